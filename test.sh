@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, then runs every test and check.
+set -euo pipefail
+cd "$(dirname "$0")"
+deps/install.sh
+jobs=$(nproc)
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEADGAZE_SANITIZE=ON >/dev/null
+cmake --build build/debug -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+(cd build/debug && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
+for check in build/debug/tools/*_check; do
+  [ -x "$check" ] || continue
+  echo "== $(basename "$check")"
+  "$check" assets || status=1
+done
+echo "== deadgaze --headless --frames 300"
+data=$(mktemp -d)
+build/debug/deadgaze --headless --frames 300 --assets assets --data-dir "$data" --log "$data/run.log" || status=1
+rm -rf "$data"
+if [ -x tests/screenshot_check.sh ]; then
+  echo "== screenshot check"
+  tests/screenshot_check.sh build/debug || status=1
+fi
+exit $status
