@@ -1,6 +1,91 @@
+// deadgaze: opens a window and plays, or runs headless for tests and checks.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gl/Window.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Random.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+bool Setup(const app::Options& o) {
+    if (!o.logFile.empty() && !dg::Debug::SetLogFile(o.logFile)) {
+        std::fprintf(stderr, "cannot write the log file %s\n", o.logFile.c_str());
+        return false;
+    }
+    if (!std::filesystem::is_directory(o.assets)) {
+        dg::Debug::LogError("The asset folder " + o.assets + " does not exist");
+        return false;
+    }
+    dg::Resources::SetAssetRoot(o.assets);
+    if (!o.dataDir.empty()) dg::Resources::SetPersistentDataPath(o.dataDir);
+    dg::Random::InitState(o.seed.value_or(static_cast<unsigned>(std::random_device{}())));
+    dg::Engine::SetFrameTime(o.dt);
+    dg::PlayerPrefs::Open(dg::Resources::PersistentDataPath() / "prefs.sqlite");
+    if (dg::SceneManager::sceneCountInBuildSettings() == 0) {
+        dg::Debug::LogError("No scenes in Scenes/build.json");
+        return false;
+    }
+    return dg::SceneManager::LoadSceneImmediate(0);
+}
+
+void Shutdown() {
+    dg::Engine::SendApplicationQuit();
+    dg::PlayerPrefs::Save();
+    dg::Engine::Reset();
+    dg::PlayerPrefs::Close();
+}
+
+int RunHeadless(const app::Options& o) {
+    long frames = o.frames < 0 ? 300 : o.frames;
+    for (long i = 0; i < frames && !g_stop && !dg::Engine::QuitRequested(); ++i) dg::Engine::Step();
+    return 0;
+}
+
+int RunWindowed(const app::Options& o) {
+    dg::Window window;
+    if (!window.Open("Deadgaze", o.width, o.height)) return 1;
+    long frame = 0;
+    window.FrameSeconds();
+    while (!g_stop && !dg::Engine::QuitRequested()) {
+        if (!window.PollEvents()) break;
+        dg::Engine::RunFrame(window.FrameSeconds());
+        if (frame == o.screenshotFrame) {
+            bool ok = window.Screenshot(o.screenshotFile);
+            window.Present();
+            return ok ? 0 : 1;
+        }
+        window.Present();
+        ++frame;
+        if (o.frames >= 0 && frame >= o.frames) break;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    dg::Debug::Log("deadgaze starting");
-    return 0;
+    std::string error;
+    auto options = app::ParseOptions(argc, argv, error);
+    if (!options) {
+        if (!error.empty()) std::fprintf(stderr, "deadgaze: %s\n", error.c_str());
+        std::fputs(app::Usage().c_str(), error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 2;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (!Setup(*options)) return 1;
+    int rc = options->headless ? RunHeadless(*options) : RunWindowed(*options);
+    Shutdown();
+    return rc;
 }

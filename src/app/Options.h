@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    long frames = -1;          // headless: frames to run; windowed: -1 runs until closed
+    float dt = 0.02f;          // headless frame time
+    std::optional<unsigned> seed;
+    std::string assets = "assets";
+    std::string dataDir;       // empty: the XDG data folder
+    int width = 1280, height = 720;
+    std::string screenshotFile;
+    long screenshotFrame = -1;
+    std::string inputScript;
+    std::string logFile;
+    std::string devStart;      // developer builds: a scene name or index to start in
+};
+
+// Parses argv; on failure returns nullopt and fills error.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+std::string Usage();
+
+} // namespace app

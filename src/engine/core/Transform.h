@@ -1,0 +1,95 @@
+#pragma once
+// Position, rotation and scale of an object, local to its parent, with the world values derived on demand.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace dg {
+
+class Transform final : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    Transform* root() const;
+    // Re-parents; keepWorld keeps the world pose (the default), otherwise the local values stay.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    void set_parent(Transform* p) { SetParent(p, true); }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const; // null when out of range
+    // A descendant by relative path "a/b/c" (inactive ones included); null when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const; // true for itself too
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+    Vector3 localPosition() const { return localPosition_; }
+    void set_localPosition(Vector3 p);
+    Quaternion localRotation() const { return localRotation_; }
+    void set_localRotation(Quaternion q);
+    Vector3 localScale() const { return localScale_; }
+    void set_localScale(Vector3 s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    void set_position(Vector3 p);
+    Quaternion rotation() const;
+    void set_rotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    void set_forward(Vector3 f) { set_rotation(Quaternion::LookRotation(f)); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    void set_right(Vector3 r) { set_rotation(Quaternion::FromToRotation(Vector3::right(), r)); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void set_up(Vector3 u) { set_rotation(Quaternion::FromToRotation(Vector3::up(), u)); }
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(Vector3 v) const;
+
+    enum class Space { Self, World };
+    void Translate(Vector3 t, Space space = Space::Self);
+    void Rotate(Vector3 eulers, Space space = Space::Self);
+    void Rotate(Vector3 axis, float angle, Space space = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float angle);
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
+
+    // Increments whenever this transform's world pose may have changed (physics syncs by it).
+    std::uint32_t changeVersion() const { return version_; }
+    // Set when the world pose changed; cleared by whoever consumes it.
+    bool hasChanged = true;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Invalidate();
+    void RemoveChild(Transform* child);
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr; // the hierarchy is kept consistent by the engine: no dangling parents
+    std::vector<Transform*> children_;
+    mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_;
+    mutable bool dirty_ = true;
+    std::uint32_t version_ = 0;
+};
+
+} // namespace dg

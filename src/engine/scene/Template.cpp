@@ -1,0 +1,76 @@
+#include "engine/scene/Template.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ObjectBuilder.h"
+
+namespace dg {
+namespace {
+std::map<std::string, std::shared_ptr<Template>, std::less<>>& Cache() {
+    static auto* c = new std::map<std::string, std::shared_ptr<Template>, std::less<>>();
+    return *c;
+}
+} // namespace
+
+std::shared_ptr<Template> Template::Load(std::string_view path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (!Resources::IsSafePath(path)) return nullptr;
+    auto file = Resources::FindFile(path, {".json"});
+    if (!file) {
+        Debug::LogError("Template not found: " + std::string(path));
+        return nullptr;
+    }
+    auto text = Resources::LoadText(std::string(path));
+    nlohmann::json j = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Debug::LogError("Template " + std::string(path) + " is not a JSON object");
+        return nullptr;
+    }
+    auto t = FromJson(std::move(j), std::string(path));
+    cache.emplace(std::string(path), t);
+    return t;
+}
+
+void Template::ClearCache() { Cache().clear(); }
+
+std::shared_ptr<Template> Template::FromJson(nlohmann::json root, std::string name) {
+    auto t = std::make_shared<Template>();
+    t->path_ = std::move(name);
+    t->json_ = std::move(root);
+    return t;
+}
+
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    BuildResult r = BuildObjects(t.json_, t.path_, parent, World::Get().activeScene, false);
+    t.errors_ = r.errors;
+    for (auto& e : r.errors) Debug::LogError(e);
+    if (r.roots.empty()) return nullptr;
+    GameObject* g = r.roots.front();
+    g->set_name(g->name() + "(Clone)");
+    return g;
+}
+
+GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent) {
+    GameObject* g = Instantiate(t, parent);
+    if (g) g->transform()->SetPositionAndRotation(position, rotation);
+    return g;
+}
+
+GameObject* Instantiate(const std::shared_ptr<Template>& t, Transform* parent) { return t ? Instantiate(*t, parent) : nullptr; }
+GameObject* Instantiate(const std::shared_ptr<Template>& t, Vector3 p, Quaternion q, Transform* parent) {
+    return t ? Instantiate(*t, p, q, parent) : nullptr;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) { return CloneObject(original, parent); }
+
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+    GameObject* g = CloneObject(original, parent);
+    if (g) g->transform()->SetPositionAndRotation(position, rotation);
+    return g;
+}
+
+} // namespace dg

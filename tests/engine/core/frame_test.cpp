@@ -1,0 +1,273 @@
+// The frame order and the object lifecycle that game code relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Recorder : dg::Component {
+    std::string label = "?";
+    static void Describe(dg::Fields& f) { f.Field("label", &Recorder::label); }
+    void Awake() override { g_events.push_back(label + ".Awake"); }
+    void OnEnable() override { g_events.push_back(label + ".OnEnable"); }
+    void Start() override { g_events.push_back(label + ".Start"); }
+    void Update() override { g_events.push_back(label + ".Update"); }
+    void LateUpdate() override { g_events.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { g_events.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
+};
+DG_REGISTER_COMPONENT(Recorder);
+
+// Spawns a recorder during its first Update.
+struct Spawner : dg::Component {
+    bool done = false;
+    void Update() override {
+        g_events.push_back("Spawner.Update");
+        if (done) return;
+        done = true;
+        auto* go = dg::GameObject::Create("late");
+        go->AddComponent<Recorder>()->label = "L";
+    }
+};
+
+// Only Update is declared: the other per-frame hooks never reach it.
+struct OnlyUpdate : dg::Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+struct FixedCounter : dg::Component {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+class FrameTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_events.clear();
+    }
+};
+
+std::vector<std::string> Take() {
+    auto e = g_events;
+    g_events.clear();
+    return e;
+}
+
+TEST_F(FrameTest, HookOrderAcrossFrames) {
+    auto* go = dg::GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    r->label = "A"; // set after Awake: the first two lines carry the default label
+    EXPECT_EQ(Take(), (std::vector<std::string>{"?.Awake", "?.OnEnable"}));
+    go->AddComponent<Spawner>();
+
+    dg::Engine::Step(); // frame 0: Start before the first Update; the spawned one waits
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Start", "A.Update", "Spawner.Update", "?.Awake", "?.OnEnable",
+                                                 "A.LateUpdate"}));
+    dg::Engine::Step(); // frame 1: the object created during Update starts now
+    EXPECT_EQ(Take(), (std::vector<std::string>{"L.Start", "A.Update", "Spawner.Update", "L.Update", "A.LateUpdate",
+                                                 "L.LateUpdate"}));
+}
+
+TEST_F(FrameTest, DeferredDestroyHappensAtTheEndOfTheFrame) {
+    auto* go = dg::GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    r->label = "A";
+    dg::Engine::Step();
+    Take();
+    dg::Ref<Recorder> ref(r);
+    dg::Destroy(go);
+    EXPECT_TRUE(ref) << "still alive until the frame ends";
+    EXPECT_EQ(dg::GameObject::Find("a"), go);
+    dg::Engine::Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(dg::GameObject::Find("a"), nullptr);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(FrameTest, ImmediateDestroyHidesAtOnceAndTimedDestroyWaitsGameTime) {
+    auto* a = dg::GameObject::Create("a");
+    dg::Ref<dg::GameObject> ra(a);
+    dg::DestroyImmediate(a);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(dg::GameObject::Find("a"), nullptr);
+
+    auto* b = dg::GameObject::Create("b");
+    dg::Ref<dg::GameObject> rb(b);
+    dg::Destroy(b, 0.1f);
+    dg::Engine::Step(4); // 0.08 s
+    EXPECT_TRUE(rb);
+    dg::Engine::Step(2);
+    EXPECT_FALSE(rb);
+}
+
+TEST_F(FrameTest, DestroyingAParentDestroysItsChildrenAndNothingDangles) {
+    auto* parent = dg::GameObject::Create("p");
+    auto* child = dg::GameObject::Create("c");
+    child->transform()->SetParent(parent->transform());
+    dg::Ref<dg::Transform> childTransform(child->transform());
+    dg::Destroy(parent);
+    dg::Engine::Step();
+    EXPECT_FALSE(childTransform);
+    EXPECT_EQ(dg::Engine::ObjectCount(), 0u);
+}
+
+TEST_F(FrameTest, OnlyDeclaredHooksAreCalled) {
+    auto* go = dg::GameObject::Create("a");
+    auto* u = go->AddComponent<OnlyUpdate>();
+    EXPECT_EQ(u->type().hooks, dg::kHookUpdate);
+    EXPECT_EQ(dg::TypeOf<Recorder>().hooks & dg::kHookFixedUpdate, 0u);
+    dg::Engine::Step(3);
+    EXPECT_EQ(u->updates, 3);
+    u->set_enabled(false);
+    dg::Engine::Step();
+    EXPECT_EQ(u->updates, 3);
+}
+
+TEST_F(FrameTest, FixedStepsFollowTheTimeScale) {
+    struct Case { float scale; int frames; int steps; };
+    const Case cases[] = {{1.f, 10, 10}, {0.2f, 10, 2}, {0.2f, 25, 5}, {0.f, 10, 0}, {2.f, 5, 10}};
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        auto* f = dg::GameObject::Create("f")->AddComponent<FixedCounter>();
+        dg::Time::set_timeScale(c.scale);
+        dg::Engine::Step(c.frames);
+        EXPECT_EQ(f->steps, c.steps) << "time scale " << c.scale << " over " << c.frames << " frames";
+    }
+}
+
+TEST_F(FrameTest, TimeAdvancesByTheFrameTimeAndTheScale) {
+    dg::Engine::Step(); // frame 0
+    EXPECT_EQ(dg::Time::frameCount(), 1);
+    dg::Time::set_timeScale(0.5f);
+    dg::Engine::Step(10);
+    EXPECT_FLOAT_EQ(dg::Time::deltaTime(), 0.01f);
+    EXPECT_FLOAT_EQ(dg::Time::unscaledDeltaTime(), 0.02f);
+    EXPECT_NEAR(dg::Time::time(), 0.02f + 0.1f, 1e-5);
+    EXPECT_NEAR(dg::Time::unscaledTime(), 0.22f, 1e-5);
+    dg::Time::set_timeScale(-1.f); // refused
+    EXPECT_FLOAT_EQ(dg::Time::timeScale(), 0.5f);
+}
+
+TEST_F(FrameTest, ActivationCallsEnableAndDisableAndAwakesOnce) {
+    auto* parent = dg::GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = dg::GameObject::Create("c");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Recorder>()->label = "C";
+    EXPECT_TRUE(Take().empty()) << "an inactive object's components wait for activation";
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"C.Awake", "C.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"C.OnDisable", "C.OnEnable"}));
+}
+
+struct Thrower : dg::Component {
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("boom");
+    }
+};
+
+TEST_F(FrameTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    auto* go = dg::GameObject::Create("root");
+    auto* child = dg::GameObject::Create("bad");
+    child->transform()->SetParent(go->transform());
+    auto* t = child->AddComponent<Thrower>();
+    auto* after = dg::GameObject::Create("after")->AddComponent<OnlyUpdate>();
+    dg::Engine::Step(2);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(after->updates, 2);
+    EXPECT_TRUE(log.Contains("root/bad (Thrower.Update): boom"));
+}
+
+// ---- scenes ------------------------------------------------------------------------------------------------
+
+class SceneTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        dir.Write("Scenes/build.json", R"({"scenes": ["One", "Two"]})");
+        dir.Write("Scenes/One.json", R"({"objects": [{"name": "one", "components": [{"type": "Recorder", "label": "S1"}]}]})");
+        dir.Write("Scenes/Two.json", R"({"objects": [{"name": "two", "components": [{"type": "Recorder", "label": "S2"}]}]})");
+        dg::Resources::SetAssetRoot(dir.path());
+        dg::SceneManager::ReloadBuildList();
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(SceneTest, ALoadAppliesAtTheEndOfTheFrameAndStartsInTheNext) {
+    ASSERT_TRUE(dg::SceneManager::LoadSceneImmediate(0));
+    dg::Engine::Step();
+    Take();
+    auto* kept = dg::GameObject::Create("kept");
+    kept->AddComponent<Recorder>()->label = "K";
+    dg::DontDestroyOnLoad(kept);
+    dg::Ref<dg::GameObject> one(dg::GameObject::Find("one"));
+    ASSERT_TRUE(one);
+    Take();
+
+    dg::SceneManager::LoadScene("Two");
+    dg::Engine::Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"K.Start", "S1.Update", "K.Update", "S1.LateUpdate", "K.LateUpdate",
+                                                 "S1.OnDisable", "S1.OnDestroy", "S2.Awake", "S2.OnEnable"}));
+    EXPECT_FALSE(one);
+    EXPECT_NE(dg::GameObject::Find("kept"), nullptr);
+    EXPECT_EQ(dg::SceneManager::GetActiveScene().buildIndex, 1);
+    dg::Engine::Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"S2.Start", "K.Update", "S2.Update", "K.LateUpdate", "S2.LateUpdate"}));
+}
+
+TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+    ASSERT_TRUE(dg::SceneManager::LoadSceneImmediate(0));
+    auto op = dg::SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    EXPECT_FLOAT_EQ(op->progress(), 0.f);
+    dg::Engine::Step(3);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(dg::SceneManager::GetActiveScene().buildIndex, 0);
+    op->allowSceneActivation = true;
+    dg::Engine::Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(dg::SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_EQ(dg::SceneManager::lastLoadedIndex(), 1);
+}
+
+TEST_F(SceneTest, SceneErrorsNameTheFileTheObjectAndTheField) {
+    struct Case { const char* json; const char* expected; };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})",
+         "Scenes/Bad.json: object \"a/b\", field \"type\": unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "lable": "x"}]}]})",
+         "Scenes/Bad.json: object \"a\", field \"Recorder.lable\": unknown field"},
+        {R"({"objects": [{"name": "a", "components": [{"type": "Recorder", "label": 3}]}]})",
+         "Scenes/Bad.json: object \"a\", field \"Recorder.label\": expected a string"},
+        {R"({"objects": [{"name": "a", "layer": 40}]})", "Scenes/Bad.json: object \"a\", field \"layer\": expected a layer number 0..31"},
+    };
+    for (const Case& c : cases) {
+        dir.Write("Scenes/build.json", R"({"scenes": ["Bad"]})");
+        dir.Write("Scenes/Bad.json", c.json);
+        dg::SceneManager::ReloadBuildList();
+        auto errors = dg::SceneManager::CheckSceneFile(0);
+        ASSERT_EQ(errors.size(), 1u) << c.json;
+        EXPECT_EQ(errors[0], c.expected);
+    }
+}
+
+} // namespace
