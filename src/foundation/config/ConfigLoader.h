@@ -1,0 +1,35 @@
+#pragma once
+// The one entry through which every table is created and loaded. A load never raises: whatever goes wrong is one
+// error line, "Load Config <name> Error = <text>", and the half-built table stays in its field, so later calls
+// for the same field do nothing (a failed table is never retried).
+#include <exception>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+
+namespace VorFramework {
+
+class ConfigLoader {
+public:
+    template <class TTable>
+    static void LoadDataConfig(std::shared_ptr<TTable>& table, std::initializer_list<std::string_view> dataPaths) {
+        if (table) return;
+        try {
+            table = std::make_shared<TTable>();
+            table->BeginLoadAppend();
+            for (std::string_view path : dataPaths) table->LoadFromAssetPath(path);
+            table->EndLoadAppend();
+        } catch (const std::exception& e) {
+            LogLoadError(table ? table->GetName() : std::string("?"), e.what());
+        }
+    }
+
+    static void LogLoadError(const std::string& name, std::string_view text) {
+        dg::Debug::LogError("Load Config " + name + " Error = " + std::string(text));
+    }
+};
+
+} // namespace VorFramework

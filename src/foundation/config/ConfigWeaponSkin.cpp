@@ -1,0 +1,33 @@
+#include "foundation/config/ConfigWeaponSkin.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Build.h"
+
+namespace KelProject {
+
+void WeaponSkinRecord::Describe(VorFramework::RecordLayout<WeaponSkinRecord>& r) {
+    r.Field("picName",           &WeaponSkinRecord::picName);
+    r.Field("nameID",            &WeaponSkinRecord::nameID);
+    r.Field("hintID",            &WeaponSkinRecord::hintID);
+    r.Field("detailID",          &WeaponSkinRecord::detailID);
+    r.Field("numOfPart",         &WeaponSkinRecord::numOfPart);
+    r.Field("inChallengeMode",   &WeaponSkinRecord::inChallengeMode);
+    r.Field("clipSizeExt",       &WeaponSkinRecord::clipSizeExt);
+    r.Field("criticalRateBonus", &WeaponSkinRecord::criticalRateBonus);
+    r.Field("headShotRate",      &WeaponSkinRecord::headShotRate);
+    r.Field("flashEffectColor",  &WeaponSkinRecord::flashEffectColor);
+    r.Field("bulletTrailColor",  &WeaponSkinRecord::bulletTrailColor);
+    r.Field("fireRateBonus",     &WeaponSkinRecord::fireRateBonus);
+    r.Field("accuracyRateBonus", &WeaponSkinRecord::accuracyRateBonus);
+    r.Field("iceBulletRate",     &WeaponSkinRecord::iceBulletRate);
+    r.Field("headshotCashBonus", &WeaponSkinRecord::headshotCashBonus);
+}
+
+void ConfigWeaponSkin::OnDataLoaded() {
+    RebuildIndexField<std::string>("picName");
+    // Development builds list every skin row, so a designer can check what the shop will show.
+    if (dg::Build::IsDevelopment())
+        for (const auto& record : records()) dg::Debug::Log("GunWeaponRecord:\n" + VorFramework::FormatFields(*record));
+}
+
+} // namespace KelProject
