@@ -1,0 +1,284 @@
+// Damaged store files and killed processes: the store never loses a committed save, never half-applies one, and
+// never overwrites a file it cannot read.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+using dg::PlayerPrefs;
+
+namespace {
+
+class PrefsDamageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::Close();
+        std::string pattern = (fs::temp_directory_path() / "dg-prefs-damage-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "prefs.sqlite";
+        dg::Debug::SetEchoToStderr(false);
+        token_ = dg::Debug::AddCallback([this](std::string_view m, dg::LogType t) {
+            if (t == dg::LogType::Error) errors_.emplace_back(m);
+        });
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        dg::Debug::RemoveCallback(token_);
+        dg::Debug::SetEchoToStderr(true);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::vector<fs::path> MovedAside() const {
+        std::vector<fs::path> found;
+        static const std::regex name(R"(prefs\.sqlite\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    fs::path dir_, file_;
+    std::vector<std::string> errors_;
+    int token_ = 0;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Garbage(std::size_t n) {
+    std::string bytes(n, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return bytes;
+}
+
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void Exec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+TEST_F(PrefsDamageTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+    const std::vector<DamageCase> cases = {
+        {"garbage bytes", [](const fs::path& f) { WriteAll(f, Garbage(8192)); }},
+        {"a short text file", [](const fs::path& f) { WriteAll(f, "player=Kel\ncoins=10\n"); }},
+        {"garbage with a garbage log beside it",
+         [](const fs::path& f) {
+             WriteAll(f, Garbage(4096));
+             WriteAll(f.native() + "-wal", Garbage(1000));
+         }},
+        {"another program's database", [](const fs::path& f) { Exec(f, "CREATE TABLE scores(x)"); }},
+        {"prefs table of another shape",
+         [](const fs::path& f) { Exec(f, "CREATE TABLE prefs(name TEXT); PRAGMA user_version=1"); }},
+        {"store of a later version",
+         [](const fs::path& f) {
+             ASSERT_TRUE(PlayerPrefs::Open(f));
+             PlayerPrefs::Close();
+             Exec(f, "PRAGMA user_version=2");
+         }},
+        {"damaged pages",
+         [](const fs::path& f) {
+             ASSERT_TRUE(PlayerPrefs::Open(f));
+             for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(200, 'v'));
+             PlayerPrefs::Close();
+             std::string bytes = ReadAll(f);
+             ASSERT_GT(bytes.size(), 5u * 4096);
+             const std::string junk = Garbage(2 * 4096);
+             bytes.replace(2 * 4096, junk.size(), junk);
+             WriteAll(f, bytes);
+         }},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        c.make(file_);
+        errors_.clear();
+        const std::string original = ReadAll(file_);
+        const std::string originalWal = fs::exists(file_.native() + "-wal") ? ReadAll(file_.native() + "-wal") : "";
+        const std::string before = UtcNow();
+
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        const std::string after = UtcNow();
+        EXPECT_TRUE(PlayerPrefs::IsOpen());
+        EXPECT_EQ(PlayerPrefs::KeyCount(), 0u);
+        const auto aside = MovedAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadAll(aside[0]) == original) << "the moved file differs from the damaged one";
+        const std::string stamp = aside[0].filename().string().substr(std::string("prefs.sqlite.corrupt-").size());
+        EXPECT_LE(before, stamp);
+        EXPECT_LE(stamp, after);
+        if (!originalWal.empty()) {
+            EXPECT_TRUE(ReadAll(aside[0].native() + "-wal") == originalWal) << "the log was not moved with its file";
+        }
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(aside[0].filename().string()), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(file_.string()), std::string::npos) << errors_[0];
+
+        // The new file is a working store.
+        PlayerPrefs::SetInt("fresh", 1);
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+        EXPECT_EQ(errors_.size(), 1u);
+    }
+}
+
+// Two damaged files within the same second must not land on the same name.
+TEST_F(PrefsDamageTest, EachDamagedFileKeepsItsOwnCopy) {
+    WriteAll(file_, "first");
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::Close();
+    WriteAll(file_, "second");
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    const auto aside = MovedAside();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {ReadAll(aside[0]), ReadAll(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+// The disk spoils the file while the game runs (all three files overwritten, so SQLite cannot serve the save
+// from what it has cached): the save moves the damaged file aside and writes the whole store to a new one.
+TEST_F(PrefsDamageTest, AFileDamagedWhileOpenIsMovedAsideAndTheWholeStoreRewritten) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    for (int i = 0; i < 50; ++i) PlayerPrefs::SetString("saved " + std::to_string(i), std::string(300, 's'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string wal = file_.native() + "-wal";
+    for (const std::string& name : {file_.native(), wal, file_.native() + "-shm"}) {
+        std::fstream f(name, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string junk(fs::file_size(name), '\x5a');
+        f.write(junk.data(), std::streamsize(junk.size()));
+    }
+    const std::string damagedWal = ReadAll(wal);
+
+    PlayerPrefs::SetInt("unsaved", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    const auto aside = MovedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadAll(aside[0].native() + "-wal") == damagedWal) << "the damaged log was not kept with its file";
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_NE(errors_[0].find("saving"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[1].find(aside[0].filename().string()), std::string::npos) << errors_[1];
+
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::KeyCount(), 51u);
+    EXPECT_EQ(PlayerPrefs::GetInt("unsaved"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("saved 49"), std::string(300, 's'));
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
+// A row this version cannot read costs that key only; the rest of the store loads, and the next save drops it.
+TEST_F(PrefsDamageTest, UnreadableRowsAreDroppedWithAnErrorAndTheRestLoads) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("good", 5);
+    PlayerPrefs::Close();
+    Exec(file_, "INSERT INTO prefs(key, kind, ivalue) VALUES('unknown kind', 9, 1), ('too big', 1, 4294967296),"
+         " ('float without bits', 2, NULL); INSERT INTO prefs(key, kind) VALUES('string without text', 3)");
+
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_EQ(PlayerPrefs::KeyCount(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("dropped 4 unreadable entries"), std::string::npos) << errors_[0];
+    EXPECT_TRUE(MovedAside().empty());
+    PlayerPrefs::Close();
+    errors_.clear();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(PlayerPrefs::KeyCount(), 1u);
+}
+
+// The child saves generation after generation of 51 keys until it is killed at a random moment. Whatever the
+// moment, the file must hold one complete save: all keys of one generation, never older than the last one seen.
+TEST_F(PrefsDamageTest, AKilledSaveLeavesTheLastCompleteSave) {
+    constexpr int kRounds = 30;
+    constexpr int kOtherKeys = 50;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::minstd_rand random(seed);
+
+    std::int32_t lastGeneration = 0;
+    int roundsWithProgress = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_FALSE(PlayerPrefs::IsOpen()); // no SQLite connection may cross a fork
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!PlayerPrefs::Open(file_)) _exit(2);
+            for (std::int32_t generation = PlayerPrefs::GetInt("counter") + 1;; ++generation) {
+                PlayerPrefs::SetInt("counter", generation);
+                for (int i = 0; i < kOtherKeys; ++i) PlayerPrefs::SetInt("key " + std::to_string(i), generation);
+                if (!PlayerPrefs::Save()) _exit(3);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 30));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with exit code " << WEXITSTATUS(status);
+
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        const std::int32_t generation = PlayerPrefs::GetInt("counter");
+        EXPECT_GE(generation, lastGeneration);
+        EXPECT_EQ(PlayerPrefs::KeyCount(), generation == 0 ? 0u : std::size_t(kOtherKeys + 1));
+        for (int i = 0; i < kOtherKeys; ++i)
+            ASSERT_EQ(PlayerPrefs::GetInt("key " + std::to_string(i)), generation) << "key " << i;
+        if (generation > lastGeneration) ++roundsWithProgress;
+        lastGeneration = generation;
+        PlayerPrefs::Close();
+        ASSERT_TRUE(errors_.empty()) << errors_[0];
+    }
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_GT(roundsWithProgress, kRounds / 2) << "the writer hardly ever got a save in; the test proved little";
+}
+
+} // namespace
