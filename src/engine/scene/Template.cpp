@@ -1,5 +1,7 @@
 #include "engine/scene/Template.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -24,8 +26,9 @@ std::shared_ptr<Template> Template::Load(std::string_view path) {
         Debug::LogError("Template not found: " + std::string(path));
         return nullptr;
     }
-    auto text = Resources::LoadText(std::string(path));
-    nlohmann::json j = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
+    std::ifstream in(*file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Debug::LogError("Template " + std::string(path) + " is not a JSON object");
         return nullptr;
