@@ -250,17 +250,32 @@ TEST_F(PrefsDamageTest, AKilledSaveLeavesTheLastCompleteSave) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_FALSE(PlayerPrefs::IsOpen()); // no SQLite connection may cross a fork
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             if (!PlayerPrefs::Open(file_)) _exit(2);
             for (std::int32_t generation = PlayerPrefs::GetInt("counter") + 1;; ++generation) {
                 PlayerPrefs::SetInt("counter", generation);
                 for (int i = 0; i < kOtherKeys; ++i) PlayerPrefs::SetInt("key " + std::to_string(i), generation);
                 if (!PlayerPrefs::Save()) _exit(3);
+                if (ready[1] >= 0) {
+                    // Tell the parent one save is in, so that every round kills a writer in mid-stride even
+                    // on a loaded machine where the child starts slowly.
+                    char b = 1;
+                    if (write(ready[1], &b, 1) != 1) _exit(4);
+                    close(ready[1]);
+                    ready[1] = -1;
+                }
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % 30));
+        close(ready[1]);
+        char b = 0;
+        ASSERT_EQ(read(ready[0], &b, 1), 1) << "the writer died before its first save";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -278,7 +293,7 @@ TEST_F(PrefsDamageTest, AKilledSaveLeavesTheLastCompleteSave) {
         ASSERT_TRUE(errors_.empty()) << errors_[0];
     }
     EXPECT_TRUE(MovedAside().empty());
-    EXPECT_GT(roundsWithProgress, kRounds / 2) << "the writer hardly ever got a save in; the test proved little";
+    EXPECT_EQ(roundsWithProgress, kRounds) << "every round lets at least one save in";
 }
 
 } // namespace
