@@ -128,6 +128,39 @@ enum class EffectID : std::int32_t {
     s_InMap = 605,
 };
 
+// Every member, in value order (the data check walks them).
+inline constexpr EffectID kAllEffectIDs[] = {
+    EffectID::ShotGunHitWall, EffectID::GunHitWall, EffectID::ZombiePartDead, EffectID::BodyExplosion,
+    EffectID::BeShoot, EffectID::s_player_death_01, EffectID::s_gun_gunshot_01, EffectID::s_zb_attack01,
+    EffectID::s_zb_attack02, EffectID::s_zb_attack03, EffectID::s_zb_attack04, EffectID::s_zb_attack05,
+    EffectID::s_zb_attack06, EffectID::s_zb_attack07, EffectID::s_zb_death_01, EffectID::s_zb_death_02,
+    EffectID::s_zb_death_03, EffectID::s_zb_init_01, EffectID::s_zb_inj_01, EffectID::s_zb_inj_02,
+    EffectID::s_zb_inj_03, EffectID::s_zb_inj_04, EffectID::s_zb_inj_05, EffectID::s_zb_inj_06, EffectID::s_zb_inj_07,
+    EffectID::s_player_hit01, EffectID::s_player_hit02, EffectID::s_player_hit03, EffectID::s_player_hit04,
+    EffectID::s_player_hit05, EffectID::s_player_hit06, EffectID::s_player_low_health01, EffectID::s_gun_m1911_1,
+    EffectID::s_gun_m1911_2, EffectID::s_gun_1911_reload_1, EffectID::s_partEx_splash01, EffectID::blizzard_shot,
+    EffectID::blizzard_explosion, EffectID::fire_explosion, EffectID::fire_shot, EffectID::lighting_explosion,
+    EffectID::lighting_shot, EffectID::Headshot, EffectID::Gift, EffectID::GetGift, EffectID::Grenades_Explose,
+    EffectID::GunBulletEmpty, EffectID::GunEmptyReload, EffectID::GunHitIron, EffectID::ShotGunHitIron,
+    EffectID::Spin, EffectID::ClickOk, EffectID::ClickNormal, EffectID::Process, EffectID::TitTitTit,
+    EffectID::GunHitGround, EffectID::ShotGunHitGround, EffectID::MultiKill, EffectID::MegaKill,
+    EffectID::KillingSpree, EffectID::Unstoppable, EffectID::Rampape, EffectID::Dominating, EffectID::Massacre,
+    EffectID::Godlike, EffectID::MiniGunShootStart, EffectID::MiniGunShootEnd, EffectID::MiniGrenadesHit,
+    EffectID::s_BulletFreeHitWall, EffectID::s_BulletFreeHitGround, EffectID::s_BulletFreeHitIron,
+    EffectID::VenomAttack, EffectID::GunHitWoodShield, EffectID::GunHitIronShield, EffectID::BulletFreeHitMetalFar,
+    EffectID::BulletFreeHitGroundFar, EffectID::BulletFreeHitWallFar, EffectID::SGBulletFreeHitMetalFar,
+    EffectID::SGBulletFreeHitGroundFar, EffectID::SGBulletFreeHitWallFar, EffectID::ZombieIceExplosionDead,
+    EffectID::TrollHowl, EffectID::TrollIncrease, EffectID::TrollAttackFinish, EffectID::TrollPowAttackFinish,
+    EffectID::TrollBehit, EffectID::TrollProtected, EffectID::P_Defeat, EffectID::P_Winner, EffectID::TrollStep,
+    EffectID::ZombieServantDead, EffectID::GunSoundBreaker, EffectID::WindowBroken, EffectID::ButcherHowl,
+    EffectID::ButcherKnifeAttack, EffectID::FootStep, EffectID::DoorCotket, EffectID::DoorKick, EffectID::Bat,
+    EffectID::Pumpkin_HeadShot, EffectID::Pumpkin_HeadShot_High, EffectID::GiftReiceve, EffectID::FireWork,
+    EffectID::BeShoot_01, EffectID::Appear_Toad, EffectID::DropCash, EffectID::PlayGame, EffectID::Appear_Bat,
+    EffectID::Appear_Bomber, EffectID::Appear_Dog, EffectID::Appear_Spider, EffectID::BeShootPoison,
+    EffectID::s_InBattle_Boss, EffectID::s_InBattle_Hospital, EffectID::s_InBattle_Prison, EffectID::s_InBattle_Train,
+    EffectID::s_InMap,
+};
+
 // One row of the table.
 struct EffConfig {
     std::uint16_t id = 0; // an EffectID value

@@ -1,0 +1,42 @@
+// Loads every configuration table from an asset root and reports one line per table, then checks that the
+// tables agree with each other. Exits non-zero on any load error or disagreement, so a broken table never lands.
+//
+//     config_check [asset root, default "assets"]
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "foundation/config/ConfigManager.h"
+#include "DataChecks.h"
+
+int main(int argc, char** argv) {
+    const std::string root = argc > 1 ? argv[1] : "assets";
+    dg::Resources::SetAssetRoot(root);
+    // Development builds list some tables line by line in the plain log; the report only needs the failures.
+    dg::Debug::SetMinimumType(dg::LogType::Warning);
+
+    int errors = 0;
+    int token = dg::Debug::AddCallback([&errors](std::string_view, dg::LogType type) {
+        if (type == dg::LogType::Error || type == dg::LogType::Exception) ++errors;
+    });
+
+    KelProject::ConfigManager manager;
+    int loadErrors = 0;
+    for (const auto& row : KelProject::ConfigManager::Catalogue()) {
+        const int before = errors;
+        manager.LoadRow(row);
+        if (row.number == 21) manager.LoadAdNetworkKeys();
+        const auto* table = row.table(manager);
+        const int rowErrors = errors - before;
+        loadErrors += rowErrors;
+        std::printf("%2d  %-36s %-32s rows %5zu  errors %d\n", row.number, std::string(row.field).c_str(),
+                    table ? table->GetName().c_str() : "(not created)", row.count(manager), rowErrors);
+    }
+
+    int checkErrors = DeadgazeTools::CheckBuildFiles() + DeadgazeTools::CheckTableAgreement(manager);
+    dg::Debug::RemoveCallback(token);
+
+    std::printf("%s: %d load errors, %d data errors\n", root.c_str(), loadErrors, checkErrors);
+    return (errors == 0 && checkErrors == 0) ? 0 : 1;
+}
