@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gl/Window.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +33,7 @@ bool Setup(const app::Options& o) {
     dg::Random::InitState(o.seed.value_or(static_cast<unsigned>(std::random_device{}())));
     dg::Engine::SetFrameTime(o.dt);
     dg::PlayerPrefs::Open(dg::Resources::PersistentDataPath() / "prefs.sqlite");
+    if (!o.inputScript.empty() && !dg::InputScript::Load(o.inputScript)) return false;
     if (dg::SceneManager::sceneCountInBuildSettings() == 0) {
         dg::Debug::LogError("No scenes in Scenes/build.json");
         return false;

@@ -1,0 +1,73 @@
+// Mouse-as-touch, keys and input scripts.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class InputTest : public testing_support::EngineTest {};
+
+TEST_F(InputTest, TheLeftButtonIsTouchZeroThroughItsPhases) {
+    ASSERT_TRUE(dg::InputScript::LoadJson(R"({"events": [
+        {"frame": 1, "mouse": [100, 200]}, {"frame": 1, "press": "Mouse0"},
+        {"frame": 3, "mouse": [110, 200]},
+        {"frame": 4, "release": "Mouse0"}]})", "t"));
+    struct Expect { int touches; dg::TouchPhase phase; float x; };
+    const Expect frames[] = {
+        {0, {}, 0},
+        {1, dg::TouchPhase::Began, 100},
+        {1, dg::TouchPhase::Stationary, 100},
+        {1, dg::TouchPhase::Moved, 110},
+        {1, dg::TouchPhase::Ended, 110},
+        {0, {}, 0},
+    };
+    for (int f = 0; f < 6; ++f) {
+        dg::Engine::Step();
+        const Expect& e = frames[f];
+        ASSERT_EQ(dg::Input::touchCount(), e.touches) << "frame " << f;
+        if (e.touches) {
+            EXPECT_EQ(dg::Input::GetTouch(0).phase, e.phase) << "frame " << f;
+            EXPECT_EQ(dg::Input::GetTouch(0).position.x, e.x) << "frame " << f;
+        }
+    }
+    EXPECT_EQ(dg::Input::GetTouch(5).fingerId, 0) << "out of range reads a default touch";
+}
+
+TEST_F(InputTest, KeysAreDownForOneFrameAndHeldUntilReleased) {
+    ASSERT_TRUE(dg::InputScript::LoadJson(R"({"events": [{"frame": 0, "press": "Escape"}, {"frame": 2, "release": "Escape"}]})", "t"));
+    dg::Engine::Step();
+    EXPECT_TRUE(dg::Input::GetKeyDown(dg::KeyCode::Escape));
+    EXPECT_TRUE(dg::Input::backButtonPressed());
+    dg::Engine::Step();
+    EXPECT_FALSE(dg::Input::GetKeyDown(dg::KeyCode::Escape));
+    EXPECT_TRUE(dg::Input::GetKey(dg::KeyCode::Escape));
+    dg::Engine::Step();
+    EXPECT_TRUE(dg::Input::GetKeyUp(dg::KeyCode::Escape));
+    EXPECT_FALSE(dg::Input::GetKey(dg::KeyCode::Escape));
+}
+
+TEST_F(InputTest, ShiftClickAddsAStationarySecondTouchAndQuickTapsCount) {
+    ASSERT_TRUE(dg::InputScript::LoadJson(R"({"events": [
+        {"frame": 0, "mouse": [50, 50]}, {"frame": 0, "press": "LeftShift"}, {"frame": 0, "press": "Mouse0"},
+        {"frame": 1, "release": "Mouse0"}, {"frame": 1, "release": "LeftShift"},
+        {"frame": 3, "press": "Mouse0"}]})", "t"));
+    dg::Engine::Step();
+    ASSERT_EQ(dg::Input::touchCount(), 2);
+    EXPECT_EQ(dg::Input::GetTouch(1).fingerId, 1);
+    dg::Engine::Step(3);
+    ASSERT_EQ(dg::Input::touchCount(), 1);
+    EXPECT_EQ(dg::Input::GetTouch(0).tapCount, 2) << "a second tap within half a second at the same place";
+}
+
+TEST_F(InputTest, BadScriptsAreRefusedWithALogLine) {
+    const char* bad[] = {R"([1, 2])", R"({"events": [{"press": "Escape"}]})", R"({"events": [{"frame": 1, "press": "Nope"}]})",
+                         R"({"events": [{"frame": 1, "mouse": [1]}]})", "not json"};
+    for (const char* s : bad) {
+        log.Clear();
+        EXPECT_FALSE(dg::InputScript::LoadJson(s, "bad")) << s;
+        EXPECT_TRUE(log.Contains("Input script bad")) << s;
+    }
+}
+
+} // namespace
