@@ -91,20 +91,22 @@ struct KelLayer {
     static constexpr int UILoading = 31;
 };
 
-// Physics masks, one bit per layer of KelLayer. Masks are signed 32-bit, so the loading layer is the sign bit.
+// The mask of one layer. Masks are signed 32-bit, so layer 31 is the sign bit.
+constexpr std::int32_t LayerBit(int layer) { return static_cast<std::int32_t>(std::uint32_t{1} << layer); }
+
+// Physics masks, one bit per layer of KelLayer.
 struct GlobalLayersMask {
-    static constexpr std::int32_t Bit(int layer) { return static_cast<std::int32_t>(std::uint32_t{1} << layer); }
-    static constexpr std::int32_t UIMask = Bit(KelLayer::UI);                       // 256
-    static constexpr std::int32_t StaticObjectMask = Bit(KelLayer::StaticObject);   // 512
-    static constexpr std::int32_t DynamicObjectMask = Bit(KelLayer::DynamicObject); // 1024
-    static constexpr std::int32_t ObstacleMask = Bit(KelLayer::Fence);              // 2048
-    static constexpr std::int32_t ZombieMask = Bit(KelLayer::Zombie);               // 4096
-    static constexpr std::int32_t BulletMask = Bit(KelLayer::Bullet);               // 8192
-    static constexpr std::int32_t GroundMask = Bit(KelLayer::Ground);               // 16384
-    static constexpr std::int32_t RoofMask = Bit(KelLayer::Roof);                   // 33554432
-    static constexpr std::int32_t EquipmentMask = Bit(KelLayer::Equipment);         // 32768
-    static constexpr std::int32_t Fence = Bit(KelLayer::Fence);                     // the obstacle bit
-    static constexpr std::int32_t UILoadingMask = Bit(KelLayer::UILoading);         // -2147483648
+    static constexpr std::int32_t UIMask = LayerBit(KelLayer::UI);                       // 256
+    static constexpr std::int32_t StaticObjectMask = LayerBit(KelLayer::StaticObject);   // 512
+    static constexpr std::int32_t DynamicObjectMask = LayerBit(KelLayer::DynamicObject); // 1024
+    static constexpr std::int32_t ObstacleMask = LayerBit(KelLayer::Fence);              // 2048
+    static constexpr std::int32_t ZombieMask = LayerBit(KelLayer::Zombie);               // 4096
+    static constexpr std::int32_t BulletMask = LayerBit(KelLayer::Bullet);               // 8192
+    static constexpr std::int32_t GroundMask = LayerBit(KelLayer::Ground);               // 16384
+    static constexpr std::int32_t RoofMask = LayerBit(KelLayer::Roof);                   // 33554432
+    static constexpr std::int32_t EquipmentMask = LayerBit(KelLayer::Equipment);         // 32768
+    static constexpr std::int32_t Fence = LayerBit(KelLayer::Fence);                     // the obstacle bit
+    static constexpr std::int32_t UILoadingMask = LayerBit(KelLayer::UILoading);         // -2147483648
 };
 
 struct ChallengeMode {

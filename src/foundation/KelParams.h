@@ -65,8 +65,9 @@ struct TapjoyKey {
     static inline std::string SECRET_ID_ANDROID;
     static inline std::string APP_ID_IOS;
     static inline std::string SECRET_ID_IOS;
-    // Fills the four texts from the key table. A missing id reads "" with an error line; a table that did not load
-    // (no index) raises, and ConfigManager::Init logs that under the name "TapjoyKey" and goes on.
+    // Fills the four texts from the key table. A missing id reads "" with an error line; a table without its index
+    // raises, which ConfigManager::Init logs under the name "TapjoyKey" before it goes on (it skips a key table
+    // that did not load at all, whose own failure is already logged).
     static void LoadParam(const ConfigKey* table);
 };
 

@@ -117,6 +117,8 @@ void ConfigManager::Init() {
 }
 
 void ConfigManager::LoadAdNetworkKeys() {
+    // A key table that did not load has logged its own failure; the ids keep what they held.
+    if (!configTapjoyKey || !configTapjoyKey->isLoaded()) return;
     // Guarded like a table load: one bad key file must not stop every table after it from loading.
     try {
         TapjoyKey::LoadParam(configTapjoyKey.get());

@@ -53,16 +53,19 @@ struct FieldInfo {
 template <class T>
 class RecordLayout {
 public:
-    // A column whose empty cell fails the load (text columns give "" instead).
-    template <class M>
-    RecordLayout& Field(std::string_view name, M T::*member) {
-        Add(name, member, false);
+    // A column whose empty cell fails the load (text columns give "" instead). The member may belong to a base
+    // of the record (a record that extends another with the same columns).
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    RecordLayout& Field(std::string_view name, M B::*member) {
+        Add(name, static_cast<M T::*>(member), false);
         return *this;
     }
     // A column whose empty cell gives nullValue.
-    template <class M>
-    RecordLayout& Field(std::string_view name, M T::*member, std::type_identity_t<M> nullValue) {
-        FieldInfo<T>& f = Add(name, member, false);
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    RecordLayout& Field(std::string_view name, M B::*member, std::type_identity_t<M> nullValue) {
+        FieldInfo<T>& f = Add(name, static_cast<M T::*>(member), false);
         f.null.declared = true;
         if constexpr (std::is_same_v<M, std::string>) f.null.text = std::move(nullValue);
         else if constexpr (std::is_same_v<M, bool>) f.null.boolean = nullValue;
@@ -71,9 +74,10 @@ public:
         return *this;
     }
     // A field without a column that indexes may still name (filled by the table after loading).
-    template <class M>
-    RecordLayout& Ignored(std::string_view name, M T::*member) {
-        Add(name, member, true);
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    RecordLayout& Ignored(std::string_view name, M B::*member) {
+        Add(name, static_cast<M T::*>(member), true);
         return *this;
     }
     // Leading lines skipped whatever they hold (1 unless the record says otherwise).

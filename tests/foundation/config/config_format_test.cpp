@@ -1,0 +1,158 @@
+// The table text format: line ends, header lines, comment lines, cells, null values and number rules.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ConfigTestRecords.h"
+
+namespace config_test {
+namespace {
+
+enum class Kind { Plain, Commented, Nullable, Wide, TwoHeaders, OneText };
+
+struct FormatCase {
+    const char* name;
+    Kind kind;
+    std::string text;
+    bool loads;
+    std::size_t rows;          // when it loads
+    const char* errorFragment; // when it fails: part of the message
+};
+
+// Loads text into a fresh table; returns the format error text ("" when it loaded) and the row count.
+template <class Table>
+std::string LoadInto(const std::string& text, std::size_t& rows) {
+    Table table;
+    std::string error;
+    try {
+        table.LoadFromString(text);
+    } catch (const VorFramework::ConfigFormatException& e) {
+        error = e.what();
+    }
+    rows = table.count();
+    return error;
+}
+
+std::string LoadKind(Kind kind, const std::string& text, std::size_t& rows) {
+    using VorFramework::VorConfigDataTable;
+    switch (kind) {
+    case Kind::Plain: return LoadInto<CountingTable<PlainRow>>(text, rows);
+    case Kind::Commented: return LoadInto<CountingTable<CommentedRow>>(text, rows);
+    case Kind::Nullable: return LoadInto<CountingTable<NullableRow>>(text, rows);
+    case Kind::Wide: return LoadInto<VorConfigDataTable<WideRow>>(text, rows);
+    case Kind::TwoHeaders: return LoadInto<CountingTable<TwoHeaderRow>>(text, rows);
+    case Kind::OneText: return LoadInto<VorConfigDataTable<OneTextRow>>(text, rows);
+    }
+    return "unknown kind";
+}
+
+TEST(ConfigFormat, EachRuleAsACase) {
+    const FormatCase cases[] = {
+        {"LF line ends", Kind::Plain, "h\n1\t2\tTrue\t1.5\tx\n2\t3\tFalse\t2\ty\n", true, 2, ""},
+        {"CR LF line ends", Kind::Plain, "h\r\n1\t2\tTrue\t1.5\tx\r\n2\t3\tFalse\t2\ty\r\n", true, 2, ""},
+        {"no line break after the last record", Kind::Plain, "h\n1\t2\tTrue\t1.5\tx", true, 1, ""},
+        {"a second trailing line break is an empty line", Kind::Plain, "h\n1\t2\tTrue\t1.5\tx\n\n", false, 0, "empty line"},
+        {"a second trailing CR LF is an empty line", Kind::Plain, "h\r\n1\t2\tTrue\t1.5\tx\r\n\r\n", false, 0, "empty line"},
+        {"an empty line among the records fails", Kind::Plain, "h\n1\t2\tTrue\t1.5\tx\n\n2\t3\tTrue\t1\ty\n", false, 0, "line 3"},
+        {"header only gives no records", Kind::Plain, "id\tsmall\tflag\tratio\tname\n", true, 0, ""},
+        {"the header line holds anything", Kind::Plain, "\t\t// not a record\n1\t2\tTrue\t1.5\tx\n", true, 1, ""},
+        {"too few cells fail", Kind::Plain, "h\n1\t2\tTrue\t1.5\n", false, 0, "4 cells, the record needs 5"},
+        {"a short line fails the whole text", Kind::Plain, "h\n1\t2\tTrue\t1.5\tx\n2\t3\n", false, 0, "line 3"},
+        {"the last field keeps further TABs", Kind::Plain, "h\n1\t2\tTrue\t1.5\ta\tb\tc\n", true, 1, ""},
+        {"comment allowed after blanks", Kind::Commented, "h\n \t// note\n1\t2\tTrue\t1.5\tx\n", true, 1, ""},
+        {"comment allowed at the start", Kind::Commented, "h\n//1\t2\tTrue\t1.5\tx\n", true, 0, ""},
+        {"comment not allowed is a short line", Kind::Plain, "h\n  // note\n1\t2\tTrue\t1.5\tx\n", false, 0, "1 cells"},
+        {"comment not allowed in a one-text record is a record", Kind::OneText, "h\n  // note\n", true, 1, ""},
+        {"a single slash is no comment", Kind::Commented, "h\n/ note\n", false, 0, "1 cells"},
+        {"empty number cell without a null value fails", Kind::Plain, "h\n1\t\tTrue\t1.5\tx\n", false, 0, "(small): empty cell"},
+        {"empty boolean cell without a null value fails", Kind::Plain, "h\n1\t2\t\t1.5\tx\n", false, 0, "(flag): empty cell"},
+        {"empty cells with null values", Kind::Nullable, "h\n1\t\t\t\t\tname\n", true, 1, ""},
+        {"empty text cell gives the empty text", Kind::Plain, "h\n1\t2\tTrue\t1.5\t\n", true, 1, ""},
+        {"256 in an 8-bit field fails", Kind::Plain, "h\n1\t256\tTrue\t1.5\tx\n", false, 0, "(small): '256' is out of range"},
+        {"255 in an 8-bit field", Kind::Plain, "h\n1\t255\tTrue\t1.5\tx\n", true, 1, ""},
+        {"a sign in an unsigned field fails", Kind::Plain, "h\n1\t-1\tTrue\t1.5\tx\n", false, 0, "(small): '-1' is not a valid"},
+        {"a plus sign fails", Kind::Wide, "h\n+5\t1\t1\t1\n", false, 0, "(s16)"},
+        {"16-bit signed limits", Kind::Wide, "h\n-32768\t65535\t-9223372036854775808\t2147483647\n", true, 1, ""},
+        {"below 16-bit signed fails", Kind::Wide, "h\n-32769\t0\t0\t0\n", false, 0, "out of range"},
+        {"above 16-bit unsigned fails", Kind::Wide, "h\n0\t65536\t0\t0\n", false, 0, "out of range"},
+        {"above 32-bit signed fails", Kind::Wide, "h\n0\t0\t0\t2147483648\n", false, 0, "out of range"},
+        {"blanks around a number are not trimmed", Kind::Plain, "h\n 1\t2\tTrue\t1.5\tx\n", false, 0, "(id): ' 1'"},
+        {"a number with trailing letters fails", Kind::Plain, "h\n1x\t2\tTrue\t1.5\tx\n", false, 0, "(id)"},
+        {"booleans in any case", Kind::Plain, "h\n1\t2\tTRUE\t1\tx\n2\t2\tfalse\t1\tx\n3\t2\ttRuE\t1\tx\n", true, 3, ""},
+        {"a boolean must be a word", Kind::Plain, "h\n1\t2\t1\t1.5\tx\n", false, 0, "(flag): '1' is not a valid boolean"},
+        {"a decimal comma fails", Kind::Plain, "h\n1\t2\tTrue\t1,5\tx\n", false, 0, "(ratio)"},
+        {"an exponent fails", Kind::Plain, "h\n1\t2\tTrue\t1e3\tx\n", false, 0, "(ratio)"},
+        {"nan fails", Kind::Plain, "h\n1\t2\tTrue\tnan\tx\n", false, 0, "(ratio)"},
+        {"infinity fails", Kind::Plain, "h\n1\t2\tTrue\tinf\tx\n", false, 0, "(ratio)"},
+        {"negative decimals", Kind::Plain, "h\n1\t2\tTrue\t-0.25\tx\n", true, 1, ""},
+        {"two header lines are skipped", Kind::TwoHeaders, "id\tname\tids\tnames\n5\tx\n", true, 0, ""},
+        {"the row after two header lines", Kind::TwoHeaders, "h1\nh2\n5\tx\n", true, 1, ""},
+        {"a second header line read as a record fails", Kind::Plain, "h1\nh2\n1\t2\tTrue\t1.5\tx\n", false, 0, "line 2"},
+        {"all or nothing: a bad later line keeps no row", Kind::Plain, "h\n1\t2\tTrue\t1.5\tx\nbad\t2\tTrue\t1\ty\n", false, 0, "line 3"},
+    };
+    for (const FormatCase& c : cases) {
+        std::size_t rows = 99;
+        std::string error = LoadKind(c.kind, c.text, rows);
+        if (c.loads) {
+            EXPECT_EQ(error, "") << c.name;
+            EXPECT_EQ(rows, c.rows) << c.name;
+        } else {
+            EXPECT_NE(error.find(c.errorFragment), std::string::npos) << c.name << ": got \"" << error << "\"";
+            EXPECT_EQ(rows, 0u) << c.name;
+        }
+    }
+}
+
+TEST(ConfigFormat, CellValuesAsWritten) {
+    CountingTable<PlainRow> plain;
+    plain.LoadFromString("h\r\n7\t255\ttrue\t-0.25\t \"quoted\"\tand\ttabs \r\n8\t0\tFALSE\t3\t\r\n");
+    ASSERT_EQ(plain.count(), 2u);
+    const PlainRow& a = *plain.records()[0];
+    EXPECT_EQ(a.id, 7);
+    EXPECT_EQ(a.small, 255);
+    EXPECT_TRUE(a.flag);
+    EXPECT_FLOAT_EQ(a.ratio, -0.25f);
+    // Text is taken exactly: blanks, quotes and TABs stay; only the line end goes.
+    EXPECT_EQ(a.name, " \"quoted\"\tand\ttabs ");
+    const PlainRow& b = *plain.records()[1];
+    EXPECT_FALSE(b.flag);
+    EXPECT_EQ(b.name, "");
+
+    CountingTable<NullableRow> nullable;
+    nullable.LoadFromString("h\n1\t\t\t\t\tlast\n2\t3\tFalse\t2\tlabel\t\n");
+    const NullableRow& n = *nullable.records()[0];
+    EXPECT_EQ(n.small, 7);
+    EXPECT_TRUE(n.flag);
+    EXPECT_FLOAT_EQ(n.ratio, 0.5f);
+    EXPECT_EQ(n.label, "E");
+    EXPECT_EQ(n.name, "last");
+    const NullableRow& m = *nullable.records()[1];
+    EXPECT_EQ(m.small, 3);
+    EXPECT_FALSE(m.flag);
+    EXPECT_EQ(m.label, "label");
+    EXPECT_EQ(m.name, "");
+
+    VorFramework::VorConfigDataTable<WideRow> wide;
+    wide.LoadFromString("h\n-32768\t65535\t-9223372036854775808\t-2147483648\n");
+    EXPECT_EQ(wide.records()[0]->s16, -32768);
+    EXPECT_EQ(wide.records()[0]->u16, 65535);
+    EXPECT_EQ(wide.records()[0]->s64, INT64_MIN);
+    EXPECT_EQ(wide.records()[0]->s32, INT32_MIN);
+
+    VorFramework::VorConfigDataTable<OneTextRow> one;
+    one.LoadFromString("h\n  // note\n");
+    EXPECT_EQ(one.records()[0]->text, "  // note");
+}
+
+TEST(ConfigFormat, ErrorsNameTheLineAndTheField) {
+    CountingTable<PlainRow> table;
+    try {
+        table.LoadFromString("h\n1\t2\tTrue\t1.5\tx\n2\t300\tTrue\t1\ty\n");
+        FAIL() << "expected a format error";
+    } catch (const VorFramework::ConfigFormatException& e) {
+        EXPECT_STREQ(e.what(), "line 3, column 2 (small): '300' is out of range for a field of kind 8-bit unsigned number");
+    }
+}
+
+} // namespace
+} // namespace config_test
