@@ -1,0 +1,106 @@
+#pragma once
+// Vector tests and squared distances between points and segments. The capsule hit tests, the hit queries, the
+// boss area and the zombie throws rest on these, so they are inline and branch exactly as the game's did.
+#include <cmath>
+
+#include "engine/math/Vector.h"
+
+namespace VorFramework {
+
+class MathfEx {
+public:
+    static constexpr float PI = 3.1415927f;
+    static constexpr float HALF_PI = 1.5707964f;
+    static constexpr float TWO_PI = 6.2831855f;
+    static constexpr float DEGREE_PER_PI = 57.29578f;
+    static constexpr float SMALL_NUM = 1e-6f;
+
+    // Where the nearest point of a segment lies.
+    static constexpr int kAtStart = 1;   // lineP1
+    static constexpr int kAtEnd = 2;     // lineP2
+    static constexpr int kInBetween = 4; // strictly between
+
+    // True when val is strictly closer to about than range.
+    static bool Approx(dg::Vector3 val, dg::Vector3 about, float range) {
+        return (val - about).sqrMagnitude() < range * range;
+    }
+
+    // Squared distance from a point to the segment P1-P2; closestPoint says where the nearest point lies.
+    static float SqrDistancePointToSegment(dg::Vector3 point, dg::Vector3 lineP1, dg::Vector3 lineP2, int& closestPoint) {
+        const dg::Vector3 v = lineP2 - lineP1;
+        const dg::Vector3 w = point - lineP1;
+        const float c1 = dg::Vector3::Dot(w, v);
+        if (c1 <= 0.f) {
+            closestPoint = kAtStart;
+            return (point - lineP1).sqrMagnitude();
+        }
+        const float c2 = dg::Vector3::Dot(v, v);
+        if (c2 <= c1) {
+            closestPoint = kAtEnd;
+            return (point - lineP2).sqrMagnitude();
+        }
+        closestPoint = kInBetween;
+        const dg::Vector3 pb = lineP1 + v * (c1 / c2);
+        return (point - pb).sqrMagnitude();
+    }
+
+    // Squared distance between two segments and the nearest point on each (the classic closest-points method;
+    // nearly parallel segments measure from start1, so closestPt1 is start1).
+    static float SqrDistanceSegmentToSegment(dg::Vector3 start1, dg::Vector3 end1, dg::Vector3 start2, dg::Vector3 end2,
+                                             dg::Vector3& closestPt1, dg::Vector3& closestPt2) {
+        const dg::Vector3 u = end1 - start1;
+        const dg::Vector3 v = end2 - start2;
+        const dg::Vector3 w = start1 - start2;
+        const float a = dg::Vector3::Dot(u, u);
+        const float b = dg::Vector3::Dot(u, v);
+        const float c = dg::Vector3::Dot(v, v);
+        const float d = dg::Vector3::Dot(u, w);
+        const float e = dg::Vector3::Dot(v, w);
+        const float den = a * c - b * b;
+        float sN, sD, tN, tD;
+        if (den < SMALL_NUM) {
+            sN = 0.f;
+            sD = 1.f;
+            tN = e;
+            tD = c;
+        } else {
+            sD = tD = den;
+            sN = b * e - c * d;
+            tN = a * e - b * d;
+            if (sN < 0.f) {
+                sN = 0.f;
+                tN = e;
+                tD = c;
+            } else if (sN > sD) {
+                sN = sD;
+                tN = e + b;
+                tD = c;
+            }
+        }
+        if (tN < 0.f) {
+            tN = 0.f;
+            if (-d < 0.f) sN = 0.f;
+            else if (-d > a) sN = sD;
+            else {
+                sN = -d;
+                sD = a;
+            }
+        } else if (tN > tD) {
+            tN = tD;
+            const float q = -d + b;
+            if (q < 0.f) sN = 0.f;
+            else if (q > a) sN = sD;
+            else {
+                sN = q;
+                sD = a;
+            }
+        }
+        const float sc = std::fabs(sN) < SMALL_NUM ? 0.f : sN / sD;
+        const float tc = std::fabs(tN) < SMALL_NUM ? 0.f : tN / tD;
+        closestPt1 = start1 + u * sc;
+        closestPt2 = start2 + v * tc;
+        return (w + u * sc - v * tc).sqrMagnitude();
+    }
+};
+
+} // namespace VorFramework
