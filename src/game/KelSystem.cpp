@@ -1,0 +1,49 @@
+#include "game/KelSystem.h"
+
+#include "engine/core/Registry.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "foundation/bus/SimpleEventBus.h"
+
+namespace KelProject {
+
+void KelSystem::Describe(dg::Fields& f) {
+    f.Field("goldToCash", &KelSystem::goldToCash);
+    f.Field("goldToGrenade", &KelSystem::goldToGrenade);
+    f.Field("goldToMekit", &KelSystem::goldToMekit);
+}
+
+DG_REGISTER_COMPONENT(KelSystem);
+
+KelSystem::KelSystem()
+    : userData(std::make_unique<UserData>()), eventBus(std::make_shared<EventBus::SimpleEventBus>()) {
+    // Map locations fill the battle-record cache at their start; a new game-state object starts a new map.
+    dicBattleConfig.clear();
+}
+
+KelSystem::~KelSystem() = default;
+
+void KelSystem::Awake() {
+    if (!instance) instance = this;
+}
+
+void KelSystem::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void KelSystem::Commit() {
+    if (commitHold_ > 0) {
+        commitPending_ = true;
+        return;
+    }
+    dg::PlayerPrefs::Save();
+}
+
+KelSystem::CommitBatch::CommitBatch(KelSystem& system) : system_(system) { ++system_.commitHold_; }
+
+KelSystem::CommitBatch::~CommitBatch() {
+    if (--system_.commitHold_ > 0 || !system_.commitPending_) return;
+    system_.commitPending_ = false;
+    dg::PlayerPrefs::Save();
+}
+
+} // namespace KelProject

@@ -1,0 +1,282 @@
+#pragma once
+// The persistent game-state object: a scene object of the splash scene that lives for the whole run and owns the
+// event bus, the player profile and the economy. Its parts are implemented in one source file each:
+//   KelSystem.cpp          registration, construction, the instance
+//   KelSystemProfile.cpp   the new profile, gun skins, the battle-record cache, small profile queries
+//   KelSystemLevel.cpp     level, experience and the unlocks that follow the level
+//   KelSystemSave.cpp      the whole save and load, the single-value savers, clear and reset, JSON export
+//   KelSystemSaveForms.cpp the further save forms of profile collections
+//   KelSystemCurrency.cpp  cash, coins, gold, pumpkins, grenades, aid kits, gift codes and the callback lists
+// The start-up, the game-state machine and the battle shell add their members and source files beside these.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "foundation/bus/EventBus.h"
+#include "foundation/config/ConfigBattle.h"
+#include "game/BattleLogic.h"
+#include "game/CallbackList.h"
+#include "game/GoldExchange.h"
+#include "game/OrderedMap.h"
+#include "game/SkinData.h"
+#include "game/UserData.h"
+
+namespace KelProject {
+
+class KelSystem : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+
+    KelSystem();
+    ~KelSystem() override;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The game-state object of the run; null before the splash scene made it and after a reset destroyed it.
+    static inline dg::Ref<KelSystem> instance;
+
+    // ---- what KelSystem owns ------------------------------------------------------------------------------
+    std::unique_ptr<UserData> userData;           // the profile, made with KelSystem
+    std::shared_ptr<EventBus::EventBus> eventBus; // the game's one bus, made with KelSystem
+    CraftMachine craftMachine;
+    BattleLogic battleLogic;
+    std::vector<GoldToCash> goldToCash;           // exchange packs of the home menu, authored in the scene
+    std::vector<GoldToGrenade> goldToGrenade;
+    std::vector<GoldToMekit> goldToMekit;
+
+    // ---- save state ----------------------------------------------------------------------------------------
+    std::int32_t gameMoneyTotal = 0;    // cash earned over the profile's life, saturating at the int32 maximum
+    std::int32_t realCashTotalUSD = 0;  // real money spent
+    std::int32_t talkingDialog = 0;     // narrator dialogue being shown
+    std::int32_t lastedShowDialog = -1; // narrator dialogue last shown
+    std::int32_t silentCount = 0;       // after-battle checks without a dialogue
+    std::int32_t totalGoldUsed = 0;     // gold spent, as the callers track it
+    std::int32_t purchasedCount = 0;    // purchases of this session
+    bool isGameResourceChanged = false; // the profile has resource changes the store has not seen
+    bool isAskedLoadData = false;       // the player was asked whether to load cloud data
+    static inline bool needSyncToServer = false; // set after every whole save; nothing reads it yet
+
+    // ---- the profile (KelSystemProfile.cpp) ----------------------------------------------------------------
+    // Fills the new-profile values. Runs at creation before the save is read, and from ClearDataLocal.
+    void InitDataPlayerDefault();
+    // One skin record per gun picture name, with zero parts toward each of the gun's skins.
+    static OrderedMap<std::string, SkinData> InitDefaultGunSkin();
+    void InitGameData() { InitDataPlayerDefault(); }
+    bool isFistTimePlay() const;   // the first base was never won
+    bool IsFreeUser() const;       // no real money recorded
+    std::int32_t GetRealCashTotal() const { return realCashTotalUSD; }
+    // Records real money (added, or overwriting the total) and stores it at once.
+    void AddRealCashPurchase(std::int32_t value, bool overwrite);
+    bool isPaidUser() const;
+    void CalculatorUserType() {}
+    void ChangeUserType(std::int32_t current, std::int32_t next);
+    // The battle records the map locations cached at their start, by battle id; emptied with each KelSystem.
+    static inline std::unordered_map<std::int32_t, std::shared_ptr<BattleConfig>> dicBattleConfig;
+    static std::shared_ptr<BattleConfig> GetConfigByID(std::int32_t battleId);
+    // Battle-clock texts from seconds: "01" minutes, "05" seconds, hundredths ("50", "6", "00"), "01:05:50".
+    static std::string ParseMinute(float seconds);
+    static std::string ParseSecond(float seconds);
+    static std::string ParseMilisecond(float seconds);
+    static std::string ParseToMSMS(float seconds);
+
+    // ---- level and experience (KelSystemLevel.cpp) ---------------------------------------------------------
+    std::int32_t level() const { return userData->level; }
+    // Stores the level, applies what follows from it (gun unlocks among them) and raises LevelChange.
+    void set_level(std::int32_t value);
+    std::int32_t XP() const { return userData->XP; }
+    void set_XP(std::int32_t value);
+    std::int32_t currSkull() const { return userData->currSkull; }
+    void set_currSkull(std::int32_t value);
+    // Records the current level for every gun whose unlock level it reaches and that is not unlocked yet.
+    void AutoUnlockInventory();
+
+    // ---- the local save (KelSystemSave.cpp) ----------------------------------------------------------------
+    // The whole save when the profile has unsaved resource changes.
+    void SaveGame();
+    // Writes every key of the whole save, in its order, and commits them in one transaction.
+    void SaveGameLocal();
+    // Reads the whole save key by key. A key that does not read keeps its value, is copied aside as
+    // "<key>.bad" and makes the result false; every other key still loads.
+    bool LoadGameLocal();
+    void SaveGameMoney();       // the enciphered cash key, committed
+    void SaveGrenades();        // "grenadesCount", committed
+    void SaveAidKit();          // "aidKitCount", committed
+    void SaveBattleCooldowns(); // "BattleCooldowns", committed
+    void SetCurrentCity(std::int32_t city);
+    void SaveLangeCurrent();    // "langCurrent" by member name, committed
+    void ChangeAndSaveVibrate();
+    void SaveLastedShowDialog();
+    void SaveSystemTimeAndroid();
+    void LoadSystemTimeAndroid();
+    void SaveWatchVideoReward();
+    // The narrator dialogue being shown; a change posts a DialogEvent (new and previous id).
+    void set_CurrentTalking(std::int32_t dialog);
+
+    // Dictionary forms under a key (no commit); an absent map writes nothing.
+    void SaveDictionaryIntInt(std::string_view name, const OrderedMap<std::int32_t, std::int32_t>* map);
+    void SaveDictionaryIntLong(std::string_view name, const OrderedMap<std::int32_t, std::int64_t>* map);
+    // An absent key or an empty text gives an empty map. Throws SaveFormatError for text that does not read.
+    OrderedMap<std::int32_t, std::int32_t> LoadDictionaryIntInt(std::string_view name);
+    // An absent key gives no map, an empty text an empty one. Throws SaveFormatError for text that does not read.
+    std::optional<OrderedMap<std::int32_t, std::int64_t>> LoadDictionaryIntLong(std::string_view name);
+
+    // The cash cipher under this deployment's pass phrase. Encypt gives an empty text only if the crypto library
+    // fails; Decypt gives nullopt for text that does not decipher.
+    static std::string Encypt(std::string_view text);
+    static std::optional<std::string> Decypt(std::string_view text);
+
+    // Deletes the profile keys (not the cash, coins, gold or settings) and fills the new profile; no commit.
+    void ClearDataLocal();
+    void ClearData() { ClearDataLocal(); }
+    // The player's fresh start: map progress, dialogues, cash, guns and settings back to a new player's, saved.
+    void ResetGame();
+    // The home menu's reset: keeps the bought gold and the real-money total, deletes every key, writes those two
+    // back and runs ResetGame, all in one commit. The caller restarts the game afterwards.
+    void ResetGameFromHomeMenu();
+    // JSON export of the stored identity, inventory and map keys, and its import (which reloads the profile).
+    std::string getSaveData() const;
+    void SyncToLocal(std::string_view text);
+
+    // Holds back the commits of the savers while it lives, then commits once: several savers in one transaction.
+    class CommitBatch {
+    public:
+        explicit CommitBatch(KelSystem& system);
+        ~CommitBatch();
+        CommitBatch(const CommitBatch&) = delete;
+        CommitBatch& operator=(const CommitBatch&) = delete;
+
+    private:
+        KelSystem& system_;
+    };
+
+    // ---- further save forms (KelSystemSaveForms.cpp) -------------------------------------------------------
+    // Each saver writes only a collection that exists and never commits; the readers follow SaveText.h.
+    void SaveIntArrayData(std::string_view name, const std::vector<std::int32_t>* values);
+    std::optional<std::vector<std::int32_t>> LoadIntArrayData(std::string_view name);
+    void SaveLongArrayData(std::string_view name, const std::vector<std::int64_t>* values);
+    std::optional<std::vector<std::int64_t>> LoadLongArrayData(std::string_view name);
+    void SaveFloatArrayData(std::string_view name, const std::vector<float>* values);
+    std::optional<std::vector<float>> LoadFloatArrayData(std::string_view name);
+    void SaveBoolArrayData(std::string_view name, const std::vector<bool>* values);
+    std::optional<std::vector<bool>> LoadBoolArrayData(std::string_view name);
+    void SaveDictionaryIntInfoArmor(std::string_view name, const OrderedMap<std::int32_t, InfoArmor>* map);
+    std::optional<OrderedMap<std::int32_t, InfoArmor>> LoadDictionaryIntInfoArmor(std::string_view name);
+    // Reads boost counts into `map`, replacing its entries; a missing, empty or too short text leaves it alone.
+    void LoadDictionaryBoost(OrderedMap<std::int32_t, std::int32_t>& map, std::string_view name);
+    void SaveDictionaryIntString(std::string_view name, const OrderedMap<std::int32_t, std::string>* map);
+    std::optional<OrderedMap<std::int32_t, std::string>> LoadDictionaryIntString(std::string_view name);
+    void SaveDictionaryStringInt(std::string_view name, const OrderedMap<std::string, std::int32_t>* map);
+    std::optional<OrderedMap<std::string, std::int32_t>> LoadDictionaryStringInt(std::string_view name);
+    void SaveDictionaryStringSkinData(std::string_view name, const OrderedMap<std::string, SkinData>* map);
+    // The default skins with the stored ones laid over them.
+    OrderedMap<std::string, SkinData> LoadDictionaryStringSkinData(std::string_view name);
+    void SaveMission(std::string_view name, const OrderedMap<std::int32_t, MisssionInfo>* map);
+    std::optional<OrderedMap<std::int32_t, MisssionInfo>> LoadMission(std::string_view name);
+    void SaveListInt(std::string_view name, const std::vector<std::int32_t>* list);
+    std::vector<std::int32_t> LoadListInt(std::string_view name);
+    void SaveListString(std::string_view name, const std::vector<std::string>* list);
+    std::vector<std::string> LoadListString(std::string_view name);
+    void SaveAchievementData(std::string_view name, const OrderedMap<AchievementType, std::int32_t>* map);
+    OrderedMap<AchievementType, std::int32_t> LoadAchievementData(std::string_view name);
+    void SaveAchievementActive(std::string_view name, const OrderedMap<AchievementType, bool>* map);
+    OrderedMap<AchievementType, bool> LoadAchievementActive(std::string_view name);
+    void SaveQuestReceivedStatus(std::string_view name, const OrderedMap<std::int32_t, bool>* map);
+    OrderedMap<std::int32_t, bool> LoadQuestReceivedStatus(std::string_view name);
+
+    // ---- currencies (KelSystemCurrency.cpp) ----------------------------------------------------------------
+    std::int64_t gameMoney() const { return userData->gameMoneyLong; }
+    // Keeps the cash unless the value is negative; raises GamemoneyChange either way. Does not save.
+    void set_gameMoney(std::int64_t value);
+    // The bounded cash change: a gain, or a spend the balance covers, changes the cash (with GamemoneyChange and a
+    // DataChangedEvent); anything else changes nothing. Always ends by storing the enciphered cash key.
+    void AddGameMoney(std::int64_t value);
+    // The quiet cash change: no bound, no bus message, no save; raises GamemoneyChangeInvi.
+    void AddGameMoneyInvi(std::int64_t value);
+    std::int32_t payMoney() const { return userData->payMoney; }
+    void set_payMoney(std::int32_t value);
+    void AddPayMoney(std::int32_t) {} // coin rewards that go through here change nothing, as they never did
+    void AddPayMoneyInvi(std::int32_t value);
+    // Free gold, clamped to 0..1000 and stored at once. The second argument is not used.
+    void AddLives(std::int32_t value, std::int32_t buyMissingSkull = 0);
+    // Bought gold, kept at 0 or more (or overwritten); a positive tracking amount adds to the gold spent. Both
+    // are stored at once.
+    void AddLivesPlus(std::int32_t value, bool overwrite, std::int32_t goldSpentTracking);
+    void SaveLives();
+    void SaveLivePlus();
+    // The stored gold spent when the key exists (also kept in totalGoldUsed), else totalGoldUsed.
+    std::int32_t GetTotalGoldUsed();
+    std::int32_t halloweenPumpkin2016() const { return userData->halloweenPumpkin2016; }
+    void set_halloweenPumpkin2016(std::int32_t value);
+    // Adds pumpkins; a spend below 0 and an amount of 0 change nothing.
+    void AddHalloweenPumpkin2016(std::int32_t value);
+    std::int32_t grenadesCount() const { return userData->grenadesCount; }
+    void set_grenadesCount(std::int32_t value);
+    void UpdateGrenades(std::int32_t value); // adds, marks the change and stores the count
+    std::int32_t aidKitCount() const { return userData->aidKitCount; }
+    void set_aidKitCount(std::int32_t value);
+    void UpdateAidKit(std::int32_t value);
+    void OnChangeAllData();
+    // Remembers a used gift code, forgetting the oldest beyond 100.
+    void AddUsedGiftCode(const std::string& code);
+    bool CheckUsedGiftCode(std::string_view code) const;
+
+    // ---- change notifications ------------------------------------------------------------------------------
+    CallbackList QuestComplete;
+    CallbackList UnlockDailyQuest;
+    CallbackList ResetDailyQuest;
+    CallbackList ResetEventQuest;
+    CallbackList AchievementComplete;
+    CallbackList FirstEndlessMission;
+    CallbackList DoneToLoadGameData;
+    CallbackList CurrSkullChange;
+    CallbackList idGunSaleChange;
+    CallbackList DicMissionChange;
+    CallbackList InventoryBoostItemChange;
+    CallbackList EquipedItemsChange;
+    CallbackList InventoryChange;
+    CallbackList ArmorItemChange;
+    CallbackList AmmoChange;
+    CallbackList GamemoneyChange;
+    CallbackList GamemoneyChangeInvi;
+    CallbackList PaymoneyChange;
+    CallbackList PaymoneyChangeInvi;
+    CallbackList HalloweenPumpkin2016Change;
+    CallbackList LevelChange;
+    CallbackList XPChange;
+    CallbackList GrenadesCountChange;
+    CallbackList AidKitCountChange;
+    CallbackList OnZombieQualityChanged;
+
+    void CallQuestComplete() { QuestComplete.Raise(); }
+    void CallUnlockDailyQuest() { UnlockDailyQuest.Raise(); }
+    void CallResetDailyQuest() { ResetDailyQuest.Raise(); }
+    void CallResetEventQuest() { ResetEventQuest.Raise(); }
+    void CallAchievementComplete() { AchievementComplete.Raise(); }
+    void CallDoneToLoadGameData() { DoneToLoadGameData.Raise(); }
+    void CallInventoryBoostItemChange() { InventoryBoostItemChange.Raise(); }
+    void CallFirstEndlessMissionComplete();
+
+private:
+    // Puts the default guns in the inventory, at level 0 with their reserve bullets, and the two marked ones in
+    // equipment slots 0 and 1.
+    void GiveDefaultGuns();
+    // Commits the store now, or at the end of the running CommitBatch.
+    void Commit();
+    // One key of the load: runs `read`, and on a SaveFormatError keeps the value, copies the stored text aside and
+    // logs the key. False when the key failed.
+    template <class Read>
+    bool LoadKey(std::string_view key, Read&& read);
+
+    int commitHold_ = 0;
+    bool commitPending_ = false;
+};
+
+} // namespace KelProject
