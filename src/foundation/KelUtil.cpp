@@ -92,7 +92,11 @@ void KelUtil::UDID::computeDeviceUniqueID() { CachedId() = GenUserID(); }
 
 std::string KelUtil::UDID::FormatUniqueID(std::int64_t seconds, std::int32_t random) {
     // Two's complement for a negative count, as the hexadecimal format of a signed number gives.
-    return "-" + Hex(static_cast<std::uint64_t>(seconds)) + "-" + Hex(static_cast<std::uint32_t>(random));
+    std::string id = "-";
+    id += Hex(static_cast<std::uint64_t>(seconds));
+    id += '-';
+    id += Hex(static_cast<std::uint32_t>(random));
+    return id;
 }
 
 std::string KelUtil::UDID::GetUniqueID() {
