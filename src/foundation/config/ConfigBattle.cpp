@@ -34,6 +34,7 @@ void BattleConfig::Describe(VorFramework::RecordLayout<BattleConfig>& r) {
 
 void ConfigBattle::OnDataLoaded() {
     RebuildIndexField<std::int32_t>("battleInfoID");
+    AfterLoad();
 }
 
 } // namespace KelProject

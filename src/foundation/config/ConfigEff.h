@@ -176,6 +176,12 @@ class ConfigEff : public VorFramework::VorConfigDataTable<EffConfig> {
 public:
     ConfigEff() : VorConfigDataTable("ConfigEff") {}
 
+    // The path of the effect or sound with this id (taken as 16 bits); "" when there is none. Despite its name it
+    // takes an id.
+    std::string GetPathByName(std::int32_t id) const;
+    // The table's own rows: the effect pool and the sound manager preload them.
+    const RecordList& GetAllConfig() const { return records(); }
+
 protected:
     void OnDataLoaded() override;
 };

@@ -17,6 +17,7 @@ void ConfigEnvironmentPositionRecord::ParseData() {
 }
 
 void ConfigEnvironmentPosition::OnDataLoaded() {
+    temp.clear(); // the draws hold the previous load's rows
     RebuildIndexField<std::uint16_t>("ID");
     for (const auto& record : records()) record->ParseData();
 }

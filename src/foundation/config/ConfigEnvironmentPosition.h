@@ -2,9 +2,11 @@
 // Where environment objects (fuel and liquid-nitrogen tanks) may stand in each battle scene.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/config/VorConfigDataTable.h"
 #include "engine/math/Vector.h"
+#include "engine/util/SystemRandom.h"
 #include "foundation/KelEnums.h"
 
 namespace KelProject {
@@ -28,6 +30,20 @@ struct ConfigEnvironmentPositionRecord {
 class ConfigEnvironmentPosition : public VorFramework::VorConfigDataTable<ConfigEnvironmentPositionRecord> {
 public:
     ConfigEnvironmentPosition() : VorConfigDataTable("ConfigEnvironmentPosition") {}
+
+    // The scene's rows in table order, in a new list; empty when the scene has none.
+    RecordList GetConfigByIDScene(std::int32_t IDScene) const;
+    // The number of the scene's rows (the battle record caps its environment objects with it).
+    std::int32_t GetMaxNumberEnvironmentInScence(std::int32_t IDScene) const;
+    // The next position of the scene's draw without repetition, with the game-state object's generator (passed
+    // in). Each scene keeps the rows still to draw; a draw takes one at random, except that the list's last row
+    // is only taken when it is alone, so it always ends a cycle. A draw that empties the list refills it, but the
+    // scene's very first list is not refilled, so after a first cycle one draw gives nullptr. A scene without
+    // rows always gives nullptr.
+    RecordPtr GetRadomPosition(std::int32_t IDScene, dg::SystemRandom& random);
+
+    // Scene id -> the rows still to draw in the current cycle; kept for the whole run, emptied by every load.
+    std::unordered_map<std::int32_t, RecordList> temp;
 
 protected:
     void OnDataLoaded() override;

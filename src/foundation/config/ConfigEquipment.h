@@ -22,6 +22,10 @@ class ConfigEquipment : public VorFramework::VorConfigDataTable<EquipmentItem> {
 public:
     ConfigEquipment() : VorConfigDataTable("ConfigEquipment") {}
 
+    RecordPtr GetEquipmentItem(std::uint16_t equipId) const {
+        return FindRecordByIndex<std::uint16_t>("EquipmentId", equipId);
+    }
+
 protected:
     void OnDataLoaded() override;
 };

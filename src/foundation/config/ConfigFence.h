@@ -19,6 +19,8 @@ class ConfigFence : public VorFramework::VorConfigDataTable<FenceConfig> {
 public:
     ConfigFence() : VorConfigDataTable("ConfigFence") {}
 
+    RecordPtr GetFenceBygId(std::int32_t idFence) const { return FindRecordByIndex<std::int32_t>("idFence", idFence); }
+
 protected:
     void OnDataLoaded() override;
 };

@@ -11,6 +11,7 @@ void ConfigGiftPositionRecord::Describe(VorFramework::RecordLayout<ConfigGiftPos
 }
 
 void ConfigGiftPosition::OnDataLoaded() {
+    temp.clear(); // the draws hold the previous load's rows
     RebuildIndexField<std::int32_t>("ID");
     for (const auto& record : records()) record->ParseData();
 }

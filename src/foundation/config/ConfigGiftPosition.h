@@ -2,9 +2,11 @@
 // Where gifts may stand in each battle scene; never loaded.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/config/VorConfigDataTable.h"
 #include "engine/math/Vector.h"
+#include "engine/util/SystemRandom.h"
 
 namespace KelProject {
 
@@ -24,6 +26,12 @@ struct ConfigGiftPositionRecord {
 class ConfigGiftPosition : public VorFramework::VorConfigDataTable<ConfigGiftPositionRecord> {
 public:
     ConfigGiftPosition() : VorConfigDataTable("ConfigGiftPosition") {}
+
+    // As the environment table's lookups (ConfigEnvironmentPosition.h). Nothing calls them.
+    RecordList GetConfigByIDScene(std::int32_t iDScene) const;
+    RecordPtr GetRadomPosition(std::int32_t iDScene, dg::SystemRandom& random);
+
+    std::unordered_map<std::int32_t, RecordList> temp;
 
 protected:
     void OnDataLoaded() override;

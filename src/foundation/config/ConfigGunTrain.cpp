@@ -18,6 +18,7 @@ void GunTrainMissionDetailConfig::Describe(VorFramework::RecordLayout<GunTrainMi
 
 void ConfigGunTrainBattle::OnDataLoaded() {
     RebuildIndexField<std::int32_t>("battleInfoID");
+    AfterLoad();
 }
 
 void ConfigGunTrainMission::OnDataLoaded() {

@@ -15,6 +15,8 @@ struct GunTrainMissionConfig {
     std::int32_t missionMax = 0;
     std::int32_t gunId = 0;
 
+    // Writes "GunTrainMissionRecord:" and one "--- field:value" line per field to the development log.
+    void PrintDebug() const;
     static void Describe(VorFramework::RecordLayout<GunTrainMissionConfig>& r);
 };
 
@@ -25,12 +27,20 @@ struct GunTrainMissionDetailConfig {
     std::int32_t battleMin = 0;
     std::int32_t battleMax = 0;
 
+    // Writes "GunTrainMissionDetailRecord:" and one "--- field:value" line per field to the development log.
+    void PrintDebug() const;
     static void Describe(VorFramework::RecordLayout<GunTrainMissionDetailConfig>& r);
 };
 
-class ConfigGunTrainBattle : public VorFramework::VorConfigDataTable<BattleConfig> {
+// Gun-trial battles: the battle table's rows and lookups (BattleTableLookups).
+class ConfigGunTrainBattle : public VorFramework::VorConfigDataTable<BattleConfig>, public BattleTableLookups {
 public:
-    ConfigGunTrainBattle() : VorConfigDataTable("ConfigGunTrainBattle") {}
+    using RecordPtr = BattleTableLookups::RecordPtr;
+    using RecordList = BattleTableLookups::RecordList;
+
+    ConfigGunTrainBattle()
+        : VorConfigDataTable("ConfigGunTrainBattle"),
+          BattleTableLookups(*this, "ConfigGunTrainBattle::GetConfigByID", "Missing config : level ") {}
 
 protected:
     void OnDataLoaded() override;
@@ -47,6 +57,10 @@ protected:
 class ConfigGunTrainMissionDetail : public VorFramework::VorConfigDataTable<GunTrainMissionDetailConfig> {
 public:
     ConfigGunTrainMissionDetail() : VorConfigDataTable("ConfigGunTrainMissionDetail") {}
+
+    // A random battle in battleMin..battleMax (both included, the engine's global generator) of the first row
+    // for the gun; 0 when the gun has no row.
+    std::int32_t GetTrainMissionByGun(std::int32_t gunid) const;
 
 protected:
     void OnDataLoaded() override;

@@ -24,6 +24,9 @@ class ConfigInfoZB : public VorFramework::VorConfigDataTable<InfoZBConfig> {
 public:
     ConfigInfoZB() : VorConfigDataTable("ConfigInfoZB") {}
 
+    // The first row (table order) whose keyFind is the text; digits can collide (type 1 hat 11, type 11 hat 1).
+    RecordPtr GetConfigByKeyFind(const std::string& keyFind) const;
+
 protected:
     void OnDataLoaded() override;
 };

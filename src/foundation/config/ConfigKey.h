@@ -1,6 +1,7 @@
 #pragma once
 // Texts by id: the advert-network ids.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/config/VorConfigDataTable.h"
@@ -19,6 +20,9 @@ struct KeyParam {
 class ConfigKey : public VorFramework::VorConfigDataTable<KeyParam> {
 public:
     ConfigKey() : VorConfigDataTable("ConfigKey") {}
+
+    // The key text of the id; nothing, with an error line, when the id is missing.
+    std::optional<std::string> GetValue(std::uint8_t paramId) const;
 
 protected:
     void OnDataLoaded() override;

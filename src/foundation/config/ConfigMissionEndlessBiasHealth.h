@@ -22,6 +22,9 @@ class ConfigMissionEndlessBiasHealth : public VorFramework::VorConfigDataTable<C
 public:
     ConfigMissionEndlessBiasHealth() : VorConfigDataTable("ConfigMissionEndlessBiasHealth") {}
 
+    // The BiasHealth of the mission's first row; 1, with an error line, when the mission has none.
+    float GetBiasHealhByMissionId(std::int32_t missionid) const;
+
 protected:
     void OnDataLoaded() override;
 };

@@ -20,6 +20,10 @@ class ConfigMoneyHeadShot : public VorFramework::VorConfigDataTable<ConfigMoneyH
 public:
     ConfigMoneyHeadShot() : VorConfigDataTable("ConfigMoneyHeadShot") {}
 
+    // Gold per head shot at the player level: the last row (table order) whose fromRank is at most the level;
+    // 1 when none is. The rows stand in ascending order of fromRank.
+    std::uint8_t GetGoldAtCombo(std::int32_t rank) const;
+
 protected:
     void OnDataLoaded() override;
 };

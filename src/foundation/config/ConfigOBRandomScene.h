@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/util/SystemRandom.h"
 #include "foundation/config/VorConfigDataTable.h"
 
 namespace KelProject {
@@ -18,6 +19,12 @@ struct OBRandomSceneConfig {
 class ConfigOBRandomScene : public VorFramework::VorConfigDataTable<OBRandomSceneConfig> {
 public:
     ConfigOBRandomScene() : VorConfigDataTable("ConfigOBRandomScene") {}
+
+    // The name of a row drawn uniformly with the table's own generator; "", with an error line, for an empty
+    // table.
+    std::string GetRandomName();
+
+    dg::SystemRandom ran; // the table's own generator, seeded from the clock when the table is made
 
 protected:
     void OnDataLoaded() override;

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers by id for the parameter holders; the game loads none of them.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/config/VorConfigDataTable.h"
@@ -19,6 +20,9 @@ struct Param {
 class ConfigParam : public VorFramework::VorConfigDataTable<Param> {
 public:
     ConfigParam() : VorConfigDataTable("ConfigParam") {}
+
+    // The value of the parameter; nothing, with an error line, when the id is missing.
+    std::optional<float> GetValue(std::int32_t paramId) const;
 
 protected:
     void OnDataLoaded() override;

@@ -31,6 +31,12 @@ class ConfigPlayerPosition : public VorFramework::VorConfigDataTable<ConfigPlaye
 public:
     ConfigPlayerPosition() : VorConfigDataTable("ConfigPlayerPosition") {}
 
+    RecordPtr GetConfigPlayerPosRecordById(std::uint16_t id) const {
+        return FindRecordByIndex<std::uint16_t>("PlayerPosId", id);
+    }
+    // The first row (table order) standing in that scene at that position index; nullptr when none does.
+    RecordPtr GetConfigBySceneId(std::int32_t sceneid, std::int32_t pos) const;
+
 protected:
     void OnDataLoaded() override;
 };

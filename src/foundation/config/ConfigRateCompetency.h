@@ -23,6 +23,8 @@ class ConfigRateCompetency : public VorFramework::VorConfigDataTable<RateCompete
 public:
     ConfigRateCompetency() : VorConfigDataTable("ConfigRateCompetency") {}
 
+    RecordPtr GetRateCompetency(std::int32_t modeId) const { return FindRecordByIndex<std::int32_t>("modeId", modeId); }
+
 protected:
     void OnDataLoaded() override;
 };

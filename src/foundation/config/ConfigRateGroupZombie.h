@@ -22,6 +22,8 @@ class ConfigRateGroupZombie : public VorFramework::VorConfigDataTable<RateGroupZ
 public:
     ConfigRateGroupZombie() : VorConfigDataTable("ConfigRateGroupZombie") {}
 
+    RecordPtr GetRateGroupZombie(std::int32_t modeId) const { return FindRecordByIndex<std::int32_t>("modeId", modeId); }
+
 protected:
     void OnDataLoaded() override;
 };

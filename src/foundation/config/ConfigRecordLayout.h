@@ -39,6 +39,21 @@ struct NullValue {
     std::string text;
 };
 
+// One column as the table reader sees it: its kind, where its value lies inside a record, what an empty cell gives.
+struct ColumnSlot {
+    CellKind kind = CellKind::Int32;
+    std::size_t offset = 0;
+    NullValue null;
+    std::string name;
+};
+
+// Everything the table reader needs of a record type.
+struct RecordShape {
+    std::vector<ColumnSlot> columns;
+    int headerLines = 1;
+    bool comments = false;
+};
+
 template <class T>
 struct FieldInfo {
     using Member = std::variant<std::uint8_t T::*, std::uint16_t T::*, std::int16_t T::*, std::int32_t T::*,
@@ -95,17 +110,29 @@ public:
     bool comments() const { return comments_; }
     const std::vector<FieldInfo<T>>& fields() const { return fields_; }
     const std::vector<FieldInfo<T>>& columns() const { return columns_; } // the fields that have a column
+    const RecordShape& shape() const { return shape_; }
     const FieldInfo<T>* Find(std::string_view name) const {
         for (const FieldInfo<T>& f : fields_)
             if (f.name == name) return &f;
         return nullptr;
     }
 
-    // Builds the column list; called once the record has described itself.
+    // Builds the column list and the reader's view of it; called once the record has described itself.
     void Finish() {
         columns_.clear();
-        for (const FieldInfo<T>& f : fields_)
-            if (!f.ignored) columns_.push_back(f);
+        shape_ = RecordShape();
+        const T probe{};
+        const char* base = reinterpret_cast<const char*>(&probe);
+        for (const FieldInfo<T>& f : fields_) {
+            if (f.ignored) continue;
+            columns_.push_back(f);
+            const std::size_t offset = std::visit(
+                [&](auto member) { return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) - base); },
+                f.member);
+            shape_.columns.push_back(ColumnSlot{f.kind, offset, f.null, f.name});
+        }
+        shape_.headerLines = headerLines_;
+        shape_.comments = comments_;
     }
 
 private:
@@ -122,6 +149,7 @@ private:
 
     std::vector<FieldInfo<T>> fields_;
     std::vector<FieldInfo<T>> columns_;
+    RecordShape shape_;
     int headerLines_ = 1;
     bool comments_ = false;
 };

@@ -23,6 +23,11 @@ class ConfigSceneRotate : public VorFramework::VorConfigDataTable<ConfigSceneRot
 public:
     ConfigSceneRotate() : VorConfigDataTable("ConfigSceneRotate") {}
 
+    // The scene's look limits; nullptr when absent.
+    RecordPtr GetConfigSceneRotateRecordByIDScene(std::uint16_t IDScene) const {
+        return FindRecordByIndex<std::uint16_t>("IDScene", IDScene);
+    }
+
 protected:
     void OnDataLoaded() override;
 };

@@ -20,6 +20,7 @@ void SkillSpAbConfig::Describe(VorFramework::RecordLayout<SkillSpAbConfig>& r) {
 }
 
 void ConfigSkillSpAb::OnDataLoaded() {
+    dicData.clear(); // holds the previous load's rows
     RebuildIndexField<std::uint8_t>("skillId");
 }
 

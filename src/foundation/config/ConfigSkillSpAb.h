@@ -1,7 +1,9 @@
 #pragma once
 // The skill tree: one row per skill node with its combat figures.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/config/VorConfigDataTable.h"
 
@@ -30,6 +32,18 @@ struct SkillSpAbConfig {
 class ConfigSkillSpAb : public VorFramework::VorConfigDataTable<SkillSpAbConfig> {
 public:
     ConfigSkillSpAb() : VorConfigDataTable("ConfigSkillSpAb") {}
+
+    // The node's row at that level (a later duplicate wins); nullptr when there is none.
+    RecordPtr GetFireSpAb(std::int32_t tree, std::int32_t branch, std::int32_t leaf, std::int32_t level);
+    // The same with a ready node key, tree + "_" + branch + "_" + leaf.
+    RecordPtr GetFireSpAb(const std::string& key, std::int32_t level);
+    // The rows of level 1, in table order: the default graph.
+    RecordList GetSpAbDefaultGraph() const;
+    // Every node marked default, as tree "_" branch "_" leaf ":" level ";" one after the other.
+    std::string GetSpAbDefaultData() const;
+
+    // Node key -> (level -> row), filled from every row when a key is missing, emptied by every load.
+    std::unordered_map<std::string, std::map<std::int32_t, RecordPtr>> dicData;
 
 protected:
     void OnDataLoaded() override;

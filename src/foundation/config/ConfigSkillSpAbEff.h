@@ -25,6 +25,12 @@ class ConfigSkillSpAbEff : public VorFramework::VorConfigDataTable<SkillSpAbEffC
 public:
     ConfigSkillSpAbEff() : VorConfigDataTable("ConfigSkillSpAbEff") {}
 
+    RecordPtr GetSkillSpAbEff(std::uint8_t type) const { return FindRecordByIndex<std::uint8_t>("Type", type); }
+    // Folder followed directly by the step's cell (steps 1 to 6); "" for a missing type, another step number or
+    // an empty cell.
+    std::string GetSkillSpAbEff(std::int32_t skillType, std::int32_t step) const;
+    const RecordList& GetAllConfig() const { return records(); }
+
 protected:
     void OnDataLoaded() override;
 };

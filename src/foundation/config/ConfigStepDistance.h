@@ -1,6 +1,7 @@
 #pragma once
 // Walking step lengths; never loaded. Two header lines.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "foundation/config/VorConfigDataTable.h"
@@ -22,6 +23,12 @@ struct StepDistance {
 class ConfigStepDistance : public VorFramework::VorConfigDataTable<StepDistance> {
 public:
     ConfigStepDistance() : VorConfigDataTable("ConfigStepDistance") {}
+
+    RecordPtr GetStepDistance(std::int32_t id) const { return FindRecordByIndex<std::int32_t>("id", id); }
+    // The row of id zombieType x 100 + animType x 10 + speedType; nullptr when there is none.
+    RecordPtr GetStepDistancebyTypes(std::int32_t zombieType, std::int32_t animType, std::int32_t speedType) const;
+    // distance / time of that row (0 for a time of 0); nothing, with an error line, when the row is missing.
+    std::optional<float> GetSpeed(std::int32_t zombieType, std::int32_t animType, std::int32_t speedType) const;
 
 protected:
     void OnDataLoaded() override;

@@ -21,6 +21,8 @@ class ConfigSwitchDirection : public VorFramework::VorConfigDataTable<SwitchDire
 public:
     ConfigSwitchDirection() : VorConfigDataTable("ConfigSwitchDirection") {}
 
+    RecordPtr GetConfigByMapID(std::int32_t IDMap) const { return FindRecordByIndex<std::int32_t>("IDMap", IDMap); }
+
 protected:
     void OnDataLoaded() override;
 };

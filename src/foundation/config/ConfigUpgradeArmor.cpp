@@ -14,6 +14,8 @@ void ConfigUpgradeArmorRecord::Describe(VorFramework::RecordLayout<ConfigUpgrade
 }
 
 void ConfigUpgradeArmor::OnDataLoaded() {
+    dicConfigLoop.clear(); // derived from the previous load's rows
+    configLoop = nullptr;
     // The loop row derives the levels past the table; it is not a level of its own.
     auto& rows = records();
     auto loop = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r->level == 0; });

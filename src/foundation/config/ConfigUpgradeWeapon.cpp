@@ -25,6 +25,9 @@ void UpgradeWeaponRecord::Describe(VorFramework::RecordLayout<UpgradeWeaponRecor
 }
 
 void ConfigUpgradeWeapon::OnDataLoaded() {
+    // The caches hold rows of the previous load.
+    dicIDItemLevelConfig.clear();
+    maxLevelById.clear();
 }
 
 } // namespace KelProject

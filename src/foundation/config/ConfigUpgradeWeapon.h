@@ -1,8 +1,12 @@
 #pragma once
 // One row per gun and upgrade level, carrying every combat figure of the gun at that level.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "foundation/config/EquippedSkin.h"
 #include "foundation/config/VorConfigDataTable.h"
 
 namespace KelProject {
@@ -46,6 +50,18 @@ struct UpgradeWeaponRecord {
     std::int32_t skulls = 0;         // skulls needed before the gun can be bought
     std::int32_t coins = 0;          // gold price of buying the gun
 
+    // _price times the game-state object's money scale (KelSystem.lowResScaleMoney), truncated toward zero.
+    std::int32_t price(float lowResScaleMoney) const;
+    // Milliseconds between shots: 10000 / bps, 0 when bps is 0.
+    std::uint16_t fireRate() const;
+    // ragdollForcePower x 100, truncated toward zero and kept to 16 bits.
+    std::uint16_t ragdollForce() const;
+    // maxClip plus the extra bullets of the skin equipped on this gun; maxClip when the gun is not in the gun
+    // list, has no skin equipped, or the equipped number is past its skin rows. Computed on every read.
+    std::uint16_t clipSize(const EquippedSkinOf& equippedSkin) const;
+    // A member-wise copy. Nothing calls it.
+    std::shared_ptr<UpgradeWeaponRecord> Clone() const { return std::make_shared<UpgradeWeaponRecord>(*this); }
+
     static void Describe(VorFramework::RecordLayout<UpgradeWeaponRecord>& r);
 };
 
@@ -53,6 +69,21 @@ struct UpgradeWeaponRecord {
 class ConfigUpgradeWeapon : public VorFramework::VorConfigDataTable<UpgradeWeaponRecord> {
 public:
     ConfigUpgradeWeapon() : VorConfigDataTable("ConfigUpgradeItem") {}
+
+    // The gun's row at that level (a later duplicate level wins); nullptr for an id of 0 or less or a missing
+    // level. A gun's level map is built from the rows at its first request.
+    RecordPtr GetConfigByIdLevel(std::int32_t idItem, std::int32_t level);
+    // The gun's highest level, counted from 0 (so 0 for a gun without rows); cached per gun.
+    std::int32_t GetMaxLevelByIdConfig(std::int32_t idItem);
+    // Guns upgrade without an upper bound. Nothing calls it.
+    std::int32_t GetConfigLevelMaxById(std::int32_t) const { return 2147483647; }
+    // Damage of a minute of firing with reloads, scaled by the gun's power factor; 0 when the gun is not in the
+    // gun list or its reload and fire figures are all 0. Nothing calls it.
+    float GetWeaponPower(const UpgradeWeaponRecord& gun, const EquippedSkinOf& equippedSkin) const;
+
+    // gun id -> (level -> row) and gun id -> highest level, filled on demand, emptied by every load.
+    std::unordered_map<std::int32_t, std::map<std::int32_t, RecordPtr>> dicIDItemLevelConfig;
+    std::unordered_map<std::int32_t, std::int32_t> maxLevelById;
 
 protected:
     void OnDataLoaded() override;

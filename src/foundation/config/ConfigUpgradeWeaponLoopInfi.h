@@ -26,6 +26,9 @@ class ConfigUpgradeWeaponLoopInfi : public VorFramework::VorConfigDataTable<Upgr
 public:
     ConfigUpgradeWeaponLoopInfi() : VorConfigDataTable("ConfigUpgradeWeaponLoopInfi") {}
 
+    // nullptr when absent. Nothing calls it.
+    RecordPtr GetConfigByID(std::uint8_t idItem) const { return FindRecordByIndex<std::uint8_t>("idItem", idItem); }
+
 protected:
     void OnDataLoaded() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Wave competency per level; never loaded.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/config/VorConfigDataTable.h"
@@ -19,6 +20,11 @@ struct WaveBattle {
 class ConfigWaveBattle : public VorFramework::VorConfigDataTable<WaveBattle> {
 public:
     ConfigWaveBattle() : VorConfigDataTable("ConfigWaveBattle") {}
+
+    // Every row of the level in table order (the index's list); nullptr when the level has none.
+    std::shared_ptr<RecordList> GetWaveBattle(std::int32_t level) const {
+        return FindRecordsByIndex<std::int32_t>("level", level);
+    }
 
 protected:
     void OnDataLoaded() override;

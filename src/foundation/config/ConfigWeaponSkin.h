@@ -1,6 +1,7 @@
 #pragma once
 // Gun skins: several rows per gun; skin number k is the k-th row with the gun's picName.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/config/VorConfigDataTable.h"
@@ -31,6 +32,12 @@ struct WeaponSkinRecord {
 class ConfigWeaponSkin : public VorFramework::VorConfigDataTable<WeaponSkinRecord> {
 public:
     ConfigWeaponSkin() : VorConfigDataTable("ConfigWeaponSkin") {}
+
+    // The gun's skins in table order (skin k is entry k - 1): the index's own list for two or more skins, a new
+    // one-element list for one, nullptr for none.
+    std::shared_ptr<RecordList> GetSkinRecords(const std::string& picName) const {
+        return FindRecordsByIndex<std::string>("picName", picName);
+    }
 
 protected:
     void OnDataLoaded() override;

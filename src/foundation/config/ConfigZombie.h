@@ -41,6 +41,8 @@ class ConfigZombie : public VorFramework::VorConfigDataTable<ZombieRecord> {
 public:
     ConfigZombie() : VorConfigDataTable("ConfigZombie") {}
 
+    RecordPtr GetZombieRecord(std::int32_t zombieId) const { return FindRecordByIndex<std::int32_t>("zombieId", zombieId); }
+
 protected:
     void OnDataLoaded() override;
 };

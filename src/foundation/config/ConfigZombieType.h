@@ -28,6 +28,10 @@ class ConfigZombieType : public VorFramework::VorConfigDataTable<ZombieType> {
 public:
     ConfigZombieType() : VorConfigDataTable("ConfigZombieType") {}
 
+    RecordPtr GetZombieType(std::int32_t zombieType) const {
+        return FindRecordByIndex<std::int32_t>("zombieType", zombieType);
+    }
+
 protected:
     void OnDataLoaded() override;
 };

@@ -80,11 +80,8 @@ public:
     void LoadFromString(std::string_view content) override {
         if (content.empty()) throw ArgumentException("Content is null or empty");
         if (!isAppendLoading_ && isLoaded_) Clear();
-        std::vector<T> parsed = detail::ReadRecords<T>(content, source_);
-        // One block holds the records of one text; each record shares the block's ownership.
-        auto block = std::make_shared<std::vector<T>>(std::move(parsed));
-        records_.reserve(records_.size() + block->size());
-        for (T& record : *block) records_.push_back(RecordPtr(block, &record));
+        // Blocks hold the records of one text; each record shares its block's ownership.
+        detail::ReadRecords<T>(content, source_, records_);
         if (!isAppendLoading_) {
             isLoaded_ = true;
             OnDataLoaded();

@@ -1,6 +1,7 @@
 // The table text format: line ends, header lines, comment lines, cells, null values and number rules.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 
 #include "ConfigTestRecords.h"
@@ -144,6 +145,23 @@ TEST(ConfigFormat, CellValuesAsWritten) {
     EXPECT_EQ(one.records()[0]->text, "  // note");
 }
 
+// Decimal cells read to the same float as a correctly rounding conversion, on the short path and the long one.
+TEST(ConfigFormat, DecimalsReadAsTheNearestFloat) {
+    const char* cells[] = {"0.1", "1.2", "3.14159", "-7.25", "0.0000000001", "123.456", "9999999", "16777217",
+                           "0.30000000000000004", "1234567.8", "340282346638528859811704183484516925440", ".5", "5."};
+    for (const char* cell : cells) {
+        float expected = 0, got = -1;
+        std::string_view text(cell);
+        std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::fixed);
+        ASSERT_EQ(VorFramework::detail::ParseFloatCell(text, got), VorFramework::detail::CellError::None) << cell;
+        EXPECT_EQ(got, expected) << cell;
+    }
+    float unused = 0;
+    EXPECT_EQ(VorFramework::detail::ParseFloatCell("1e400", unused), VorFramework::detail::CellError::Invalid);
+    EXPECT_EQ(VorFramework::detail::ParseFloatCell(std::string(60, '9'), unused), VorFramework::detail::CellError::OutOfRange);
+    EXPECT_EQ(VorFramework::detail::ParseFloatCell(".", unused), VorFramework::detail::CellError::Invalid);
+}
+
 TEST(ConfigFormat, ErrorsNameTheLineAndTheField) {
     CountingTable<PlainRow> table;
     try {
@@ -152,6 +170,56 @@ TEST(ConfigFormat, ErrorsNameTheLineAndTheField) {
     } catch (const VorFramework::ConfigFormatException& e) {
         EXPECT_STREQ(e.what(), "line 3, column 2 (small): '300' is out of range for a field of kind 8-bit unsigned number");
     }
+}
+
+// Texts of a megabyte or more are read in pieces on several threads; rows, line numbers and the reported fault must
+// be those of a reading from top to bottom.
+TEST(ConfigFormat, LargeTextsReadInPiecesKeepFileOrder) {
+    auto big = [](int rows, int badLine, int secondBadLine) {
+        std::string text = "id\tsmall\tflag\tratio\tname\r\n";
+        for (int i = 1; i <= rows; ++i) {
+            const int line = i + 1; // the header is line 1
+            if (line == badLine || line == secondBadLine) text += std::to_string(i) + "\t999\tTrue\t1\tbad\r\n";
+            else text += std::to_string(i) + "\t" + std::to_string(i % 256) + "\tTrue\t0.5\tzombie number " +
+                         std::to_string(i) + "\r\n";
+        }
+        return text;
+    };
+    CountingTable<PlainRow> table;
+    const std::string good = big(60000, -1, -1);
+    ASSERT_GT(good.size(), std::size_t{2} << 20);
+    table.LoadFromString(good);
+    ASSERT_EQ(table.count(), 60000u);
+    for (std::size_t i = 0; i < table.count(); i += 997) {
+        EXPECT_EQ(table.records()[i]->id, static_cast<int>(i) + 1);
+        EXPECT_EQ(table.records()[i]->name, "zombie number " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(table.FindRecordByIndex<std::int32_t>("id", 59999)->name, "zombie number 59999");
+
+    struct Fault {
+        const char* name;
+        int badLine, secondBadLine;
+        int reportedLine;
+    };
+    const Fault faults[] = {{"a fault near the end", 59000, -1, 59000},
+                            {"the earlier of two faults in different pieces", 45000, 5000, 5000},
+                            {"a fault on the first row", 2, 50000, 2}};
+    for (const Fault& f : faults) {
+        CountingTable<PlainRow> bad;
+        try {
+            bad.LoadFromString(big(60000, f.badLine, f.secondBadLine));
+            ADD_FAILURE() << f.name << ": loaded";
+        } catch (const VorFramework::ConfigFormatException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(f.reportedLine) + ", column 2 (small)", 0), 0u)
+                << f.name << ": " << e.what();
+        }
+        EXPECT_EQ(bad.count(), 0u) << f.name;
+    }
+    // An empty line is found wherever the pieces are cut.
+    std::string holed = good;
+    holed.insert(holed.find("\n", holed.size() / 2) + 1, "\r\n");
+    CountingTable<PlainRow> holedTable;
+    EXPECT_THROW(holedTable.LoadFromString(holed), VorFramework::ConfigFormatException);
 }
 
 } // namespace
