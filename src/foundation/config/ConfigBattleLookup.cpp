@@ -67,7 +67,7 @@ void BattleConfig::setDefault() {
     desID = 0;
     id_NameIconMap = 0;
     bossID = 0;
-    type = "A";
+    type.assign(1, 'A'); // not from a literal: GCC 12 raises a false overlap warning on that in optimised builds
     powDamageReceived = 40;
     numberEnvironment = 0;
     biasHealthZombie = 1;

@@ -1,0 +1,143 @@
+// Table loading speed. A synthetic 100,000-row, 20-column table is parsed into records and, in the same run,
+// merely split into lines with memchr: the parse must stay within a factor of four of the split (compare the
+// bytes per second; the one-thread run shows the reader's speed without its helper threads). The whole shipped
+// catalogue must load in 20 ms or less.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "foundation/config/ConfigManager.h"
+#include "foundation/config/VorConfigDataTable.h"
+
+namespace {
+
+using VorFramework::RecordLayout;
+
+// Twenty columns mixed the way the game's tables are: mostly integers of several widths, some decimals, two
+// booleans and three texts (the last one free text).
+struct SynthRow {
+    std::int32_t id = 0;
+    std::uint8_t kind = 0;
+    std::uint16_t level = 0;
+    std::int32_t price = 0;
+    std::int32_t damage = 0;
+    std::uint8_t count = 0;
+    std::int16_t offset = 0;
+    std::int32_t reward = 0;
+    std::int64_t lifeTime = 0;
+    std::uint16_t clip = 0;
+    float speed = 0;
+    float radius = 0;
+    float angle = 0;
+    float scale = 0;
+    float chance = 0;
+    bool enabled = false;
+    bool special = false;
+    std::string icon;
+    std::string colour;
+    std::string name;
+    static void Describe(RecordLayout<SynthRow>& r) {
+        r.Field("id", &SynthRow::id);
+        r.Field("kind", &SynthRow::kind);
+        r.Field("level", &SynthRow::level);
+        r.Field("price", &SynthRow::price);
+        r.Field("damage", &SynthRow::damage);
+        r.Field("count", &SynthRow::count, 0);
+        r.Field("offset", &SynthRow::offset);
+        r.Field("reward", &SynthRow::reward);
+        r.Field("lifeTime", &SynthRow::lifeTime);
+        r.Field("clip", &SynthRow::clip);
+        r.Field("speed", &SynthRow::speed);
+        r.Field("radius", &SynthRow::radius);
+        r.Field("angle", &SynthRow::angle);
+        r.Field("scale", &SynthRow::scale, 1.0f);
+        r.Field("chance", &SynthRow::chance);
+        r.Field("enabled", &SynthRow::enabled);
+        r.Field("special", &SynthRow::special, false);
+        r.Field("icon", &SynthRow::icon);
+        r.Field("colour", &SynthRow::colour);
+        r.Field("name", &SynthRow::name);
+    }
+};
+
+const std::string& SynthText() {
+    static const std::string text = [] {
+        std::string t = "id\tkind\tlevel\tprice\tdamage\tcount\toffset\treward\tlifeTime\tclip\tspeed\tradius\tangle\t"
+                        "scale\tchance\tenabled\tspecial\ticon\tcolour\tname\n";
+        t.reserve(12'000'000);
+        for (int i = 1; i <= 100'000; ++i) {
+            t += std::to_string(i) + '\t' + std::to_string(i % 9) + '\t' + std::to_string(i % 30) + '\t' +
+                 std::to_string(1000 + 37 * i) + '\t' + std::to_string(40 + i % 400) + '\t' +
+                 (i % 5 ? std::to_string(i % 200) : std::string()) + '\t' + std::to_string(i % 600 - 300) + '\t' +
+                 std::to_string(250 * (i % 80)) + '\t' + std::to_string(86400LL * (i % 30)) + '\t' +
+                 std::to_string(6 + i % 90) + '\t' + std::to_string(i % 10) + '.' + std::to_string(i % 100) +
+                 "\t0.25\t" + std::to_string(i % 45) + ".5\t\t" + std::to_string(i % 100) + '.' +
+                 std::to_string(i % 7) + '\t' + (i % 2 ? "True" : "False") + '\t' + (i % 3 ? "False" : "") +
+                 "\ticon_" + std::to_string(i % 50) + "\tFFD27F\tZombie wave " + std::to_string(i) + " of the night\n";
+        }
+        return t;
+    }();
+    return text;
+}
+
+void BM_SplitIntoLines(benchmark::State& state) {
+    const std::string& text = SynthText();
+    for (auto _ : state) {
+        const char* p = text.data();
+        const char* end = p + text.size();
+        std::size_t lines = 0;
+        while (p < end) {
+            const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            const char* lineEnd = nl ? static_cast<const char*>(nl) : end;
+            benchmark::DoNotOptimize(lineEnd);
+            ++lines;
+            p = lineEnd + 1;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SplitIntoLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Parses the text into a fresh table per iteration; freeing the records is not part of reading them.
+void ParseIntoRecords(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        auto table = std::make_unique<VorFramework::VorConfigDataTable<SynthRow>>("Synthetic");
+        table->LoadFromString(text);
+        benchmark::DoNotOptimize(table->count());
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ParseIntoRecords(benchmark::State& state) { ParseIntoRecords(state, SynthText()); }
+// Wall-clock time: a text this large is read on several threads.
+BENCHMARK(BM_ParseIntoRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same rows cut below the size from which the reader uses threads, so the figure is one thread's speed.
+void BM_ParseIntoRecordsOneThread(benchmark::State& state) {
+    const std::string& whole = SynthText();
+    ParseIntoRecords(state, whole.substr(0, whole.rfind('\n', std::size_t{900} << 10) + 1));
+}
+BENCHMARK(BM_ParseIntoRecordsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadWholeCatalogue(benchmark::State& state) {
+    dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
+    dg::Debug::SetEchoToStderr(false);
+    for (auto _ : state) {
+        KelProject::ConfigManager manager;
+        manager.Init();
+        benchmark::DoNotOptimize(manager.configMission);
+    }
+    dg::Debug::SetEchoToStderr(true);
+}
+BENCHMARK(BM_LoadWholeCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
