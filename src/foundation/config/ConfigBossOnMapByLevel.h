@@ -20,6 +20,9 @@ class ConfigBossOnMapByLevel : public VorFramework::VorConfigDataTable<BossOnMap
 public:
     ConfigBossOnMapByLevel() : VorConfigDataTable("ConfigMapIconByXP") {}
 
+    // The row of the map level (index lookup); null when there is none.
+    RecordPtr GetConfigByLevel(std::int32_t level) const;
+
 protected:
     void OnDataLoaded() override;
 };

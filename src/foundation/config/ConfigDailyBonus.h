@@ -21,6 +21,9 @@ class ConfigDailyBonus : public VorFramework::VorConfigDataTable<DailyBonusConfi
 public:
     ConfigDailyBonus() : VorConfigDataTable("ConfigDailyBonus") {}
 
+    // The bonus of the day (index lookup); null when there is none.
+    RecordPtr GetConfigByDay(std::int32_t day) const;
+
 protected:
     void OnDataLoaded() override;
 };

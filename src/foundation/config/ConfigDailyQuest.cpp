@@ -1,5 +1,7 @@
 #include "foundation/config/ConfigDailyQuest.h"
 
+#include "foundation/config/QuestRateTable.h"
+
 namespace KelProject {
 
 void DailyQuestRecord::Describe(VorFramework::RecordLayout<DailyQuestRecord>& r) {
@@ -18,13 +20,7 @@ void DailyQuestRecord::Describe(VorFramework::RecordLayout<DailyQuestRecord>& r)
 
 void ConfigDailyQuest::OnDataLoaded() {
     RebuildIndexField<std::int32_t>("index");
-    // Weights become running sums so that a draw of 1 to 100 finds its row by the first sum that reaches it;
-    // the sum wraps at 16 bits as the field does.
-    std::int16_t sum = 0;
-    for (const auto& record : records()) {
-        sum = static_cast<std::int16_t>(sum + record->rate);
-        record->rate = sum;
-    }
+    ToRunningRates(*this);
 }
 
 } // namespace KelProject

@@ -21,6 +21,11 @@ class ConfigDefaultIcon : public VorFramework::VorConfigDataTable<DefaultIconCon
 public:
     ConfigDefaultIcon() : VorConfigDataTable("ConfigDefaultIcon") {}
 
+    // The row of the id (index lookup); null when there is none.
+    RecordPtr GetConfigByID(std::int32_t id) const;
+    // The table's own rows.
+    const RecordList& GetAllConfig() const { return records(); }
+
 protected:
     void OnDataLoaded() override;
 };

@@ -20,6 +20,12 @@ class ConfigEndlessReward : public VorFramework::VorConfigDataTable<ConfigEndles
 public:
     ConfigEndlessReward() : VorConfigDataTable("ConfigEndlessReward") {}
 
+    // The row of the wave (index lookup); null when there is none.
+    RecordPtr GetConfigByWave(std::int32_t wave) const;
+    // The gold and cash of the wave; waves above the last bonus wave (45) pay as wave 45. False, and both left
+    // as they were, when no row has the wave.
+    bool GetRewardByWave(std::int32_t wave, std::int32_t& gold, std::int32_t& cash) const;
+
 protected:
     void OnDataLoaded() override;
 };

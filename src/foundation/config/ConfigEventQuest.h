@@ -21,12 +21,21 @@ struct EventQuestRecord {
     std::int32_t moneyBonus = 0;
     std::int16_t goldBonus = 0;
 
+    // Every field in column order, as one text to the plain debug log.
+    void PrintDebug() const;
+    std::string DebugText() const;
+
     static void Describe(VorFramework::RecordLayout<EventQuestRecord>& r);
 };
 
 class ConfigEventQuest : public VorFramework::VorConfigDataTable<EventQuestRecord> {
 public:
     ConfigEventQuest() : VorConfigDataTable("ConfigEventQuest") {}
+
+    // The row at list position index (not its key); null, with an error line, outside the list.
+    RecordPtr GetQuest(std::int32_t index) const;
+    // The rows with a weight above 0: whose running sum is above the one before (above 0 for the first row).
+    std::int32_t CountAvailableQuest() const;
 
 protected:
     void OnDataLoaded() override;

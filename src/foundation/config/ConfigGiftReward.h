@@ -28,6 +28,16 @@ public:
 
     float sumPercent = 0; // the sum of every row's percent, added up at load
 
+    // A row drawn by weight with KelSystem's generator: a draw in [0, sumPercent without its fraction), so a
+    // fractional last half unit is never drawn. Null for an empty table.
+    RecordPtr GetRadomReward() const;
+    // The row whose band of the running sum of percents holds the draw r (sum <= r < sum + percent), or null.
+    RecordPtr GetRewardByDraw(std::int32_t r) const;
+    // A new empty list; zombies carry no gift of this table.
+    RecordList GetRadomZombieGiftReward(float percent) const;
+    // A new event-item reward of one item, not a row of the table.
+    static RecordPtr GetEventReward();
+
 protected:
     void OnDataLoaded() override;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Gifts that travel along routes and their rewards; never loaded.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "foundation/config/VorConfigDataTable.h"
@@ -37,6 +39,9 @@ class ConfigGiftRoute : public VorFramework::VorConfigDataTable<ConfigGiftRouteR
 public:
     ConfigGiftRoute() : VorConfigDataTable("ConfigGiftRoute") {}
 
+    // A new map from index to row (a repeated index keeps the later row); nullopt for an empty table.
+    std::optional<std::map<std::int32_t, RecordPtr>> GetDicRecord() const;
+
 protected:
     void OnDataLoaded() override;
 };
@@ -46,6 +51,12 @@ public:
     ConfigGiftRouteReward() : VorConfigDataTable("ConfigGiftRouteReward") {}
 
     float sumPercent = 0; // the sum of every row's percent, added up at load
+
+    // As ConfigGiftReward: a weighted draw in [0, sumPercent without its fraction); null for an empty table.
+    RecordPtr GetRadomReward() const;
+    RecordPtr GetRewardByDraw(std::int32_t r) const;
+    // A reward with the chance percent in 100: a draw r in [0, 100), nothing when percent < r, else a weighted draw.
+    RecordPtr GetRadomZombieGiftReward(float percent) const;
 
 protected:
     void OnDataLoaded() override;

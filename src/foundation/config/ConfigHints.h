@@ -20,6 +20,9 @@ class ConfigHints : public VorFramework::VorConfigDataTable<HintConfig> {
 public:
     ConfigHints() : VorConfigDataTable("ConfigHints") {}
 
+    // The hint of the id (index lookup); null when there is none.
+    RecordPtr Get(std::int32_t id) const;
+
 protected:
     void OnDataLoaded() override;
 };

@@ -27,6 +27,10 @@ public:
 
     float sumPercent = 0; // declared; nothing fills it
 
+    // Up to 4 rows in table order, at most one per gift type, each tried once with the chance of its percent
+    // (KelSystem's generator).
+    RecordList GetRandomListLuckyMissionGift() const;
+
 protected:
     void OnDataLoaded() override;
 };

@@ -26,6 +26,9 @@ class ConfigPosition : public VorFramework::VorConfigDataTable<PositionConfig> {
 public:
     ConfigPosition() : VorConfigDataTable("ConfigPosition") {}
 
+    // The row of the position id (index lookup); null when there is none.
+    RecordPtr GetConfigByID(std::int32_t idPosition) const;
+
 protected:
     void OnDataLoaded() override;
 };

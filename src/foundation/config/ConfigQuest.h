@@ -23,12 +23,20 @@ struct QuestRecord {
     std::string iconBoost;
     std::uint16_t numBoost = 0;
 
+    // The target: _counter, raised by loop for every loop the profile has done of this quest, never below 1 for
+    // a looping row. The setter stores _counter.
+    std::int32_t counter() const;
+    void set_counter(std::int32_t value) { _counter = value; }
+
     static void Describe(VorFramework::RecordLayout<QuestRecord>& r);
 };
 
 class ConfigQuest : public VorFramework::VorConfigDataTable<QuestRecord> {
 public:
     ConfigQuest() : VorConfigDataTable("ConfigQuest") {}
+
+    // The row of the id (index lookup); null when there is none.
+    RecordPtr GetQuest(std::int32_t questId) const;
 
 protected:
     void OnDataLoaded() override;

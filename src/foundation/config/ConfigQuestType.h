@@ -21,6 +21,9 @@ class ConfigQuestType : public VorFramework::VorConfigDataTable<QuestTypeRecord>
 public:
     ConfigQuestType() : VorConfigDataTable("ConfigQuestType") {}
 
+    // The row of the type (index lookup); null when there is none.
+    RecordPtr GetQuest(std::int32_t questType) const;
+
 protected:
     void OnDataLoaded() override;
 };

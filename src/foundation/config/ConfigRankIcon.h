@@ -27,6 +27,9 @@ class ConfigRankIcon : public VorFramework::VorConfigDataTable<RankIconConfig> {
 public:
     ConfigRankIcon() : VorConfigDataTable("ConfigRankIcon") {}
 
+    // The rank's row; a rank the table lacks gets the row whose ID is the row count (the last rank), or null.
+    RecordPtr GetConfigByLevel(std::int32_t id) const;
+
 protected:
     void OnDataLoaded() override;
 };

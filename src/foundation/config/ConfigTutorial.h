@@ -33,6 +33,16 @@ public:
 
     int stepEndPhase1 = 0; // 0 until found
 
+    const RecordList& GetAllConfig() const { return records(); }
+    // Index lookups; null when there is none.
+    RecordPtr GetConfigByIdControl(std::int32_t idControl) const;
+    RecordPtr GetConfigByStep(std::int32_t step) const;
+    // One past the last step: the row count + 1.
+    int GetEndTuto() const { return static_cast<int>(count()) + 1; }
+    // The step of the first row whose des holds "EndPhaseONE", found once and kept; GetEndTuto() when no row
+    // has it (not kept, so a later load can still find it).
+    int GetEndTutoPhaseONE();
+
 protected:
     void OnDataLoaded() override;
 };
