@@ -1,0 +1,66 @@
+#pragma once
+// A hit shape: one or more capsules on a bone of a zombie (or on a wall of the scene) that decide exactly which
+// body part a shot meets. The part detector on the same object names the part and the zombie. The builder below
+// lays the standard set of shapes on a zombie skeleton; templates carry them ready-made, the builder documents
+// how they are laid out.
+#include <string>
+#include <vector>
+
+#include "battle/FastColliderNode.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
+#include "foundation/KelEnums.h"
+
+namespace KelProject {
+
+enum class ZombiePart : std::int32_t;
+
+class FastCollider : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+
+    // Thin shot: the first capsule in list order that the segment touches gives the point. Inactive or no
+    // capsule touched: false and the zero vector.
+    bool IsLineSegmentIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, dg::Vector3& intersectPt) const;
+    // Whether the sphere reaches any capsule; false when inactive.
+    bool IsSphereOverlapped(dg::Vector3 origin, float radius) const;
+    // Swept shot: the first capsule hit gives both points. A wall tests with radius 0, so a fat bullet touches a
+    // wall only where a thin one would. Inactive or without capsules: false and zero points.
+    bool IsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
+                                dg::Vector3& ptCollider);
+    // Refills every capsule's cache (active or not) and answers false with zero points.
+    bool SimulateIsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius,
+                                        dg::Vector3& intersectPt, dg::Vector3& ptCollider);
+
+    // ---- builder, run on a zombie's root object ------------------------------------------------------------
+    // Replaces every shape, part detector and box collider under the skeleton with the standard 14 capsules on
+    // 13 bones. Needs a ZombieBase on this object and the root bone "Bip001"; otherwise changes nothing.
+    void AddColliderFast();
+    // A capsule of the given length along the bone's z axis, shifted by offsetX on x, on the bone's shape (added
+    // when missing). Returns the bone; null when it is missing.
+    dg::Transform* AddColliderNodesP2P(BonePartName bone, dg::Transform* root, float radius, float length,
+                                       float offsetX = 0.f);
+    // A capsule from the start bone to the end bone, on the start bone's shape. Returns the start bone; null
+    // when either bone is missing.
+    dg::Transform* AddColliderNodesT2T(BonePartName startBone, BonePartName endBone, dg::Transform* root,
+                                       float radius);
+    // Finds or adds the bone's part detector and labels it (BodyBelow for every part when isPart is off).
+    void SetZombieDetectScript(dg::Transform* boneTransform, ZombiePart part, dg::GameObject* root);
+    // World distance between two bones below root; 0 when either is missing.
+    static float GetFloatDistance(BonePartName startBone, BonePartName endBone, const dg::Transform* root);
+
+    std::vector<FastColliderNode> colliderNodes; // tested in list order
+    bool isPart = true;                          // builder: off labels every detector BodyBelow
+    bool isActive = true;                        // off: every test misses (the part detector switches it)
+    float radiusLeg = 0.07f;                     // builder radii, bone units
+    float radiusArm = 0.05f;
+    float radiusHead = 0.1090137f;
+    float radiusBody = 0.08f;                    // raised by the builder to cover the spine
+    bool isWall = false;                         // a wall of the scene: swept shots test it as thin ones
+    dg::Ref<dg::GameObject> zombieRoot;          // set by the builder
+    int countNode = 0;                           // the builder's running node number
+};
+
+} // namespace KelProject

@@ -1,0 +1,136 @@
+#include "battle/FastColliderNode.h"
+
+#include "engine/time/Time.h"
+#include "foundation/VorFramework/MathfEx.h"
+
+namespace KelProject {
+
+using dg::Vector3;
+using VorFramework::MathfEx;
+
+void FastColliderNode::Describe(dg::Fields& f) {
+    f.Field("transform", &FastColliderNode::transform)
+     .Field("name",      &FastColliderNode::name)
+     .Field("firstPt",   &FastColliderNode::firstPt)
+     .Field("lastPt",    &FastColliderNode::lastPt)
+     .Field("radius",    &FastColliderNode::radius);
+}
+
+namespace {
+
+// Pulls p toward start by the given length along (p - start). A point on the start stays there: the shot
+// began inside the capsule and there is no direction to pull along.
+Vector3 PullToward(Vector3 start, Vector3 p, float length) {
+    const Vector3 d = p - start;
+    const float m = d.magnitude();
+    if (m == 0.f) return start;
+    return start + d * (1.f - length / m);
+}
+
+} // namespace
+
+void FastColliderNode::Init(std::string nodeName, dg::Transform* bone) {
+    name = std::move(nodeName);
+    transform = bone;
+    firstPt = Vector3(1, 0, 0);
+    lastPt = Vector3(-1, 0, 0);
+    radius = 0.5f;
+}
+
+bool FastColliderNode::ComputeWorld(Vector3& a, Vector3& b, float& r) const {
+    const dg::Transform* t = transform.get();
+    if (!t) return false;
+    const Vector3 pos = t->position();
+    const dg::Quaternion rot = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    a = pos + rot * Vector3::Scale(firstPt, scale);
+    b = pos + rot * Vector3::Scale(lastPt, scale);
+    r = radius * scale.x;
+    return true;
+}
+
+Vector3 FastColliderNode::GetWorldFirstPt() const {
+    const dg::Transform* t = transform.get();
+    if (!t) return {};
+    return t->position() + t->rotation() * Vector3::Scale(firstPt, t->lossyScale());
+}
+
+Vector3 FastColliderNode::GetWorldLastPt() const {
+    const dg::Transform* t = transform.get();
+    if (!t) return {};
+    return t->position() + t->rotation() * Vector3::Scale(lastPt, t->lossyScale());
+}
+
+float FastColliderNode::GetWorldRadius() const {
+    const dg::Transform* t = transform.get();
+    return t ? radius * t->lossyScale().x : 0.f;
+}
+
+Vector3 FastColliderNode::GetWorldCenter() const {
+    const dg::Transform* t = transform.get();
+    if (!t) return {};
+    return t->position() + t->rotation() * Vector3::Scale((firstPt + lastPt) * 0.5f, t->lossyScale());
+}
+
+bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd, Vector3& intersectPt) const {
+    Vector3 a, b;
+    float r = 0.f;
+    if (!ComputeWorld(a, b, r)) {
+        intersectPt = Vector3();
+        return false;
+    }
+    Vector3 onAxis;
+    const float s = MathfEx::SqrDistanceSegmentToSegment(lineStart, lineEnd, a, b, intersectPt, onAxis);
+    return s < r * r;
+}
+
+bool FastColliderNode::IsSphereOverlapped(Vector3 origin, float sphereRadius) const {
+    Vector3 a, b;
+    float r = 0.f;
+    if (!ComputeWorld(a, b, r)) return false;
+    int where = 0;
+    const float s = MathfEx::SqrDistancePointToSegment(origin, a, b, where);
+    const float reach = r + sphereRadius;
+    return s < reach * reach;
+}
+
+bool FastColliderNode::SweptTest(Vector3 lineStart, Vector3 lineEnd, float sweep, Vector3& intersectPt,
+                                 Vector3& ptCollider) const {
+    Vector3 p, q;
+    const float s = MathfEx::SqrDistanceSegmentToSegment(lineStart, lineEnd, wFirstPt, wLastPt, p, q);
+    const float reach = wRadius + sweep;
+    if (!(s < reach * reach)) {
+        intersectPt = p;
+        ptCollider = q;
+        return false;
+    }
+    intersectPt = PullToward(lineStart, p, 2.f * wRadius);
+    ptCollider = PullToward(lineStart, q, 2.f * wRadius);
+    return true;
+}
+
+bool FastColliderNode::IsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, float sweep, Vector3& intersectPt,
+                                              Vector3& ptCollider) {
+    // A capsule whose bone is gone misses, whatever its cache still holds.
+    if (!transform) {
+        intersectPt = ptCollider = Vector3();
+        return false;
+    }
+    const std::int64_t frame = dg::Time::frameCount();
+    if (curFrame != frame) {
+        ComputeWorld(wFirstPt, wLastPt, wRadius);
+        curFrame = frame;
+    }
+    return SweptTest(lineStart, lineEnd, sweep, intersectPt, ptCollider);
+}
+
+bool FastColliderNode::SimulateIsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, float sweep,
+                                                      Vector3& intersectPt, Vector3& ptCollider) {
+    if (!ComputeWorld(wFirstPt, wLastPt, wRadius)) {
+        intersectPt = ptCollider = Vector3();
+        return false;
+    }
+    return SweptTest(lineStart, lineEnd, sweep, intersectPt, ptCollider);
+}
+
+} // namespace KelProject

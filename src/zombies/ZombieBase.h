@@ -1,0 +1,130 @@
+#pragma once
+// The zombie base component, and the zombie-side pieces the hit shapes and the hit queries reach: the body-part
+// labels, the part detector on each hit-shape bone, and the worn shield and hat. Only what shot resolution asks
+// of them lives here so far; the zombie behaviour and body subsystems build the rest (and may move the smaller
+// classes into their own files).
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "battle/BulletHit.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
+
+namespace KelProject {
+
+class FastCollider;
+class ZombieBase;
+
+// Body parts and other shootable pieces, one bit each so that a zombie's missing parts fit in one mask.
+enum class ZombiePart : std::int32_t {
+    None = 0,
+    Head = 1,
+    BodyUpper = 2,
+    BodyBelow = 4,
+    LeftArmUpper = 8,
+    LeftArmBelow = 16,
+    RightArmUpper = 32,
+    RightArmBelow = 64,
+    LeftLegUpper = 128,
+    LeftLegBelow = 256,
+    RightLegUpper = 512,
+    RightLegBelow = 1024,
+    Shield = 2048,
+    Stone = 4096,
+    Enviroment = 8192,
+    Hat = 16384,
+};
+
+// The hit box of one body part (or of a shield, hat, thrown stone or shootable scene object): names the part and
+// the zombie it belongs to, and switches its shape's detection.
+class ZombiePartDetectOnHit : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+
+    // Finds the zombie root upward when it is not set, takes the shape on this object and registers itself on
+    // its zombie as the head or upper-body detector.
+    void Start() override;
+    void Init(); // takes the shape on this object again
+    void EnableDetect();
+    void DisableDetect();
+    // The zombie this part belongs to; null for a part of no zombie.
+    ZombieBase* zombie() const;
+
+    ZombiePart part = ZombiePart::None;
+    dg::Ref<dg::GameObject> zombieRoot;  // the object carrying the ZombieBase
+    dg::Ref<FastCollider> fastCollider;  // the shape on this object
+};
+
+// A worn piece of zombie equipment: its hit points and the shapes that take shots for it.
+class Equipment : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+
+    std::int32_t totalHp = 0;
+    std::vector<dg::Ref<FastCollider>> fastColliders;
+};
+
+// What a zombie wears; a missing piece is a null handle.
+class ZombieEquipment : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+
+    dg::Ref<Equipment> ShieldEquip;
+    dg::Ref<Equipment> HatEquip;
+};
+
+class ZombieBase : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+
+    void OnDestroy() override;
+
+    // The zombie registered for a root object; null when none is.
+    static ZombieBase* findZombie(const dg::GameObject* root);
+    // Registers this zombie's root object and takes its body shapes (every shape below it but the head and
+    // those of worn equipment). Zombies do this when they are set up.
+    void Register();
+    void Unregister();
+
+    // Out of the fight: no hit points left, its object inactive, or returned to the pool.
+    bool isDead() const;
+
+    // Tests a shot against the shield, then the hat and head, then the first body shape the segment touches
+    // (swept with radius above 0, thin otherwise) and inserts each hit into hits by its distance from `from`.
+    // The running count takes the hits this zombie keeps: all for an armour-piercing gun, otherwise up to and
+    // including the first on the "Equipment" layer; it never passes the limit and the list is cut to it.
+    // Nothing happens once the count has reached the limit. True when the shield, head or body was touched.
+    bool IsBulletHit(dg::Vector3 from, dg::Vector3 to, float radius, std::vector<BulletHit>& hits,
+                     std::int32_t penetrateLimit, bool isArmorPiercing, std::int32_t& count);
+
+    // Counts a head shot of the current shot; the battle controller installs it, empty means nobody counts.
+    static inline std::function<void()> onHeadShot;
+
+    std::int32_t totalHP = 0;                      // hit points left
+    bool isDeadAlready = false;                    // the death has been handled
+    bool isHeadshot = false;                       // the last shot took the head
+    bool isInPool = false;                         // returned to the zombie pool
+    dg::Ref<FastCollider> headCollider;            // the head shape
+    std::vector<dg::Ref<FastCollider>> fastColliders; // the body shapes, tested in order
+    dg::Ref<ZombiePartDetectOnHit> headPart;       // the head detector, registered by the detector
+    dg::Ref<ZombiePartDetectOnHit> bodyPart;       // the upper-body detector, registered by the detector
+    dg::Ref<ZombieEquipment> zombieEquipment;      // worn shield and hat
+};
+
+} // namespace KelProject
+
+DG_ENUM_NAMES(KelProject::ZombiePart, {"None", KelProject::ZombiePart::None}, {"Head", KelProject::ZombiePart::Head},
+              {"BodyUpper", KelProject::ZombiePart::BodyUpper}, {"BodyBelow", KelProject::ZombiePart::BodyBelow},
+              {"LeftArmUpper", KelProject::ZombiePart::LeftArmUpper},
+              {"LeftArmBelow", KelProject::ZombiePart::LeftArmBelow},
+              {"RightArmUpper", KelProject::ZombiePart::RightArmUpper},
+              {"RightArmBelow", KelProject::ZombiePart::RightArmBelow},
+              {"LeftLegUpper", KelProject::ZombiePart::LeftLegUpper},
+              {"LeftLegBelow", KelProject::ZombiePart::LeftLegBelow},
+              {"RightLegUpper", KelProject::ZombiePart::RightLegUpper},
+              {"RightLegBelow", KelProject::ZombiePart::RightLegBelow}, {"Shield", KelProject::ZombiePart::Shield},
+              {"Stone", KelProject::ZombiePart::Stone}, {"Enviroment", KelProject::ZombiePart::Enviroment},
+              {"Hat", KelProject::ZombiePart::Hat});
