@@ -1,0 +1,294 @@
+// The hit queries of KelUtil: candidates from the physics engine, then exact capsule tests per body part.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "battle/BulletHit.h"
+#include "battle/FastCollider.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/util/SystemRandom.h"
+#include "foundation/KelDefine.h"
+#include "foundation/KelUtil.h"
+#include "zombies/ZombieBase.h"
+
+namespace KelProject {
+
+using dg::Vector3;
+
+namespace {
+
+// Candidates of a shot: breakable objects, zombies, ground, equipment and roofs.
+constexpr std::int32_t kShotMask = GlobalLayersMask::DynamicObjectMask | GlobalLayersMask::ZombieMask |
+                                   GlobalLayersMask::GroundMask | GlobalLayersMask::EquipmentMask |
+                                   GlobalLayersMask::RoofMask;
+constexpr std::int32_t kZombieOnlyMask = GlobalLayersMask::ZombieMask | GlobalLayersMask::EquipmentMask;
+static_assert(kShotMask == 33608704 && kZombieOnlyMask == 36864);
+
+// Shared scratch state of the queries (main thread only): the last cast ray, and the lists of the
+// zombie-shape test and of the cone pick, cleared on every call.
+dg::Ray lastRay;
+std::vector<dg::Ref<FastCollider>> scratchColliders;
+std::vector<Vector3> intersectPtTemp;
+std::vector<dg::Ref<FastCollider>> behitFastColliderTemp;
+
+// The unit direction from a to b; zero when they are closer than 0.00001.
+Vector3 UnitFromTo(Vector3 a, Vector3 b) { return Vector3::Normalize(b - a); }
+
+// The start moved back along the shot, so a shape or collider touching the start is still met.
+Vector3 StartBehind(Vector3 start, Vector3 end) { return start - UnitFromTo(start, end) * KelUtil::CollideMissingFixed; }
+
+// The thick test for radius > 0, else the thin one; point is on the shot, onShape on the capsule axis.
+bool TestShape(FastCollider& shape, Vector3 from, Vector3 to, float radius, Vector3& point, Vector3& onShape) {
+    if (radius > 0.f) return shape.IsCylindricalIntersect(from, to, radius, point, onShape);
+    onShape = Vector3();
+    return shape.IsLineSegmentIntersect(from, to, point);
+}
+
+bool Contains(const std::vector<dg::Ref<FastCollider>>& list, const FastCollider* shape) {
+    return std::any_of(list.begin(), list.end(), [shape](const dg::Ref<FastCollider>& r) { return r.get() == shape; });
+}
+
+// Nearest first: for each place from the front, the nearest hit at or after it (the earliest of equally near
+// ones) is swapped into it.
+void SortByDistance(std::vector<dg::RaycastHit>& hits) {
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        std::size_t best = i;
+        for (std::size_t j = i + 1; j < hits.size(); ++j) {
+            if (hits[j].distance < hits[best].distance) best = j;
+        }
+        if (best != i) std::swap(hits[i], hits[best]);
+    }
+}
+
+bool CastCandidates(Vector3 lineStart, Vector3 lineEnd, float radius, std::int32_t mask,
+                    std::vector<dg::RaycastHit>& raycastHits) {
+    const Vector3 start0 = StartBehind(lineStart, lineEnd);
+    lastRay = dg::Ray(start0, lineEnd - start0);
+    const float length = Vector3::Distance(lineEnd, start0);
+    raycastHits = radius > 0.f ? dg::Physics::SphereCastAll(lastRay, radius, length, mask)
+                               : dg::Physics::RaycastAll(lastRay, length, mask);
+    SortByDistance(raycastHits);
+    return !raycastHits.empty();
+}
+
+// The nearest touched shape to currentPos, tested from the moved-back start.
+bool FirstShape(Vector3 currentPos, Vector3 lineStart, Vector3 lineEnd,
+                const std::vector<dg::Ref<FastCollider>>& fastColliders, float radius, bool swept,
+                Vector3& intersectPt, dg::Ref<FastCollider>& behitFastCollider) {
+    behitFastCollider.reset();
+    intersectPt = Vector3();
+    float best = std::numeric_limits<float>::max();
+    const Vector3 start0 = StartBehind(lineStart, lineEnd);
+    for (const dg::Ref<FastCollider>& r : fastColliders) {
+        FastCollider* shape = r.get();
+        if (!shape) continue;
+        Vector3 point, onShape;
+        const bool hit = swept ? shape->IsCylindricalIntersect(start0, lineEnd, radius, point, onShape)
+                               : shape->IsLineSegmentIntersect(start0, lineEnd, point);
+        if (!hit) continue;
+        const float e = Vector3::Distance(currentPos, point);
+        if (e < best) {
+            best = e;
+            intersectPt = point;
+            behitFastCollider = r;
+        }
+    }
+    return static_cast<bool>(behitFastCollider);
+}
+
+// Degrees between two directions: 0 when either is (nearly) zero, the cosine clamped.
+float AngleDegrees(Vector3 a, Vector3 b) {
+    const float lengths = a.magnitude() * b.magnitude();
+    if (lengths < 1e-15f) return 0.f;
+    const float c = std::clamp(Vector3::Dot(a, b) / lengths, -1.f, 1.f);
+    return std::acos(c) * 57.29578f;
+}
+
+} // namespace
+
+// ---- candidate cast and part resolution -------------------------------------------------------------------
+
+bool KelUtil::GetZombieColForGun(Vector3 lineStart, Vector3 lineEnd, float radius,
+                                 std::vector<dg::RaycastHit>& raycastHits) {
+    return CastCandidates(lineStart, lineEnd, radius, kShotMask, raycastHits);
+}
+
+bool KelUtil::GetZombieOnlyColForGun(Vector3 lineStart, Vector3 lineEnd, float radius,
+                                     std::vector<dg::RaycastHit>& raycastHits) {
+    return CastCandidates(lineStart, lineEnd, radius, kZombieOnlyMask, raycastHits);
+}
+
+bool KelUtil::GetZombiePartColForGun(Vector3 fromPoint, Vector3 toPoint, const std::vector<dg::RaycastHit>& raycastHits,
+                                     float radius, std::int32_t penetrateLimit, bool isArmorPiercing,
+                                     std::vector<BulletHit>& bulletHits) {
+    bulletHits.clear();
+    std::int32_t count = 0;
+    if (raycastHits.empty() || penetrateLimit <= 0) return false;
+    const Vector3 u = UnitFromTo(fromPoint, toPoint);
+    const int groundLayer = dg::LayerMask::NameToLayer("Ground");
+    for (const dg::RaycastHit& candidate : raycastHits) {
+        dg::Collider* collider = candidate.collider.get();
+        if (collider) {
+            if (ZombieBase* zombie = ZombieBase::findZombie(collider->gameObject())) {
+                zombie->IsBulletHit(fromPoint, toPoint, radius, bulletHits, penetrateLimit, isArmorPiercing, count);
+            } else {
+                // A hit on the world: its distance along the shot to the plane through the hit point.
+                const Vector3 n = Vector3::Normalize(candidate.normal);
+                const float k = Vector3::Dot(u, n);
+                const float distance = dg::Mathf::Approximately(k, 0.f)
+                                           ? 0.f
+                                           : (Vector3::Dot(candidate.point, n) - Vector3::Dot(fromPoint, n)) / k;
+                AddBulletHit({collider->transform(), candidate.point, distance}, bulletHits);
+                ++count;
+                if (!isArmorPiercing && collider->gameObject()->layer() == groundLayer) break;
+            }
+        }
+        if (count >= penetrateLimit) break;
+    }
+    return count > 0;
+}
+
+void KelUtil::AddBulletHit(const BulletHit& hit, std::vector<BulletHit>& list) { BulletHit::InsertOrdered(hit, list); }
+
+// ---- shape lists ----------------------------------------------------------------------------------------------
+
+bool KelUtil::GetColForGun(Vector3 lineStart, Vector3 lineEnd, const std::vector<dg::Ref<FastCollider>>& fastColliders,
+                           float radius, std::vector<Vector3>& intersectPt,
+                           std::vector<dg::Ref<FastCollider>>& behitFastCollider) {
+    for (const dg::Ref<FastCollider>& r : fastColliders) {
+        FastCollider* shape = r.get();
+        if (!shape) continue;
+        Vector3 point, onShape;
+        if (TestShape(*shape, lineStart, lineEnd, radius, point, onShape) && !Contains(behitFastCollider, shape)) {
+            behitFastCollider.push_back(r);
+            intersectPt.push_back(point);
+        }
+    }
+    return !behitFastCollider.empty();
+}
+
+bool KelUtil::GetFirstColForSkill(Vector3 currentPos, Vector3 lineStart, Vector3 lineEnd,
+                                  const std::vector<dg::Ref<FastCollider>>& fastColliders, float radius,
+                                  Vector3& intersectPt, dg::Ref<FastCollider>& behitFastCollider) {
+    return FirstShape(currentPos, lineStart, lineEnd, fastColliders, radius, true, intersectPt, behitFastCollider);
+}
+
+bool KelUtil::GetFirstCollider(Vector3 currentPos, Vector3 lineStart, Vector3 lineEnd,
+                               const std::vector<dg::Ref<FastCollider>>& fastColliders, Vector3& intersectPt,
+                               dg::Ref<FastCollider>& behitFastCollider) {
+    return FirstShape(currentPos, lineStart, lineEnd, fastColliders, 0.f, false, intersectPt, behitFastCollider);
+}
+
+bool KelUtil::GetColForShotGun(Vector3 lineStart, Vector3 lineEnd,
+                               const std::vector<dg::Ref<FastCollider>>& fastColliders, float radius,
+                               std::vector<Vector3>& intersectPt, std::vector<dg::Ref<FastCollider>>& behitFastCollider,
+                               float angle, std::int32_t countBullet) {
+    intersectPt.clear();
+    behitFastCollider.clear();
+    intersectPtTemp.clear();
+    behitFastColliderTemp.clear();
+    const Vector3 start0 = StartBehind(lineStart, lineEnd);
+    const Vector3 shot = lineEnd - start0;
+    for (const dg::Ref<FastCollider>& r : fastColliders) {
+        FastCollider* shape = r.get();
+        if (!shape) continue;
+        Vector3 point, onShape;
+        if (!shape->IsCylindricalIntersect(start0, lineEnd, radius, point, onShape)) continue;
+        if (AngleDegrees(onShape - start0, shot) < angle) {
+            intersectPtTemp.push_back(onShape);
+            behitFastColliderTemp.push_back(r);
+        }
+    }
+    dg::SystemRandom random;
+    for (std::int32_t i = 0; i < countBullet && !behitFastColliderTemp.empty(); ++i) {
+        const auto pick = static_cast<std::size_t>(random.Next(static_cast<std::int32_t>(behitFastColliderTemp.size())));
+        intersectPt.push_back(intersectPtTemp[pick]);
+        behitFastCollider.push_back(behitFastColliderTemp[pick]);
+        intersectPtTemp.erase(intersectPtTemp.begin() + static_cast<std::ptrdiff_t>(pick));
+        behitFastColliderTemp.erase(behitFastColliderTemp.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    return !behitFastCollider.empty();
+}
+
+Vector3 KelUtil::GetOrthogonalVector(Vector3 n) {
+    n = Vector3::Normalize(n);
+    if (n.z == 0.f) return {-n.y, n.x, 0.f};
+    if (n.z == 1.f) return Vector3::up();
+    return Vector3::Normalize({0.f, 1.f, -n.y / n.z});
+}
+
+// ---- test variants --------------------------------------------------------------------------------------------
+
+bool KelUtil::SimulateGetColForGun(Vector3 lineStart, Vector3 lineEnd,
+                                   const std::vector<dg::Ref<FastCollider>>& fastColliders, float radius,
+                                   std::vector<Vector3>& intersectPt,
+                                   std::vector<dg::Ref<FastCollider>>& behitFastCollider) {
+    intersectPt.clear();
+    behitFastCollider.clear();
+    const Vector3 start0 = StartBehind(lineStart, lineEnd);
+    for (const dg::Ref<FastCollider>& r : fastColliders) {
+        FastCollider* shape = r.get();
+        if (!shape) continue;
+        Vector3 point, onShape;
+        if (TestShape(*shape, start0, lineEnd, radius, point, onShape)) {
+            intersectPt.push_back(point);
+            behitFastCollider.push_back(r);
+        }
+    }
+    return !behitFastCollider.empty();
+}
+
+bool KelUtil::SimulateGetZombieColForGun(Vector3 lineStart, Vector3 lineEnd, float radius,
+                                         std::vector<Vector3>& hitPoints,
+                                         std::vector<dg::Ref<dg::Collider>>& hitColliders) {
+    hitPoints.clear();
+    hitColliders.clear();
+    const int zombieLayer = dg::LayerMask::NameToLayer("Zombie");
+    const std::int32_t mask =
+        (zombieLayer >= 0 ? LayerBit(zombieLayer) : 0) | GlobalLayersMask::EquipmentMask;
+    const Vector3 start0 = StartBehind(lineStart, lineEnd);
+    const dg::Ray ray(start0, lineEnd - start0);
+    const std::vector<dg::RaycastHit> hits =
+        radius > 0.f ? dg::Physics::SphereCastAll(ray, radius, Vector3::Distance(lineEnd, start0), mask)
+                     : dg::Physics::RaycastAll(ray, dg::Mathf::Infinity, mask);
+    for (const dg::RaycastHit& h : hits) {
+        if (!h.collider) continue;
+        hitPoints.push_back(h.point);
+        hitColliders.push_back(h.collider);
+    }
+    return !hitColliders.empty();
+}
+
+bool KelUtil::SimulateGetZombiePartColForGun(Vector3 fromPoint, Vector3 toPoint,
+                                             const std::vector<dg::RaycastHit>& raycastHits, float radius,
+                                             std::vector<Vector3>& intersectPt,
+                                             std::vector<dg::Ref<FastCollider>>& behitFastCollider) {
+    intersectPt.clear();
+    behitFastCollider.clear();
+    scratchColliders.clear();
+    for (const dg::RaycastHit& h : raycastHits) {
+        if (!h.collider) continue;
+        ZombieBase* zombie = ZombieBase::findZombie(h.collider->gameObject());
+        if (!zombie) continue;
+        for (FastCollider* shape : zombie->GetComponentsInChildren<FastCollider>(true)) scratchColliders.emplace_back(shape);
+    }
+    const Vector3 start0 = StartBehind(fromPoint, toPoint);
+    for (const dg::Ref<FastCollider>& r : scratchColliders) {
+        FastCollider* shape = r.get();
+        if (!shape) continue;
+        Vector3 point, onShape;
+        if (shape->IsCylindricalIntersect(start0, toPoint, radius, point, onShape)) {
+            intersectPt.push_back(point);
+            behitFastCollider.push_back(r);
+        }
+    }
+    return !behitFastCollider.empty();
+}
+
+} // namespace KelProject
