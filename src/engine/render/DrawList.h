@@ -1,0 +1,88 @@
+#pragma once
+// What one camera view hands to the back end: draw items already culled and sorted, the view's own dynamic
+// geometry (sprites, text, particles, lines and trails, built facing this eye), and the frame's lights and fog.
+// Pointers in these records are valid for the frame being drawn only.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Material.h"
+#include "engine/render/Rect.h"
+
+namespace dg {
+
+class Camera;
+class Mesh;
+class Renderer;
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+enum class MonoOrStereoscopicEye { Left, Right, Mono };
+enum class LightType { Spot, Directional, Point };
+enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+
+// A vertex of dynamic geometry, already in world space.
+struct DynVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    Color32 color;
+};
+
+struct DrawItem {
+    const Renderer* renderer = nullptr;
+    const Material* material = nullptr;         // never null
+    const MaterialProperties* block = nullptr;  // the renderer's property block, null when it has none
+    const Texture2D* texture = nullptr;         // replaces "_MainTex" (sprites carry their own picture)
+    const Mesh* mesh = nullptr;                 // mesh items; null for dynamic geometry
+    int submesh = 0;
+    Matrix4x4 model;                            // mesh items: local to world
+    std::uint32_t firstIndex = 0, indexCount = 0; // dynamic items: a range of ViewPlan::indices
+    int queue = 2000;
+    int sortingLayer = 0, sortingOrder = 0;
+    float distance = 0.f;                       // from the eye, for back-to-front ordering
+    std::int64_t order = 0;                     // creation order of the renderer: the last tie-break
+};
+
+struct LightData {
+    LightType type = LightType::Directional;
+    Vector3 position;
+    Vector3 direction = Vector3::forward(); // where the light shines (directional and spot)
+    Color color;                            // colour times intensity
+    float range = 10.f;
+};
+
+struct FrameGlobals {
+    bool fog = false;
+    Color fogColor;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0.01f, fogStart = 0.f, fogEnd = 300.f;
+    Color ambientLight;
+    std::vector<LightData> lights; // at most QualitySettings::pixelLightCount, brightest directional first
+    std::int64_t frame = 0;
+};
+
+struct ViewPlan {
+    Camera* camera = nullptr;
+    MonoOrStereoscopicEye eye = MonoOrStereoscopicEye::Mono;
+    Rect pixelRect;                 // pixels from the lower-left corner of the window
+    Matrix4x4 view, projection;     // GL conventions: the eye looks down -z
+    Vector3 eyePosition;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor;
+    std::vector<DrawItem> opaque;      // queue <= 2500, grouped by material and mesh
+    std::vector<DrawItem> transparent; // queue > 2500: sorting layer, sorting order, queue, then far to near
+    std::vector<DynVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    int culled = 0;                 // renderers rejected by mask, LOD or frustum
+};
+
+} // namespace dg
+
+DG_ENUM_NAMES(dg::CameraClearFlags, {"Skybox", dg::CameraClearFlags::Skybox}, {"SolidColor", dg::CameraClearFlags::SolidColor},
+              {"Depth", dg::CameraClearFlags::Depth}, {"Nothing", dg::CameraClearFlags::Nothing});
+DG_ENUM_NAMES(dg::LightType, {"Spot", dg::LightType::Spot}, {"Directional", dg::LightType::Directional},
+              {"Point", dg::LightType::Point});
+DG_ENUM_NAMES(dg::FogMode, {"Linear", dg::FogMode::Linear}, {"Exponential", dg::FogMode::Exponential},
+              {"ExponentialSquared", dg::FogMode::ExponentialSquared});

@@ -1,0 +1,212 @@
+// Procedural primitives with the classic engines' sizes: a unit cube, a sphere of diameter 1, a capsule and a
+// cylinder 2 high and 1 across (along y), a 10x10 plane facing up and a unit quad facing -z. Round shapes use
+// 16 segments around (sphere: 10 rings, 320 triangles): software GL draws at most a few hundred thousand
+// triangles a frame at 60 frames a second, and a scene holds thousands of these. Each round shape also has a
+// coarse form of 8 segments (sphere: 6 rings, 96 triangles) that renderers draw while it is small on screen.
+#include <cmath>
+#include <map>
+
+#include "engine/render/Mesh.h"
+
+namespace dg {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Builder {
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> t;
+
+    int Add(Vector3 p, Vector3 normal, Vector2 tex) {
+        v.push_back(p);
+        n.push_back(normal);
+        uv.push_back(tex);
+        return static_cast<int>(v.size()) - 1;
+    }
+    // Adds a triangle wound clockwise as seen from outside, whatever order the corners come in.
+    void Tri(int a, int b, int c) {
+        if (a == b || b == c || a == c) return;
+        Vector3 f = Vector3::Cross(v[static_cast<std::size_t>(b)] - v[static_cast<std::size_t>(a)],
+                                   v[static_cast<std::size_t>(c)] - v[static_cast<std::size_t>(a)]);
+        if (f.sqrMagnitude() < 1e-14f) return; // a sliver at a pole
+        Vector3 outward = n[static_cast<std::size_t>(a)] + n[static_cast<std::size_t>(b)] + n[static_cast<std::size_t>(c)];
+        if (Vector3::Dot(f, outward) < 0.f) std::swap(b, c);
+        t.insert(t.end(), {a, b, c});
+    }
+    void QuadTris(int a, int b, int c, int d) { // a b / c d corners of a grid cell
+        Tri(a, b, d);
+        Tri(a, d, c);
+    }
+    std::shared_ptr<Mesh> Finish(const char* name) {
+        auto m = std::make_shared<Mesh>(name);
+        m->set_vertices(std::move(v));
+        m->set_normals(std::move(n));
+        m->set_uv(std::move(uv));
+        m->SetTriangles(std::move(t), 0, true);
+        m->RecalculateTangents();
+        return m;
+    }
+};
+
+std::shared_ptr<Mesh> Cube() {
+    Builder b;
+    struct Face { Vector3 n, u, w; };
+    const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                          {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    for (const Face& f : faces) {
+        int i[4];
+        for (int k = 0; k < 4; ++k) {
+            float su = (k & 1) ? 0.5f : -0.5f, sv = (k & 2) ? 0.5f : -0.5f;
+            i[k] = b.Add(f.n * 0.5f + f.u * su + f.w * sv, f.n, {su + 0.5f, sv + 0.5f});
+        }
+        b.QuadTris(i[2], i[3], i[0], i[1]);
+    }
+    return b.Finish("Cube");
+}
+
+// Rows of a lathe from the top pole down: each row is (height, radius, normal y, normal radial scale, v).
+struct LatheRow { float y, r, ny, nr, v; };
+
+void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments) {
+    std::vector<int> prev;
+    for (const LatheRow& row : rows) {
+        std::vector<int> cur;
+        for (int j = 0; j <= segments; ++j) {
+            float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            float c = std::cos(phi), s = std::sin(phi);
+            cur.push_back(b.Add({row.r * c, row.y, row.r * s}, Vector3(row.nr * c, row.ny, row.nr * s).normalized(),
+                                {static_cast<float>(j) / static_cast<float>(segments), row.v}));
+        }
+        if (!prev.empty()) {
+            for (int j = 0; j < segments; ++j) {
+                auto k = static_cast<std::size_t>(j);
+                b.QuadTris(prev[k], prev[k + 1], cur[k], cur[k + 1]);
+            }
+        }
+        prev = std::move(cur);
+    }
+}
+
+std::shared_ptr<Mesh> Sphere(int rings, int segments) {
+    Builder b;
+    std::vector<LatheRow> rows;
+    for (int i = 0; i <= rings; ++i) {
+        float th = kPi * static_cast<float>(i) / static_cast<float>(rings);
+        rows.push_back({0.5f * std::cos(th), 0.5f * std::sin(th), std::cos(th), std::sin(th),
+                        1.f - static_cast<float>(i) / static_cast<float>(rings)});
+    }
+    Lathe(b, rows, segments);
+    return b.Finish("Sphere");
+}
+
+// `half`: rings in each cap.
+std::shared_ptr<Mesh> Capsule(int half, int segments) {
+    Builder b;
+    std::vector<LatheRow> rows;
+    for (int i = 0; i <= half; ++i) { // top cap, pole to equator, lifted by 0.5
+        float th = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(half);
+        float y = 0.5f + 0.5f * std::cos(th);
+        rows.push_back({y, 0.5f * std::sin(th), std::cos(th), std::sin(th), (y + 1.f) * 0.5f});
+    }
+    for (int i = 0; i <= half; ++i) { // bottom cap, equator to pole, lowered by 0.5
+        float th = 0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(half);
+        float y = -0.5f + 0.5f * std::cos(th);
+        rows.push_back({y, 0.5f * std::sin(th), std::cos(th), std::sin(th), (y + 1.f) * 0.5f});
+    }
+    Lathe(b, rows, segments);
+    return b.Finish("Capsule");
+}
+
+std::shared_ptr<Mesh> Cylinder(int segments) {
+    Builder b;
+    Lathe(b, {{1.f, 0.5f, 0.f, 1.f, 1.f}, {-1.f, 0.5f, 0.f, 1.f, 0.f}}, segments);
+    for (float side : {1.f, -1.f}) {
+        int centre = b.Add({0, side, 0}, {0, side, 0}, {0.5f, 0.5f});
+        int first = -1, last = -1;
+        for (int j = 0; j <= segments; ++j) {
+            float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            float c = std::cos(phi), s = std::sin(phi);
+            int k = b.Add({0.5f * c, side, 0.5f * s}, {0, side, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
+            if (first >= 0) b.Tri(centre, last, k);
+            else first = k;
+            last = k;
+        }
+    }
+    return b.Finish("Cylinder");
+}
+
+std::shared_ptr<Mesh> Plane() {
+    Builder b;
+    const int cells = 10;
+    std::vector<int> grid;
+    for (int z = 0; z <= cells; ++z) {
+        for (int x = 0; x <= cells; ++x) {
+            float fx = static_cast<float>(x) / cells, fz = static_cast<float>(z) / cells;
+            grid.push_back(b.Add({5.f - 10.f * fx, 0.f, 5.f - 10.f * fz}, {0, 1, 0}, {fx, fz}));
+        }
+    }
+    for (int z = 0; z < cells; ++z) {
+        for (int x = 0; x < cells; ++x) {
+            auto i = static_cast<std::size_t>(z * (cells + 1) + x);
+            b.QuadTris(grid[i], grid[i + 1], grid[i + cells + 1], grid[i + cells + 2]);
+        }
+    }
+    return b.Finish("Plane");
+}
+
+std::shared_ptr<Mesh> Quad() {
+    Builder b;
+    int a = b.Add({-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0});
+    int c = b.Add({0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0});
+    int d = b.Add({-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1});
+    int e = b.Add({0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1});
+    b.t = {a, d, c, c, d, e};
+    return b.Finish("Quad");
+}
+
+struct PrimitiveCache {
+    std::map<PrimitiveType, std::shared_ptr<Mesh>> full, coarse;
+};
+PrimitiveCache& Primitives() {
+    static auto* cache = new PrimitiveCache();
+    return *cache;
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
+    PrimitiveCache& c = Primitives();
+    auto& slot = c.full[type];
+    if (!slot) {
+        switch (type) {
+        case PrimitiveType::Cube: slot = Cube(); break;
+        case PrimitiveType::Sphere:
+            slot = Sphere(10, 16);
+            c.coarse[type] = Sphere(6, 8);
+            break;
+        case PrimitiveType::Capsule:
+            slot = Capsule(5, 16);
+            c.coarse[type] = Capsule(2, 8);
+            break;
+        case PrimitiveType::Cylinder:
+            slot = Cylinder(16);
+            c.coarse[type] = Cylinder(8);
+            break;
+        case PrimitiveType::Plane: slot = Plane(); break;
+        case PrimitiveType::Quad: slot = Quad(); break;
+        }
+    }
+    return slot;
+}
+
+const Mesh* Mesh::CoarsePrimitiveFor(const Mesh& m) {
+    const PrimitiveCache& c = Primitives();
+    for (const auto& [type, coarse] : c.coarse) {
+        if (c.full.at(type)->uid() == m.uid()) return coarse.get();
+    }
+    return nullptr;
+}
+
+} // namespace dg

@@ -1,0 +1,342 @@
+// The frame walk with the null back end's data model: culling, ordering, levels of detail, skinning, lines,
+// trails, lights and the scene's fog and ambient settings.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/LODGroup.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "RenderFixture.h"
+
+namespace {
+
+using render_test::RenderTest;
+
+class WalkTest : public RenderTest {
+protected:
+    dg::MeshRenderer* Cube(const char* name, dg::Vector3 at, std::shared_ptr<dg::Material> m = nullptr) {
+        auto* go = dg::GameObject::Create(name);
+        go->transform()->set_position(at);
+        go->AddComponent<dg::MeshFilter>()->set_sharedMesh(dg::Mesh::Primitive(dg::PrimitiveType::Cube));
+        auto* r = go->AddComponent<dg::MeshRenderer>();
+        if (m) r->set_sharedMaterial(m);
+        return r;
+    }
+};
+
+TEST_F(WalkTest, CullsByFrustumLayerAndActivity) {
+    dg::Camera* cam = MakeCamera({0, 0, -10});
+    struct Case {
+        const char* name;
+        dg::Vector3 at;
+        int layer;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 0}, 0, true},
+        {"edge of view, half in", {10.7f, 0, 0}, 0, true},
+        {"off to the side", {30, 0, 0}, 0, false},
+        {"behind", {0, 0, -20}, 0, false},
+        {"beyond the far plane", {0, 0, 1000}, 0, false},
+        {"masked layer", {0, 1, 0}, 9, false},
+        {"allowed layer", {0, -1, 0}, 8, true},
+    };
+    cam->cullingMask = ~(1 << 9);
+    std::vector<dg::MeshRenderer*> rs;
+    for (const Case& c : cases) {
+        rs.push_back(Cube(c.name, c.at));
+        rs.back()->gameObject()->set_layer(c.layer);
+    }
+    auto* hidden = Cube("inactive", {0, 0, 0});
+    hidden->gameObject()->SetActive(false);
+    auto* off = Cube("disabled", {0, 0, 0});
+    off->set_enabled(false);
+    dg::Engine::Step();
+    ASSERT_EQ(backend->views.size(), 1u);
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+        EXPECT_EQ(backend->Drew(rs[i]), cases[i].drawn) << cases[i].name;
+        EXPECT_EQ(rs[i]->isVisible(), cases[i].drawn) << cases[i].name;
+    }
+    EXPECT_FALSE(backend->Drew(hidden));
+    EXPECT_FALSE(backend->Drew(off));
+    cam->set_enabled(false);
+    dg::Engine::Step();
+    EXPECT_TRUE(backend->views.empty());
+}
+
+TEST_F(WalkTest, OpaqueGroupsByMaterialAndTransparentDrawsFarToNear) {
+    MakeCamera({0, 0, -10});
+    auto a = std::make_shared<dg::Material>("Standard");
+    auto b = std::make_shared<dg::Material>("Standard");
+    auto glass = std::make_shared<dg::Material>("Unlit/Transparent");
+    Cube("a1", {0, 0, 0}, a);
+    Cube("b1", {1, 0, 0}, b);
+    Cube("a2", {2, 0, 0}, a);
+    auto* nearGlass = Cube("near glass", {0, 0, 2}, glass);
+    auto* farGlass = Cube("far glass", {0, 0, 20}, glass);
+    auto* front = Cube("sorted in front", {0, 0, 40}, glass);
+    front->sortingOrder = 1;
+    dg::Engine::Step();
+    const auto& plan = backend->views[0].plan;
+    ASSERT_EQ(plan.opaque.size(), 3u);
+    EXPECT_EQ(plan.opaque[0].material, plan.opaque[1].material) << "same material side by side";
+    EXPECT_NE(plan.opaque[1].material, plan.opaque[2].material);
+    ASSERT_EQ(plan.transparent.size(), 3u);
+    EXPECT_EQ(plan.transparent[0].renderer, farGlass);
+    EXPECT_EQ(plan.transparent[1].renderer, nearGlass);
+    EXPECT_EQ(plan.transparent[2].renderer, front) << "a higher sorting order draws last, however far";
+}
+
+TEST_F(WalkTest, LodGroupsShowOneLevelByScreenHeight) {
+    dg::Camera* cam = MakeCamera({0, 0, 0});
+    auto* root = dg::GameObject::Create("Zombie");
+    auto* hi = Cube("Hi", {0, 0, 0});
+    auto* lo = Cube("Lo", {0, 0, 0});
+    hi->transform()->SetParent(root->transform(), false);
+    lo->transform()->SetParent(root->transform(), false);
+    auto* lod = root->AddComponent<dg::LODGroup>();
+    lod->SetLODs({dg::LOD(0.3f, {hi}), dg::LOD(0.05f, {lo})});
+    lod->RecalculateBounds();
+    EXPECT_NEAR(lod->size, 1.f, 1e-5f);
+    // View height at distance d is 2 d tan(30 degrees) = 1.1547 d: the unit group is 0.3 of it at d = 2.887.
+    struct Case {
+        float distance;
+        int level;
+        bool hiDrawn, loDrawn;
+    };
+    const Case cases[] = {{2.f, 0, true, false}, {5.f, 1, false, true}, {30.f, -1, false, false}};
+    for (const Case& c : cases) {
+        root->transform()->set_position({0, 0, c.distance});
+        dg::Engine::Step();
+        EXPECT_EQ(lod->currentLOD(), c.level) << c.distance;
+        EXPECT_EQ(backend->Drew(hi), c.hiDrawn) << c.distance;
+        EXPECT_EQ(backend->Drew(lo), c.loDrawn) << c.distance;
+    }
+    lod->ForceLOD(0);
+    dg::Engine::Step();
+    EXPECT_TRUE(backend->Drew(hi));
+    lod->ForceLOD(-1);
+    dg::QualitySettings::lodBias = 20.f; // everything counts twenty times as big
+    dg::Engine::Step();
+    EXPECT_EQ(lod->currentLOD(), 0);
+    lod->set_enabled(false);
+    dg::Engine::Step();
+    EXPECT_TRUE(backend->Drew(hi) && backend->Drew(lo)) << "without the group both show";
+    (void)cam;
+}
+
+// Round primitives under 32 pixels tall draw their coarse form; other meshes, and own copies, never change.
+TEST_F(WalkTest, SmallRoundPrimitivesDrawTheirCoarseForm) {
+    MakeCamera({0, 0, 0});
+    auto* go = dg::GameObject::Create("Ball");
+    auto* filter = go->AddComponent<dg::MeshFilter>();
+    go->AddComponent<dg::MeshRenderer>();
+    auto drawnMesh = [&]() -> const dg::Mesh* {
+        dg::Engine::Step();
+        if (backend->views.empty() || backend->views[0].plan.opaque.size() != 1) return nullptr;
+        return backend->views[0].plan.opaque[0].mesh;
+    };
+    const auto sphere = dg::Mesh::Primitive(dg::PrimitiveType::Sphere);
+    const dg::Mesh* coarse = dg::Mesh::CoarsePrimitiveFor(*sphere);
+    ASSERT_TRUE(coarse);
+    EXPECT_LT(coarse->GetTriangles(0).size(), sphere->GetTriangles(0).size() / 2);
+    EXPECT_NEAR(coarse->bounds().size().y, sphere->bounds().size().y, 1e-5f) << "the same shape";
+    // A unit sphere d units away stands 720 / (2 d tan 30 degrees) = 623.5 / d pixels tall.
+    struct Case {
+        const char* name;
+        std::shared_ptr<dg::Mesh> mesh;
+        float distance, lodBias;
+        bool coarse;
+    };
+    const Case cases[] = {
+        {"near sphere, 62 px", sphere, 10.f, 1.f, false},
+        {"far sphere, 21 px", sphere, 30.f, 1.f, true},
+        {"far sphere counted twice as big", sphere, 30.f, 2.f, false},
+        {"far capsule", dg::Mesh::Primitive(dg::PrimitiveType::Capsule), 60.f, 1.f, true},
+        {"far cylinder", dg::Mesh::Primitive(dg::PrimitiveType::Cylinder), 60.f, 1.f, true},
+        {"far cube: no coarse form", dg::Mesh::Primitive(dg::PrimitiveType::Cube), 60.f, 1.f, false},
+        {"far copy of a sphere", std::make_shared<dg::Mesh>(*sphere), 60.f, 1.f, false},
+    };
+    for (const Case& c : cases) {
+        filter->set_sharedMesh(c.mesh);
+        go->transform()->set_position({0, 0, c.distance});
+        dg::QualitySettings::lodBias = c.lodBias;
+        const dg::Mesh* want = c.coarse ? dg::Mesh::CoarsePrimitiveFor(*c.mesh) : c.mesh.get();
+        ASSERT_TRUE(want) << c.name;
+        EXPECT_EQ(drawnMesh(), want) << c.name;
+    }
+}
+
+TEST_F(WalkTest, SkinnedMeshesFollowTheirBonesOnTheCpu) {
+    MakeCamera({0, 0, -10});
+    auto* rig = dg::GameObject::Create("Rig");
+    auto* b0 = dg::GameObject::Create("Hip");
+    auto* b1 = dg::GameObject::Create("Knee");
+    b0->transform()->SetParent(rig->transform(), false);
+    b1->transform()->SetParent(b0->transform(), false);
+    b1->transform()->set_localPosition({0, 1, 0});
+    auto mesh = std::make_shared<dg::Mesh>("Leg");
+    mesh->set_vertices({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 2, 0}});
+    mesh->SetTriangles({0, 1, 3, 1, 2, 3}, 0);
+    mesh->set_boneWeights({{0, 0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 0, 0.5f, 0.5f, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0},
+                           {1, 7, 0, 0, 0.5f, 0.5f, 0, 0}}); // bone 7 does not exist: its weight is left out
+    // Bind poses: the inverse of each bone's rest pose relative to the mesh.
+    mesh->set_bindposes({dg::Matrix4x4::identity(),
+                         dg::Matrix4x4::TRS({0, 1, 0}, dg::Quaternion::identity(), dg::Vector3::one()).inverse()});
+    auto* skin = rig->AddComponent<dg::SkinnedMeshRenderer>();
+    skin->set_sharedMesh(mesh);
+    skin->bones = {b0->transform(), b1->transform()};
+
+    dg::Mesh rest;
+    skin->BakeMesh(rest);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rest.vertices()[static_cast<std::size_t>(i)], mesh->vertices()[static_cast<std::size_t>(i)]) << i;
+
+    b1->transform()->set_localRotation(dg::Quaternion::Euler(0, 0, -90)); // knee bends to the right
+    dg::Mesh bent;
+    skin->BakeMesh(bent);
+    EXPECT_EQ(bent.vertices()[0], dg::Vector3(0, 0, 0));
+    EXPECT_EQ(bent.vertices()[2], dg::Vector3(1, 1, 0));
+    EXPECT_EQ(bent.vertices()[1], dg::Vector3(0, 1, 0)) << "the knee itself does not move";
+    EXPECT_EQ(bent.vertices()[3], dg::Vector3(1, 0, 0));
+
+    dg::Engine::Step();
+    const auto& items = backend->views[0].plan.opaque;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh->vertices()[2], dg::Vector3(1, 1, 0)) << "drawn in world space as skinned";
+    dg::DestroyImmediate(b1);
+    dg::Engine::Step(); // a destroyed bone leaves its vertices with the renderer
+    EXPECT_EQ(backend->views[0].plan.opaque[0].mesh->vertices()[2], dg::Vector3(0, 2, 0));
+}
+
+TEST_F(WalkTest, LinesAndTrailsBuildCameraFacingStrips) {
+    dg::Camera* cam = MakeCamera({0, 0, -10});
+    auto* line = dg::GameObject::Create("Beam")->AddComponent<dg::LineRenderer>();
+    line->set_positionCount(3);
+    line->SetPosition(0, {-2, 0, 0});
+    line->SetPosition(1, {0, 0, 0});
+    line->SetPosition(2, {2, 0, 0});
+    line->SetPosition(3, {9, 9, 9}); // past the end: ignored
+    line->startWidth = 0.5f;
+    line->endWidth = 0.1f;
+    line->startColor = dg::Color::red();
+    line->endColor = dg::Color::blue();
+    dg::Engine::Step();
+    const auto& plan = backend->views[0].plan;
+    ASSERT_EQ(plan.transparent.size(), 1u);
+    EXPECT_EQ(plan.transparent[0].indexCount, 12u);
+    ASSERT_EQ(plan.vertices.size(), 6u);
+    EXPECT_NEAR(dg::Vector3::Distance(plan.vertices[0].position, plan.vertices[1].position), 0.5f, 1e-5f);
+    EXPECT_NEAR(dg::Vector3::Distance(plan.vertices[4].position, plan.vertices[5].position), 0.1f, 1e-5f);
+    EXPECT_NEAR(plan.vertices[0].position.y - plan.vertices[1].position.y, 0.5f, 1e-5f) << "across the view";
+    EXPECT_EQ(plan.vertices[5].color, dg::Color32(0, 0, 255, 255));
+    dg::DestroyImmediate(line->gameObject());
+
+    auto* mover = dg::GameObject::Create("Bullet");
+    auto* trail = mover->AddComponent<dg::TrailRenderer>();
+    trail->time = 0.1f;
+    trail->minVertexDistance = 0.5f;
+    for (int i = 0; i < 4; ++i) {
+        mover->transform()->set_position({static_cast<float>(i), 0, 0});
+        dg::Engine::Step();
+    }
+    EXPECT_EQ(trail->positionCount(), 4);
+    mover->transform()->set_position({3.2f, 0, 0});
+    dg::Engine::Step();
+    EXPECT_EQ(trail->positionCount(), 4) << "moved less than minVertexDistance";
+    trail->emitting = false;
+    dg::Engine::Step(10);
+    EXPECT_EQ(trail->positionCount(), 0) << "points fade after `time`";
+    trail->autodestruct = true;
+    trail->emitting = true;
+    dg::Engine::Step();
+    trail->emitting = false;
+    dg::Engine::Step(10);
+    EXPECT_FALSE(dg::GameObject::Find("Bullet"));
+    (void)cam;
+}
+
+TEST_F(WalkTest, LightsAreRankedAndCappedAndSettingsComeFromTheScene) {
+    MakeCamera({0, 0, 0});
+    auto light = [](const char* name, dg::LightType type, float intensity, dg::Vector3 at) {
+        auto* l = dg::GameObject::Create(name)->AddComponent<dg::Light>();
+        l->type = type;
+        l->intensity = intensity;
+        l->transform()->set_position(at);
+        return l;
+    };
+    light("far point", dg::LightType::Point, 1.f, {0, 0, 100});
+    light("near point", dg::LightType::Point, 1.f, {0, 0, 1});
+    light("sun", dg::LightType::Directional, 0.5f, {});
+    light("off", dg::LightType::Point, 0.f, {});
+    dg::QualitySettings::pixelLightCount = 2;
+    dg::Engine::Step();
+    ASSERT_EQ(backend->globals.lights.size(), 2u);
+    EXPECT_EQ(backend->globals.lights[0].type, dg::LightType::Directional);
+    EXPECT_EQ(backend->globals.lights[1].position, dg::Vector3(0, 0, 1));
+
+    testing_support::TempDir dir;
+    dir.Write("Scenes/build.json", R"({"scenes": ["Foggy", "Plain"]})");
+    dir.Write("Scenes/Foggy.json", R"({"settings": {"fog": true, "fogMode": "Exponential", "fogDensity": 0.05,
+        "fogColor": "#808080", "ambientLight": [0.1, 0.2, 0.3, 1], "music": "Battle"}, "objects": []})");
+    dir.Write("Scenes/Plain.json", R"({"settings": {"fogMode": "Sideways"}, "objects": []})");
+    dg::Resources::SetAssetRoot(dir.path());
+    dg::SceneManager::ReloadBuildList();
+    ASSERT_TRUE(dg::SceneManager::LoadSceneImmediate(0));
+    MakeCamera();
+    dg::Engine::Step();
+    EXPECT_TRUE(backend->globals.fog);
+    EXPECT_EQ(backend->globals.fogMode, dg::FogMode::Exponential);
+    EXPECT_FLOAT_EQ(backend->globals.fogDensity, 0.05f);
+    EXPECT_EQ(backend->globals.ambientLight, dg::Color(0.1f, 0.2f, 0.3f, 1));
+    dg::RenderSettings::fogDensity = 0.02f; // the game changes fog between loads
+    dg::Engine::Step();
+    EXPECT_FLOAT_EQ(backend->globals.fogDensity, 0.02f);
+
+    log.Clear();
+    dg::SceneManager::LoadScene(1);
+    dg::Engine::Step();
+    MakeCamera();
+    dg::Engine::Step();
+    EXPECT_FALSE(backend->globals.fog) << "a new scene starts from the defaults";
+    EXPECT_EQ(backend->globals.fogMode, dg::FogMode::ExponentialSquared);
+    EXPECT_TRUE(log.Contains("Scenes/Plain.json: object \"settings\", field \"fogMode\"")) << log.lines().front();
+}
+
+TEST_F(WalkTest, QualityLevelsClampAndSpritesCarryTheirTexture) {
+    log.Clear();
+    dg::QualitySettings::SetQualityLevel(9);
+    EXPECT_EQ(dg::QualitySettings::GetQualityLevel(), 5);
+    EXPECT_TRUE(log.Contains("outside 0..5"));
+    dg::QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(dg::QualitySettings::GetQualityLevel(), 0);
+
+    MakeCamera();
+    auto tex = dg::Texture2D::Solid(8, 8, dg::Color::green());
+    auto* sr = dg::GameObject::Create("Icon")->AddComponent<dg::SpriteRenderer>();
+    sr->sprite = dg::Sprite::Create(tex, {0, 0, 8, 8});
+    sr->color = dg::Color(1, 1, 1, 0.5f);
+    dg::MaterialPropertyBlock block;
+    block.SetColor("_Color", dg::Color::red());
+    sr->SetPropertyBlock(block);
+    dg::Engine::Step();
+    const auto& items = backend->views[0].plan.transparent;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].texture, tex.get());
+    ASSERT_TRUE(items[0].block);
+    EXPECT_EQ(items[0].block->GetColor("_Color"), dg::Color::red());
+    EXPECT_EQ(backend->views[0].plan.vertices[0].color.a, 128);
+    EXPECT_NEAR(dg::Vector3::Distance(backend->views[0].plan.vertices[0].position, {-0.04f, -0.04f, 0}), 0.f, 1e-5f)
+        << "8 pixels at 100 to the unit, centred";
+}
+
+} // namespace
