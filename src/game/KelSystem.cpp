@@ -1,5 +1,8 @@
 #include "game/KelSystem.h"
 
+#include "front_end/ResetGame.h"
+#include "game/SceneManager.h"
+
 #include "engine/core/Registry.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/bus/SimpleEventBus.h"
@@ -7,6 +10,12 @@
 namespace KelProject {
 
 void KelSystem::Describe(dg::Fields& f) {
+    f.Field("isLoadData", &KelSystem::isLoadData);
+    f.Field("isQuitting", &KelSystem::isQuitting);
+    f.Field("delay_enable_vr", &KelSystem::delay_enable_vr);
+    f.Field("sceneManager", &KelSystem::sceneManager);
+    f.Field("resetGame", &KelSystem::resetGame);
+    f.Field("colorPalletes", &KelSystem::colorPalletes);
     f.Field("goldToCash", &KelSystem::goldToCash);
     f.Field("goldToGrenade", &KelSystem::goldToGrenade);
     f.Field("goldToMekit", &KelSystem::goldToMekit);
@@ -21,14 +30,6 @@ KelSystem::KelSystem()
 }
 
 KelSystem::~KelSystem() = default;
-
-void KelSystem::Awake() {
-    if (!instance) instance = this;
-}
-
-void KelSystem::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
 
 void KelSystem::Commit() {
     if (commitHold_ > 0) {

@@ -1,0 +1,14 @@
+#include "battle/GunController.h"
+
+#include "engine/core/Registry.h"
+
+namespace KelProject {
+
+void GunController::Describe(dg::Fields& f) {
+    f.Field("clipDamage", &GunController::clipDamage);
+    f.Field("dps", &GunController::dps);
+}
+
+DG_REGISTER_COMPONENT(GunController);
+
+} // namespace KelProject

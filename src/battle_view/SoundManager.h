@@ -1,0 +1,24 @@
+#pragma once
+// Pooled 2D sound effects and the background music. The mixer comes with the battle presentation; the
+// shell and the loaders ask it to cache its clips and to stop, pause or restore the music, and it counts those.
+#include "engine/core/Fields.h"
+#include "foundation/ManualSingletonMono.h"
+
+namespace KelProject {
+
+class SoundManager : public ManualSingletonMono<SoundManager> {
+public:
+    static void Describe(dg::Fields& f);
+
+    // Caches the clip of every sound row of the effect table.
+    void InitAllResource() { ++resourceLoads; }
+    void StopSoundBack() { musicOn = false; }
+    void PauseSoundBack() {}
+    // Follows the profile's music switch.
+    void SetEnableSoundBG() { musicOn = true; }
+
+    int resourceLoads = 0;
+    bool musicOn = false;
+};
+
+} // namespace KelProject

@@ -1,0 +1,52 @@
+#include "front_end/MapLoading.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "game/KelSystem.h"
+#include "zombie_body/AnimationLoader.h"
+#include "zombies/ZombiePoolManager.h"
+
+namespace KelProject {
+
+namespace {
+
+// The battle scene's pool: the child "ZombiePoolManager" of the object "System".
+ZombiePoolManager* FindZombiePool() {
+    dg::GameObject* system = dg::GameObject::Find("System");
+    if (!system) return nullptr;
+    dg::Transform* child = system->transform()->Find("ZombiePoolManager");
+    return child ? child->gameObject()->GetComponent<ZombiePoolManager>() : nullptr;
+}
+
+} // namespace
+
+void MapLoading::Update(std::int32_t step) {
+    Loading::Update(step);
+    KelSystem* system = KelSystem::instance.get();
+    AnimationLoader* anim = system ? system->animLoader.get() : nullptr;
+    switch (step) {
+    case 1:
+        if (!system) break;
+        if (!system->zombilePool) system->zombilePool = FindZombiePool();
+        if (system->zombilePool) system->zombilePool->ClearPool();
+        break;
+    // Steps 2 and 3 empty the battle's mesh and explorer pools, which arrive with the battle.
+    case 20:
+        if (anim) anim->UnLoadAllTransitions();
+        break;
+    case 30:
+        if (anim) anim->UnLoadAllStates();
+        break;
+    case 40:
+        if (anim) anim->UnLoadAllAnimation();
+        break;
+    case 50: dg::SceneManager::LoadScene(static_cast<int>(SceneID::Map)); break;
+    case 99:
+        if (system) system->SwitchState(GameState::GAME_STATE_MAP);
+        break;
+    default: break;
+    }
+}
+
+} // namespace KelProject

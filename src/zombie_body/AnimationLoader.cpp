@@ -1,0 +1,12 @@
+#include "zombie_body/AnimationLoader.h"
+
+namespace KelProject {
+
+void AnimationLoader::LoadAll() {
+    LoadAllVariables();
+    LoadAllAnimation();
+    LoadAllStates();
+    LoadAllTransitions();
+}
+
+} // namespace KelProject

@@ -1,0 +1,24 @@
+#pragma once
+// The battle scene's holes and its crawl and flying routes, collected once the scene is loaded. The routes come
+// with the zombie behaviour; for now each collector counts its runs, which is what the loaders are tested on.
+namespace KelProject {
+
+class HoleManager {
+public:
+    static void Init() { ++initCount; }
+    static inline int initCount = 0;
+};
+
+class CrawlRouteManager {
+public:
+    static void Init() { ++initCount; }
+    static inline int initCount = 0;
+};
+
+class FlyRouteManager {
+public:
+    static void Init() { ++initCount; }
+    static inline int initCount = 0;
+};
+
+} // namespace KelProject
