@@ -1,15 +1,19 @@
 // deadgaze: opens a window and plays, or runs headless for tests and checks.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gl/GLRenderer.h"
 #include "engine/gl/Window.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Graphics.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
@@ -57,21 +61,37 @@ int RunHeadless(const app::Options& o) {
 int RunWindowed(const app::Options& o) {
     dg::Window window;
     if (!window.Open("Deadgaze", o.width, o.height)) return 1;
+    auto renderer = std::make_shared<dg::GLRenderer>();
+    if (!renderer->ok()) return 1;
+    dg::Graphics::SetBackend(renderer);
+    // A screenshot run steps by the fixed frame time (--dt), so that the same run gives the same picture.
+    bool fixedSteps = o.screenshotFrame >= 0;
+    int rc = 0;
     long frame = 0;
     window.FrameSeconds();
     while (!g_stop && !dg::Engine::QuitRequested()) {
         if (!window.PollEvents()) break;
-        dg::Engine::RunFrame(window.FrameSeconds());
+        if (window.minimized() && !fixedSteps) {
+            // Paused while minimised, as a phone app is in the background.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            window.FrameSeconds();
+            continue;
+        }
+        if (fixedSteps) dg::Engine::Step();
+        else dg::Engine::RunFrame(window.FrameSeconds());
         if (frame == o.screenshotFrame) {
-            bool ok = window.Screenshot(o.screenshotFile);
+            rc = window.Screenshot(o.screenshotFile) ? 0 : 1;
             window.Present();
-            return ok ? 0 : 1;
+            break;
         }
         window.Present();
         ++frame;
         if (o.frames >= 0 && frame >= o.frames) break;
     }
-    return 0;
+    // GL objects go while the context still exists.
+    dg::Graphics::SetBackend(nullptr);
+    renderer.reset();
+    return rc;
 }
 
 } // namespace

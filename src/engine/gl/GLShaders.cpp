@@ -1,0 +1,202 @@
+#include "engine/gl/GLShaders.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace dg::gl {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aM0;
+layout(location = 5) in vec4 aM1;
+layout(location = 6) in vec4 aM2;
+layout(location = 7) in vec4 aM3;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aST;
+layout(location = 10) in vec4 aParams;
+layout(location = 11) in vec4 aEdge;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];   // w: 0 directional, 1 point
+uniform vec4 uLightDir[8];   // directional: where the light shines
+uniform vec4 uLightColor[8]; // w: range
+uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogParams;     // density, start, end
+out vec2 vUV;
+out vec4 vColor;
+out float vFog;
+flat out vec4 vParams;
+flat out vec4 vEdge;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 world = m * vec4(aPos, 1.0);
+    vColor = aColor * aTint;
+#ifdef LIT
+    // Diffuse light and fog per vertex, as the classic mobile shaders do: a software renderer pays for every
+    // pixel, and for every value handed from the vertices to the pixels.
+    vec3 nrm = normalize(mat3(m) * aNormal);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+        if (uLightPos[i].w < 0.5) {
+            light += uLightColor[i].rgb * max(dot(nrm, -uLightDir[i].xyz), 0.0);
+        } else {
+            vec3 d = uLightPos[i].xyz - world.xyz;
+            float dist = length(d);
+            float fade = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
+            light += uLightColor[i].rgb * max(dot(nrm, d / max(dist, 1e-4)), 0.0) * fade * fade;
+        }
+    }
+    vColor.rgb *= light;
+#endif
+    vUV = aUV * aST.xy + aST.zw;
+    vParams = aParams;
+    vEdge = aEdge;
+    vec4 eye = uView * world;
+    float depth = -eye.z;
+    vFog = 1.0;
+    if (uFogMode == 1) vFog = (uFogParams.z - depth) / max(uFogParams.z - uFogParams.y, 1e-4);
+    else if (uFogMode == 2) vFog = exp(-uFogParams.x * depth);
+    else if (uFogMode == 3) { float k = uFogParams.x * depth; vFog = exp(-k * k); }
+    vFog = clamp(vFog, 0.0, 1.0);
+    gl_Position = uProj * eye;
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUV;
+in vec4 vColor;          // vertex colour times tint, times the light when lit
+in float vFog;           // 1: no fog, 0: all fog
+flat in vec4 vParams;    // x: alpha cut-off, y: dissolve amount, z: 1 for additive blending
+flat in vec4 vEdge;      // dissolve edge colour
+uniform sampler2D uTex;
+uniform int uFogMode;
+uniform vec4 uFogColor;
+out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+
+void main() {
+#ifdef TEXTURED
+    vec4 c = texture(uTex, vUV) * vColor;
+#else
+    vec4 c = vColor;
+#endif
+#ifdef CUTOUT
+    if (c.a < vParams.x) discard;
+#endif
+#ifdef DISSOLVE
+    float n = noise(vUV * 24.0) * 0.75 + noise(vUV * 61.0) * 0.25;
+    if (n < vParams.y) discard;
+    if (vParams.y > 0.0 && n < vParams.y + 0.06) c.rgb = vEdge.rgb;
+#endif
+    if (uFogMode != 0) {
+        // Additive colour fades to nothing in fog, not to the fog colour.
+        vec3 fogged = vParams.z > 0.5 ? vec3(0.0) : uFogColor.rgb;
+        c.rgb = mix(fogged, c.rgb, vFog);
+    }
+    fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum kind, const std::string& source) {
+    GLuint s = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        Debug::LogError(std::string("GL shader did not compile: ") + log.data());
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+} // namespace
+
+void SetVertexLayout() {
+    auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, pos)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, normal)));
+    glEnableVertexAttribArray(kUV);
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, color)));
+}
+
+void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    SetVertexLayout();
+}
+
+Program BuildProgram(const Variant& v) {
+    std::string head = "#version 330 core\n";
+    if (v.lit) head += "#define LIT\n";
+    if (v.cutout) head += "#define CUTOUT\n";
+    if (v.dissolve) head += "#define DISSOLVE\n";
+    if (v.textured) head += "#define TEXTURED\n";
+    Program p;
+    GLuint vs = Compile(GL_VERTEX_SHADER, head + kVertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + kFragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return p;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        Debug::LogError(std::string("GL program did not link: ") + log);
+        glDeleteProgram(id);
+        return p;
+    }
+    p.id = id;
+    p.view = glGetUniformLocation(id, "uView");
+    p.proj = glGetUniformLocation(id, "uProj");
+    p.tex = glGetUniformLocation(id, "uTex");
+    p.ambient = glGetUniformLocation(id, "uAmbient");
+    p.lightCount = glGetUniformLocation(id, "uLightCount");
+    p.lightPos = glGetUniformLocation(id, "uLightPos");
+    p.lightDir = glGetUniformLocation(id, "uLightDir");
+    p.lightColor = glGetUniformLocation(id, "uLightColor");
+    p.fogMode = glGetUniformLocation(id, "uFogMode");
+    p.fogColor = glGetUniformLocation(id, "uFogColor");
+    p.fogParams = glGetUniformLocation(id, "uFogParams");
+    return p;
+}
+
+} // namespace dg::gl

@@ -1,0 +1,363 @@
+// The GL back end drawing real pixels (under Xvfb with Mesa in CI): the authored test scene with lit and unlit
+// primitives, a textured quad, text in three scripts, particles, a line and fog; the stereo split; blending
+// modes; batching. Every test skips when no display can be opened.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "engine/core/Registry.h"
+#include "engine/gl/GLRenderer.h"
+#include "engine/gl/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/xr/XRSettings.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+const char* kData = DEADGAZE_SOURCE_DIR "/tests/engine/gl/data";
+
+// A picture with rows from the top, as screenshots store them.
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    dg::Color32 At(int x, int yFromBottom) const {
+        x = std::clamp(x, 0, width - 1);
+        int y = std::clamp(height - 1 - yFromBottom, 0, height - 1);
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        return {p[0], p[1], p[2], 255};
+    }
+    dg::Color32 AtWorld(const dg::Camera& cam, dg::Vector3 world) const {
+        dg::Vector3 s = cam.WorldToScreenPoint(world);
+        return At(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    // Pixels brighter than `level` in every channel inside a world-space box facing the camera.
+    int BrightAround(const dg::Camera& cam, dg::Vector3 centre, float halfWidth, float halfHeight, int level) const {
+        dg::Vector3 lo = cam.WorldToScreenPoint(centre - dg::Vector3(halfWidth, halfHeight, 0));
+        dg::Vector3 hi = cam.WorldToScreenPoint(centre + dg::Vector3(halfWidth, halfHeight, 0));
+        int n = 0;
+        for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+            for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+                dg::Color32 c = At(x, y);
+                if (c.r > level && c.g > level && c.b > level) ++n;
+            }
+        return n;
+    }
+};
+
+testing::AssertionResult Near(dg::Color32 got, dg::Color32 want, int tolerance) {
+    int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+    if (d <= tolerance) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
+                                       << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+}
+
+// What must be where in Scenes/RenderTest (see tests/engine/gl/data): the colours follow from the authored
+// materials, the light (0.8 straight along the view, no ambient) and the linear fog from 20 to 60.
+void CheckRenderTestPicture(const Picture& pic, const dg::Camera& cam) {
+    struct Probe {
+        const char* name;
+        dg::Vector3 world;
+        dg::Color32 colour;
+        int tolerance;
+    };
+    const Probe probes[] = {
+        {"unlit red cube, front face", {-6, 2, -1}, {255, 0, 0, 255}, 2},
+        {"lit green cube, front face at 0.8 light", {-2, 2, -1}, {0, 204, 0, 255}, 3},
+        {"lit sphere, facing the light", {2, 2, -1}, {39, 79, 196, 255}, 12},
+        {"textured quad, lower-left cell", {5.25f, 1.25f, 0}, {255, 0, 0, 255}, 2},
+        {"textured quad, upper-left cell", {5.25f, 2.75f, 0}, {0, 0, 255, 255}, 2},
+        {"textured quad, lower-right cell", {6.75f, 1.25f, 0}, {0, 0, 255, 255}, 2},
+        {"particles", {-6, -0.5f, 0}, {255, 0, 255, 255}, 12},
+        {"line", {0, -0.5f, 0}, {255, 255, 0, 255}, 2},
+        {"far wall, a quarter through the fog", {0, 22, 40}, {102, 179, 217, 255}, 3},
+        {"clear colour", {-9, 5, 0}, {13, 13, 26, 255}, 2},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(pic.AtWorld(cam, p.world), p.colour, p.tolerance)) << p.name;
+    // The glyphs of each script are there: white ink where the labels stand, none in the empty strip above.
+    struct Label {
+        const char* name;
+        dg::Vector3 at;
+    };
+    const Label labels[] = {{"Latin", {-5.5f, -3, 0}}, {"CJK", {0, -3, 0}}, {"Thai", {5.5f, -3, 0}}};
+    for (const Label& l : labels) EXPECT_GT(pic.BrightAround(cam, l.at, 2.f, 0.7f, 180), 150) << l.name;
+    EXPECT_EQ(pic.BrightAround(cam, {0, -4.8f, 0}, 8.f, 0.3f, 180), 0) << "below the labels";
+}
+
+class GLTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!window.Open("Deadgaze GL test", kWidth, kHeight)) GTEST_SKIP() << "no display could be opened";
+        renderer = std::make_shared<dg::GLRenderer>();
+        ASSERT_TRUE(renderer->ok());
+        dg::Graphics::SetBackend(renderer);
+    }
+    void TearDown() override {
+        dg::Graphics::SetBackend(nullptr);
+        renderer.reset();
+        window.Close();
+        dg::Screen::ResetToDefaults();
+        EngineTest::TearDown();
+    }
+    void LoadTestScene() {
+        dg::Resources::SetAssetRoot(kData);
+        dg::SceneManager::ReloadBuildList();
+        ASSERT_TRUE(dg::SceneManager::LoadSceneImmediate(0));
+        ASSERT_TRUE(dg::SceneManager::LastLoadErrors().empty()) << dg::SceneManager::LastLoadErrors().front();
+    }
+    // DEADGAZE_GL_TEST_SHOTS=<folder> keeps every grabbed frame as a PNG, to look at.
+    Picture Grab() {
+        if (const char* dir = std::getenv("DEADGAZE_GL_TEST_SHOTS"); dir && *dir) {
+            const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+            window.Screenshot(std::string(dir) + "/" + info->name() + "-" + std::to_string(++grabs) + ".png");
+        }
+        Picture p;
+        EXPECT_TRUE(window.ReadPixels(p.rgba, p.width, p.height));
+        window.Present();
+        return p;
+    }
+    // A camera at the origin looking down +z at a black background, no fog.
+    dg::Camera* PlainCamera() {
+        auto* go = dg::GameObject::Create("Camera");
+        go->set_tag("MainCamera");
+        auto* c = go->AddComponent<dg::Camera>();
+        c->clearFlags = dg::CameraClearFlags::SolidColor;
+        c->backgroundColor = dg::Color::black();
+        return c;
+    }
+    dg::MeshRenderer* QuadAt(dg::Vector3 at, std::shared_ptr<dg::Material> m, float size = 2.f) {
+        auto* go = dg::GameObject::Create("Quad");
+        go->transform()->set_position(at);
+        go->transform()->set_localScale({size, size, 1});
+        go->AddComponent<dg::MeshFilter>()->set_sharedMesh(dg::Mesh::Primitive(dg::PrimitiveType::Quad));
+        auto* r = go->AddComponent<dg::MeshRenderer>();
+        r->set_sharedMaterial(std::move(m));
+        return r;
+    }
+    dg::Window window;
+    std::shared_ptr<dg::GLRenderer> renderer;
+    int grabs = 0;
+};
+
+TEST_F(GLTest, TheTestSceneShowsEveryKindOfObjectWhereItStands) {
+    LoadTestScene();
+    EXPECT_EQ(dg::Screen::width(), kWidth);
+    dg::Engine::Step(3);
+    Picture pic = Grab();
+    ASSERT_TRUE(dg::Camera::main());
+    CheckRenderTestPicture(pic, *dg::Camera::main());
+}
+
+TEST_F(GLTest, StereoDrawsTheSceneTwiceSideBySide) {
+    LoadTestScene();
+    dg::XRSettings::LoadDeviceByName("cardboard");
+    dg::Engine::Step();
+    dg::XRSettings::set_enabled(true);
+    dg::Engine::Step(2);
+    Picture pic = Grab();
+    int wallY = static_cast<int>(kHeight * 0.88f);
+    const dg::Color32 wall(102, 179, 217, 255), background(13, 13, 26, 255);
+    EXPECT_TRUE(Near(pic.At(kWidth / 4, wallY), wall, 3)) << "left eye";
+    EXPECT_TRUE(Near(pic.At(3 * kWidth / 4, wallY), wall, 3)) << "right eye";
+    EXPECT_TRUE(Near(pic.At(kWidth / 2 - 3, wallY), background, 2)) << "between the eyes";
+    EXPECT_TRUE(Near(pic.At(kWidth / 2, wallY), background, 2)) << "between the eyes";
+}
+
+TEST_F(GLTest, BlendModesAlphaTestDissolveAndFogGiveTheirColours) {
+    auto halfClear = std::make_shared<dg::Texture2D>(2, 1); // left texel clear, right opaque
+    halfClear->filterMode = dg::FilterMode::Point;
+    halfClear->SetPixel(0, 0, dg::Color(1, 1, 1, 0));
+    struct Case {
+        const char* name;
+        const char* shader;
+        dg::Color color;
+        std::vector<std::pair<const char*, float>> floats;
+        dg::Vector3 probe;  // world point to read
+        dg::Color32 want;
+        bool underRed;      // an opaque red quad behind
+        bool fog;
+    };
+    const Case cases[] = {
+        {"opaque", "Unlit/Color", {0, 1, 0, 1}, {}, {0, 0, 5}, {0, 255, 0, 255}, true, false},
+        {"alpha blended over red", "Unlit/Transparent", {0, 0, 1, 0.5f}, {}, {0, 0, 5}, {128, 0, 128, 255}, true, false},
+        {"additive over red", "Particles/Additive", {0, 0.5f, 0, 1}, {}, {0, 0, 5}, {255, 128, 0, 255}, true, false},
+        {"cut-out, clear half", "Unlit/Transparent Cutout", {0, 1, 0, 1}, {}, {-0.5f, 0, 5}, {255, 0, 0, 255}, true, false},
+        {"cut-out, solid half", "Unlit/Transparent Cutout", {0, 1, 0, 1}, {}, {0.5f, 0, 5}, {0, 255, 0, 255}, true, false},
+        {"dissolved away", "Unlit/Dissolve", {0, 1, 0, 1}, {{"_Cutoff", 1.f}}, {0, 0, 5}, {255, 0, 0, 255}, true, false},
+        {"not dissolved", "Unlit/Dissolve", {0, 1, 0, 1}, {{"_Cutoff", 0.f}}, {0, 0, 5}, {0, 255, 0, 255}, true, false},
+        // Exponential squared at density 0.1, 5 units away: exp(-0.25) = 0.7788 of white over grey fog.
+        {"fog", "Unlit/Color", {1, 1, 1, 1}, {}, {0, 0, 5}, {227, 227, 227, 255}, false, true},
+    };
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::Camera* cam = PlainCamera();
+        if (c.underRed) {
+            auto red = std::make_shared<dg::Material>("Unlit/Color");
+            red->set_color(dg::Color::red());
+            QuadAt({0, 0, 6}, red, 4.f);
+        }
+        auto m = std::make_shared<dg::Material>(c.shader);
+        m->set_color(c.color);
+        if (std::string(c.shader).find("Cutout") != std::string::npos) m->set_mainTexture(halfClear);
+        for (auto& [k, v] : c.floats) m->SetFloat(k, v);
+        QuadAt({0, 0, 5}, m);
+        dg::RenderSettings::fog = c.fog;
+        dg::RenderSettings::fogMode = dg::FogMode::ExponentialSquared;
+        dg::RenderSettings::fogDensity = 0.1f;
+        dg::RenderSettings::fogColor = dg::Color(0.5f, 0.5f, 0.5f, 1);
+        dg::Engine::Step();
+        Picture pic = Grab();
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, c.probe), c.want, 3)) << c.name;
+    }
+
+    // Half dissolved: holes show the red quad behind, the rest stays green, and a rim takes the edge colour.
+    dg::Engine::Reset();
+    dg::Camera* cam = PlainCamera();
+    auto red = std::make_shared<dg::Material>("Unlit/Color");
+    red->set_color(dg::Color::red());
+    QuadAt({0, 0, 6}, red, 4.f);
+    auto m = std::make_shared<dg::Material>("Unlit/Dissolve");
+    m->set_color(dg::Color::green());
+    m->SetColor("_BColor", dg::Color::blue());
+    auto* quad = QuadAt({0, 0, 5}, m);
+    dg::MaterialPropertyBlock block; // the zombies drive the amount per renderer
+    block.SetFloat("_Cutoff", 0.5f);
+    quad->SetPropertyBlock(block);
+    dg::Engine::Step();
+    Picture pic = Grab();
+    dg::Vector3 lo = cam->WorldToScreenPoint({-0.9f, -0.9f, 5}), hi = cam->WorldToScreenPoint({0.9f, 0.9f, 5});
+    int counts[3] = {0, 0, 0}, total = 0;
+    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+        for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+            dg::Color32 c = pic.At(x, y);
+            ++total;
+            if (Near(c, {255, 0, 0, 255}, 3)) ++counts[0];
+            else if (Near(c, {0, 255, 0, 255}, 3)) ++counts[1];
+            else if (Near(c, {0, 0, 255, 255}, 3)) ++counts[2];
+        }
+    ASSERT_GT(total, 100);
+    EXPECT_GT(counts[0], total / 10) << "holes";
+    EXPECT_GT(counts[1], total / 10) << "what is left";
+    EXPECT_GT(counts[2], total / 50) << "burning rim";
+    EXPECT_EQ(counts[0] + counts[1] + counts[2], total) << "nothing else";
+}
+
+// A flat grid of (n + 1)^2 vertices facing the camera: a mesh too big to merge on the CPU.
+std::shared_ptr<dg::Mesh> Grid(int n) {
+    auto m = std::make_shared<dg::Mesh>("Grid");
+    std::vector<dg::Vector3> v;
+    std::vector<int> tris;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x) v.emplace_back(static_cast<float>(x) / n - 0.5f, static_cast<float>(y) / n - 0.5f, 0.f);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int a = y * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+            tris.insert(tris.end(), {a, c, b, b, c, d});
+        }
+    m->set_vertices(std::move(v));
+    m->set_triangles(std::move(tris));
+    m->RecalculateNormals();
+    return m;
+}
+
+TEST_F(GLTest, SharedMaterialsBatchIntoFewDrawCalls) {
+    PlainCamera();
+    auto m = std::make_shared<dg::Material>("Unlit/Color"); // white
+    // Small meshes (the primitives) are merged into one buffer; big ones are drawn instanced.
+    for (int i = 0; i < 100; ++i) {
+        auto* go = dg::GameObject::Create("Crate");
+        go->transform()->set_position({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 4.5f, 20});
+        go->AddComponent<dg::MeshFilter>()->set_sharedMesh(dg::Mesh::Primitive(dg::PrimitiveType::Cube));
+        go->AddComponent<dg::MeshRenderer>()->set_sharedMaterial(m);
+    }
+    auto grid = Grid(24);
+    ASSERT_GT(grid->vertexCount(), 300);
+    for (int i = 0; i < 30; ++i) {
+        auto* go = dg::GameObject::Create("Wall");
+        go->transform()->set_position({static_cast<float>(i % 6) * 2.f + 10.f, static_cast<float>(i / 6) * 2.f - 4.f, 30});
+        go->AddComponent<dg::MeshFilter>()->set_sharedMesh(grid);
+        go->AddComponent<dg::MeshRenderer>()->set_sharedMaterial(m);
+    }
+    auto tex = dg::Texture2D::Solid(4, 4, dg::Color::white());
+    auto sprite = dg::Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 4.f);
+    for (int i = 0; i < 50; ++i) {
+        auto* go = dg::GameObject::Create("Icon");
+        go->transform()->set_position({static_cast<float>(i % 10) - 4.5f, 0, 10 + static_cast<float>(i / 10)});
+        go->AddComponent<dg::SpriteRenderer>()->sprite = sprite;
+    }
+    dg::Engine::Step();
+    Picture pic = Grab();
+    EXPECT_EQ(dg::Graphics::lastFrameStats().items, 180);
+    EXPECT_EQ(renderer->lastFrameStats().instances, 30) << "the walls, in one instanced draw";
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3) << "merged crates, instanced walls, batched sprites";
+    EXPECT_EQ(renderer->lastFrameStats().meshUploads, 1) << "the crates never reach the GPU as meshes";
+    // Batching must lose no one: a sprite, a crate and a wall each still show white on black.
+    dg::Camera* cam = dg::Camera::main();
+    ASSERT_TRUE(cam);
+    const dg::Color32 white(255, 255, 255, 255);
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {0.5f, 0.f, 10.f}), white, 2)) << "sprite";
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-4.5f, -4.5f, 19.5f}), white, 2)) << "crate";
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {20.f, 4.f, 30.f}), white, 2)) << "wall";
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {10.f, -5.f, 30.f}), {0, 0, 0, 255}, 2)) << "between the walls";
+    EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 1);
+
+    // Standing still, the merged crates are not sent again; one crate moving sends them once more, in its new place.
+    dg::Engine::Step();
+    Grab();
+    EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 0);
+    EXPECT_EQ(renderer->lastFrameStats().meshUploads, 0);
+    dg::GameObject::Find("Crate")->transform()->set_position({-6.f, -6.f, 20.f});
+    dg::Engine::Step();
+    pic = Grab();
+    EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 1);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.f, -6.f, 19.5f}), white, 2)) << "the moved crate";
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-4.5f, -4.5f, 19.5f}), {0, 0, 0, 255}, 2)) << "where it stood";
+}
+
+// The picture `deadgaze --screenshot` wrote (tests/screenshot_check.sh passes its path): the same checks, on the
+// program's own output. Needs no display; skips when no file is given.
+TEST(ProgramScreenshot, ShowsTheTestScene) {
+    const char* file = std::getenv("DEADGAZE_SCREENSHOT_FILE");
+    if (!file || !*file) GTEST_SKIP() << "DEADGAZE_SCREENSHOT_FILE not set";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    dg::Texture2D tex(1, 1);
+    ASSERT_TRUE(tex.LoadImage(bytes)) << file;
+    Picture pic;
+    pic.width = tex.width();
+    pic.height = tex.height();
+    for (int y = pic.height - 1; y >= 0; --y) // texture rows run from the bottom
+        for (int x = 0; x < pic.width; ++x) {
+            dg::Color32 c = tex.GetPixel32(x, y);
+            pic.rgba.insert(pic.rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    dg::Debug::SetEchoToStderr(false);
+    dg::Engine::Reset();
+    dg::Screen::SetResolution(pic.width, pic.height);
+    dg::Resources::SetAssetRoot(kData);
+    dg::SceneManager::ReloadBuildList();
+    ASSERT_TRUE(dg::SceneManager::LoadSceneImmediate(0));
+    ASSERT_TRUE(dg::Camera::main());
+    CheckRenderTestPicture(pic, *dg::Camera::main());
+    dg::Engine::Reset();
+    dg::Screen::ResetToDefaults();
+    dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
+    dg::SceneManager::ReloadBuildList();
+    dg::Debug::SetEchoToStderr(true);
+}
+
+} // namespace
