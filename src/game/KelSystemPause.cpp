@@ -6,6 +6,7 @@
 #include "battle_view/VRSoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "foundation/CDebug.h"
 #include "foundation/GlobalData.h"
@@ -72,13 +73,13 @@ void KelSystem::HideGamePausedBox() {
 }
 
 void KelSystem::hideZombies() {
-    if (!useHideZombieWhenPause || !ShellLinks::mainCameraExists || !ShellLinks::mainCameraExists()) return;
+    if (!useHideZombieWhenPause || !dg::Camera::main()) return;
     excludePhysicCast = kHiddenZombieLayers;
     zombieFade = 1.f;
 }
 
 void KelSystem::showZombies() {
-    if (!useHideZombieWhenPause || !ShellLinks::mainCameraExists || !ShellLinks::mainCameraExists()) return;
+    if (!useHideZombieWhenPause || !dg::Camera::main()) return;
     excludePhysicCast = 0;
     zombieFade = 0.f;
 }

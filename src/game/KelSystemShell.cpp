@@ -7,11 +7,14 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "foundation/CDebug.h"
+#include "engine/xr/XRSettings.h"
 #include "foundation/DeviceProbe.h"
+#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/LoadingManager.h"
 #include "front_end/OvrRaycastSystem.h"
@@ -62,6 +65,15 @@ void KelSystem::Awake() {
     dicBattleConfig.clear();
     VRButton::eventBus = eventBus;
     UserData& u = *userData;
+    random = dg::SystemRandom(static_cast<std::int32_t>(dg::Clock::Current()->NowLocal().Ticks() & 0xFFFF));
+    // The shared helpers and tables read the play flag, the mission kind and this generator through these.
+    dg::Ref<KelSystem> self(this);
+    KelSystemLinks::isClickPlay = [self] { return self && self->isClickPlay; };
+    KelSystemLinks::missionType = [self] { return self ? self->missiontype : MissionType::Normal; };
+    KelSystemLinks::random = [self]() -> dg::SystemRandom& {
+        static dg::SystemRandom spare;
+        return self ? self->random : spare;
+    };
     u.lives = 0;
     u.last_time_life = dg::Clock::Current()->NowLocal().Ticks() / dg::TimeSpan::TicksPerSecond;
     maxHeapSize = DeviceMemoryMb();
@@ -95,7 +107,6 @@ void KelSystem::Awake() {
     animLoader = std::make_shared<AnimationLoader>();
     if (FastLogin::RequestsBattle()) gameNextState = GameState::GAME_STATE_FASTLOGIN;
 
-    dg::Ref<KelSystem> self(this);
     loadingEndToken_ = Loader()->LoadingSceneEnd.Add([self] {
         if (self) self->OnLoadingSceneEnd();
     });
@@ -116,9 +127,7 @@ void KelSystem::Start() {
     if (!config.configQuestMission) config.Init();
     isMaxRank = !config.configQuestMission || !config.configQuestMission->GetMissionRecord(userData->levelQuestMission + 1);
     ShellLinks::Call(ShellLinks::startCountryLookup);
-    // The desktop screen stand-in of the device profile, until the renderer reports the window's.
-    FixedDisplayProbe screen;
-    orginalAspect = static_cast<float>(screen.width()) / static_cast<float>(screen.height());
+    orginalAspect = dg::Screen::height() > 0 ? dg::Screen::aspect() : 0.f;
     ShellLinks::Call(ShellLinks::checkQuality);
     ShellLinks::Call(ShellLinks::detectLanguage);
 }
@@ -127,7 +136,7 @@ void KelSystem::Update() {
     if (instance.get() != this) return;
     if (delay_enable_vr > 0.f) {
         delay_enable_vr -= dg::Time::unscaledDeltaTime();
-        if (delay_enable_vr <= 0.f) ShellLinks::Call(ShellLinks::enableStereo);
+        if (delay_enable_vr <= 0.f) dg::XRSettings::set_enabled(true);
     }
     if (userData->observable.hasChanged()) {
         ShellLinks::Call(ShellLinks::calculateSkulls);
@@ -167,7 +176,11 @@ void KelSystem::OnDestroy() {
     if (loadingEndToken_ != 0 && LoadingManager::IsInstanceValid())
         LoadingManager::instance()->LoadingSceneEnd.Remove(loadingEndToken_);
     loadingEndToken_ = 0;
-    if (instance.get() == this) instance = nullptr;
+    if (instance.get() != this) return;
+    instance = nullptr;
+    KelSystemLinks::isClickPlay = nullptr;
+    KelSystemLinks::missionType = nullptr;
+    KelSystemLinks::random = nullptr;
 }
 
 void KelSystem::SwitchState(GameState next) {

@@ -41,10 +41,6 @@ struct ShellLinks {
     static inline std::function<std::string()> advertisingId;
     // Whether the device reports internet reachability; empty link: offline.
     static inline std::function<bool()> internetReachable;
-    // Switches stereo rendering on (the VR mode switch).
-    static inline std::function<void()> enableStereo;
-    // Whether a main camera exists (zombies are hidden behind the pause only then).
-    static inline std::function<bool()> mainCameraExists;
     // Opens a link (mail, store page) through the OS.
     static inline std::function<void(const std::string&)> openUrl;
 
@@ -70,8 +66,6 @@ struct ShellLinks {
         initWallGroup = nullptr;
         advertisingId = nullptr;
         internetReachable = nullptr;
-        enableStereo = nullptr;
-        mainCameraExists = nullptr;
         openUrl = nullptr;
     }
 };

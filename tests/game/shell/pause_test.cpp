@@ -1,5 +1,6 @@
 // Pause and resume, the back key on the map, the last-hit slow motion and the server common config.
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "game/shell/ShellFixture.h"
@@ -229,6 +230,27 @@ TEST_F(ShellTest, ABundleWithTheWrongChecksumIsRefused) {
     dir.Write("gameConst.kzobj", "not a zip");
     EXPECT_FALSE(system->ApplyDataBundle(dir.path() / "gameConst.kzobj", std::string(64, '0')));
     EXPECT_FALSE(dg::Resources::HasDataBundle());
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(ShellTest, ZombiesHideBehindThePauseOnlyWithACamera) {
+    system->useHideZombieWhenPause = true;
+    system->hideZombies();
+    EXPECT_EQ(KelSystem::zombieFade, 0.f) << "no main camera: nothing changes";
+    auto* eye = dg::GameObject::Create("Eye");
+    eye->set_tag("MainCamera");
+    eye->AddComponent<dg::Camera>();
+    system->hideZombies();
+    EXPECT_EQ(KelSystem::zombieFade, 1.f);
+    EXPECT_EQ(KelSystem::excludePhysicCast, 0x61000);
+    system->showZombies();
+    EXPECT_EQ(KelSystem::zombieFade, 0.f);
+    EXPECT_EQ(KelSystem::excludePhysicCast, 0);
 }
 
 } // namespace
