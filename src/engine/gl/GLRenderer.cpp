@@ -456,6 +456,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
             current = p;
         }
         s.SetState(*b.material);
+        glUniform1i(p->additive, b.material->shaderInfo().blend == BlendMode::Additive ? 1 : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, s.TextureId(*b.texture));
         if (b.kind != BatchKind::Instanced) {
             glBindVertexArray(b.kind == BatchKind::Merged ? mergedVao : s.dynVao);

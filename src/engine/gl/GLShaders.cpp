@@ -33,8 +33,13 @@ uniform vec3 uFogParams;     // density, start, end
 out vec2 vUV;
 out vec4 vColor;
 out float vFog;
+// Only the variants that read them hand these on: a software renderer pays for every value it interpolates.
+#if defined(CUTOUT) || defined(DISSOLVE)
 flat out vec4 vParams;
+#endif
+#ifdef DISSOLVE
 flat out vec4 vEdge;
+#endif
 void main() {
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 world = m * vec4(aPos, 1.0);
@@ -57,8 +62,12 @@ void main() {
     vColor.rgb *= light;
 #endif
     vUV = aUV * aST.xy + aST.zw;
+#if defined(CUTOUT) || defined(DISSOLVE)
     vParams = aParams;
+#endif
+#ifdef DISSOLVE
     vEdge = aEdge;
+#endif
     vec4 eye = uView * world;
     float depth = -eye.z;
     vFog = 1.0;
@@ -74,9 +83,14 @@ const char* kFragment = R"(
 in vec2 vUV;
 in vec4 vColor;          // vertex colour times tint, times the light when lit
 in float vFog;           // 1: no fog, 0: all fog
-flat in vec4 vParams;    // x: alpha cut-off, y: dissolve amount, z: 1 for additive blending
+#if defined(CUTOUT) || defined(DISSOLVE)
+flat in vec4 vParams;    // x: alpha cut-off, y: dissolve amount
+#endif
+#ifdef DISSOLVE
 flat in vec4 vEdge;      // dissolve edge colour
+#endif
 uniform sampler2D uTex;
+uniform int uAdditive;   // 1 for additive blending
 uniform int uFogMode;
 uniform vec4 uFogColor;
 out vec4 fragColor;
@@ -104,7 +118,7 @@ void main() {
 #endif
     if (uFogMode != 0) {
         // Additive colour fades to nothing in fog, not to the fog colour.
-        vec3 fogged = vParams.z > 0.5 ? vec3(0.0) : uFogColor.rgb;
+        vec3 fogged = uAdditive != 0 ? vec3(0.0) : uFogColor.rgb;
         c.rgb = mix(fogged, c.rgb, vFog);
     }
     fragColor = c;
@@ -196,6 +210,7 @@ Program BuildProgram(const Variant& v) {
     p.fogMode = glGetUniformLocation(id, "uFogMode");
     p.fogColor = glGetUniformLocation(id, "uFogColor");
     p.fogParams = glGetUniformLocation(id, "uFogParams");
+    p.additive = glGetUniformLocation(id, "uAdditive");
     return p;
 }
 

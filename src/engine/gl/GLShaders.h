@@ -39,7 +39,7 @@ struct Variant {
 struct Program {
     GLuint id = 0;
     GLint view = -1, proj = -1, tex = -1, ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1,
-          lightColor = -1, fogMode = -1, fogColor = -1, fogParams = -1;
+          lightColor = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
 };
 
 // Compiles and links a variant; id 0 (with an error line) when the driver refuses it.
