@@ -1,0 +1,104 @@
+// A crowd of 50 agents crossing a walled arena, stepped one fixed step at a time. Target: at most 0.5 ms a step.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/core/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+using dg::Vector3;
+
+struct Arena {
+    std::vector<dg::NavMeshAgent*> agents;
+    std::mt19937 rng{11};
+};
+
+void Block(Vector3 p, Vector3 size) {
+    dg::GameObject* g = dg::GameObject::Create("block");
+    g->set_layer(14);
+    g->transform()->set_position(p);
+    g->AddComponent<dg::BoxCollider>()->set_size(size);
+}
+
+Vector3 RandomPoint(std::mt19937& rng) {
+    std::uniform_real_distribution<float> u(-25.f, 25.f);
+    return {u(rng), 0, u(rng)};
+}
+
+Arena Build(int agents, int priorities, int obstacles) {
+    dg::Debug::SetEchoToStderr(false);
+    dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
+    dg::Engine::Reset();
+    Arena a;
+    Block({0, -0.5f, 0}, {60, 1, 60});
+    for (int i = -2; i <= 2; ++i) Block({i * 10.f, 1, (i % 2) * 8.f}, {1, 2, 14});
+    auto* surface = dg::GameObject::Create("nav")->AddComponent<dg::NavMeshSurface>();
+    surface->layerMask = 1 << 14;
+    surface->agentRadius = 0.3f;
+    surface->cellSize = 0.2f;
+    dg::NavMesh::HasMesh();
+    for (int i = 0; i < obstacles; ++i) {
+        dg::GameObject* g = dg::GameObject::Create("standing");
+        g->transform()->set_position(RandomPoint(a.rng));
+        g->AddComponent<dg::NavMeshObstacle>()->radius = 0.3f;
+    }
+    for (int i = 0; i < agents; ++i) {
+        dg::GameObject* g = dg::GameObject::Create("explorer");
+        g->transform()->set_position(RandomPoint(a.rng));
+        auto* agent = g->AddComponent<dg::NavMeshAgent>();
+        agent->set_radius(0.3f);
+        agent->set_speed(1.5f);
+        agent->set_acceleration(3.f);
+        agent->set_avoidancePriority(40 + (i % priorities) * 10);
+        agent->SetDestination(RandomPoint(a.rng));
+        a.agents.push_back(agent);
+    }
+    for (int i = 0; i < 25; ++i) dg::nav::NavWorld::Get().Step(0.02f); // paths found, everyone walking
+    return a;
+}
+
+void Crowd(benchmark::State& state, int priorities, int obstacles) {
+    Arena a = Build(static_cast<int>(state.range(0)), priorities, obstacles);
+    int n = 0;
+    for (auto _ : state) {
+        dg::nav::NavWorld::Get().Step(0.02f);
+        if (++n % 100 == 0) {
+            state.PauseTiming();
+            for (auto* agent : a.agents) if (!agent->hasPath() && !agent->pathPending()) agent->SetDestination(RandomPoint(a.rng));
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_CrowdStep(benchmark::State& state) { Crowd(state, 1, 0); }
+BENCHMARK(BM_CrowdStep)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Three priorities and ten standing zombies: the stand-ins cost extra crowd members.
+void BM_CrowdStepPrioritiesAndObstacles(benchmark::State& state) { Crowd(state, 3, 10); }
+BENCHMARK(BM_CrowdStepPrioritiesAndObstacles)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+void BM_SamplePosition(benchmark::State& state) {
+    Arena a = Build(0, 1, 0);
+    std::vector<Vector3> points;
+    for (int i = 0; i < 256; ++i) points.push_back(RandomPoint(a.rng) + Vector3(0, 0.5f, 0));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        dg::NavMeshHit hit;
+        benchmark::DoNotOptimize(dg::NavMesh::SamplePosition(points[i++ & 255], hit, 1.f));
+    }
+}
+BENCHMARK(BM_SamplePosition);
+
+} // namespace
