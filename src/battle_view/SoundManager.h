@@ -1,6 +1,9 @@
 #pragma once
 // Pooled 2D sound effects and the background music. The mixer comes with the battle presentation; the
 // shell and the loaders ask it to cache its clips and to stop, pause or restore the music, and it counts those.
+#include <string>
+#include <vector>
+
 #include "engine/core/Fields.h"
 #include "foundation/ManualSingletonMono.h"
 
@@ -16,9 +19,15 @@ public:
     void PauseSoundBack() {}
     // Follows the profile's music switch.
     void SetEnableSoundBG() { musicOn = true; }
+    // Plays a 2D clip by resource path at volume 0.25; the clip's length (0 until the mixer exists).
+    float PlayAudio2D(const std::string& path) {
+        played.push_back(path);
+        return 0.f;
+    }
 
     int resourceLoads = 0;
     bool musicOn = false;
+    std::vector<std::string> played; // the clips asked for, in order
 };
 
 } // namespace KelProject

@@ -1,6 +1,8 @@
 // The back-button stack of BackHWMine and the vibration switch.
 #include "engine/core/Registry.h"
+#include "battle_view/SoundManager.h"
 #include "front_end/BackHWMine.h"
+#include "front_end/SoundProcssBar.h"
 #include "front_end/Vibration.h"
 #include "game/shell/ShellFixture.h"
 
@@ -67,6 +69,34 @@ TEST_F(ShellTest, VibrationFollowsThePlayersOption) {
     KelProject::Vibration::Vibrate(50);
     EXPECT_EQ(KelProject::Vibration::Calls(), (std::vector<std::int64_t>{50}));
     KelProject::Vibration::ClearCalls();
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(ShellTest, ADraggedSliderClicksAtMostOncePerInterval) {
+    auto* sounds = dg::GameObject::Create("SoundManager")->AddComponent<KelProject::SoundManager>();
+    auto* bar = dg::GameObject::Create("Slider")->AddComponent<KelProject::SoundProcssBar>();
+    dg::Engine::Step(); // the bar's start
+    bar->gameObject()->SendMessage("OnSliderChange");
+    int firstClick = 0;
+    for (int frame = 1; frame <= 40 && sounds->played.empty(); ++frame) {
+        dg::Engine::Step();
+        firstClick = frame;
+    }
+    ASSERT_EQ(sounds->played.size(), 1u);
+    // More than 0.3 s of 0.02 s frames: the 16th frame at the earliest, the 17th if the float sum lands on 0.3.
+    EXPECT_GE(firstClick, 16);
+    EXPECT_LE(firstClick, 17);
+    // A drag that changes the slider every frame for 1 s clicks three times.
+    for (int frame = 0; frame < 50; ++frame) {
+        bar->OnSliderChange();
+        dg::Engine::Step();
+    }
+    EXPECT_EQ(sounds->played.size(), 4u);
 }
 
 } // namespace
