@@ -7,12 +7,8 @@
 //   KelSystemSave.cpp      the whole save and load, the single-value savers, clear and reset, JSON export
 //   KelSystemSaveForms.cpp the further save forms of profile collections
 //   KelSystemCurrency.cpp  cash, coins, gold, pumpkins, grenades, aid kits, gift codes and the callback lists
-//   KelSystemShell.cpp     creation and start, the frame loop, the game machine and its entry actions
-//   KelSystemPause.cpp     pause and focus, the back key and the sub-menu stack, quitting, the reset, cursor flags
-//   KelSystemBattle.cpp    the battle result, the last-hit slow motion, play counters and small queries
-//   KelSystemServer.cpp    the downloaded data bundle, the server common config and the network probes
+// The start-up, the game-state machine and the battle shell add their members and source files beside these.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,29 +19,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
-#include "engine/routine/Routine.h"
-#include "engine/util/SystemRandom.h"
-#include "foundation/KelEnums.h"
+#include "engine/math/Color.h"
+#include "engine/time/Clock.h"
 #include "foundation/bus/EventBus.h"
 #include "foundation/config/ConfigBattle.h"
 #include "game/BattleLogic.h"
 #include "game/CallbackList.h"
-#include "game/DialogEvent.h"
-#include "game/GameState.h"
 #include "game/GoldExchange.h"
-#include "game/MisssionInfo.h"
+#include "game/EconomyTables.h"
 #include "game/OrderedMap.h"
 #include "game/SkinData.h"
 #include "game/UserData.h"
 
 namespace KelProject {
-
-class AnimationLoader;
-class DeviceProbe;
-class PlayerController;
-class ResetGame;
-class SceneManager;
-class ZombiePoolManager;
 
 class KelSystem : public dg::Component {
 public:
@@ -55,12 +41,7 @@ public:
     ~KelSystem() override;
 
     void Awake() override;
-    void Start() override;
-    void Update() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
 
     // The game-state object of the run; null before the splash scene made it and after a reset destroyed it.
     static inline dg::Ref<KelSystem> instance;
@@ -85,168 +66,6 @@ public:
     bool isGameResourceChanged = false; // the profile has resource changes the store has not seen
     bool isAskedLoadData = false;       // the player was asked whether to load cloud data
     static inline bool needSyncToServer = false; // set after every whole save; nothing reads it yet
-
-    // ---- start-up and the game machine (KelSystemShell.cpp) ------------------------------------------------
-    GameState gameCurState = GameState::GAME_STATE_NONE;  // the applied state
-    GameState gameNextState = GameState::GAME_STATE_NONE; // the requested one, applied by the next state step
-    GameState gameOldState = GameState::GAME_STATE_NONE;  // the state applied before the current one
-    SceneID curSceneID = SceneID::Splash;                 // the scene being loaded or shown
-    std::int32_t selectedMissionId = 0;
-    MissionType missiontype = MissionType::Normal;
-    std::int32_t curMissionSelect = 0;
-    SubMapState subMapState = SubMapState::MAP_STATE_NONE;
-    SubCheckLoadDataState checkingLoadDataState = SubCheckLoadDataState::CHECKLOADDATA_STATE_NONE;
-    float pauseTime = 0.f;          // game seconds during which the frame loop does nothing else
-    std::int32_t maxHeapSize = 0;   // device memory, MB
-    bool isLoadData = false;        // scene setting: read the local save at creation (the splash scene says yes)
-    bool isDataLoadOK = false;
-    bool isClickPlay = false;       // the player has left the save check
-    bool isGameStarted = false;
-    bool isMaxRank = false;
-    bool isRequestWaitIntroVideo = false; // a first launch: the logos wait
-    bool isConfirmedLoadData = true;
-    bool haveCloudData = false;
-    bool isQuitting = false;        // scene setting: the frame loop stops after its first two steps
-    float delay_enable_vr = 0.f;    // scene setting: real seconds until stereo rendering is switched on
-    float orginalAspect = 0.f;
-    std::string dataControlVersion; // first line of Utils/version
-    std::string advertisingId;
-    std::int32_t playingSession = 0;
-    float realTimeStartPlayingGame = 0.f;
-    std::int64_t playingTimeInMin = 0;
-    std::vector<bool> curBoostItemUsed;  // one flag per boost kind, for the running battle
-    dg::Ref<SceneManager> sceneManager;  // scene setting
-    dg::Ref<::KelProject::ResetGame> resetGame; // scene setting
-    dg::Ref<PlayerController> player;    // the battle's player, while a battle scene runs
-    dg::Ref<ZombiePoolManager> zombilePool; // the battle scene's zombie pool
-    std::shared_ptr<AnimationLoader> animLoader; // the zombie animation graphs, shared by the loaders
-    dg::SystemRandom random;             // the game-state object's own generator
-    // Raised by the data-sync component of the splash scene (and the city map); the gate out of the save check.
-    static inline bool isDataSync = false;
-    // Where the device memory is read (tests install their own); null: this machine.
-    static inline std::shared_ptr<const DeviceProbe> deviceProbe;
-
-    // Requests a state; it is applied at the next state step. A new request announces its load (StartLoading).
-    void SwitchState(GameState next);
-    // Starts a normal mission from the map: selects it and requests its battle scene.
-    void PlayMap(std::int32_t id);
-    // Leaves the save check for the map (nothing while pauseTime runs).
-    void SuperMenuPlay();
-    void EnterGameTrigger();
-    MisssionInfo GetCurMissionSelect() const { return MisssionInfo(selectedMissionId); }
-    static std::string getSceneName(std::int32_t id);
-    bool IsPlayLongRangeMap() const { return curSceneID == SceneID::RailRoad || curSceneID == SceneID::Slum; }
-    // The lines of the text resource "Utils/<name>"; empty when it is missing.
-    static std::vector<std::string> LoadVersion(std::string_view name);
-    bool HasInternetStatus() const;
-    bool LoadGame() { return LoadGameLocal(); }
-
-    // ---- pause, back key, quitting and reset (KelSystemPause.cpp) ------------------------------------------
-    enum class ColorIndex : std::int32_t { OPTION_MAIN = 0, OPTION_SECONDARY, CONFIRMATION, CASH_ARMOR, CASH_REACH };
-    bool isGamePaused = false;     // the application is in the background
-    bool pauseMenuOpened = false;  // the in-battle pause menu is open (it sets and clears this)
-    bool isSoftPauseGame = false;
-    bool backkeyExit = false;      // an exit request of the back key, waiting for the home menu
-    bool isCursorControl = true;
-    bool isCursorDisplay = true;
-    bool hasHandController = true;
-    bool isLoading = false;        // the VR root sets it while a scene loads
-    bool dialogueShowing = false;
-    bool useHideZombieWhenPause = false;
-    std::vector<dg::Ref<dg::GameObject>> subMenuEnter; // the map's open panels; the last is the top
-    std::vector<dg::Ref<dg::GameObject>> listBtnBack;  // the back buttons, kept by BackHWMine
-    std::vector<dg::Color> colorPalletes;               // scene setting
-    float cashMultiplier = 1.f;
-    static inline std::int32_t excludePhysicCast = 0; // layers the pointer ray leaves out
-    static inline float zombieFade = 0.f;
-    // Desktop builds quit on the back key when nothing is open; the phone build asks the home menu instead.
-    static inline bool backKeyAsksHomeMenu = false;
-
-    void PauseGame();
-    void ResumeGame();
-    void ShowGamePausedBox();
-    void HideGamePausedBox();
-    void hideZombies();
-    void showZombies();
-    void AddSubMenuEnter(dg::GameObject* obj);
-    bool CheckSubMenuActive() const;
-    void DoPreApplicationQuit(); // the back key
-    bool RequestExitGame();      // the exit request, cleared by reading it
-    // Saves the whole profile, then asks the engine to stop after this frame.
-    void QuitGame();
-    // Waits `waitingTime` game seconds, forgets the kept objects and runs the reset object's forced reset.
-    void RestartGame(float waitingTime);
-    bool CursorControl() const;
-    void set_CursorControl(bool value);
-    bool CursorDisplay() const;
-    void set_CursorDisplay(bool value);
-    std::int32_t CurrentTalking() const { return talkingDialog; }
-    bool IsOpenDialogue(std::int32_t i) const;
-    bool CheckDialog(std::int32_t id, bool forceShow);
-    void OpenDialog(std::int32_t i);
-    dg::Color getColor(std::int32_t i) const;
-
-    // ---- battle result and slow motion (KelSystemBattle.cpp) -----------------------------------------------
-    enum class eLastHit : std::int32_t { Start = 0, Run = 1, End = 2 };
-    std::int32_t iBattleResult = 0;
-    bool isGameEnded = false;
-    bool isHoldPauseButton = false;
-    eLastHit lastHit = eLastHit::End;
-    float timeLastHit = 0.f;       // real seconds of the running slow motion
-    float currentMapDuration = 0.f;
-    float mapPlayingTime = 0.f;
-    std::int32_t ratingValue = -1;
-    std::int32_t locShowedRating = 0;
-    static inline bool skipLastHit = false;
-
-    std::int32_t BattleResult() const { return iBattleResult; }
-    // A win (above 0) starts the last-hit slow motion once.
-    void set_BattleResult(std::int32_t value);
-    void CheatSetResult(std::int32_t value) { iBattleResult = value; }
-    bool isGameFinished() const { return isGameEnded || iBattleResult != 0; }
-    void SetLastHit();
-    void UpdateLastHit();
-    bool IsRunLastHit() const { return lastHit != eLastHit::End; }
-    float getRemainMapDuration() const;
-    std::int32_t getClipDamage() const;
-    float getCurrentDPS() const;
-    std::int32_t InstallDay() const;
-    void RatingGame(std::int32_t value);
-    std::int32_t GetRatingValue();
-    void SetLocShowedRating(std::int32_t value);
-    std::int32_t GetLocShowedRating();
-    // The feedback mail link; f_Public_SendMail opens it.
-    std::string FeedbackMailLink() const;
-    void f_Public_SendMail();
-    // The level name with its scene word in the current language; empty when no scene word is in it.
-    std::string GetLevelNameLoc(const std::string& levelName) const;
-    static float TimePlayZombieAppear(AppearanceType type);
-    std::int32_t GetLevelItem(std::int32_t idItem) const;
-    void SetFreeVideoWatched(std::int32_t value) { userData->watchedVideoCount = value; }
-    void CheckUpdateTimePlayingGame();
-
-    // ---- downloaded data and server config (KelSystemServer.cpp) -------------------------------------------
-    bool isDownloadConfig = false;
-    std::int32_t serverVersion = 0;
-    bool isHasPopup = false;
-    std::string imageURL;
-    std::string destURL;
-    std::int32_t buildVersion = 0;
-    bool isNetworkAvailable = false; // only the network probes set it
-
-    // Applies the server's common config for this platform and reads the build version. Text that does not
-    // parse (or short arrays, or a non-integer version) leaves the four values at their defaults.
-    void SetCommonConfig(std::string_view strData);
-    // Handles a finished common-config download (empty text: the download failed); marks it done either way.
-    void OnConfigDownloaded(std::string_view replyText);
-    // Installs a downloaded table bundle whose SHA-256 matches; anything else keeps the built-in tables.
-    bool ApplyDataBundle(const std::filesystem::path& zipFile, std::string_view expectedSha256);
-    // Whether a deployment setting turns the bundle download or the network probes on (both off by default).
-    static bool BundleDownloadEnabled();
-    static bool NetworkProbesEnabled();
-    bool CheckInternetConnectionUnity() const { return HasInternetStatus(); }
-    void CheckBackupDataBoostProblem() {}
-    void HandlePushLogToServer_BoostItemMonitor() {}
 
     // ---- the profile (KelSystemProfile.cpp) ----------------------------------------------------------------
     // Fills the new-profile values. Runs at creation before the save is read, and from ClearDataLocal.
@@ -412,6 +231,123 @@ public:
     void AddUsedGiftCode(const std::string& code);
     bool CheckUsedGiftCode(std::string_view code) const;
 
+    // ---- Guns, ammunition and armour (KelSystemEconomy.cpp, KelSystemArmor.cpp) ---------------------------
+    float lowResScaleMoney = 1.f; // multiplies every cash price of the gun tables
+
+    bool HasGun(std::int32_t id) const;
+    bool CheckHaveGun(std::int32_t id) const { return HasGun(id); }
+    std::int32_t get_gun_level(std::int32_t id) const; // -1 when not owned
+    std::int32_t GunCount() const;
+    // Cash prices of the row at the owned level, at the next level, and of buying (0 when owned); 0 without a row.
+    std::int32_t getCurrentCost(std::int32_t id) const;
+    std::int32_t getUpgradeCost(std::int32_t id) const;
+    std::int32_t getBuyCost(std::int32_t id) const;
+    // Owned, a next level exists, and the cash reaches its price unless noNeedCash.
+    bool canUpgradeGun(std::int32_t id, bool noNeedCash) const;
+    // Pays the next level in cash and moves the gun to it; false (and nothing changes) when it cannot.
+    bool UpgradeGun(std::int32_t id);
+    // Writes the gun's level, raises InventoryChange and marks the profile changed.
+    void InventoryUpdate(std::int32_t id, std::int32_t level);
+    // One level down, with no refund; false at level 0 or without the lower row.
+    bool DowngradeGun(std::int32_t id);
+    // Not owned, has a level-0 row, and the gold (free + bought) or the cash reaches its price.
+    bool canBuyGun(std::int32_t id, bool byGold) const;
+    // Buys at level 0 with ten clips of reserve bullets; gold is taken from the free balance first.
+    bool BuyGun(std::int32_t id, bool byGold);
+    void AddBulletGun(std::int32_t id, std::int32_t bullets); // raises AmmoChange
+    std::int32_t GetCurBulletGun(std::int32_t id) const;      // 0 when the gun has no reserve
+    // A reload fills the clip and takes nothing from the reserve.
+    static std::int32_t ReloadAmmo(std::int32_t, std::int32_t clipSize, std::int32_t) { return clipSize; }
+    // One free clip (of the owned level's row, or level 1's) into the reserve, when that row exists.
+    void BuySomeBullet(std::int32_t id);
+    bool CheckCanBuySomeBullet(std::int32_t id) const;
+    // The row's clip with the extra bullets of the skin the gun wears.
+    std::int32_t ClipSizeOf(const UpgradeWeaponRecord& row) const;
+    void EquipGun(std::int32_t id); // owned guns only, into slot 0; raises nothing
+    void EquipedItems(std::int32_t slot, std::int32_t id);
+    void SwitchItemsEquiped();
+    // The row of the slot's gun at its owned level; null for an empty slot, an unknown or an unowned gun.
+    EconomyTables::UpgradePtr GetCurEquipedGun(std::int32_t slot) const { return GetCurEquipedGunBattle(slot); }
+    EconomyTables::UpgradePtr GetCurEquipedGunBattle(std::int32_t slot) const;
+    static EconomyTables::UpgradePtr GetDefaultGun(); // gun 1 at level 1
+    std::string GetGunNameById(std::int32_t id) const; // the localised level-0 name; empty without the row
+    static std::string GetGunPicName(std::int32_t id);
+    static std::int32_t GetGunID(std::string_view picName); // -1 when no gun has that picture
+    void UnlockItemGun(std::int32_t id);
+    // An event's gun: owned at level 0 with ten clips when it was not, and with `skin` its first skin put on.
+    void UnlockGunByEvent(std::int32_t id, bool skin);
+    std::int32_t idGunSale() const { return userData->idGunSale; }
+    void set_idGunSale(std::int32_t id); // raises idGunSaleChange
+    // The gun is the one on sale, not owned, and the sale has not run out (a run-out sale is cleared).
+    bool IsGunSale(std::int32_t id);
+    // Slots holding guns the player does not own get gun 2 (first slot) or 1; no slots at all get {0: 2, 1: 1}.
+    // The worn armour becomes the first one owned.
+    void FixedWrongEquipWeapon();
+    // The first armour, once the level reaches 5 and none is owned; raises ArmorItemChange.
+    void AddArmor();
+    // The upgrade price of the worn armour and its currency; Unknown and 0 without a worn armour or its row.
+    std::int32_t GetCurArmorPriceUpgrade(PriceType& priceType);
+    // One level up, paid in cash or in coins as the level's price type says, and repaired to the new full value.
+    void UpgradeCurrentArmorOK();
+    // Back to full durability for cash.
+    void RepairCurrentArmorOK();
+    std::int32_t GetCurArmorPriceRepair();
+    // The worn armour's state: "durability/full" and a colour from red (empty) to white (full); white and an
+    // empty text without a worn armour.
+    dg::Color32 GetColorArmor(std::string& hpShow);
+
+    // ---- Skulls, level quest and head-shot chance (KelSystemLevel.cpp) -------------------------------------
+    std::int32_t numOfSkulls = 0; // the last skull count
+
+    // One skull per result bit (0 to 2) of every won location that is neither a base nor endless.
+    void calculateSkulls();
+    std::int32_t getSkulls() const { return numOfSkulls; }
+    static std::int32_t bitCount(std::int64_t v); // set bits among the three lowest
+    std::int32_t levelQuestMission() const { return userData->levelQuestMission; }
+    // Stores it and sets the level to the same value.
+    void set_levelQuestMission(std::int32_t value);
+    // The extra head-shot chance of the gun in the player's hands; 0 outside a battle.
+    float getPercentHeadShot() const;
+    // Guns 5, 7, 9, 13 and 16: their base plus 0.03 per level; 0 for every other gun.
+    static float PercentHeadShot(std::int32_t gunId, std::int32_t gunLevel);
+
+    // ---- Challenge mode and the free-gold stamp (KelSystemChallenge.cpp) -----------------------------------
+    // Moves the free-gold stamp one hour on when more than an hour has passed.
+    void UpdateLives();
+    std::int64_t GetLifeTime() const; // seconds to the next hourly mark
+    // Run by the level setter: at exactly level 7, a mode never started starts with three plays.
+    void ChallengeModeActiveHandler();
+    bool CM_IsActive() const;
+    std::int32_t CM_GetGunPiece(std::int32_t gunId);
+    void CM_AddGunPiece(std::int32_t gunId, std::int32_t pieces); // capped at the gun's gold-skin total
+    bool CM_IsFullPieces(std::int32_t gunId);
+    bool CM_IncreasePlayableCounter(std::int32_t delta);
+    void CM_DecreasePlayableCounter();
+    bool CM_IsPlayable();
+    std::int32_t CM_GetPlayableCouter() const { return userData->challengeMode_playableCounter; }
+    // One play back per eight hours since the marker; a clock set back takes plays away.
+    void CM_UpdateTimeCharger();
+
+    // ---- Mission list and endless reward refresh (KelSystemMissionList.cpp) --------------------------------
+    std::vector<std::int32_t> listCurPosMission; // map positions that hold a mission
+    bool isShowRate = false;
+    bool isUseCheat = false; // the developer cheat switch
+
+    std::int32_t GetHighestMissionID() const; // at least 1
+    void AddMissionToData(std::int32_t battleInfoID, std::uint8_t iconID, std::uint8_t idPosition);
+    void RemoveMission(std::int32_t key);
+    void RemoveAfterEndMission(std::int32_t key); // marks it finished (icon 255)
+    bool IsBossMission(const MisssionInfo&) const { return false; }
+    bool IsBossMissionCur() const { return false; }
+    // Reads the text form ("id:icon:position;" per entry) into `table`, keyed by position. Text that does not
+    // read logs an error, leaves the table empty and gives false.
+    static bool FillDataMissionToDic(std::string_view text, OrderedMap<std::int32_t, MisssionInfo>* table);
+    static std::string FillDataMissionToString(const OrderedMap<std::int32_t, MisssionInfo>* table);
+    void UnlockEndlessMission();
+    void RefreshEndlessWaveReward();
+    void RefreshEndlessWaveRewardCheatMode();
+    void UpdateRealTimeToRefreshRewardsEndless(dg::DateTime time, bool applyWithCheat);
+
     // ---- change notifications ------------------------------------------------------------------------------
     CallbackList QuestComplete;
     CallbackList UnlockDailyQuest;
@@ -449,14 +385,6 @@ public:
     void CallFirstEndlessMissionComplete();
 
 private:
-    // The entry action of a state the machine has just applied.
-    void EnterState(GameState state, GameState old);
-    void StepCheckLoadData();
-    void LoadSceneOfMission();
-    void OnLoadingSceneEnd() {}
-    dg::Routine DestroyedGame(float waitingTime);
-    std::uint64_t loadingEndToken_ = 0; // our subscription to the loader's end list
-    bool mapSaved_ = false;             // the whole save written on the first entry to the map
     // Puts the default guns in the inventory, at level 0 with their reserve bullets, and the two marked ones in
     // equipment slots 0 and 1.
     void GiveDefaultGuns();
