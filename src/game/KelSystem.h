@@ -7,8 +7,12 @@
 //   KelSystemSave.cpp      the whole save and load, the single-value savers, clear and reset, JSON export
 //   KelSystemSaveForms.cpp the further save forms of profile collections
 //   KelSystemCurrency.cpp  cash, coins, gold, pumpkins, grenades, aid kits, gift codes and the callback lists
-// The start-up, the game-state machine and the battle shell add their members and source files beside these.
+//   KelSystemShell.cpp     creation and start, the frame loop, the game machine and its entry actions
+//   KelSystemPause.cpp     pause and focus, the back key and the sub-menu stack, quitting, the reset, cursor flags
+//   KelSystemBattle.cpp    the battle result, the last-hit slow motion, play counters and small queries
+//   KelSystemServer.cpp    the downloaded data bundle, the server common config and the network probes
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,18 +24,31 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/routine/Routine.h"
 #include "engine/time/Clock.h"
+#include "engine/util/SystemRandom.h"
+#include "foundation/KelEnums.h"
 #include "foundation/bus/EventBus.h"
 #include "foundation/config/ConfigBattle.h"
 #include "game/BattleLogic.h"
 #include "game/CallbackList.h"
+#include "game/DialogEvent.h"
+#include "game/GameState.h"
 #include "game/GoldExchange.h"
+#include "game/MisssionInfo.h"
 #include "game/EconomyTables.h"
 #include "game/OrderedMap.h"
 #include "game/SkinData.h"
 #include "game/UserData.h"
 
 namespace KelProject {
+
+class AnimationLoader;
+class DeviceProbe;
+class PlayerController;
+class ResetGame;
+class SceneManager;
+class ZombiePoolManager;
 
 class KelSystem : public dg::Component {
 public:
@@ -41,7 +58,12 @@ public:
     ~KelSystem() override;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
     // The game-state object of the run; null before the splash scene made it and after a reset destroyed it.
     static inline dg::Ref<KelSystem> instance;
@@ -66,6 +88,168 @@ public:
     bool isGameResourceChanged = false; // the profile has resource changes the store has not seen
     bool isAskedLoadData = false;       // the player was asked whether to load cloud data
     static inline bool needSyncToServer = false; // set after every whole save; nothing reads it yet
+
+    // ---- start-up and the game machine (KelSystemShell.cpp) ------------------------------------------------
+    GameState gameCurState = GameState::GAME_STATE_NONE;  // the applied state
+    GameState gameNextState = GameState::GAME_STATE_NONE; // the requested one, applied by the next state step
+    GameState gameOldState = GameState::GAME_STATE_NONE;  // the state applied before the current one
+    SceneID curSceneID = SceneID::Splash;                 // the scene being loaded or shown
+    std::int32_t selectedMissionId = 0;
+    MissionType missiontype = MissionType::Normal;
+    std::int32_t curMissionSelect = 0;
+    SubMapState subMapState = SubMapState::MAP_STATE_NONE;
+    SubCheckLoadDataState checkingLoadDataState = SubCheckLoadDataState::CHECKLOADDATA_STATE_NONE;
+    float pauseTime = 0.f;          // game seconds during which the frame loop does nothing else
+    std::int32_t maxHeapSize = 0;   // device memory, MB
+    bool isLoadData = false;        // scene setting: read the local save at creation (the splash scene says yes)
+    bool isDataLoadOK = false;
+    bool isClickPlay = false;       // the player has left the save check
+    bool isGameStarted = false;
+    bool isMaxRank = false;
+    bool isRequestWaitIntroVideo = false; // a first launch: the logos wait
+    bool isConfirmedLoadData = true;
+    bool haveCloudData = false;
+    bool isQuitting = false;        // scene setting: the frame loop stops after its first two steps
+    float delay_enable_vr = 0.f;    // scene setting: real seconds until stereo rendering is switched on
+    float orginalAspect = 0.f;
+    std::string dataControlVersion; // first line of Utils/version
+    std::string advertisingId;
+    std::int32_t playingSession = 0;
+    float realTimeStartPlayingGame = 0.f;
+    std::int64_t playingTimeInMin = 0;
+    std::vector<bool> curBoostItemUsed;  // one flag per boost kind, for the running battle
+    dg::Ref<SceneManager> sceneManager;  // scene setting
+    dg::Ref<::KelProject::ResetGame> resetGame; // scene setting
+    dg::Ref<PlayerController> player;    // the battle's player, while a battle scene runs
+    dg::Ref<ZombiePoolManager> zombilePool; // the battle scene's zombie pool
+    std::shared_ptr<AnimationLoader> animLoader; // the zombie animation graphs, shared by the loaders
+    dg::SystemRandom random;             // the game-state object's own generator
+    // Raised by the data-sync component of the splash scene (and the city map); the gate out of the save check.
+    static inline bool isDataSync = false;
+    // Where the device memory is read (tests install their own); null: this machine.
+    static inline std::shared_ptr<const DeviceProbe> deviceProbe;
+
+    // Requests a state; it is applied at the next state step. A new request announces its load (StartLoading).
+    void SwitchState(GameState next);
+    // Starts a normal mission from the map: selects it and requests its battle scene.
+    void PlayMap(std::int32_t id);
+    // Leaves the save check for the map (nothing while pauseTime runs).
+    void SuperMenuPlay();
+    void EnterGameTrigger();
+    MisssionInfo GetCurMissionSelect() const { return MisssionInfo(selectedMissionId); }
+    static std::string getSceneName(std::int32_t id);
+    bool IsPlayLongRangeMap() const { return curSceneID == SceneID::RailRoad || curSceneID == SceneID::Slum; }
+    // The lines of the text resource "Utils/<name>"; empty when it is missing.
+    static std::vector<std::string> LoadVersion(std::string_view name);
+    bool HasInternetStatus() const;
+    bool LoadGame() { return LoadGameLocal(); }
+
+    // ---- pause, back key, quitting and reset (KelSystemPause.cpp) ------------------------------------------
+    enum class ColorIndex : std::int32_t { OPTION_MAIN = 0, OPTION_SECONDARY, CONFIRMATION, CASH_ARMOR, CASH_REACH };
+    bool isGamePaused = false;     // the application is in the background
+    bool pauseMenuOpened = false;  // the in-battle pause menu is open (it sets and clears this)
+    bool isSoftPauseGame = false;
+    bool backkeyExit = false;      // an exit request of the back key, waiting for the home menu
+    bool isCursorControl = true;
+    bool isCursorDisplay = true;
+    bool hasHandController = true;
+    bool isLoading = false;        // the VR root sets it while a scene loads
+    bool dialogueShowing = false;
+    bool useHideZombieWhenPause = false;
+    std::vector<dg::Ref<dg::GameObject>> subMenuEnter; // the map's open panels; the last is the top
+    std::vector<dg::Ref<dg::GameObject>> listBtnBack;  // the back buttons, kept by BackHWMine
+    std::vector<dg::Color> colorPalletes;               // scene setting
+    float cashMultiplier = 1.f;
+    static inline std::int32_t excludePhysicCast = 0; // layers the pointer ray leaves out
+    static inline float zombieFade = 0.f;
+    // Desktop builds quit on the back key when nothing is open; the phone build asks the home menu instead.
+    static inline bool backKeyAsksHomeMenu = false;
+
+    void PauseGame();
+    void ResumeGame();
+    void ShowGamePausedBox();
+    void HideGamePausedBox();
+    void hideZombies();
+    void showZombies();
+    void AddSubMenuEnter(dg::GameObject* obj);
+    bool CheckSubMenuActive() const;
+    void DoPreApplicationQuit(); // the back key
+    bool RequestExitGame();      // the exit request, cleared by reading it
+    // Saves the whole profile, then asks the engine to stop after this frame.
+    void QuitGame();
+    // Waits `waitingTime` game seconds, forgets the kept objects and runs the reset object's forced reset.
+    void RestartGame(float waitingTime);
+    bool CursorControl() const;
+    void set_CursorControl(bool value);
+    bool CursorDisplay() const;
+    void set_CursorDisplay(bool value);
+    std::int32_t CurrentTalking() const { return talkingDialog; }
+    bool IsOpenDialogue(std::int32_t i) const;
+    bool CheckDialog(std::int32_t id, bool forceShow);
+    void OpenDialog(std::int32_t i);
+    dg::Color getColor(std::int32_t i) const;
+
+    // ---- battle result and slow motion (KelSystemBattle.cpp) -----------------------------------------------
+    enum class eLastHit : std::int32_t { Start = 0, Run = 1, End = 2 };
+    std::int32_t iBattleResult = 0;
+    bool isGameEnded = false;
+    bool isHoldPauseButton = false;
+    eLastHit lastHit = eLastHit::End;
+    float timeLastHit = 0.f;       // real seconds of the running slow motion
+    float currentMapDuration = 0.f;
+    float mapPlayingTime = 0.f;
+    std::int32_t ratingValue = -1;
+    std::int32_t locShowedRating = 0;
+    static inline bool skipLastHit = false;
+
+    std::int32_t BattleResult() const { return iBattleResult; }
+    // A win (above 0) starts the last-hit slow motion once.
+    void set_BattleResult(std::int32_t value);
+    void CheatSetResult(std::int32_t value) { iBattleResult = value; }
+    bool isGameFinished() const { return isGameEnded || iBattleResult != 0; }
+    void SetLastHit();
+    void UpdateLastHit();
+    bool IsRunLastHit() const { return lastHit != eLastHit::End; }
+    float getRemainMapDuration() const;
+    std::int32_t getClipDamage() const;
+    float getCurrentDPS() const;
+    std::int32_t InstallDay() const;
+    void RatingGame(std::int32_t value);
+    std::int32_t GetRatingValue();
+    void SetLocShowedRating(std::int32_t value);
+    std::int32_t GetLocShowedRating();
+    // The feedback mail link; f_Public_SendMail opens it.
+    std::string FeedbackMailLink() const;
+    void f_Public_SendMail();
+    // The level name with its scene word in the current language; empty when no scene word is in it.
+    std::string GetLevelNameLoc(const std::string& levelName) const;
+    static float TimePlayZombieAppear(AppearanceType type);
+    std::int32_t GetLevelItem(std::int32_t idItem) const;
+    void SetFreeVideoWatched(std::int32_t value) { userData->watchedVideoCount = value; }
+    void CheckUpdateTimePlayingGame();
+
+    // ---- downloaded data and server config (KelSystemServer.cpp) -------------------------------------------
+    bool isDownloadConfig = false;
+    std::int32_t serverVersion = 0;
+    bool isHasPopup = false;
+    std::string imageURL;
+    std::string destURL;
+    std::int32_t buildVersion = 0;
+    bool isNetworkAvailable = false; // only the network probes set it
+
+    // Applies the server's common config for this platform and reads the build version. Text that does not
+    // parse (or short arrays, or a non-integer version) leaves the four values at their defaults.
+    void SetCommonConfig(std::string_view strData);
+    // Handles a finished common-config download (empty text: the download failed); marks it done either way.
+    void OnConfigDownloaded(std::string_view replyText);
+    // Installs a downloaded table bundle whose SHA-256 matches; anything else keeps the built-in tables.
+    bool ApplyDataBundle(const std::filesystem::path& zipFile, std::string_view expectedSha256);
+    // Whether a deployment setting turns the bundle download or the network probes on (both off by default).
+    static bool BundleDownloadEnabled();
+    static bool NetworkProbesEnabled();
+    bool CheckInternetConnectionUnity() const { return HasInternetStatus(); }
+    void CheckBackupDataBoostProblem() {}
+    void HandlePushLogToServer_BoostItemMonitor() {}
 
     // ---- the profile (KelSystemProfile.cpp) ----------------------------------------------------------------
     // Fills the new-profile values. Runs at creation before the save is read, and from ClearDataLocal.
@@ -385,6 +569,14 @@ public:
     void CallFirstEndlessMissionComplete();
 
 private:
+    // The entry action of a state the machine has just applied.
+    void EnterState(GameState state, GameState old);
+    void StepCheckLoadData();
+    void LoadSceneOfMission();
+    void OnLoadingSceneEnd() {}
+    dg::Routine DestroyedGame(float waitingTime);
+    std::uint64_t loadingEndToken_ = 0; // our subscription to the loader's end list
+    bool mapSaved_ = false;             // the whole save written on the first entry to the map
     // Puts the default guns in the inventory, at level 0 with their reserve bullets, and the two marked ones in
     // equipment slots 0 and 1.
     void GiveDefaultGuns();
