@@ -12,8 +12,14 @@ namespace KelProject {
 
 namespace {
 
-// Two digits at least, as every field of the time texts.
-std::string Pad2(std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+// Two digits at least, as every field of the time texts. Built piecewise: GCC 12 warns falsely (-Wrestrict) on
+// the concatenated form in optimised builds.
+std::string Pad2(std::int64_t v) {
+    std::string text;
+    if (v < 10) text += '0';
+    text += std::to_string(v);
+    return text;
+}
 
 struct Fields {
     std::int64_t days, hoursOfDay, hours, minutes, seconds;

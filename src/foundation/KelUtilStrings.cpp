@@ -27,7 +27,9 @@ std::string KelUtil::ToStringJNode(const nlohmann::json& node) { return StringRe
 
 std::string KelUtil::GetPictureURL(std::string_view id, std::optional<std::int32_t> width,
                                    std::optional<std::int32_t> height, std::optional<std::string> type) {
-    std::string url = "/" + std::string(id) + "/picture?g";
+    std::string url = "/"; // built piecewise: the concatenated form draws a false -Wrestrict in optimised builds
+    url += id;
+    url += "/picture?g";
     if (width) url += "&width=" + std::to_string(*width);
     if (height) url += "&height=" + std::to_string(*height);
     if (type) url += "&type=" + *type;

@@ -1,25 +1,11 @@
 #include "front_end/MapLoading.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "game/KelSystem.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombies/ZombiePoolManager.h"
 
 namespace KelProject {
-
-namespace {
-
-// The battle scene's pool: the child "ZombiePoolManager" of the object "System".
-ZombiePoolManager* FindZombiePool() {
-    dg::GameObject* system = dg::GameObject::Find("System");
-    if (!system) return nullptr;
-    dg::Transform* child = system->transform()->Find("ZombiePoolManager");
-    return child ? child->gameObject()->GetComponent<ZombiePoolManager>() : nullptr;
-}
-
-} // namespace
 
 void MapLoading::Update(std::int32_t step) {
     Loading::Update(step);
@@ -28,7 +14,7 @@ void MapLoading::Update(std::int32_t step) {
     switch (step) {
     case 1:
         if (!system) break;
-        if (!system->zombilePool) system->zombilePool = FindZombiePool();
+        if (!system->zombilePool) system->zombilePool = ZombiePoolManager::FindInScene();
         if (system->zombilePool) system->zombilePool->ClearPool();
         break;
     // Steps 2 and 3 empty the battle's mesh and explorer pools, which arrive with the battle.

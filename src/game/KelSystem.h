@@ -41,6 +41,10 @@
 #include "game/SkinData.h"
 #include "game/UserData.h"
 
+namespace dg {
+class Template;
+}
+
 namespace KelProject {
 
 class AnimationLoader;
@@ -143,6 +147,10 @@ public:
     static std::vector<std::string> LoadVersion(std::string_view name);
     bool HasInternetStatus() const;
     bool LoadGame() { return LoadGameLocal(); }
+    // The battle scene's start, called by the battle controller: makes the player from its template, puts it
+    // below the zombies' target point and finds the scene's zombie pool.
+    void Init();
+    std::shared_ptr<dg::Template> explorerPrefab; // "Prefab/Zombie/Explorer"
 
     // ---- pause, back key, quitting and reset (KelSystemPause.cpp) ------------------------------------------
     enum class ColorIndex : std::int32_t { OPTION_MAIN = 0, OPTION_SECONDARY, CONFIRMATION, CASH_ARMOR, CASH_REACH };

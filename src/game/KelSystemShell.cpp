@@ -9,6 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "foundation/CDebug.h"
@@ -28,6 +29,7 @@
 #include "game/SceneManager.h"
 #include "game/ShellLinks.h"
 #include "zombie_body/AnimationLoader.h"
+#include "zombies/ZombiePoolManager.h"
 
 namespace KelProject {
 
@@ -355,5 +357,21 @@ std::vector<std::string> KelSystem::LoadVersion(std::string_view name) {
 }
 
 bool KelSystem::HasInternetStatus() const { return ShellLinks::Online(); }
+
+void KelSystem::Init() {
+    if (auto playerTemplate = dg::Template::Load("Prefab/Player/Player")) {
+        dg::GameObject* made = dg::Instantiate(playerTemplate);
+        player = made ? made->GetComponent<PlayerController>() : nullptr;
+        if (!player) dg::Debug::LogError("Prefab/Player/Player holds no PlayerController");
+    }
+    explorerPrefab = dg::Template::Load("Prefab/Zombie/Explorer");
+    if (player) {
+        if (dg::GameObject* target = dg::GameObject::Find("TargetPositionZombie")) {
+            dg::Vector3 at = target->transform()->position();
+            player->transform()->set_position(dg::Vector3{at.x, 0.f, at.z});
+        }
+    }
+    if (!zombilePool) zombilePool = ZombiePoolManager::FindInScene();
+}
 
 } // namespace KelProject

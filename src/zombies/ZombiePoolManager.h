@@ -12,6 +12,8 @@ public:
 
     // Forgets the spawned zombies and empties the pool.
     void ClearPool() { ++clears; }
+    // The battle scene's pool: the child "ZombiePoolManager" of the object "System"; null when absent.
+    static ZombiePoolManager* FindInScene();
 
     int clears = 0;
 };

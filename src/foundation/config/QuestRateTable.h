@@ -48,11 +48,15 @@ std::int32_t CountWeightedQuests(const Table& table) {
 // A quest row's debug text: the title line, then "--- field:value" per field in column order.
 template <class Record>
 std::string QuestDebugText(std::string_view title, const Record& r) {
-    std::string text = std::string(title) + ":\n";
+    // Appended piece by piece: GCC 12 reports a false -Wrestrict on the concatenated form in optimised builds.
+    std::string text(title);
+    text += ":\n";
     auto field = [&text](const char* name, std::int64_t value) {
         text += "--- ";
         text += name;
-        text += ":" + std::to_string(value) + "\n";
+        text += ':';
+        text += std::to_string(value);
+        text += '\n';
     };
     field("index", r.index);
     field("questType", r.questType);

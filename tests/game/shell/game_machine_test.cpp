@@ -4,7 +4,9 @@
 #include "front_end/FastLoginLoading.h"
 #include "game/FastLogin.h"
 #include "game/shell/ShellFixture.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "zombies/ZombiePoolManager.h"
 #include "zombie_body/AnimationLoader.h"
 
 namespace shell_test {
@@ -198,6 +200,33 @@ TEST_F(ReleaseStartTest, AReleaseBuildIgnoresTheDeveloperStart) {
     KelSystem::isDataSync = true;
     EXPECT_GT(StepUntil(GameState::GAME_STATE_LOADING_MAP), 0);
     EXPECT_TRUE(bus.Kinds("state 7").empty());
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(ShellTest, TheBattleSceneStartMakesThePlayerBelowTheZombiesTarget) {
+    testing_support::TempDir assets;
+    assets.Write("Prefab/Player/Player.json", R"({"name": "Player", "components": [{"type": "PlayerController"}]})");
+    dg::Resources::SetAssetRoot(assets.path());
+    auto* target = dg::GameObject::Create("TargetPositionZombie");
+    target->transform()->set_position(dg::Vector3{3.f, 5.f, 7.f});
+    auto* battle = dg::GameObject::Create("System");
+    auto* pool = dg::GameObject::Create("ZombiePoolManager");
+    pool->transform()->SetParent(battle->transform(), false);
+    auto* poolManager = pool->AddComponent<KelProject::ZombiePoolManager>();
+
+    system->Init();
+    ASSERT_TRUE(system->player);
+    dg::Vector3 at = system->player->transform()->position();
+    EXPECT_EQ(at.x, 3.f);
+    EXPECT_EQ(at.y, 0.f);
+    EXPECT_EQ(at.z, 7.f);
+    EXPECT_EQ(system->zombilePool.get(), poolManager);
+    EXPECT_FALSE(system->explorerPrefab) << "no explorer template in this scene's assets";
 }
 
 } // namespace
