@@ -31,13 +31,15 @@
 #include "foundation/bus/EventBus.h"
 #include "foundation/config/ConfigBattle.h"
 #include "game/BattleLogic.h"
+#include "game/BoostItems.h"
 #include "game/CallbackList.h"
 #include "game/DialogEvent.h"
+#include "game/EconomyTables.h"
 #include "game/GameState.h"
 #include "game/GoldExchange.h"
 #include "game/MisssionInfo.h"
-#include "game/EconomyTables.h"
 #include "game/OrderedMap.h"
+#include "game/SettingsDevice.h"
 #include "game/SkinData.h"
 #include "game/UserData.h"
 
@@ -503,6 +505,36 @@ public:
     // Guns 5, 7, 9, 13 and 16: their base plus 0.03 per level; 0 for every other gun.
     static float PercentHeadShot(std::int32_t gunId, std::int32_t gunLevel);
 
+    // ---- Boosts and boost trials (KelSystemBoost.cpp) ------------------------------------------------------
+    OrderedMap<std::int32_t, std::string> inventoryLoggers; // boost -> its open tracking log
+
+    static std::string BoostName(BoostItems boost);
+    // NoLimitBullet, NeverReload, DoubleGold and NeverRepair: owned for good, and the ones that can be tried.
+    static bool IsTrialBoost(BoostItems boost);
+    void InitDefaultBoost(OrderedMap<std::int32_t, std::int32_t>& table);
+    // Receives a boost; any trial of it ends. A permanent boost already owned stays at its amount.
+    void AddBoostItems(BoostItems boost, std::int32_t amount);
+    void AddBoostItems(std::int32_t itemID, std::int32_t amount); // item ids 10 to 17
+    void AddBoostItemTrial(BoostItems boost, std::int32_t amount); // trial plays
+    void AddBoostItemTrial(BoostItems boost, std::int32_t day, std::int32_t hour, std::int32_t minute,
+                           std::int32_t reason); // a timed trial
+    void EndBoostItemTrial(BoostItems boost, const std::string& desc);
+    // Uses a boost up: an owned permanent one never runs out; false (and no change) when there is not enough.
+    bool SubBoostItems(BoostItems boost, std::int32_t amount);
+    bool SubBoostTrial(BoostItems boost, std::int32_t amount);
+    std::int32_t GetTimeOfTrialBoost(BoostItems boost) const;
+    bool CheckHaveBoostItems(BoostItems boost) const;
+    std::int32_t GetRemainBoostItemValue(BoostItems boost) const;
+    // The offline monitor records of trial-able boosts.
+    void BoostMonitor_Receive(BoostItems boost, const std::string& reason);
+    void BoostMonitor_Remove(BoostItems boost, const std::string& reason);
+    void LoadBoostItemToTracker(const std::string& origin);
+    void SetValueBoostItemToTracker(BoostItems boost, const std::string& feature, std::int32_t value);
+    void GetValueBoostItemToTracker(BoostItems boost, const std::string& feature, std::int32_t value);
+    std::string GetBoostItemLogFromTracker(BoostItems boost, std::int32_t endValue); // "na" without a log
+    void CheckProblemBoostItemWhenLocalSave();
+    void ActionWithBoostProblem(BoostItems boost);
+
     // ---- Challenge mode and the free-gold stamp (KelSystemChallenge.cpp) -----------------------------------
     // Moves the free-gold stamp one hour on when more than an hour has passed.
     void UpdateLives();
@@ -539,6 +571,40 @@ public:
     void RefreshEndlessWaveReward();
     void RefreshEndlessWaveRewardCheatMode();
     void UpdateRealTimeToRefreshRewardsEndless(dg::DateTime time, bool applyWithCheat);
+
+    // ---- Settings: quality, language, sensitivity, zombie detail (KelSystemSettings.cpp) -------------------
+    std::vector<std::string> lowAPIList{"API-23", "API-22", "API-21"};
+    float minSensitivity = 0.1f;
+    float maxSensitivity = 3.f;
+    std::string countryAutoDetect; // the country lookup's code, empty until it answers
+    bool isAutoCountry = false;    // the country lookup found a code
+    bool isLoadedCountry = false;  // scene setting; without it ResetLang never acts
+    std::int32_t targetFrameRate = 30;
+    // What the settings read of the device (tests install their own); null: this machine.
+    static inline std::shared_ptr<const SettingsDevice> settingsDevice;
+
+    // Chooses the quality (first start: from memory, screen and system) and the frame-rate target.
+    void CheckQuality();
+    bool CheckLowAPI() const; // the OS description names an entry of lowAPIList
+    void SaveQualityGraphic(); // "qualityGraphic", committed
+    // The stored language, or the system's mapped and stored; then the texts of that language are loaded.
+    void DetectLangToCountryCode();
+    void ChangeLang(Country_Use_Lang lang);
+    // The country lookup's answer, taken only when the scene allows it and no country is known yet.
+    void ResetLang(std::int64_t timeGet);
+    Country_Use_Lang langUseByCountry() const { return static_cast<Country_Use_Lang>(userData->langUse); }
+    void set_langUseByCountry(Country_Use_Lang lang) { userData->langUse = static_cast<std::int32_t>(lang); }
+    // The slider (0 to 1) onto the sensitivity range 0.1 to 3, and back.
+    void SetSensitivity(float valueSlider);
+    float GetSensitivity() const { return userData->sensitivity; }
+    float GetValueSliderSen() const;
+    ZombieQuality zombieQuality() const { return zombieQuality_; }
+    // Raises OnZombieQualityChanged and reloads the map.
+    void set_zombieQuality(ZombieQuality value);
+    void LangClick(dg::Object*) {}
+    void ChooseLangClick() {}
+    void RefreshSuperMenuLang(const std::string&) {}
+    void RefreshAllLabelInGuiManager() {}
 
     // ---- change notifications ------------------------------------------------------------------------------
     CallbackList QuestComplete;
@@ -577,6 +643,9 @@ public:
     void CallFirstEndlessMissionComplete();
 
 private:
+    // ---- Settings (KelSystemSettings.cpp) ----
+    SettingsDevice Device() const;
+    ZombieQuality zombieQuality_ = ZombieQuality::High;
     // The entry action of a state the machine has just applied.
     void EnterState(GameState state, GameState old);
     void StepCheckLoadData();
