@@ -37,7 +37,10 @@ struct Color32 {
     bool operator==(const Color32& o) const = default;
 
 private:
-    static std::uint8_t To8(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f); }
+    // A channel that is not a number becomes 0: converting NaN to an integer is undefined.
+    static std::uint8_t To8(float v) {
+        return v == v ? static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f) : std::uint8_t{0};
+    }
 };
 
 } // namespace dg

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/util/Numbers.h"
 
 namespace {
@@ -401,3 +402,12 @@ TEST(Numbers, RoundingHalvesGoToEven) {
 }
 
 } // namespace
+
+TEST(Numbers, ColourChannelsToBytesClampAndRefuseNaN) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const dg::Color32 c(dg::Color(nan, -0.5f, 2.f, 0.5f));
+    EXPECT_EQ(c.r, 0) << "not a number";
+    EXPECT_EQ(c.g, 0) << "below 0";
+    EXPECT_EQ(c.b, 255) << "above 1";
+    EXPECT_EQ(c.a, 128) << "rounded to nearest";
+}
