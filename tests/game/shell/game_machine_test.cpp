@@ -212,6 +212,7 @@ TEST_F(ShellTest, TheBattleSceneStartMakesThePlayerBelowTheZombiesTarget) {
     testing_support::TempDir assets;
     assets.Write("Prefab/Player/Player.json", R"({"name": "Player", "components": [{"type": "PlayerController"}]})");
     dg::Resources::SetAssetRoot(assets.path());
+    system->gameObject()->set_name("Game"); // the battle scene's "System" object is another one
     auto* target = dg::GameObject::Create("TargetPositionZombie");
     target->transform()->set_position(dg::Vector3{3.f, 5.f, 7.f});
     auto* battle = dg::GameObject::Create("System");

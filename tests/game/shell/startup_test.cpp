@@ -55,11 +55,13 @@ protected:
         return StepToMap(limit);
     }
 
-    int StepToMap(int limit, KelSystem* notThis = nullptr) {
+    // With `old`, only a game-state object made after that one was destroyed counts (the new one may even
+    // stand at the old one's address).
+    int StepToMap(int limit, const dg::Ref<KelSystem>* old = nullptr) {
         for (int i = 1; i <= limit; ++i) {
             dg::Engine::Step();
             KelSystem* s = KelSystem::instance.get();
-            if (s && s != notThis && s->gameCurState == GameState::GAME_STATE_MAP) return i;
+            if (s && (!old || !*old) && s->gameCurState == GameState::GAME_STATE_MAP) return i;
         }
         return -1;
     }
@@ -134,7 +136,7 @@ TEST_F(StartUpTest, AResetStartsTheGameAgainAndCanBeDoneTwice) {
         EXPECT_TRUE(dg::PlayerPrefs::HasKey("livesPlus")) << round;
         old->RestartGame(0.1f);
         log.Clear();
-        ASSERT_GT(StepToMap(400, old), 0) << "round " << round;
+        ASSERT_GT(StepToMap(400, &oldRef), 0) << "round " << round;
         EXPECT_FALSE(oldRef) << "round " << round << ": the old game-state object is gone";
         EXPECT_EQ(StateLines().back(), "GAME_STATE_MAP") << round;
         EXPECT_EQ(KelSystem::instance->userData->livesPlus, 5 * round) << "the bought gold survives the reset";
