@@ -13,8 +13,10 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
@@ -90,6 +92,48 @@ TEST_F(NavTest, ASceneFileWithASurfaceGetsAMeshAndItsAgentsStandOnIt) {
     EXPECT_EQ(agent->obstacleAvoidanceType(), dg::ObstacleAvoidanceType::GoodQualityObstacleAvoidance);
     EXPECT_NEAR(explorer->position().y, 0.f, kHeight) << "the agent was snapped onto the mesh";
     EXPECT_FALSE(explorer->GetComponent<dg::NavMeshObstacle>()->enabled());
+}
+
+TEST_F(NavTest, ScenesLoadedInTurnShareOnePhysicsWorldAndEachBuildsItsMesh) {
+    testing_support::TempDir dir;
+    dir.Write("Scenes/build.json", R"({"scenes": ["Yard", "Hall"]})");
+    // The yard's floor spans x -10..10, the hall's 20..30; the yard has a crate on a body.
+    dir.Write("Scenes/Yard.json", R"({"objects": [
+        {"name": "Floor", "layer": 14, "transform": {"position": [0, -0.5, 0]},
+         "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+        {"name": "Crate", "transform": {"position": [3, 0.5, 0]},
+         "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 5}]},
+        {"name": "Nav", "components": [{"type": "NavMeshSurface", "layerMask": 16384, "agentRadius": 0.4}]}]})");
+    dir.Write("Scenes/Hall.json", R"({"objects": [
+        {"name": "Floor", "layer": 14, "transform": {"position": [25, -0.5, 0]},
+         "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+        {"name": "Nav", "components": [{"type": "NavMeshSurface", "layerMask": 16384, "agentRadius": 0.4}]}]})");
+    dg::Resources::SetAssetRoot(dir.path());
+    dg::SceneManager::ReloadBuildList();
+    ASSERT_TRUE(dg::SceneManager::LoadSceneImmediate(0));
+    dg::GameObject* kept = dg::GameObject::Create("Kept");
+    kept->transform()->set_position({0, 5, 8});
+    kept->AddComponent<dg::SphereCollider>();
+    dg::DontDestroyOnLoad(kept);
+    dg::Engine::Step(10);
+
+    const Vector3 down(0, -1, 0);
+    dg::RaycastHit hit;
+    ASSERT_TRUE(dg::Physics::Raycast({3, 5, 0}, down, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Crate");
+    dg::NavMeshHit onMesh;
+    EXPECT_TRUE(dg::NavMesh::SamplePosition({-5, 0, 0}, onMesh, 0.5f));
+    EXPECT_FALSE(dg::NavMesh::SamplePosition({25, 0, 0}, onMesh, 0.5f));
+
+    dg::SceneManager::LoadScene(1);
+    dg::Engine::Step(2);
+    EXPECT_FALSE(dg::Physics::Raycast({3, 5, 0}, down, hit)) << "the yard's colliders left with it";
+    ASSERT_TRUE(dg::Physics::Raycast({25, 5, 0}, down, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Floor");
+    ASSERT_TRUE(dg::Physics::Raycast({0, 10, 8}, down, hit)) << "a kept object stays in the world";
+    EXPECT_EQ(hit.gameObject(), kept);
+    EXPECT_TRUE(dg::NavMesh::SamplePosition({25, 0, 0}, onMesh, 0.5f)) << "the hall built its own mesh";
+    EXPECT_FALSE(dg::NavMesh::SamplePosition({-5, 0, 0}, onMesh, 0.5f));
 }
 
 TEST_F(NavTest, SamplePositionFindsTheNearestMeshPointWithinTheDistance) {

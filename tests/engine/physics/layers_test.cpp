@@ -26,7 +26,9 @@ TEST_F(LayersTest, TheGameLayersHaveTheirNumbers) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dg::LayerMask::NameToLayer(c.name), c.layer) << c.name;
-        if (c.layer >= 0) EXPECT_EQ(dg::LayerMask::LayerToName(c.layer), c.name) << c.name;
+        if (c.layer >= 0) {
+            EXPECT_EQ(dg::LayerMask::LayerToName(c.layer), c.name) << c.name;
+        }
     }
     EXPECT_EQ(dg::LayerMask::LayerToName(3), "");
     EXPECT_EQ(dg::LayerMask::LayerToName(-1), "");

@@ -1,0 +1,297 @@
+// Sampling onto the skeleton: bones by path, rotation and scale tracks, layers and weights, additive states,
+// named floats, and bones that are missing or go away.
+#include "AnimTest.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Quaternion.h"
+
+namespace {
+
+using anim_test::AnimTest;
+using anim_test::TimeClip;
+using dg::AnimationCurve;
+
+class SamplingTest : public AnimTest {
+protected:
+    std::shared_ptr<dg::AnimationClip> FromJson(const char* text) {
+        std::vector<std::string> errors;
+        auto c = dg::AnimationClip::FromJson(nlohmann::json::parse(text), "J", errors);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+        return c;
+    }
+    // Shows the clip at time t alone.
+    void Pose(const std::shared_ptr<dg::AnimationClip>& c, float t) {
+        anim->AddClip(c, "P");
+        auto s = anim->GetState("P");
+        s->set_enabled(true);
+        s->set_weight(1.f);
+        s->set_time(t);
+        anim->Sample();
+        anim->Stop();
+    }
+};
+
+TEST_F(SamplingTest, BonesAreChildTransformsFoundByPath) {
+    auto* spine = dg::GameObject::Create("Spine")->transform();
+    spine->SetParent(bone, false);
+    auto* hand = dg::GameObject::Create("Hand")->transform();
+    hand->SetParent(spine, false);
+    hand->set_localPosition({5, 6, 7});
+    Pose(FromJson(R"({"tracks": [
+        {"path": "Bone/Spine", "property": "localRotation", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]},
+        {"path": "Bone/Spine/Hand", "property": "localPosition.y", "keys": [[0, 0], [1, 1]]},
+        {"path": "Bone/Spine/Hand", "property": "localScale", "keys": [[0, 1, 1, 1], [1, 3, 3, 3]]},
+        {"path": "", "property": "localRotation", "keys": [[0, 0, 0, 0, 1], [1, 0, 0, 0.7071068, 0.7071068]]},
+        {"path": "Bone/Nowhere", "property": "localPosition.x", "keys": [[0, 9], [1, 9]]}
+    ]})"), 0.5f);
+    EXPECT_NEAR(spine->localEulerAngles().y, 45.f, 1e-3f) << "Euler keys";
+    EXPECT_EQ(hand->localPosition(), dg::Vector3(5, 0.5f, 7)) << "components without a track keep their value";
+    EXPECT_EQ(hand->localScale(), dg::Vector3(2, 2, 2));
+    EXPECT_NEAR(rig->transform()->localEulerAngles().z, 45.f, 1e-3f) << "the path \"\" is the player's object";
+}
+
+TEST_F(SamplingTest, LayersTakeWeightFromTheTopDown) {
+    anim->AddClip(TimeClip("Low", 1.f, dg::WrapMode::Default, 0.f));
+    anim->AddClip(TimeClip("High", 1.f, dg::WrapMode::Default, 10.f));
+    anim->AddClip(TimeClip("High2", 1.f, dg::WrapMode::Default, 20.f));
+    anim->AddClip(TimeClip("Other", 1.f, dg::WrapMode::Default, 30.f, "Elsewhere"));
+    dg::GameObject::Create("Elsewhere")->transform()->SetParent(rig->transform(), false);
+    struct Case {
+        const char* name;
+        float low, high, high2, other; // weights; High, High2 and Other are on layer 1
+        float x;
+    } cases[] = {
+        {"a light upper layer leaves the rest below", 1.f, 0.25f, 0.f, 0.f, 0.75f * 0.f + 0.25f * 10.f},
+        {"a full upper layer takes everything", 1.f, 1.f, 0.f, 0.f, 10.f},
+        {"weights within a layer are normalised", 1.f, 1.f, 1.f, 0.f, 15.f},
+        {"an upper layer below 1 shares within itself", 1.f, 0.25f, 0.25f, 0.f, 0.5f * 0.f + 0.25f * 10.f + 0.25f * 20.f},
+        {"a layer not driving the bone takes nothing from it", 1.f, 0.f, 0.f, 1.f, 0.f},
+        {"alone at any weight a state shows fully", 0.2f, 0.f, 0.f, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        anim->Stop();
+        const std::pair<const char*, float> weights[] = {{"Low", c.low}, {"High", c.high}, {"High2", c.high2}, {"Other", c.other}};
+        for (auto [name, w] : weights) {
+            auto s = anim->GetState(name);
+            s->set_layer(std::string(name) == "Low" ? 0 : 1);
+            s->set_enabled(w > 0.f);
+            s->set_weight(w);
+        }
+        anim->Sample();
+        EXPECT_NEAR(x(), c.x, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(SamplingTest, RotationsBlendTheShortWay) {
+    // Two poses 20 degrees apart, written with quaternions of opposite sign: the mean is halfway between.
+    auto a = FromJson(R"({"tracks": [{"path": "Bone", "property": "localRotation", "keys": [[0, 0, 0.0871557, 0, 0.9961947], [1, 0, 0.0871557, 0, 0.9961947]]}]})");
+    auto b = FromJson(R"({"tracks": [{"path": "Bone", "property": "localRotation", "keys": [[0, 0, 0.0871557, 0, -0.9961947], [1, 0, 0.0871557, 0, -0.9961947]]}]})");
+    anim->AddClip(a, "A");
+    anim->AddClip(b, "B");
+    for (const char* n : {"A", "B"}) {
+        anim->GetState(n)->set_enabled(true);
+        anim->GetState(n)->set_weight(1.f);
+    }
+    anim->Sample();
+    float angle = dg::Quaternion::Angle(bone->localRotation(), dg::Quaternion::Euler(0, 0, 0));
+    EXPECT_NEAR(angle, 0.f, 1e-2f) << "10 and -10 degrees about y average to 0, not a flip";
+}
+
+TEST_F(SamplingTest, AdditiveStatesAddTheirChangeOnTop) {
+    anim->AddClip(TimeClip("Base", 1.f, dg::WrapMode::Default, 5.f));
+    anim->AddClip(TimeClip("Kick", 1.f, dg::WrapMode::Default, 100.f));
+    auto base = anim->GetState("Base");
+    auto kick = anim->GetState("Kick");
+    kick->set_blendMode(dg::AnimationBlendMode::Additive);
+    for (auto& s : {base, kick}) { s->set_enabled(true); s->set_weight(1.f); s->set_time(0.5f); }
+    kick->set_weight(0.5f);
+    anim->Sample();
+    EXPECT_FLOAT_EQ(x(), 5.5f + 0.5f * 0.5f) << "the kick adds half its change since its first frame";
+}
+
+TEST_F(SamplingTest, NamedFloatsReachTheirComponent) {
+    auto* bar = dg::GameObject::Create("Bar");
+    bar->transform()->SetParent(rig->transform(), false);
+    auto* props = bar->AddComponent<anim_test::Props>();
+    auto c = FromJson(R"({"length": 1, "tracks": [
+        {"path": "Bar", "property": "color.a", "keys": [[0, 1], [1, 0]]},
+        {"path": "Bar", "property": "color.a", "component": "Elsewhere", "keys": [[0, 7], [1, 7]]},
+        {"path": "Bar", "property": "material._Unknown", "keys": [[0, 7], [1, 7]]}]})");
+    anim->AddClip(c, "Fade");
+    anim->Play("Fade");
+    dg::Engine::Step(2);
+    EXPECT_FLOAT_EQ(props->alpha, 0.75f) << "only the track whose component matches, and only known names";
+    EXPECT_EQ(props->writes, 2);
+}
+
+TEST_F(SamplingTest, MissingBonesAreLookedForAgainAtTheNextStart) {
+    anim->AddClip(TimeClip("Late", 1.f, dg::WrapMode::Loop, 0.f, "Gun"));
+    anim->Play("Late");
+    dg::Engine::Step(); // no "Gun" yet: nothing to drive
+    auto* gun = dg::GameObject::Create("Gun")->transform();
+    gun->SetParent(rig->transform(), false);
+    dg::Engine::Step();
+    EXPECT_FLOAT_EQ(gun->localPosition().x, 0.f) << "bindings are cached while the state plays";
+    anim->Stop();
+    anim->Play("Late");
+    dg::Engine::Step();
+    EXPECT_FLOAT_EQ(gun->localPosition().x, 0.125f);
+
+    dg::DestroyImmediate(gun->gameObject());
+    dg::Engine::Step(); // a destroyed bone is skipped
+    anim->Rebind();
+    dg::Engine::Step();
+}
+
+TEST_F(SamplingTest, PackedBonesMatchTheirTracks) {
+    // A bone keyed like an imported skeleton: position and quaternion on shared times, with tangents and a step.
+    auto c = std::make_shared<dg::AnimationClip>("Skel");
+    const char* comps[] = {"localPosition.x", "localPosition.y", "localPosition.z", "localRotation.x",
+                           "localRotation.y", "localRotation.z", "localRotation.w"};
+    const float kInf = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 7; ++k) {
+        const float f = static_cast<float>(k + 1);
+        c->SetCurve("Bone", comps[k], AnimationCurve{dg::Keyframe(0, 0.1f * f, 0, f), dg::Keyframe(0.3f, 0.5f, -f, kInf),
+                                                    dg::Keyframe(0.7f, -0.2f * f, 0, 2), dg::Keyframe(1, 0.3f, 1, 0)});
+    }
+    // Another bone keyed at other times per component cannot be packed and is sampled track by track.
+    c->SetCurve("Other", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 1));
+    c->SetCurve("Other", "localPosition.y", AnimationCurve::Linear(0, 0, 0.5f, 1));
+    auto* other = dg::GameObject::Create("Other")->transform();
+    other->SetParent(rig->transform(), false);
+    ASSERT_EQ(c->bones().size(), 2u);
+    EXPECT_GE(c->bones()[0].packed, 0);
+    EXPECT_EQ(c->bones()[1].packed, -1);
+
+    for (float t : {0.f, 0.1f, 0.3f, 0.45f, 0.69f, 0.7f, 0.95f, 1.f, 1.5f}) {
+        Pose(c, t);
+        float e[7];
+        for (int k = 0; k < 7; ++k) e[k] = c->tracks()[static_cast<std::size_t>(k)].curve.Evaluate(t);
+        EXPECT_NEAR(bone->localPosition().x, e[0], 1e-5f) << "t=" << t;
+        EXPECT_NEAR(bone->localPosition().z, e[2], 1e-5f) << "t=" << t;
+        dg::Quaternion q = dg::Quaternion::Normalize(dg::Quaternion(e[3], e[4], e[5], e[6]));
+        EXPECT_NEAR(dg::Quaternion::Angle(bone->localRotation(), q), 0.f, 0.05f) << "t=" << t;
+        EXPECT_NEAR(other->localPosition().y, std::min(t / 0.5f, 1.f), 1e-5f) << "t=" << t;
+    }
+
+    // Two such states blend lane by lane: the position is the weighted mean.
+    anim->AddClip(c, "A");
+    anim->AddClip(c->Clone(), "B");
+    auto a = anim->GetState("A"), b = anim->GetState("B");
+    for (auto& st : {a, b}) st->set_enabled(true);
+    a->set_weight(3.f);
+    b->set_weight(1.f);
+    a->set_time(0.1f);
+    b->set_time(0.9f);
+    anim->Sample();
+    const auto& x = c->tracks()[0].curve;
+    EXPECT_NEAR(bone->localPosition().x, (3.f * x.Evaluate(0.1f) + x.Evaluate(0.9f)) / 4.f, 1e-5f);
+}
+
+TEST_F(SamplingTest, SkeletalClipsBlendAsEveryOtherClipDoes) {
+    // Clips keying position and quaternion of every bone they name (the usual imported skeleton) are blended in a
+    // path of their own; an additive state that changes nothing sends the same blend down the general path, and
+    // both must give the same pose.
+    auto* spine = dg::GameObject::Create("Spine")->transform();
+    spine->SetParent(bone, false);
+    auto* head = dg::GameObject::Create("Head")->transform();
+    head->SetParent(spine, false);
+    const char* comps[] = {"localPosition.x", "localPosition.y", "localPosition.z", "localRotation.x",
+                           "localRotation.y", "localRotation.z", "localRotation.w"};
+    // `flip` writes the rotations with the opposite sign, to test the short-way rule in both paths.
+    auto skeletal = [&](const std::string& name, float phase, bool flip, bool withHead) {
+        auto c = std::make_shared<dg::AnimationClip>(name);
+        std::vector<std::string> paths = {"Bone", "Bone/Spine"};
+        if (withHead) paths.push_back("Bone/Spine/Head");
+        for (std::size_t b = 0; b < paths.size(); ++b) {
+            std::vector<dg::Keyframe> keys[7];
+            for (int k = 0; k <= 4; ++k) {
+                const float t = 0.25f * static_cast<float>(k);
+                const float a = phase + t * 3.f + static_cast<float>(b);
+                dg::Quaternion q = dg::Quaternion::Euler(40.f * std::sin(a), 25.f * std::cos(a), 10.f * a);
+                const float sign = flip ? -1.f : 1.f;
+                const float v[7] = {std::sin(a), 0.5f * std::cos(a), 0.1f * a, sign * q.x, sign * q.y, sign * q.z, sign * q.w};
+                for (int i = 0; i < 7; ++i) keys[i].emplace_back(t, v[i]);
+            }
+            for (int i = 0; i < 7; ++i) c->SetCurve(paths[b], comps[i], AnimationCurve(keys[i]));
+        }
+        return c;
+    };
+    anim->AddClip(skeletal("Walk", 0.f, false, true));
+    anim->AddClip(skeletal("Run", 1.f, true, true));
+    anim->AddClip(skeletal("Aim", 2.f, false, false)); // leaves the head to the layer below
+    auto still = std::make_shared<dg::AnimationClip>("Still");
+    still->SetCurve("Bone/Spine", "localScale.x", AnimationCurve::Constant(0, 1, 1.f));
+    anim->AddClip(still);
+    auto quiet = anim->GetState("Still");
+    quiet->set_blendMode(dg::AnimationBlendMode::Additive);
+
+    struct Case {
+        const char* name;
+        float walk, run, aim;  // weights (0: off)
+        int aimLayer;
+        float time;            // past the last key (1) the tracks hold their ends
+    } cases[] = {
+        {"one state", 1.f, 0.f, 0.f, 0, 0.3f},
+        {"two cross-fading on one layer", 0.7f, 0.4f, 0.f, 0, 0.6f},
+        {"three on one layer", 1.f, 0.6f, 0.5f, 0, 0.9f},
+        {"a light upper layer", 1.f, 0.6f, 0.5f, 1, 0.45f},
+        {"a full upper layer", 0.3f, 0.3f, 1.f, 1, 0.1f},
+        {"past the last key", 1.f, 0.5f, 0.5f, 1, 1.5f},
+    };
+    auto pose = [&] {
+        std::vector<float> v;
+        for (dg::Transform* t : {bone, spine, head}) {
+            dg::Vector3 p = t->localPosition();
+            dg::Quaternion q = t->localRotation();
+            if (q.w < 0.f) q = dg::Quaternion(-q.x, -q.y, -q.z, -q.w);
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) v.push_back(f);
+        }
+        return v;
+    };
+    for (const Case& c : cases) {
+        anim->Stop();
+        const std::pair<const char*, float> weights[] = {{"Walk", c.walk}, {"Run", c.run}, {"Aim", c.aim}};
+        for (auto [name, w] : weights) {
+            auto s = anim->GetState(name);
+            s->set_layer(std::string(name) == "Aim" ? c.aimLayer : 0);
+            s->set_enabled(w > 0.f);
+            s->set_weight(w);
+            s->set_time(c.time);
+        }
+        for (dg::Transform* t : {bone, spine, head}) t->set_localPosition({9, 9, 9});
+        anim->Sample();
+        const std::vector<float> fast = pose();
+        quiet->set_enabled(true);
+        quiet->set_weight(1.f);
+        for (dg::Transform* t : {bone, spine, head}) t->set_localPosition({9, 9, 9});
+        anim->Sample();
+        const std::vector<float> general = pose();
+        quiet->set_enabled(false);
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            EXPECT_NEAR(fast[i], general[i], 1e-5f) << c.name << ", value " << i;
+        }
+        EXPECT_NE(fast[0], 9.f) << c.name << ": the bones were written";
+    }
+
+    // A bone destroyed under a playing skeleton is skipped; the others are still posed.
+    dg::DestroyImmediate(head->gameObject());
+    spine->set_localPosition({9, 9, 9});
+    anim->Sample();
+    EXPECT_NE(spine->localPosition().x, 9.f);
+}
+
+TEST_F(SamplingTest, ChangedTracksAreSampledAtOnce) {
+    auto c = TimeClip("A", 1.f);
+    anim->AddClip(c);
+    anim->Play("A");
+    dg::Engine::Step();
+    c->SetCurve("Bone", "localPosition.x", AnimationCurve::Constant(0, 1, 42.f));
+    dg::Engine::Step();
+    EXPECT_FLOAT_EQ(x(), 42.f);
+}
+
+} // namespace
