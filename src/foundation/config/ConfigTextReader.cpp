@@ -1,6 +1,11 @@
 #include "foundation/config/ConfigTextReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -322,14 +327,189 @@ CellReader ReaderFor(CellKind kind) {
     return &ReadCellOf<CellKind::Text, Last>;
 }
 
+// ---- the fast path -----------------------------------------------------------------------------------------------
+
+// A line whose end is known: its cells lie in [p, e) and *e is the CR or LF that ends it, a character no number
+// reading takes, so the scans below need no bound of their own. The fast path takes the common forms only; on
+// anything else it gives up (nullptr) and the line is read again by the cell readers above, which either accept
+// it or raise the error. Every value it does take is the one those readers give.
+
+// The digits that lead the eight bytes at p: how many (0 to 8), and in `value` the number they spell, without a
+// branch per digit (the cells are short and of every length, so a loop's exit is hard to foresee).
+inline unsigned LeadingDigits8(const char* p, std::uint64_t& value) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    // A byte is a digit when its high half is 3 and adding 6 keeps it so; a carry only reaches later bytes.
+    const std::uint64_t nonDigit = ((v & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
+                                   (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u);
+    const unsigned n = nonDigit ? static_cast<unsigned>(std::countr_zero(nonDigit)) / 8 : 8;
+    if (n == 0) {
+        value = 0;
+        return 0;
+    }
+    // The digits moved to the top bytes, zeros before them, then summed in pairs, fours and eights.
+    v = (v & 0x0F0F0F0F0F0F0F0Fu) << (8 * (8 - n));
+    v = v * 10 + (v >> 8);
+    value = ((v & 0x000000FF000000FFu) * 0x000F424000000064u + ((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >> 32;
+    return n;
+}
+
+// Digits from p onto value; limit is how far bytes may be read. Returns the first character after them.
+inline const char* ScanDigits(const char* p, const char* limit, std::uint64_t& value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (limit - p >= 8) {
+            std::uint64_t lead = 0;
+            const unsigned n = LeadingDigits8(p, lead);
+            value = lead;
+            if (n < 8) return p + n;
+            p += 8;
+        }
+    }
+    for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) value = value * 10 + d;
+    return p;
+}
+
+template <class I>
+inline const char* FastInteger(const char* p, const char* limit, I& out) {
+    bool negative = false;
+    if constexpr (std::is_signed_v<I>) {
+        negative = *p == '-';
+        p += negative;
+    }
+    const char* digits = p;
+    std::uint64_t value = 0;
+    // Up to 19 digits never overflow 64 bits; longer cells (leading zeros or out of range) take the slow path.
+    p = ScanDigits(p, limit, value);
+    if (p == digits || p - digits > 19) return nullptr;
+    using U = std::make_unsigned_t<I>;
+    const std::uint64_t limitValue = static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + (negative ? 1u : 0u);
+    if (value > limitValue) return nullptr;
+    out = negative ? static_cast<I>(static_cast<U>(0u - value)) : static_cast<I>(value);
+    return p;
+}
+
+inline const char* FastFloat(const char* p, const char* e, const char* limit, float& out) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    const char* begin = p;
+    const bool negative = *p == '-';
+    p += negative;
+    std::uint64_t whole = 0;
+    const char* digits = p;
+    p = ScanDigits(p, limit, whole);
+    const std::ptrdiff_t wholeDigits = p - digits;
+    std::uint64_t decimals = 0;
+    std::ptrdiff_t fraction = 0;
+    if (*p == '.' && wholeDigits <= 7) {
+        const char* first = ++p;
+        p = ScanDigits(p, limit, decimals);
+        fraction = p - first;
+    }
+    if (wholeDigits + fraction == 0) return nullptr;
+    if (wholeDigits + fraction > 7 || *p == '.') {
+        // Too long for the exact division: the correctly rounding reading.
+        CellError error = CellError::None;
+        const char* stop = ScanFloatSlow(begin, e, out, error);
+        return error == CellError::None ? stop : nullptr;
+    }
+    // Up to seven digits the mantissa and the power of ten are exact floats, so the quotient is correctly rounded.
+    const std::uint64_t mantissa = whole * static_cast<std::uint64_t>(kPow10[fraction]) + decimals;
+    const float value = static_cast<float>(mantissa) / kPow10[fraction];
+    out = negative ? -value : value;
+    return p;
+}
+
+inline const char* FastBool(const char* p, const char* e, bool& out) {
+    auto word = [p, e](const char* w, std::size_t n) {
+        if (static_cast<std::size_t>(e - p) < n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if ((p[i] | 0x20) != w[i]) return false; // only a letter's two cases meet a lower-case letter here
+        return true;
+    };
+    if (word("true", 4)) {
+        out = true;
+        return p + 4;
+    }
+    if (word("false", 5)) {
+        out = false;
+        return p + 5;
+    }
+    return nullptr;
+}
+
+// An empty cell: the declared null value, or nullptr for a number or boolean field without one.
+inline bool FastNull(char* record, const ColumnSlot& slot) {
+    if (slot.kind != CellKind::Text && !slot.null.declared) return false;
+    const ReadPlace unused{{}, 0};
+    SetNull(record, slot, unused, 0);
+    return true;
+}
+
+// One cell from p; returns where the cell ends (its TAB, or e for the last column) or nullptr to give up.
+template <bool Last>
+inline const char* FastCell(char* record, const ColumnSlot& slot, const char* p, const char* e, const char* limit) {
+    if (Last ? p == e : *p == '\t') return FastNull(record, slot) ? p : nullptr;
+    const char* q = nullptr;
+    switch (slot.kind) {
+    case CellKind::UInt8: q = FastInteger(p, limit, FieldAt<CellKind::UInt8>(record, slot)); break;
+    case CellKind::UInt16: q = FastInteger(p, limit, FieldAt<CellKind::UInt16>(record, slot)); break;
+    case CellKind::Int16: q = FastInteger(p, limit, FieldAt<CellKind::Int16>(record, slot)); break;
+    case CellKind::Int32: q = FastInteger(p, limit, FieldAt<CellKind::Int32>(record, slot)); break;
+    case CellKind::Int64: q = FastInteger(p, limit, FieldAt<CellKind::Int64>(record, slot)); break;
+    case CellKind::Float: q = FastFloat(p, e, limit, FieldAt<CellKind::Float>(record, slot)); break;
+    case CellKind::Bool: q = FastBool(p, e, FieldAt<CellKind::Bool>(record, slot)); break;
+    case CellKind::Text:
+        if constexpr (Last) {
+            q = e;
+        } else {
+            q = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(e - p)));
+            if (!q) return nullptr;
+        }
+        FieldAt<CellKind::Text>(record, slot).assign(p, static_cast<std::size_t>(q - p));
+        return q;
+    }
+    // A number or boolean must fill its whole cell.
+    if (!q || (Last ? q != e : *q != '\t')) return nullptr;
+    return q;
+}
+
+// Every cell of a line whose end is known; false when the line needs the cell readers.
+inline bool FastLine(char* record, const ColumnSlot* columns, std::size_t count, const char* p, const char* e,
+                     const char* limit) {
+    for (std::size_t c = 0; c + 1 < count; ++c) {
+        p = FastCell<false>(record, columns[c], p, e, limit);
+        if (!p) return false;
+        ++p;
+    }
+    return FastCell<true>(record, columns[count - 1], p, e, limit) != nullptr;
+}
+
 // ---- lines and pieces ------------------------------------------------------------------------------------------
 
+// Lines in [p, end): the line breaks, and one more when the last line has none.
+std::size_t CountLines(const char* p, const char* end) {
+    if (p == end) return 0;
+    const char* const last = end;
+    std::size_t breaks = 0;
+    // Byte-wide sums over short blocks: the compiler turns them into vector compares.
+    for (; end - p >= 64; p += 64) {
+        std::uint8_t block = 0;
+        for (int i = 0; i < 64; ++i) block = static_cast<std::uint8_t>(block + (p[i] == '\n'));
+        breaks += block;
+    }
+    for (; p < end; ++p) breaks += *p == '\n';
+    return breaks + (last[-1] != '\n');
+}
+
 // The records of the lines in [p, end), which starts at a line start; firstLine is the file line number of p.
-void ReadLines(const RecordShape& shape, const std::vector<CellReader>& readers, RecordSink& sink, std::size_t piece,
-               const char* p, const char* const end, int firstLine, std::string_view source) {
+// Returns how many records were read.
+std::size_t ReadLines(const RecordShape& shape, const std::vector<CellReader>& readers, RecordSink& sink,
+                      std::size_t piece, const char* p, const char* const end, int firstLine,
+                      std::string_view source) {
     const std::size_t count = shape.columns.size();
     const ColumnSlot* columns = shape.columns.data();
+    const CellReader* read = readers.data();
     ReadPlace at{source, firstLine - 1};
+    std::size_t made = 0;
     // One line break after the last record ends that line; every further one starts a new (empty) line.
     while (p < end) {
         ++at.line;
@@ -339,52 +519,138 @@ void ReadLines(const RecordShape& shape, const std::vector<CellReader>& readers,
             continue;
         }
         char* record = sink.NewRecord(piece);
-        for (std::size_t c = 0; c + 1 < count; ++c) p = readers[c](record, columns[c], p, end, at, c + 1, count) + 1;
-        p = readers[count - 1](record, columns[count - 1], p, end, at, count, count);
+        ++made;
+        if (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+            const char* nl = static_cast<const char*>(found);
+            if (FastLine(record, columns, count, p, nl[-1] == '\r' ? nl - 1 : nl, end)) {
+                p = nl + 1;
+                continue;
+            }
+        }
+        // The last line without a line break, or a line the fast path does not take.
+        for (std::size_t c = 0; c + 1 < count; ++c) p = read[c](record, columns[c], p, end, at, c + 1, count) + 1;
+        p = read[count - 1](record, columns[count - 1], p, end, at, count, count);
         // p is at the line end: step over CR LF, LF or the end.
         if (p < end && *p == '\r') ++p;
         if (p < end && *p == '\n') ++p;
     }
+    return made;
 }
 
 // Below a megabyte (every table the game ships) threads cost more than they save.
-unsigned ReadWorkers(std::size_t bytes) {
-    constexpr std::size_t kParallelFrom = std::size_t{1} << 20;
-    constexpr std::size_t kBytesPerWorker = std::size_t{256} << 10;
-    if (bytes < kParallelFrom) return 1;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>({cores, 8, bytes / kBytesPerWorker}));
-}
+constexpr std::size_t kParallelFrom = std::size_t{1} << 20;
+// Pieces are small, so that a thread the system holds back mid-piece delays the whole text only a little.
+constexpr std::size_t kPieceBytes = std::size_t{128} << 10;
 
-// Cuts [p, end) into up to `parts` pieces that each start at a line start; returns the piece starts.
-std::vector<const char*> SplitAtLines(const char* p, const char* end, unsigned parts) {
+// Cuts [p, end) into pieces of about kPieceBytes that each start at a line start; returns the piece starts.
+std::vector<const char*> SplitAtLines(const char* p, const char* end) {
     std::vector<const char*> starts{p};
-    const std::size_t bytes = static_cast<std::size_t>(end - p);
-    for (unsigned i = 1; i < parts; ++i) {
-        const char* target = p + bytes / parts * i;
-        if (target <= starts.back()) continue;
-        const char* start = NextLine(target, end);
+    while (static_cast<std::size_t>(end - starts.back()) > kPieceBytes + kPieceBytes / 2) {
+        const char* start = NextLine(starts.back() + kPieceBytes, end);
         if (start >= end) break;
         starts.push_back(start);
     }
     return starts;
 }
 
-// Runs work(i) for every piece: pieces 1.. on helper threads, piece 0 on the calling thread, then waits for all.
-template <class Work>
-void RunPieces(std::size_t pieces, const Work& work) {
-    std::vector<std::thread> helpers;
-    helpers.reserve(pieces - 1);
-    std::size_t started = 1;
-    // A thread that cannot be started leaves its piece (and every later one) to the calling thread.
-    try {
-        for (; started < pieces; ++started) helpers.emplace_back([&work, started] { work(started); });
-    } catch (const std::system_error&) {
+// Threads that help read large texts, started on the first one and kept for the rest of the run: starting threads
+// for each text costs more than reading a piece, and a caller never waits for a helper that has not yet woken up,
+// it reads the pieces left over itself.
+class ReadHelpers {
+public:
+    static ReadHelpers& Get() {
+        static ReadHelpers helpers;
+        return helpers;
     }
-    work(0);
-    for (std::size_t i = started; i < pieces; ++i) work(i);
-    for (std::thread& t : helpers) t.join();
-}
+
+    // Runs task(i) for every i below count, on the calling thread and on every helper that is free; returns when
+    // all are done. A second caller while one is running reads all of its pieces itself.
+    void Run(std::size_t count, const std::function<void(std::size_t)>& task) {
+        auto job = std::make_shared<Job>(task, count);
+        bool shared = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!current_ && !threads_.empty()) {
+                current_ = job;
+                shared = true;
+            }
+        }
+        if (shared) wake_.notify_all();
+        job->Work();
+        if (!shared) return;
+        // Only pieces that a helper took are waited for.
+        for (std::size_t done = job->done.load(); done < count; done = job->done.load()) job->done.wait(done);
+        std::lock_guard<std::mutex> lock(mutex_);
+        current_ = nullptr;
+    }
+
+    ReadHelpers(const ReadHelpers&) = delete;
+    ReadHelpers& operator=(const ReadHelpers&) = delete;
+
+private:
+    struct Job {
+        Job(const std::function<void(std::size_t)>& t, std::size_t n) : task(t), count(n) {}
+        // Takes pieces until none is left; a helper that comes late takes none and never touches the task.
+        void Work() {
+            for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+                task(i);
+                if (done.fetch_add(1) + 1 == count) done.notify_all();
+            }
+        }
+        const std::function<void(std::size_t)>& task;
+        const std::size_t count;
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> done{0};
+    };
+
+    ReadHelpers() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned wanted = std::min(cores, 16u) - 1;
+        // A thread that cannot be started leaves its share to the others.
+        try {
+            for (unsigned i = 0; i < wanted; ++i) threads_.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+        }
+    }
+
+    ~ReadHelpers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    void Serve() {
+        std::shared_ptr<Job> last;
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || (current_ && current_ != last); });
+                if (stopping_) return;
+                job = current_;
+            }
+            job->Work();
+            last = std::move(job);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<Job> current_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// One piece as its reader leaves it; a cache line each, so that readers on different threads never share one.
+struct alignas(64) PieceState {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    std::size_t lines = 0; // line breaks, for the line numbers of a later piece
+    std::exception_ptr fault;
+};
 
 } // namespace
 
@@ -419,35 +685,50 @@ void ReadTable(std::string_view text, std::string_view source, const RecordShape
     const char* const end = text.data() + text.size();
     int line = 0;
     for (; p < end && line < shape.headerLines; ++line) p = NextLine(p, end);
+    if (count == 0) return;
 
-    const unsigned workers = count == 0 ? 1 : ReadWorkers(static_cast<std::size_t>(end - p));
-    if (workers <= 1) {
+    if (static_cast<std::size_t>(end - p) < kParallelFrom) {
         sink.Prepare(1);
-        ReadLines(shape, readers, sink, 0, p, end, line + 1, source);
+        sink.Reserve(0, CountLines(p, end));
+        sink.Seal(0, ReadLines(shape, readers, sink, 0, p, end, line + 1, source));
+        sink.Commit();
         return;
     }
-    // A large text: each piece on its own thread into its own series. The first fault in file order is the one
-    // reported; a piece past the first learns its file line only then, and is read again to report it.
-    const std::vector<const char*> starts = SplitAtLines(p, end, workers);
-    const std::size_t pieces = starts.size();
-    auto pieceEnd = [&](std::size_t i) { return i + 1 < pieces ? starts[i + 1] : end; };
-    std::vector<std::exception_ptr> faults(pieces);
-    sink.Prepare(pieces);
-    RunPieces(pieces, [&](std::size_t i) {
+
+    const std::vector<const char*> starts = SplitAtLines(p, end);
+    std::vector<PieceState> pieces(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        pieces[i].begin = starts[i];
+        pieces[i].end = i + 1 < starts.size() ? starts[i + 1] : end;
+    }
+    sink.Prepare(pieces.size());
+    // A piece past the first does not know its first line number until all before it are counted, so its faults
+    // are reported after a second reading below.
+    ReadHelpers::Get().Run(pieces.size(), [&](std::size_t i) {
+        PieceState& piece = pieces[i];
         try {
-            ReadLines(shape, readers, sink, i, starts[i], pieceEnd(i), i == 0 ? line + 1 : 1, source);
+            const std::size_t capacity = CountLines(piece.begin, piece.end);
+            piece.lines = capacity - (piece.end[-1] != '\n');
+            sink.Reserve(i, capacity);
+            sink.Seal(i, ReadLines(shape, readers, sink, i, piece.begin, piece.end, i == 0 ? line + 1 : 1, source));
         } catch (...) {
-            faults[i] = std::current_exception();
+            piece.fault = std::current_exception();
         }
     });
-    for (std::size_t i = 0; i < pieces; ++i) {
-        if (!faults[i]) continue;
-        if (i > 0) {
-            const int firstLine = line + 1 + static_cast<int>(std::count(starts[0], starts[i], '\n'));
-            ReadLines(shape, readers, sink, i, starts[i], pieceEnd(i), firstLine, source);
+    // The first fault in file order is the one reported.
+    int firstLine = line + 1;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const PieceState& piece = pieces[i];
+        if (piece.fault) {
+            if (i > 0) {
+                sink.Reserve(i, CountLines(piece.begin, piece.end));
+                ReadLines(shape, readers, sink, i, piece.begin, piece.end, firstLine, source);
+            }
+            std::rethrow_exception(piece.fault); // only reached when the second reading did not throw
         }
-        std::rethrow_exception(faults[i]); // only reached when the second reading did not throw
+        firstLine += static_cast<int>(piece.lines);
     }
+    sink.Commit();
 }
 
 } // namespace detail

@@ -7,11 +7,13 @@
 //
 // The reading itself is compiled once for every record type (ConfigTextReader.cpp): it sees a record as storage
 // with its columns at known offsets. The text is read in one pass, number cells converted while they are scanned.
-// A text of a megabyte or more is cut at line starts and read on a few threads that are joined before the call
-// returns (the game's own tables are far smaller and are read on the calling thread alone).
+// A text of a megabyte or more is cut at line starts into pieces that the calling thread and a few helper threads
+// take in turn; the call returns when every piece is read (the game's own tables are far smaller and are read on the calling thread alone).
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,69 +29,86 @@ CellError ParseFloatCell(std::string_view cell, float& out);
 // "True" or "False" in any letter case.
 CellError ParseBoolCell(std::string_view cell, bool& out);
 
-// Where the records of a text go: one series of fresh records per piece of the text, pieces in file order.
+// Where the records of a text go. The reader cuts a text into pieces at line starts and reads each piece into
+// storage of its own (on several threads for a large text); only when every piece has been read without a fault
+// are the records handed to the list, so a fault leaves the list as it was.
 class RecordSink {
 public:
     virtual ~RecordSink() = default;
+    // Called once, on the calling thread, before any piece is read.
     virtual void Prepare(std::size_t pieces) = 0;
-    // Storage of a new, default-constructed record of the given piece.
+    // Room for up to `capacity` records of one piece (again after a fault, to read the piece a second time).
+    // Called from the thread that reads the piece.
+    virtual void Reserve(std::size_t piece, std::size_t capacity) = 0;
+    // Storage of the piece's next record, default-constructed (after the record before it, never beyond capacity).
     virtual char* NewRecord(std::size_t piece) = 0;
+    // The piece was read and holds `count` records (the thread that read it).
+    virtual void Seal(std::size_t piece, std::size_t count) = 0;
+    // Every piece sealed: their records go onto the end of the list, piece after piece (calling thread; the list
+    // is unchanged if this throws).
+    virtual void Commit() = 0;
 };
 
 // Reads every record of a text into the sink; throws ConfigFormatException on the first fault in file order.
 void ReadTable(std::string_view text, std::string_view source, const RecordShape& shape, RecordSink& sink);
 
-// The records of one text, in chunks so that a record never moves once read (the table hands out pointers).
+// Each piece's records lie in one array, and every record shares that array's ownership: a caller that keeps one
+// record keeps its piece alive, and a table of a handful of rows costs one allocation for its records. A record is
+// constructed just before its line is read, while its memory is about to be written anyway.
 template <class T>
-class RecordBlock {
-public:
-    T& Add() {
-        if (chunks_.empty() || chunks_.back().size() == kChunk) {
-            chunks_.emplace_back();
-            chunks_.back().reserve(kChunk); // never grows past this, so its records never move
-        }
-        ++size_;
-        return chunks_.back().emplace_back();
-    }
-    std::size_t size() const { return size_; }
-private:
-    static constexpr std::size_t kChunk = 256;
-    std::vector<std::vector<T>> chunks_;
-    std::size_t size_ = 0;
-};
-
-// Collects the records of each piece in their own block, each record shared with its block as it is made (pieces
-// are read on their own threads, so no two threads ever touch one block's count).
-template <class T>
-class BlockSink : public RecordSink {
+class ListSink final : public RecordSink {
 public:
     using RecordList = std::vector<std::shared_ptr<T>>;
+    explicit ListSink(RecordList& list) : list_(list) {}
+
     void Prepare(std::size_t pieces) override {
         pieces_.clear();
         pieces_.resize(pieces);
-        for (Piece& piece : pieces_) piece.block = std::make_shared<RecordBlock<T>>();
     }
-    char* NewRecord(std::size_t index) override {
-        Piece& piece = pieces_[index];
-        T& record = piece.block->Add(); // never moves again
-        piece.records.push_back(std::shared_ptr<T>(piece.block, &record));
-        return reinterpret_cast<char*>(&record);
+    void Reserve(std::size_t piece, std::size_t capacity) override {
+        pieces_[piece].block = std::make_shared<Block>(capacity);
     }
-    // Moves every record, piece after piece, onto the end of a list.
-    void MoveInto(RecordList& list) {
-        std::size_t total = list.size();
-        for (const Piece& piece : pieces_) total += piece.records.size();
-        list.reserve(total);
-        for (Piece& piece : pieces_)
-            for (auto& record : piece.records) list.push_back(std::move(record));
-        pieces_.clear();
+    char* NewRecord(std::size_t piece) override {
+        Block& block = *pieces_[piece].block;
+        T* record = ::new (static_cast<void*>(block.storage + block.constructed)) T();
+        ++block.constructed;
+        return reinterpret_cast<char*>(record);
+    }
+    void Seal(std::size_t piece, std::size_t count) override {
+        Piece& p = pieces_[piece];
+        p.records.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) p.records.emplace_back(p.block, p.block->storage + i);
+    }
+    void Commit() override {
+        if (list_.empty() && pieces_.size() == 1) {
+            list_.swap(pieces_[0].records);
+            return;
+        }
+        std::size_t total = list_.size();
+        for (const Piece& p : pieces_) total += p.records.size();
+        list_.reserve(total);
+        for (Piece& p : pieces_) std::move(p.records.begin(), p.records.end(), std::back_inserter(list_));
     }
 
 private:
+    // Storage for a piece's records, of which the first `constructed` are alive.
+    struct Block {
+        explicit Block(std::size_t capacity) : storage(std::allocator<T>().allocate(capacity)), capacity(capacity) {}
+        ~Block() {
+            std::destroy_n(storage, constructed);
+            std::allocator<T>().deallocate(storage, capacity);
+        }
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        T* const storage;
+        const std::size_t capacity;
+        std::size_t constructed = 0;
+    };
     struct Piece {
-        std::shared_ptr<RecordBlock<T>> block;
+        std::shared_ptr<Block> block;
         RecordList records;
     };
+    RecordList& list_;
     std::vector<Piece> pieces_;
 };
 
@@ -97,9 +116,8 @@ private:
 // on the first fault.
 template <class T>
 void ReadRecords(std::string_view text, std::string_view source, std::vector<std::shared_ptr<T>>& list) {
-    BlockSink<T> sink;
+    ListSink<T> sink(list);
     ReadTable(text, source, LayoutOf<T>().shape(), sink);
-    sink.MoveInto(list);
 }
 
 } // namespace VorFramework::detail
