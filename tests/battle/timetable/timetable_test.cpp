@@ -409,7 +409,9 @@ TEST_F(TimetableTest, AllSpawnedTwoSecondsBeforeTheLastArrival) {
 
 TEST_F(TimetableTest, EndlessRefillsGrowHitPointsAndSpeedToTheCap) {
     auto* l = Location("Harbor_1", 1, 3, Vector3(), SceneID::RailRoad, {Door(AppearanceType::Normal, 0)});
-    l->zombies = {Group(ZombieModel::Homeless, 10.f, 1)};
+    ZombieInfo g = Group(ZombieModel::Homeless, 10.f, 1);
+    g.densityRandom = 4.f;
+    l->zombies = {g};
     TravelListener listener;
     bus->Register(&listener, &TravelListener::OnTravel);
     Arm(1);
@@ -418,6 +420,7 @@ TEST_F(TimetableTest, EndlessRefillsGrowHitPointsAndSpeedToTheCap) {
         std::int32_t hp;
         float speed;
     } cases[] = {{0, 10, 1.f}, {1, 15, 1.5f}, {2, 22, 2.25f}, {3, 33, 3.375f}, {4, 50, 4.f}, {5, 75, 4.f}};
+    const std::vector<float> firstArrivals = Arrivals();
     for (const Case& c : cases) {
         if (c.refill > 0) {
             // Release the rest, then the next frame refills at once.
@@ -431,6 +434,8 @@ TEST_F(TimetableTest, EndlessRefillsGrowHitPointsAndSpeedToTheCap) {
         EXPECT_EQ(generator->zombies.front()->hp, c.hp) << "refill " << c.refill;
         EXPECT_FLOAT_EQ(generator->zombies.front()->speed, c.speed) << "refill " << c.refill;
         EXPECT_FALSE(generator->isReachEnd());
+        // Every refill starts again from the location's seed: the location's own arrivals repeat exactly.
+        EXPECT_EQ(Arrivals(), firstArrivals) << "refill " << c.refill;
     }
     EXPECT_EQ(std::count(listener.reasons.begin(), listener.reasons.end(), ZombieTravelEvent::Reason::AllSpawned), 0);
 }
