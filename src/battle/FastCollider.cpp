@@ -52,8 +52,10 @@ bool FastCollider::IsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, fl
     if (!isActive) return false;
     const float sweep = isWall ? 0.f : radius;
     for (FastColliderNode& node : colliderNodes) {
+        if (!node.MayReach(lineStart, lineEnd, sweep)) continue;
         if (node.IsCylindricalIntersect(lineStart, lineEnd, sweep, intersectPt, ptCollider)) return true;
     }
+    intersectPt = ptCollider = Vector3();
     return false;
 }
 

@@ -27,7 +27,7 @@ public:
     // Whether the sphere reaches any capsule; false when inactive.
     bool IsSphereOverlapped(dg::Vector3 origin, float radius) const;
     // Swept shot: the first capsule hit gives both points. A wall tests with radius 0, so a fat bullet touches a
-    // wall only where a thin one would. Inactive or without capsules: false and zero points.
+    // wall only where a thin one would. Inactive, without capsules or touching none: false and zero points.
     bool IsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
                                 dg::Vector3& ptCollider);
     // Refills every capsule's cache (active or not) and answers false with zero points.

@@ -1,5 +1,6 @@
 #include "battle/FastColliderNode.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "foundation/VorFramework/MathfEx.h"
 
@@ -111,22 +112,50 @@ bool FastColliderNode::SweptTest(Vector3 lineStart, Vector3 lineEnd, float sweep
 
 bool FastColliderNode::IsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, float sweep, Vector3& intersectPt,
                                               Vector3& ptCollider) {
-    // A capsule whose bone is gone misses, whatever its cache still holds.
-    if (!transform) {
+    FillCache();
+    // A capsule whose bone was gone at the fill misses, whatever its cache still holds.
+    if (!wHasBone) {
         intersectPt = ptCollider = Vector3();
         return false;
-    }
-    const std::int64_t frame = dg::Time::frameCount();
-    if (curFrame != frame) {
-        ComputeWorld(wFirstPt, wLastPt, wRadius);
-        curFrame = frame;
     }
     return SweptTest(lineStart, lineEnd, sweep, intersectPt, ptCollider);
 }
 
+void FastColliderNode::FillCache() {
+    const std::int64_t frame = dg::Time::frameCount();
+    if (curFrame == frame) return;
+    wHasBone = ComputeWorld(wFirstPt, wLastPt, wRadius);
+    wCenter = (wFirstPt + wLastPt) * 0.5f;
+    wBound = 0.5f * Vector3::Distance(wFirstPt, wLastPt) + wRadius;
+    curFrame = frame;
+}
+
+bool FastColliderNode::MayReach(Vector3 lineStart, Vector3 lineEnd, float sweep) {
+    FillCache();
+    if (!wHasBone) return false;
+    // The shot can only come within reach of the axis when it comes within reach plus half the axis of the
+    // axis' midpoint. Squared distance from the midpoint to the shot in doubles and without a division: far from
+    // the start the products are large and nearly equal. The margin keeps rounding from turning a hit away.
+    const Vector3 v = lineEnd - lineStart;
+    const Vector3 w = wCenter - lineStart;
+    auto dot = [](Vector3 a, Vector3 b) {
+        return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
+    };
+    const double c1 = dot(w, v);
+    const double c2 = dot(v, v);
+    const double r = (static_cast<double>(wBound) + sweep) * 1.001 + 1e-4;
+    if (c1 <= 0.0 || c2 <= 0.0) return dot(w, w) <= r * r;
+    if (c2 <= c1) {
+        const Vector3 e = wCenter - lineEnd;
+        return dot(e, e) <= r * r;
+    }
+    return dot(w, w) * c2 - c1 * c1 <= r * r * c2;
+}
+
 bool FastColliderNode::SimulateIsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, float sweep,
                                                       Vector3& intersectPt, Vector3& ptCollider) {
-    if (!ComputeWorld(wFirstPt, wLastPt, wRadius)) {
+    wHasBone = ComputeWorld(wFirstPt, wLastPt, wRadius);
+    if (!wHasBone) {
         intersectPt = ptCollider = Vector3();
         return false;
     }

@@ -37,9 +37,22 @@ public:
     // the game shows the impact; on a miss they are the raw nearest points of shot and axis.
     bool IsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
                                 dg::Vector3& ptCollider);
+    // False when a swept shot cannot reach the capsule at all (it misses this frame's bounding sphere); a
+    // cheap test ahead of IsCylindricalIntersect for shots through a crowd. Fills the cache like it.
+    bool MayReach(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius);
     // The swept test that refills the cache on every call and leaves the frame mark alone.
     bool SimulateIsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius,
                                         dg::Vector3& intersectPt, dg::Vector3& ptCollider);
+
+    // Cache of the swept test, first so that a shot through a crowd reads one cache line per capsule.
+    dg::Vector3 wFirstPt;
+    dg::Vector3 wLastPt;
+    float wRadius = 0.f;
+    dg::Vector3 wCenter;   // midpoint of the world ends
+    float wBound = 0.f;    // half the world axis plus the world radius: the capsule's bounding sphere
+    bool wHasBone = false; // the bone existed when the cache was filled
+    // The frame the cache was filled in; -1 until the first fill, because frame 0 is a real frame.
+    std::int64_t curFrame = -1;
 
     // Authored.
     dg::Ref<dg::Transform> transform; // the bone the capsule rides on
@@ -48,14 +61,8 @@ public:
     dg::Vector3 lastPt;               // second end of the axis, bone space
     float radius = 0.f;               // in the bone's units
 
-    // Cache of the swept test.
-    dg::Vector3 wFirstPt;
-    dg::Vector3 wLastPt;
-    float wRadius = 0.f;
-    // The frame the cache was filled in; -1 until the first fill, because frame 0 is a real frame.
-    std::int64_t curFrame = -1;
-
 private:
+    void FillCache(); // this frame's world values, when not filled yet
     // World ends and radius of the bone as it is now; false without a bone.
     bool ComputeWorld(dg::Vector3& a, dg::Vector3& b, float& r) const;
     bool SweptTest(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 
 #include "HitFixture.h"
@@ -212,6 +213,34 @@ TEST_F(FastColliderTest, FirstSweptTestOfTheFirstFrameFillsTheCache) {
     EXPECT_FALSE(shape->IsCylindricalIntersect({0, 0, -1}, {0, 0, 1}, 0.5f, p, q));
 }
 
+TEST_F(FastColliderTest, BoundingSphereNeverTurnsAHitAway) {
+    // Long shots from far away past small capsules: the quick reach test must let every real hit through.
+    FastCollider* shape = Upright("bone", {0, 0, 0}, 0.1f);
+    FastColliderNode& node = shape->colliderNodes[0];
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.f, 1.f);
+    int hits = 0, rejected = 0;
+    for (int i = 0; i < 4000; ++i) {
+        node.firstPt = {u(rng), u(rng), u(rng)};
+        node.lastPt = node.firstPt + Vector3(u(rng), u(rng), u(rng)) * 0.3f;
+        node.radius = 0.02f + 0.2f * std::fabs(u(rng));
+        node.curFrame = -1; // read the changed capsule again
+        const Vector3 start = Vector3(u(rng), u(rng), u(rng)) * 150.f;
+        const Vector3 end = -start + Vector3(u(rng), u(rng), u(rng)) * 0.5f;
+        const float sweep = 0.3f * std::fabs(u(rng));
+        Vector3 p, q;
+        const bool hit = node.IsCylindricalIntersect(start, end, sweep, p, q);
+        const bool may = node.MayReach(start, end, sweep);
+        hits += hit;
+        rejected += !may;
+        if (hit) {
+            EXPECT_TRUE(may) << "case " << i;
+        }
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(rejected, 200);
+}
+
 TEST_F(FastColliderTest, CapsuleOfADestroyedBoneMisses) {
     FastCollider* shape = Upright("bone", {0, 0, 5}, 0.1f);
     FastColliderNode node = shape->colliderNodes[0];
@@ -219,8 +248,13 @@ TEST_F(FastColliderTest, CapsuleOfADestroyedBoneMisses) {
     ASSERT_TRUE(node.IsCylindricalIntersect({0, 0, 0}, {0, 0, 10}, 0.f, p, q));
     dg::DestroyImmediate(shape->gameObject());
     EXPECT_FALSE(node.IsLineSegmentIntersect({0, 0, 0}, {0, 0, 10}, p));
-    EXPECT_FALSE(node.IsCylindricalIntersect({0, 0, 0}, {0, 0, 10}, 0.f, p, q));
     EXPECT_FALSE(node.IsSphereOverlapped({0, 0, 5}, 1.f));
+    // The swept test answers from this frame's cache until the next frame, then misses with zero points.
+    EXPECT_TRUE(node.IsCylindricalIntersect({0, 0, 0}, {0, 0, 10}, 0.f, p, q));
+    dg::Engine::Step();
+    EXPECT_FALSE(node.IsCylindricalIntersect({0, 0, 0}, {0, 0, 10}, 0.f, p, q));
+    EXPECT_TRUE(Near(p, Vector3::zero()));
+    EXPECT_FALSE(node.SimulateIsCylindricalIntersect({0, 0, 0}, {0, 0, 10}, 0.f, p, q));
 }
 
 TEST_F(FastColliderTest, BonePathsByReferencePoint) {
