@@ -419,21 +419,9 @@ inline const char* FastFloat(const char* p, const char* e, const char* limit, fl
 }
 
 inline const char* FastBool(const char* p, const char* e, bool& out) {
-    auto word = [p, e](const char* w, std::size_t n) {
-        if (static_cast<std::size_t>(e - p) < n) return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if ((p[i] | 0x20) != w[i]) return false; // only a letter's two cases meet a lower-case letter here
-        return true;
-    };
-    if (word("true", 4)) {
-        out = true;
-        return p + 4;
-    }
-    if (word("false", 5)) {
-        out = false;
-        return p + 5;
-    }
-    return nullptr;
+    CellError error = CellError::None;
+    const char* q = ScanBool(p, e, out, error);
+    return error == CellError::None ? q : nullptr;
 }
 
 // An empty cell: the declared null value, or nullptr for a number or boolean field without one.
