@@ -16,12 +16,26 @@
 #include "engine/render/Graphics.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/util/Numbers.h"
 #include "engine/util/Random.h"
+#include "game/FastLogin.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// A developer start names a scene of the build list by name or index; the game then skips the map.
+bool SetDeveloperStart(const std::string& scene) {
+    int index = dg::SceneManager::BuildIndexOf(scene);
+    if (index < 0) index = dg::ParseInt<int>(scene).value_or(-1);
+    if (index < 0 || index >= dg::SceneManager::sceneCountInBuildSettings()) {
+        dg::Debug::LogError("--dev-start: no scene " + scene + " in Scenes/build.json");
+        return false;
+    }
+    KelProject::FastLogin::commandLineScene = static_cast<KelProject::SceneID>(index);
+    return true;
+}
 
 bool Setup(const app::Options& o) {
     if (!o.logFile.empty() && !dg::Debug::SetLogFile(o.logFile)) {
@@ -42,6 +56,7 @@ bool Setup(const app::Options& o) {
         dg::Debug::LogError("No scenes in Scenes/build.json");
         return false;
     }
+    if (!o.devStart.empty() && !SetDeveloperStart(o.devStart)) return false;
     return dg::SceneManager::LoadSceneImmediate(0);
 }
 

@@ -130,8 +130,8 @@ void KelSystem::Start() {
     isMaxRank = !config.configQuestMission || !config.configQuestMission->GetMissionRecord(userData->levelQuestMission + 1);
     ShellLinks::Call(ShellLinks::startCountryLookup);
     orginalAspect = dg::Screen::height() > 0 ? dg::Screen::aspect() : 0.f;
-    ShellLinks::Call(ShellLinks::checkQuality);
-    ShellLinks::Call(ShellLinks::detectLanguage);
+    CheckQuality();
+    DetectLangToCountryCode();
 }
 
 void KelSystem::Update() {
@@ -141,7 +141,7 @@ void KelSystem::Update() {
         if (delay_enable_vr <= 0.f) dg::XRSettings::set_enabled(true);
     }
     if (userData->observable.hasChanged()) {
-        ShellLinks::Call(ShellLinks::calculateSkulls);
+        calculateSkulls();
         userData->observable.notifyObservers();
     }
     if (isQuitting) return;
@@ -322,7 +322,7 @@ void KelSystem::SuperMenuPlay() {
 
 void KelSystem::EnterGameTrigger() {
     ShellLinks::Call(ShellLinks::initABTesting, true);
-    ShellLinks::Call(ShellLinks::fixWrongEquipWeapon);
+    FixedWrongEquipWeapon();
 }
 
 std::string KelSystem::getSceneName(std::int32_t id) {

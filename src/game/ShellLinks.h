@@ -24,13 +24,6 @@ struct ShellLinks {
     static inline std::function<void()> startCountryLookup;
     // The profile's A/B-test manager: made when missing and initialised unless it already is.
     static inline std::function<void(bool forceOffline)> initABTesting;
-    // KelSystem.FixedWrongEquipWeapon: repairs wrong equipment slots.
-    static inline std::function<void()> fixWrongEquipWeapon;
-    // KelSystem.calculateSkulls: recounts the skulls after map progress changed.
-    static inline std::function<void()> calculateSkulls;
-    // KelSystem.CheckQuality and DetectLangToCountryCode, run by the start step.
-    static inline std::function<void()> checkQuality;
-    static inline std::function<void()> detectLanguage;
     // KelEnvironment.DespawnAll: the battle's environment objects go when the map is entered.
     static inline std::function<void()> despawnEnvironment;
     // GunCraftController.CallOnActionShowBatle: the map shows its battle view when the last panel closed.
@@ -57,10 +50,6 @@ struct ShellLinks {
         initAdsSdk = nullptr;
         startCountryLookup = nullptr;
         initABTesting = nullptr;
-        fixWrongEquipWeapon = nullptr;
-        calculateSkulls = nullptr;
-        checkQuality = nullptr;
-        detectLanguage = nullptr;
         despawnEnvironment = nullptr;
         showBattleView = nullptr;
         initWallGroup = nullptr;
