@@ -241,7 +241,11 @@ struct FieldCodec<std::vector<T>> {
         o.clear();
         o.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
-            r.fieldPath.push_back("[" + std::to_string(i) + "]");
+            // Built piecewise: GCC 12 warns falsely on "[" + to_string(i) + "]" in optimised builds.
+            std::string index = std::to_string(i);
+            index.insert(index.begin(), '[');
+            index.push_back(']');
+            r.fieldPath.push_back(std::move(index));
             FieldCodec<T>::Read(v[i], o[i], r);
             r.fieldPath.pop_back();
         }
@@ -286,3 +290,6 @@ struct FieldCodec<Ref<T>> {
 };
 
 } // namespace dg
+
+// AssignRefTarget is defined with the hierarchy; every user of a Ref field needs that definition.
+#include "engine/core/GameObject.h"

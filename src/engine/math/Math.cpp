@@ -146,12 +146,6 @@ Quaternion Quaternion::Inverse(Quaternion q) {
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
 
-Quaternion Quaternion::Normalize(Quaternion q) {
-    float n = std::sqrt(Dot(q, q));
-    if (n < Mathf::Epsilon || !std::isfinite(n)) return identity();
-    return {q.x / n, q.y / n, q.z / n, q.w / n};
-}
-
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = Dot(a, b);
     if (d < 0.f) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }

@@ -23,7 +23,12 @@ struct Quaternion {
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b);
-    static Quaternion Normalize(Quaternion q);
+    // Inline: the clip player normalises every blended bone, and an out-of-line call stalls on the reload.
+    static Quaternion Normalize(Quaternion q) {
+        const float n = std::sqrt(Dot(q, q));
+        if (n < Mathf::Epsilon || !std::isfinite(n)) return identity();
+        return {q.x / n, q.y / n, q.z / n, q.w / n};
+    }
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
