@@ -287,22 +287,23 @@ void MapZombieGenerator::GenerateZombieList() {
 void MapZombieGenerator::ThinTimetable(float scheduleSeconds) {
     const MapZombieLocation& target = *defendLocation;
     const float last = zombies.front()->timeReach + scheduleSeconds;
-    std::map<std::int32_t, float> lastAtDoor;
-    std::vector<TravelerPtr> kept;
-    kept.reserve(zombies.size());
+    // Door indexes are clamped to the doors at generation, so a flat table serves.
+    std::vector<float> lastAtDoor(target.doorInfos.size(), 0.f);
+    std::vector<bool> seen(target.doorInfos.size(), false);
+    std::size_t keptCount = 0;
     for (auto& z : zombies) {
         if (!(z->timeReach <= last)) break;
-        auto it = lastAtDoor.find(z->doorIndex);
-        if (it != lastAtDoor.end() && !z->important) {
-            const bool slow = z->type == ZombieModel::Desmodus ||
-                              IsClimbDoor(target.doorInfos[static_cast<std::size_t>(z->doorIndex)].type);
+        const auto door = static_cast<std::size_t>(z->doorIndex);
+        if (seen[door] && !z->important) {
+            const bool slow = z->type == ZombieModel::Desmodus || IsClimbDoor(target.doorInfos[door].type);
             const float gap = slow ? DoorDelayTimeSlow : DoorDelayTimeNormal;
-            if (z->timeReach < it->second + gap) continue;
+            if (z->timeReach < lastAtDoor[door] + gap) continue;
         }
-        lastAtDoor[z->doorIndex] = z->timeReach;
-        kept.push_back(std::move(z));
+        seen[door] = true;
+        lastAtDoor[door] = z->timeReach;
+        zombies[keptCount++] = std::move(z);
     }
-    zombies = std::move(kept);
+    zombies.resize(keptCount);
 }
 
 // ---- release -------------------------------------------------------------------------------------------

@@ -1,0 +1,85 @@
+// The cost of building one battle's timetable at battle loading: a five-minute Harbor-sized location with
+// eight doors, four groups of its own and 24 neighbours in reach, each sending 20 to 60 zombies a minute
+// (about 3000 draws before thinning). Budget: 1 ms per generation, endless refills included.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "battle/MapZombieGenerator.h"
+#include "battle/MapZombieLocation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+using namespace KelProject;
+
+ZombieInfo Group(ZombieModel type, float density, int selfSpawn) {
+    ZombieInfo g;
+    g.type = type;
+    g.density = density;
+    g.densityRandom = density / 4.f;
+    g.speedRandom = 0.3f;
+    g.selfSpawn = selfSpawn;
+    g.ammorHat = 10;
+    return g;
+}
+
+MapZombieLocation* MakeLocation(MapZombieGenerator& gen, int id, dg::Vector3 pos) {
+    auto* l = dg::GameObject::Create("L_" + std::to_string(id))->AddComponent<MapZombieLocation>();
+    l->transform()->set_position(pos);
+    l->resetToDefault();
+    l->id = id;
+    l->zoneId = 2;
+    gen.levels.emplace_back(l);
+    return l;
+}
+
+MapZombieGenerator* BuildCity() {
+    auto* gen = dg::GameObject::Create("Generator")->AddComponent<MapZombieGenerator>();
+    auto* home = MakeLocation(*gen, 1, dg::Vector3());
+    home->scene.duration = 5.f;
+    home->scene.attractingRadius = 1000.f;
+    home->scene.seed = 11;
+    for (int d = 0; d < 8; ++d) {
+        DoorInfo door;
+        door.type = d % 3 == 0 ? AppearanceType::ClimbUp : AppearanceType::Normal;
+        door.open = true;
+        door.distance = 10.f;
+        door.gameplaySpawnPoint = d;
+        home->doorInfos.push_back(door);
+    }
+    home->zombies = {Group(ZombieModel::Thief, 20.f, 0), Group(ZombieModel::Homeless, 30.f, 1),
+                     Group(ZombieModel::Machinist, 20.f, 2), Group(ZombieModel::Policeman, 20.f, 4),
+                     Group(ZombieModel::Desmodus, 10.f, 8)};
+    home->multiplier.healthCurve = dg::AnimationCurve::Linear(0, 1, 1, 3);
+    home->multiplier.densityCurve = dg::AnimationCurve::EaseInOut(0, 1, 1, 2);
+    home->multiplier.speedCurve = dg::AnimationCurve::Linear(0, 1, 1, 1.5f);
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * 0.2618f;
+        auto* n = MakeLocation(*gen, 10 + i, dg::Vector3(std::sin(a) * (5.f + i), 0, std::cos(a) * (5.f + i)));
+        n->zombies = {Group(i % 2 ? ZombieModel::Homeless : ZombieModel::Nurse, 20.f + 40.f * (i % 3) / 2.f, 0)};
+    }
+    gen->RegisterLevels();
+    gen->setLevel(1, true);
+    return gen;
+}
+
+void BM_GenerateTimetable(benchmark::State& state) {
+    dg::Engine::Reset();
+    MapZombieGenerator* gen = BuildCity();
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        gen->GenerateZombieList();
+        kept = gen->zombies.size();
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["travellers"] = static_cast<double>(kept);
+    dg::Engine::Reset();
+}
+BENCHMARK(BM_GenerateTimetable)->Unit(benchmark::kMicrosecond);
+
+} // namespace
