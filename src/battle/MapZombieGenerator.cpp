@@ -15,6 +15,7 @@
 #include "foundation/config/ConfigZombie.h"
 #include "game/KelSystem.h"
 #include "battle/MapBattleLinks.h"
+#include "game/EconomyLinks.h"
 
 namespace KelProject {
 
@@ -68,7 +69,15 @@ float Factor(const dg::AnimationCurve& curve, float progress) {
 
 } // namespace
 
-void MapZombieGenerator::Awake() { RegisterLevels(); }
+void MapZombieGenerator::Awake() {
+    RegisterLevels();
+    // The skull count asks the registry, which outlives any one generator, so the link holds no object.
+    EconomyLinks::location = [](std::int32_t id) -> std::optional<EconomyLinks::LocationKind> {
+        const MapZombieLocation* level = GetLevel(id);
+        if (!level) return std::nullopt;
+        return EconomyLinks::LocationKind{level->isBase(), level->isEndless()};
+    };
+}
 
 void MapZombieGenerator::Start() {
     dg::DontDestroyOnLoad(gameObject());
