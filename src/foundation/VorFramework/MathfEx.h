@@ -57,44 +57,32 @@ public:
         const float d = dg::Vector3::Dot(u, w);
         const float e = dg::Vector3::Dot(v, w);
         const float den = a * c - b * b;
-        float sN, sD, tN, tD;
-        if (den < SMALL_NUM) {
-            sN = 0.f;
-            sD = 1.f;
-            tN = e;
-            tD = c;
-        } else {
-            sD = tD = den;
-            sN = b * e - c * d;
-            tN = a * e - b * d;
-            if (sN < 0.f) {
-                sN = 0.f;
-                tN = e;
-                tD = c;
-            } else if (sN > sD) {
-                sN = sD;
-                tN = e + b;
-                tD = c;
-            }
-        }
-        if (tN < 0.f) {
-            tN = 0.f;
-            if (-d < 0.f) sN = 0.f;
-            else if (-d > a) sN = sD;
-            else {
-                sN = -d;
-                sD = a;
-            }
-        } else if (tN > tD) {
-            tN = tD;
-            const float q = -d + b;
-            if (q < 0.f) sN = 0.f;
-            else if (q > a) sN = sD;
-            else {
-                sN = q;
-                sD = a;
-            }
-        }
+        // The clamps are written as selects rather than branches: shots hit capsules from every side, so the
+        // branches would be mispredicted half the time. Same arithmetic, same results, bit for bit.
+        const bool parallel = den < SMALL_NUM;
+        float sN = parallel ? 0.f : b * e - c * d;
+        float sD = parallel ? 1.f : den;
+        float tN = parallel ? e : a * e - b * d;
+        float tD = parallel ? c : den;
+        const bool sLow = !parallel && sN < 0.f;
+        const bool sHigh = !parallel && !sLow && sN > sD;
+        sN = sLow ? 0.f : sN;
+        sN = sHigh ? sD : sN;
+        tN = sLow ? e : tN;
+        tN = sHigh ? e + b : tN;
+        tD = (sLow | sHigh) ? c : tD;
+        const bool tLow = tN < 0.f;
+        const bool tHigh = !tLow && tN > tD;
+        const float q = tLow ? -d : b - d;
+        const bool qLow = q < 0.f;
+        const bool qHigh = !qLow && q > a;
+        float sNt = qLow ? 0.f : q;
+        sNt = qHigh ? sD : sNt;
+        const float sDt = (qLow | qHigh) ? sD : a;
+        sN = (tLow | tHigh) ? sNt : sN;
+        sD = (tLow | tHigh) ? sDt : sD;
+        tN = tLow ? 0.f : tN;
+        tN = tHigh ? tD : tN;
         const float sc = std::fabs(sN) < SMALL_NUM ? 0.f : sN / sD;
         const float tc = std::fabs(tN) < SMALL_NUM ? 0.f : tN / tD;
         closestPt1 = start1 + u * sc;
