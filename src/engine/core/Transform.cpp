@@ -23,38 +23,27 @@ void Transform::Invalidate() {
     for (Transform* c : children_) c->Invalidate();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            world_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = Quaternion::Normalize(parent_->rotation() * localRotation_);
-        } else {
-            world_ = local;
-            worldRotation_ = localRotation_;
-        }
-        dirty_ = false;
+void Transform::RebuildWorld() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = Quaternion::Normalize(parent_->rotation() * localRotation_);
+        worldScale_ = Vector3::Scale(localScale_, parent_->worldScale_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
     }
-    return world_;
+    dirty_ = false;
 }
 
 void Transform::set_localPosition(Vector3 p) { localPosition_ = p; Invalidate(); }
 void Transform::set_localRotation(Quaternion q) { localRotation_ = Quaternion::Normalize(q); Invalidate(); }
 void Transform::set_localScale(Vector3 s) { localScale_ = s; Invalidate(); }
 
-Vector3 Transform::position() const {
-    const Matrix4x4& m = localToWorldMatrix();
-    return {m.m[12], m.m[13], m.m[14]};
-}
-
 void Transform::set_position(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Invalidate();
-}
-
-Quaternion Transform::rotation() const {
-    localToWorldMatrix();
-    return worldRotation_;
 }
 
 void Transform::set_rotation(Quaternion q) {
@@ -66,12 +55,6 @@ void Transform::set_rotation(Quaternion q) {
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_position(p);
     set_rotation(q);
-}
-
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
-    return s;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const { return localToWorldMatrix().inverse().MultiplyPoint3x4(p); }

@@ -37,13 +37,13 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    Vector3 position() const { const Matrix4x4& m = localToWorldMatrix(); return {m.m[12], m.m[13], m.m[14]}; }
     void set_position(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { localToWorldMatrix(); return worldRotation_; }
     void set_rotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { localToWorldMatrix(); return worldScale_; } // kept with the world matrix
     void SetPositionAndRotation(Vector3 p, Quaternion q);
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -53,7 +53,11 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     void set_up(Vector3 u) { set_rotation(Quaternion::FromToRotation(Vector3::up(), u)); }
 
-    const Matrix4x4& localToWorldMatrix() const;
+    // Inline when clean: hit tests and skinning read world values of every bone on every query.
+    const Matrix4x4& localToWorldMatrix() const {
+        if (dirty_) RebuildWorld();
+        return world_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -86,8 +90,10 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr; // the hierarchy is kept consistent by the engine: no dangling parents
     std::vector<Transform*> children_;
+    void RebuildWorld() const;
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_{1, 1, 1}; // the product of the scales up to the root
     mutable bool dirty_ = true;
     std::uint32_t version_ = 0;
 };

@@ -177,13 +177,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     return SlerpUnclamped(from, to, std::fmin(1.f, maxDegrees / angle));
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(q×v) + 2q×(q×v)
-    Vector3 q(x, y, z);
-    Vector3 t = Vector3::Cross(q, v) * 2.f;
-    return v + t * w + Vector3::Cross(q, t);
-}
-
 Vector3 Quaternion::eulerAngles() const {
     // Inverse of q = qy * qx * qz (YXZ order).
     Quaternion q = Normalize(*this);

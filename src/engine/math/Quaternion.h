@@ -38,7 +38,13 @@ struct Quaternion {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    // Inline: hit tests and skinning rotate a point per bone per query.
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q×v) + 2q×(q×v)
+        const Vector3 q(x, y, z);
+        const Vector3 t = Vector3::Cross(q, v) * 2.f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
     // Equal when they describe (nearly) the same rotation.
     bool operator==(Quaternion o) const { return Dot(*this, o) > 0.999999f; }
     bool operator!=(Quaternion o) const { return !(*this == o); }
