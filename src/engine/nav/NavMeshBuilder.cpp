@@ -28,6 +28,9 @@ constexpr long long kMaxColumns = 40'000'000;
 
 bool Positive(float v) { return std::isfinite(v) && v > 0.f; }
 
+// Recast counts voxels in ints: a count from an infinite or absurd size (or from NaN) is refused, not cast.
+bool FitsInt(float v) { return std::isfinite(v) && v > -2147483648.f && v < 2147483648.f; }
+
 } // namespace
 
 bool BuildTile(const std::vector<Vector3>& vertices, const std::vector<int>& triangles, const BuildSettings& s,
@@ -49,19 +52,32 @@ bool BuildTile(const std::vector<Vector3>& vertices, const std::vector<int>& tri
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+    const float height = std::ceil(s.agentHeight / cfg.ch), climb = std::floor(s.agentMaxClimb / cfg.ch);
+    const float radius = std::ceil(s.agentRadius / cfg.cs), edge = s.maxEdgeLength / cfg.cs;
+    const float minArea = s.minRegionArea / (cfg.cs * cfg.cs), mergeArea = s.mergeRegionArea / (cfg.cs * cfg.cs);
+    if (!FitsInt(height) || !FitsInt(climb) || !FitsInt(radius) || !FitsInt(edge) || !FitsInt(minArea) ||
+        !FitsInt(mergeArea)) {
+        error = "build settings out of range (a size is not finite or too large for the cell size)";
+        return false;
+    }
+    cfg.walkableHeight = static_cast<int>(height);
+    cfg.walkableClimb = static_cast<int>(climb);
+    cfg.walkableRadius = static_cast<int>(radius);
+    cfg.maxEdgeLen = static_cast<int>(edge);
     cfg.maxSimplificationError = s.maxSimplificationError;
-    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
-    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (cfg.cs * cfg.cs));
+    cfg.minRegionArea = static_cast<int>(minArea);
+    cfg.mergeRegionArea = static_cast<int>(mergeArea);
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.f;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
     // Head room above the highest surface, so agents standing on it fit.
     cfg.bmax[1] += s.agentHeight;
+    // The same sums rcCalcGridSize casts: far-flung or non-finite geometry must not reach its casts.
+    if (!FitsInt((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs + 0.5f) || !FitsInt((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs + 0.5f)) {
+        error = "the geometry's bounds are not finite or too far apart for one tile; raise cellSize";
+        return false;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long long>(cfg.width) * cfg.height > kMaxColumns || cfg.width <= 0 || cfg.height <= 0) {
         error = "the walkable area is too large for one tile at this cell size (" + std::to_string(cfg.width) + " x " +

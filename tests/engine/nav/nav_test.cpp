@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -473,6 +475,41 @@ TEST_F(NavTest, RebuildingPicksUpNewGeometryAndKeepsAgentsWalking) {
     crate->AddComponent<dg::Rigidbody>()->set_isKinematic(true);
     surface->BuildNavMesh();
     EXPECT_TRUE(dg::NavMesh::SamplePosition({-3, 0, -3}, hit, 0.2f));
+}
+
+} // namespace
+
+namespace {
+
+// Sizes that would make Recast's voxel counts overflow an int are refused with a reason, never cast.
+TEST(NavBuildTile, SettingsOrGeometryBeyondAnIntCountAreRefused) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vector3> floor{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    const std::vector<Vector3> far{{-1e30f, 0, -1}, {1e30f, 0, -1}, {1e30f, 0, 1}, {-1e30f, 0, 1}};
+    const std::vector<int> tris{0, 2, 1, 0, 3, 2};
+    struct Case {
+        const char* name;
+        std::function<void(dg::nav::BuildSettings&)> set;
+        const std::vector<Vector3>* verts;
+    } cases[] = {
+        {"infinite radius", [&](auto& s) { s.agentRadius = inf; }, &floor},
+        {"infinite climb", [&](auto& s) { s.agentMaxClimb = inf; }, &floor},
+        {"huge height", [](auto& s) { s.agentHeight = 1e30f; }, &floor},
+        {"NaN region area", [](auto& s) { s.minRegionArea = std::nanf(""); }, &floor},
+        {"NaN merge area", [](auto& s) { s.mergeRegionArea = std::nanf(""); }, &floor},
+        {"infinite edge", [&](auto& s) { s.maxEdgeLength = inf; }, &floor},
+        {"far-flung geometry", [](auto&) {}, &far},
+    };
+    for (const Case& c : cases) {
+        dg::nav::BuildSettings s;
+        c.set(s);
+        unsigned char* data = nullptr;
+        int size = 0;
+        std::string error;
+        EXPECT_FALSE(dg::nav::BuildTile(*c.verts, tris, s, &data, &size, error)) << c.name;
+        EXPECT_EQ(data, nullptr) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
 }
 
 } // namespace
