@@ -29,11 +29,13 @@ std::int32_t TotalPieces(std::int32_t gunId) {
 
 void KelSystem::UpdateLives() {
     // One step per call, so a long absence catches up one frame at a time; the stamp never adds gold itself.
-    if (CurrentTimeSec() - userData->last_time_life > kLifeStepSeconds) userData->last_time_life += kLifeStepSeconds;
+    // The stamp comes from the save file, so a corrupt one may sit at either end of the range.
+    if (dg::SatSub(CurrentTimeSec(), userData->last_time_life) > kLifeStepSeconds)
+        userData->last_time_life += kLifeStepSeconds;
 }
 
 std::int64_t KelSystem::GetLifeTime() const {
-    return userData->last_time_life + kLifeStepSeconds - CurrentTimeSec();
+    return dg::SatSub(dg::SatAdd(userData->last_time_life, kLifeStepSeconds), CurrentTimeSec());
 }
 
 void KelSystem::ChallengeModeActiveHandler() {

@@ -48,7 +48,7 @@ std::int32_t KelSystem::getCurrentCost(std::int32_t id) const {
 }
 
 std::int32_t KelSystem::getUpgradeCost(std::int32_t id) const {
-    auto row = HasGun(id) ? EconomyTables::UpgradeRow(id, get_gun_level(id) + 1) : nullptr;
+    auto row = HasGun(id) ? EconomyTables::UpgradeRow(id, dg::SatAdd(get_gun_level(id), 1)) : nullptr;
     return row ? row->price(lowResScaleMoney) : 0;
 }
 
@@ -60,14 +60,14 @@ std::int32_t KelSystem::getBuyCost(std::int32_t id) const {
 
 bool KelSystem::canUpgradeGun(std::int32_t id, bool noNeedCash) const {
     if (!HasGun(id)) return false;
-    auto next = EconomyTables::UpgradeRow(id, get_gun_level(id) + 1);
+    auto next = EconomyTables::UpgradeRow(id, dg::SatAdd(get_gun_level(id), 1));
     if (!next) return false;
     return noNeedCash || gameMoney() >= next->price(lowResScaleMoney);
 }
 
 bool KelSystem::UpgradeGun(std::int32_t id) {
     if (!canUpgradeGun(id, false)) return false;
-    auto next = EconomyTables::UpgradeRow(id, get_gun_level(id) + 1);
+    auto next = EconomyTables::UpgradeRow(id, dg::SatAdd(get_gun_level(id), 1));
     AddGameMoney(-static_cast<std::int64_t>(next->price(lowResScaleMoney)));
     InventoryUpdate(id, next->level);
     return true;
