@@ -14,6 +14,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Text.h"
 #include "foundation/BuildConfig.h"
 #include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
@@ -54,12 +55,6 @@ std::optional<std::string> Sha256Hex(const std::filesystem::path& file) {
         out.push_back(hex[digest[i] >> 4]);
         out.push_back(hex[digest[i] & 15]);
     }
-    return out;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -114,7 +109,7 @@ void KelSystem::OnConfigDownloaded(std::string_view replyText) {
 
 bool KelSystem::ApplyDataBundle(const std::filesystem::path& zipFile, std::string_view expectedSha256) {
     auto digest = Sha256Hex(zipFile);
-    if (!digest || expectedSha256.size() != 64 || *digest != Lower(expectedSha256)) {
+    if (!digest || expectedSha256.size() != 64 || *digest != dg::ToLowerAscii(expectedSha256)) {
         dg::Debug::LogError("-----> Binary data control unavailable. Used data local instead! (checksum)");
         return false;
     }

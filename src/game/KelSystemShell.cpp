@@ -12,6 +12,7 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/util/Numbers.h"
 #include "foundation/CDebug.h"
 #include "engine/xr/XRSettings.h"
 #include "foundation/DeviceProbe.h"
@@ -167,7 +168,7 @@ void KelSystem::Update() {
     if (ProfileLinks::dailyQuestCounter && ShellLinks::dailyQuestStartGameTime) {
         if (auto start = ShellLinks::dailyQuestStartGameTime()) {
             double minutes = (dg::Time::realtimeSinceStartupAsDouble() - *start) / 60.0;
-            auto whole = static_cast<std::int32_t>(std::clamp(std::trunc(minutes), -2147483648.0, 2147483647.0));
+            auto whole = dg::FloatToIntTrunc(minutes);
             ProfileLinks::dailyQuestCounter(DailyQuestType::PlayGame, whole);
         }
     }
