@@ -284,8 +284,10 @@ struct GLRenderer::Impl {
         }
         // "_Cull" as the classic shaders read it: 0 off, 1 front, 2 back.
         int cull = s.cullBack ? 2 : 0;
+        // By comparisons, not a cast: a NaN left in the material would make the conversion to int undefined
+        // (std::clamp passes NaN through); it reads as 0, off.
         if (const auto* e = m.properties().Find("_Cull"); e && e->kind == MaterialProperties::Kind::Float)
-            cull = static_cast<int>(std::clamp(e->value.x, 0.f, 2.f));
+            cull = e->value.x >= 2.f ? 2 : e->value.x >= 1.f ? 1 : 0;
         if (cull == 0) {
             glDisable(GL_CULL_FACE);
         } else {
