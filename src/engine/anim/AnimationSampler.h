@@ -79,6 +79,7 @@ struct Animation::Sampler {
     std::uint64_t generation = 1;
     std::vector<AnimationState*> contributors; // scratch, reused every frame
     std::vector<AnimationState*> byLayer;      // scratch: the blending contributors, highest layer first
+    std::vector<int> startHints;               // scratch: an additive state's key hints for its first frame
 
     void Clear() {
         targets.clear();

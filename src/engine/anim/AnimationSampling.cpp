@@ -262,7 +262,8 @@ void Accumulate(Sampler& sm, const Sampler::ClipBinding& b, AnimationState& s, i
 void AccumulateAdditive(Sampler& sm, const Sampler::ClipBinding& b, AnimationState& s, int* hints, float t, float w) {
     const AnimationClip& clip = *s.clip();
     const auto& bones = clip.bones();
-    std::vector<int> startHints(clip.tracks().size() + clip.packedTracks().size(), -1);
+    std::vector<int>& startHints = sm.startHints;
+    startHints.assign(clip.tracks().size() + clip.packedTracks().size(), -1);
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const int ci = b.bones[i];
         if (ci < 0) continue;
