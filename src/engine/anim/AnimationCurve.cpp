@@ -129,7 +129,9 @@ float AnimationCurve::Evaluate(float t, int& hint) const {
         } else {
             auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
                                        [](float v, const Keyframe& k) { return v < k.time; });
-            hint = static_cast<int>(it - keys_.begin()) - 1;
+            // Sorted keys put t in [0, n - 2]; keys given a NaN time through set_keys do not sort, and
+            // must not send the segment index out of the list.
+            hint = std::clamp(static_cast<int>(it - keys_.begin()) - 1, 0, n - 2);
         }
     }
     return EvaluateSegment(hint, t);
