@@ -1,6 +1,5 @@
 // The hit queries of KelUtil: candidates from the physics engine, then exact capsule tests per body part.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -102,14 +101,6 @@ bool FirstShape(Vector3 currentPos, Vector3 lineStart, Vector3 lineEnd,
     return static_cast<bool>(behitFastCollider);
 }
 
-// Degrees between two directions: 0 when either is (nearly) zero, the cosine clamped.
-float AngleDegrees(Vector3 a, Vector3 b) {
-    const float lengths = a.magnitude() * b.magnitude();
-    if (lengths < 1e-15f) return 0.f;
-    const float c = std::clamp(Vector3::Dot(a, b) / lengths, -1.f, 1.f);
-    return std::acos(c) * 57.29578f;
-}
-
 } // namespace
 
 // ---- candidate cast and part resolution -------------------------------------------------------------------
@@ -200,7 +191,7 @@ bool KelUtil::GetColForShotGun(Vector3 lineStart, Vector3 lineEnd,
         if (!shape) continue;
         Vector3 point, onShape;
         if (!shape->IsCylindricalIntersect(start0, lineEnd, radius, point, onShape)) continue;
-        if (AngleDegrees(onShape - start0, shot) < angle) {
+        if (Vector3::Angle(onShape - start0, shot) < angle) {
             intersectPtTemp.push_back(onShape);
             behitFastColliderTemp.push_back(r);
         }
