@@ -28,6 +28,11 @@ Vector3 PullToward(Vector3 start, Vector3 p, float length) {
     return start + d * (1.f - length / m);
 }
 
+// A point of the bone's space in the world, as the bone's position, rotation and scale place it.
+Vector3 ToWorld(const dg::Transform& t, Vector3 local) {
+    return t.position() + t.rotation() * Vector3::Scale(local, t.lossyScale());
+}
+
 } // namespace
 
 void FastColliderNode::Init(std::string nodeName, dg::Transform* bone) {
@@ -52,14 +57,12 @@ bool FastColliderNode::ComputeWorld(Vector3& a, Vector3& b, float& r) const {
 
 Vector3 FastColliderNode::GetWorldFirstPt() const {
     const dg::Transform* t = transform.get();
-    if (!t) return {};
-    return t->position() + t->rotation() * Vector3::Scale(firstPt, t->lossyScale());
+    return t ? ToWorld(*t, firstPt) : Vector3();
 }
 
 Vector3 FastColliderNode::GetWorldLastPt() const {
     const dg::Transform* t = transform.get();
-    if (!t) return {};
-    return t->position() + t->rotation() * Vector3::Scale(lastPt, t->lossyScale());
+    return t ? ToWorld(*t, lastPt) : Vector3();
 }
 
 float FastColliderNode::GetWorldRadius() const {
@@ -69,8 +72,7 @@ float FastColliderNode::GetWorldRadius() const {
 
 Vector3 FastColliderNode::GetWorldCenter() const {
     const dg::Transform* t = transform.get();
-    if (!t) return {};
-    return t->position() + t->rotation() * Vector3::Scale((firstPt + lastPt) * 0.5f, t->lossyScale());
+    return t ? ToWorld(*t, (firstPt + lastPt) * 0.5f) : Vector3();
 }
 
 bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd, Vector3& intersectPt) const {
