@@ -68,12 +68,11 @@ bool KelUtil::LinePlaneIntersection(dg::Vector3& point, dg::Vector3 linePoint, d
 dg::Vector3 KelUtil::FaceDirection(dg::Vector3 objPosition, dg::Vector3 targetPosition) {
     dg::Vector3 d = objPosition - targetPosition;
     d.y = 0;
-    return d.magnitude() <= 1e-5f ? dg::Vector3::zero() : dg::Vector3::Normalize(d);
+    return dg::Vector3::Normalize(d);
 }
 
 dg::Vector3 KelUtil::LookDirection(dg::Vector3 objPosition, dg::Vector3 targetPosition) {
-    const dg::Vector3 d = objPosition - targetPosition;
-    return d.magnitude() <= 1e-5f ? dg::Vector3::zero() : dg::Vector3::Normalize(d);
+    return dg::Vector3::Normalize(objPosition - targetPosition);
 }
 
 void KelUtil::FaceObjectTo(dg::Transform& obj, const dg::Transform& target) {
