@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/util/Numbers.h"
 #include "foundation/KelDefine.h"
 #include "game/KelSystem.h"
 
@@ -112,7 +113,8 @@ std::int32_t MapZombieLocation::getDoorIndexAt(dg::Vector3 position, float orien
     // A positive modulo: authored orientations below -360 or above 720 still land on a door.
     float turned = std::fmod(bearing - orientation, 360.f);
     if (turned < 0.f) turned += 360.f;
-    const auto door = static_cast<std::int32_t>(std::floor(turned / (360.f / static_cast<float>(doors))));
+    // A position that is not a number has no bearing; it lands on the first door instead of an undefined one.
+    const std::int32_t door = dg::FloorToInt(turned / (360.f / static_cast<float>(doors)));
     return std::clamp(door, 0, doors - 1);
 }
 
