@@ -198,6 +198,8 @@ DrawItem ItemFor(const Renderer& r, const Material* m, const Vector3& centre, co
     d.sortingLayer = r.sortingLayerID();
     d.sortingOrder = r.sortingOrder;
     d.distance = Vector3::Distance(centre, eye);
+    // A renderer at a NaN position sorts as the nearest: a NaN distance would break the sort's ordering.
+    if (std::isnan(d.distance)) d.distance = 0.f;
     d.order = r.GetInstanceID();
     return d;
 }
