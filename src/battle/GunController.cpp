@@ -5,6 +5,8 @@
 namespace KelProject {
 
 void GunController::Describe(dg::Fields& f) {
+    f.Field("gunId", &GunController::gunId);
+    f.Field("type", &GunController::type);
     f.Field("clipDamage", &GunController::clipDamage);
     f.Field("dps", &GunController::dps);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "foundation/config/ConfigUpgradeWeapon.h"
 
 namespace KelProject {
 
@@ -17,6 +18,10 @@ public:
     std::int32_t getClipDamage() const { return clipDamage; }
     float getDPS() const { return dps; }
 
+    GunType gunType() const { return type; }
+
+    std::int32_t gunId = 0;          // the held gun
+    GunType type = GunType::Normal;  // the held gun's kind
     std::int32_t clipDamage = 0; // damage of one clip of the held gun
     float dps = 0.f;             // damage per second of the held gun
     int lastHits = 0;

@@ -1,12 +1,83 @@
 #include "battle/PlayerController.h"
 
+#include <algorithm>
+
+#include "battle/Gameplay.h"
 #include "battle/GunController.h"
+#include "battle/MapBattleLinks.h"
+#include "battle/MapZombieGenerator.h"
 #include "engine/core/Registry.h"
+#include "foundation/bus/BusMessages.h"
+#include "game/KelSystem.h"
+#include "zombies/ZombieBase.h"
 
 namespace KelProject {
 
-void PlayerController::Describe(dg::Fields& f) { f.Field("gun", &PlayerController::gun); }
+void ZoneClips::Describe(dg::Fields& f) { f.Field("clips", &ZoneClips::clips); }
+
+void PlayerController::Describe(dg::Fields& f) {
+    f.Field("gun", &PlayerController::gun);
+    f.Field("maxHp", &PlayerController::maxHp);
+    f.Field("clipEndGame", &PlayerController::clipEndGame);
+    f.Field("clipZone", &PlayerController::clipZone);
+}
 
 DG_REGISTER_COMPONENT(PlayerController);
+
+void PlayerController::Init() {
+    ++inits;
+    hp = std::max(1, maxHp);
+    dameTake = 0;
+    lastAttacker.clear();
+    // The timetable's clock runs from the moment the player stands ready.
+    if (MapZombieGenerator* g = MapZombieGenerator::instance.get()) g->RealRUN = true;
+}
+
+void PlayerController::BeHit(std::int32_t damage, ZombieModel, ZombieBase* zombie) {
+    if (isDead()) return;
+    Gameplay* battle = Gameplay::Find();
+    if (battle && battle->isCheatInvisble) return;
+    damage = std::max(0, damage);
+    hp = std::max(0, hp - damage);
+    dameTake = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{dameTake} + damage, INT32_MAX));
+    if (zombie) lastAttacker = zombie->gameObject()->name();
+    if (battle) {
+        battle->isAttacked = true;
+        ++battle->CountPlayerBehit;
+        battle->zombieLastHit = lastAttacker;
+    }
+    KelSystem* system = KelSystem::instance.get();
+    // The untouched bit of the battle's result flags goes with the first hit.
+    MapBattleLinks::flagAchievement &= ~2;
+    if (!system || !system->eventBus) return;
+    EventBus::PlayerEvent hit(EventBus::PlayerEvent::Reason::BeHit);
+    hit.player = this;
+    hit.attacker = zombie;
+    system->eventBus->Post(hit);
+    if (hp == 0) {
+        EventBus::PlayerEvent dead(EventBus::PlayerEvent::Reason::Dead);
+        dead.player = this;
+        dead.attacker = zombie;
+        system->eventBus->Post(dead);
+    }
+}
+
+float PlayerController::GetHpPercent() const {
+    if (maxHp <= 0) return 0.f;
+    return std::clamp(static_cast<float>(hp) / static_cast<float>(maxHp), 0.f, 1.f);
+}
+
+std::int32_t PlayerController::aidKits() const {
+    KelSystem* system = KelSystem::instance.get();
+    return system ? system->aidKitCount() : 0;
+}
+
+void PlayerController::AddAidKits(std::int32_t count) {
+    if (KelSystem* system = KelSystem::instance.get()) system->set_aidKitCount(system->aidKitCount() + count);
+}
+
+void PlayerController::AddGrenades(std::int32_t count) {
+    if (KelSystem* system = KelSystem::instance.get()) system->set_grenadesCount(system->grenadesCount() + count);
+}
 
 } // namespace KelProject

@@ -1,24 +1,51 @@
 #pragma once
-// The player in battle. Aim, fire, hit points and skills come with the battle; the shell starts the player when
-// a battle begins, unloads it when the machine leaves the game states, and reaches its gun rig.
+// The player in battle. Aim and fire come with the gun rig; this keeps the player's hit points, takes the
+// zombies' hits (announced on the bus, the last one as the death), and the shell starts and unloads it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
+#include "foundation/KelEnums.h"
 
 namespace KelProject {
 
 class GunController;
+class ZombieBase;
+
+// The background music of one city district.
+struct ZoneClips {
+    static void Describe(dg::Fields& f);
+    std::vector<std::string> clips;
+};
 
 class PlayerController : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
 
-    // The battle starts: the player takes its stand and its gun.
-    void Init() { ++inits; }
+    // The battle starts: full hit points, the player takes its stand and its gun.
+    void Init();
     // The player leaves: its battle state goes.
     void UnLoad() { ++unloads; }
 
+    // A zombie's hit: hit points drop by the damage (not below 0); the hit is announced (BeHit) and, at 0, the
+    // death (Dead) once. Ignored once dead and while the developer invisibility is on.
+    void BeHit(std::int32_t damage, ZombieModel model, ZombieBase* zombie);
+    bool isDead() const { return hp <= 0; }
+    float GetHpPercent() const; // 0..1
+    std::int32_t aidKits() const;
+    void AddAidKits(std::int32_t count);   // through the profile
+    void AddGrenades(std::int32_t count);  // through the profile
+
     dg::Ref<GunController> gun; // the gun rig
+    std::int32_t maxHp = 1000;  // authored on the player template
+    std::int32_t hp = 1000;
+    std::int32_t dameTake = 0;  // damage taken this battle
+    std::string lastAttacker;   // object name of the zombie that hit last
+    std::vector<std::string> clipEndGame; // music of the two cities' final battles
+    std::vector<ZoneClips> clipZone;      // music by district, zone id - 1
     int inits = 0;
     int unloads = 0;
 };

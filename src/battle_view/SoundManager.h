@@ -25,6 +25,11 @@ public:
         return 0.f;
     }
 
+    // The battle's background music; with loopBG the list repeats.
+    void SetBackgroundClips(std::vector<std::string> clips) { backgroundClips = std::move(clips); }
+
+    bool loopBG = false;
+    std::vector<std::string> backgroundClips;
     int resourceLoads = 0;
     bool musicOn = false;
     std::vector<std::string> played; // the clips asked for, in order

@@ -73,6 +73,20 @@ enum class AppearanceType : std::int32_t {
     Jump_Lancan = 12,
 };
 
+// The special skills and burn kinds; also what killed a zombie (None for a gun).
+enum class Skill_Type : std::int32_t {
+    None = 0,
+    Fire = 1,
+    Ice = 2,
+    Lightning = 3,
+    FireEnvir = 4,
+    FireMiniGrenade = 5,
+    FireSpecal = 6,
+    OnFire1 = 7,
+    OnFire2 = 8,
+    OnFire3 = 9,
+};
+
 // Which body parts a zombie model has lost.
 enum class ModelStatus : std::int32_t {
     Full = 0,

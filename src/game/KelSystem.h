@@ -212,6 +212,25 @@ public:
     std::int32_t locShowedRating = 0;
     static inline bool skipLastHit = false;
 
+    // The running battle's counters and figures, written by the battle controller. The result flags and the
+    // cash multiplier live in MapBattleLinks, where the map's progression reads them.
+    std::int32_t flagAchievementOld = 0;   // the location's stored value from before the battle
+    static inline std::int32_t cashToReach = 0; // the battle's cash target
+    float cashReachRatio = 1.f;            // handed to the target and not used
+    std::int32_t moneyWillGet = 0;         // cash of a won battle, shown by the result screen
+    std::int32_t lastBattlePlayed = 0;
+    bool isNewBattle = false;              // the battle was a location's first win
+    std::int32_t dam_received = 0;
+    std::int32_t zomebie_in_levels = 0;    // kills of the battle
+    std::int32_t head_shot = 0;            // head-shot kills of the battle
+    float percentLoseReward = 30.f;        // share of coins paid after a loss
+    static inline std::int32_t zombieKilled = 0;
+    static inline std::int32_t headShots = 0;
+    static inline std::int32_t comboKillBonus = 0;
+    static inline std::int32_t headShotContinuously = 0;
+    // The developer shortcuts of the battle (pointer gestures); only development builds switch them on.
+    static inline bool useNewCheat = false;
+
     std::int32_t BattleResult() const { return iBattleResult; }
     // A win (above 0) starts the last-hit slow motion once.
     void set_BattleResult(std::int32_t value);

@@ -5,18 +5,22 @@
 // classes into their own files).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "battle/BulletHit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "foundation/KelEnums.h"
 
 namespace KelProject {
 
 class FastCollider;
 class ZombieBase;
+struct ZombieSpawned;
 
 // Body parts and other shootable pieces, one bit each so that a zombie's missing parts fit in one mask.
 enum class ZombiePart : std::int32_t {
@@ -78,9 +82,41 @@ public:
 
 class ZombieBase : public dg::Component {
 public:
+    // Where a zombie is in its life. A pooled zombie is Pooled until the pool hands it out again.
+    enum class State : std::int32_t { Pooled = 0, Waiting, Appearing, Walking, Attacking, Dying, Dead };
+
     static void Describe(dg::Fields& f);
 
+    void Update() override;
     void OnDestroy() override;
+
+    // ---- life in battle ----
+    // Set up from a spawn record: the zombie-table row by the traveller's id, hit points (the largest int for
+    // 0 or less), damage, hat and shield, body scale. The health bias is not applied to the hit points.
+    void Init(std::shared_ptr<ZombieSpawned> record, float healthBias);
+    // Starts the entrance at the position facing the yaw; the zombie then walks to its way point, if any, and
+    // on to the ground point under the player, where it attacks. False when it cannot start.
+    bool StartAction(AppearanceType appearance, dg::Vector3 position, float yawDegrees);
+    void startZombieOnMap();            // shows the shadow once acting
+    void SetSlowMotion(float factor);   // movement and animation speed factor
+    bool isOnAir() const;               // feet more than 0.3 above the origin
+    bool isAppearing() const { return state == State::Appearing; }
+    dg::Vector3 getTopPosition() const; // the head raised by its radius, the origin without a head
+    void setEyes(bool visible) { eyesVisible = visible; }
+    // Back to the pool (the battle controller learns that it left the scene).
+    void Despawn();
+    bool IsInitialized() const { return !isInPool && initialized; }
+    // A gun hit: a head takes twice the damage, shield and hat hits go to the equipment. Nothing on a dead one.
+    void BeHit(std::int32_t damage, ZombiePart part, dg::Vector3 point, dg::Vector3 direction, bool isCrit,
+               bool byFlameThrower);
+    // Dies at once as if hit there (the developer kill and tests).
+    void Kill(ZombiePart part, Skill_Type hitType = Skill_Type::None);
+    // The boss kinds: their death wins the battle.
+    virtual bool IsBoss() const { return false; }
+    void SetRoute(std::int32_t index) { routeIndex = index; }
+    ZombieModel zombieType() const { return model; }
+    // Hit points at set-up: the base of the kill reward.
+    std::int32_t totalHPAtStart() const { return hpAtStart; }
 
     // The zombie registered for a root object; null when none is.
     static ZombieBase* findZombie(const dg::GameObject* root);
@@ -103,7 +139,28 @@ public:
     // Counts a head shot of the current shot; the battle controller installs it, empty means nobody counts.
     static inline std::function<void()> onHeadShot;
 
+    // ---- battle state ----
+    std::shared_ptr<ZombieSpawned> zombieInfo;     // written when spawned
+    ZombieModel model = ZombieModel::None;         // authored on the template: the table row's model
+    State state = State::Pooled;
+    std::int32_t misspart = 0;                     // ZombiePart bits of missing body parts
+    std::int32_t damage = 0;                       // per hit on the player
+    float originalSpeed = 1.f;                     // the traveller's speed, written before the start
+    float walkSpeed = 1.f;                         // authored: units per second at speed 1
+    float attackRange = 1.5f;                      // authored: distance to the target point it attacks from
+    float attackInterval = 1.5f;                   // authored: seconds between hits on the player
+    float despawnDelay = 2.f;                      // authored: seconds from death to leaving the scene
+    float slowMotion = 1.f;
+    float stateTime = 0.f;                         // seconds in the current state
+    bool initialized = false;                      // set-up done
+    bool eyesVisible = true;
+    bool shadowVisible = false;
+    std::int32_t routeIndex = 0;                   // crawl or fly route
+    dg::Ref<dg::Transform> curWayPoint;            // a walker heads here first
+    std::vector<dg::Ref<dg::Transform>> myBounds;  // authored points on the body (area-fire reach)
+
     std::int32_t totalHP = 0;                      // hit points left
+    std::int32_t hpAtStart = 0;                    // hit points at set-up
     bool isDeadAlready = false;                    // the death has been handled
     bool isHeadshot = false;                       // the last shot took the head
     bool isInPool = false;                         // returned to the zombie pool
