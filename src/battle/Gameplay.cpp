@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Build.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
@@ -207,12 +208,14 @@ void Gameplay::StartZombieGenerator() {
     for (std::size_t i = 0; i < spawnPoints.size(); ++i)
         spawnLoops.push_back(StartCoroutine(SpawnLoop(static_cast<std::int32_t>(i))));
     std::int64_t base = g ? g->getMaxMoney(system ? system->cashReachRatio : 1.f) : 0;
-    std::int32_t zone = location ? location->zoneId : 0;
-    if (zone >= 1 && zone <= 5)
-        base = dg::FloatToIntTrunc(static_cast<double>(base) * static_cast<double>(ZoneCashShare(zone)));
-    std::int64_t target = KelUtil::RoundCashForTarget(base);
-    if (location && location->isEndless()) target = 0;
-    KelSystem::cashToReach = dg::ClampToInt32(target);
+    KelSystem::cashToReach = CashTarget(base, location ? location->zoneId : 0, location && location->isEndless());
+}
+
+std::int32_t Gameplay::CashTarget(std::int64_t base, std::int32_t zoneId, bool endless) {
+    if (endless) return 0;
+    if (zoneId >= 1 && zoneId <= 5)
+        base = dg::FloatToIntTrunc(static_cast<double>(base) * static_cast<double>(ZoneCashShare(zoneId)));
+    return dg::ClampToInt32(KelUtil::RoundCashForTarget(base));
 }
 
 void Gameplay::InitZombieWaves() {
@@ -445,8 +448,17 @@ Gameplay::PAD_DIR Gameplay::getTouchDir(dg::Vector2 touch) {
     return PAD_DIR::None;
 }
 
+void Gameplay::KillAllZombiesCheat() {
+    if (!dg::Build::IsDevelopment()) return;
+    std::vector<dg::Ref<ZombieBase>> alive = zombies; // deaths take themselves out of the list
+    for (const auto& z : alive)
+        if (ZombieBase* zombie = z.get(); zombie && !zombie->isDead()) zombie->Kill(ZombiePart::Head);
+}
+
 void Gameplay::UpdateCheats() {
-    if (!KelSystem::useNewCheat || !dg::Input::GetMouseButtonDown(0)) return;
+    if (!KelSystem::useNewCheat || !dg::Build::IsDevelopment()) return;
+    if (dg::Input::GetKeyDown(dg::KeyCode::K)) KillAllZombiesCheat();
+    if (!dg::Input::GetMouseButtonDown(0)) return;
     dg::Vector3 mouse = dg::Input::mousePosition();
     float w = static_cast<float>(std::max(1, dg::Screen::width()));
     float h = static_cast<float>(std::max(1, dg::Screen::height()));

@@ -38,7 +38,7 @@ class ZombiePlacement;
 // The zombies waiting at one spawn point, first in first out.
 struct SpawnPointQueue {
     explicit SpawnPointQueue(std::int32_t id) : spawnPointId(id) {}
-    std::size_t Count() const { return zombies.size(); }
+    std::size_t Count() const { return zombies.size() - head; }
 
     std::int32_t spawnPointId = 0;
     std::vector<std::shared_ptr<ZombieSpawned>> zombies; // front is next
@@ -101,6 +101,11 @@ public:
     // The fog density now (the scene's, which the renderer reads).
     float FogDensity() const;
     static PAD_DIR getTouchDir(dg::Vector2 touch01);
+    // The battle's cash target from the timetable's worth: a share by zone, cut to two leading digits; none at
+    // an endless location.
+    static std::int32_t CashTarget(std::int64_t base, std::int32_t zoneId, bool endless);
+    // Development builds: every zombie on the scene dies of a head shot (the K key).
+    void KillAllZombiesCheat();
 
     // ---- kills, rewards and the end ----
     void OnZombieEvent(ZombieEvent& message);

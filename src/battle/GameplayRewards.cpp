@@ -9,6 +9,7 @@
 #include "battle/PlayerController.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Build.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/util/Numbers.h"
 #include "engine/util/Random.h"
@@ -302,6 +303,7 @@ void Gameplay::applyAllGift() {
 }
 
 void Gameplay::setWinCheat() {
+    if (!dg::Build::IsDevelopment()) return;
     totalReward.clear();
     AddTotalReward(CashRow(KelSystem::cashToReach));
     KelSystem::skipLastHit = true;

@@ -228,8 +228,8 @@ public:
     static inline std::int32_t headShots = 0;
     static inline std::int32_t comboKillBonus = 0;
     static inline std::int32_t headShotContinuously = 0;
-    // The developer shortcuts of the battle (pointer gestures); only development builds switch them on.
-    static inline bool useNewCheat = false;
+    // The developer shortcuts of the battle (pointer gestures, the kill key); they work only in development builds.
+    static inline bool useNewCheat = true;
 
     std::int32_t BattleResult() const { return iBattleResult; }
     // A win (above 0) starts the last-hit slow motion once.

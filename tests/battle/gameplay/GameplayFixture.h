@@ -1,0 +1,120 @@
+#pragma once
+// A battle without a scene file: the profile, a city of one hospital location (zone 2, two doors) and its
+// scheduler, a controller with two spawn points, a player, and zombies made on the spot.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/Gameplay.h"
+#include "battle/GunController.h"
+#include "battle/MapBattleLinks.h"
+#include "battle/PlayerController.h"
+#include "battle/ZombiePlacement.h"
+#include "battle/map/MapFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/time/Time.h"
+#include "zombies/ZombieBase.h"
+#include "zombies/ZombieEvent.h"
+
+namespace gameplay_test {
+
+using KelProject::AppearanceType;
+using KelProject::Gameplay;
+using KelProject::GunType;
+using KelProject::ZombieBase;
+using KelProject::ZombieEvent;
+using KelProject::ZombieModel;
+using KelProject::ZombiePart;
+using KelProject::ZombiePlacement;
+using KelProject::ZombieTraveler;
+
+class GameplayTest : public map_test::MapTest {
+protected:
+    static constexpr std::int32_t kLocation = 21;
+
+    void SetUp() override {
+        MapTest::SetUp();
+        dg::Engine::SetFrameTime(1.f / 60.f);
+        location = Add("Zone2_1", kLocation, 2, dg::Vector3{});
+        location->doorInfos.resize(2);
+        generator->RegisterLevels();
+        location->OnEnable(); // registers the battle record
+        system->selectedMissionId = kLocation;
+        GivePlayer();
+        system->player->maxHp = 100;
+        system->player->Init();
+        gun = system->player->gameObject()->AddComponent<KelProject::GunController>();
+        system->player->gun = gun;
+        auto* battle = dg::GameObject::Create("Gameplay");
+        for (int i = 0; i < 2; ++i) {
+            auto* point = dg::GameObject::Create("Spawn" + std::to_string(i));
+            point->transform()->set_position(dg::Vector3{10.f * static_cast<float>(i), 0.f, 20.f});
+            points.push_back(point->AddComponent<ZombiePlacement>());
+            pointObjects.push_back(point);
+        }
+        gameplay = battle->AddComponent<Gameplay>();
+        for (auto* p : pointObjects) gameplay->zombieSpawnPoints.emplace_back(p->transform());
+        dg::Engine::Step(); // Start: the bus handlers
+    }
+
+    void TearDown() override {
+        dg::Time::set_timeScale(1.f);
+        MapTest::TearDown();
+    }
+
+    // The loader's three steps, then the battle under way.
+    void LoadBattle() {
+        gameplay->InitBattleData();
+        gameplay->InitZombieWaves();
+        gameplay->StartInitBattle();
+        system->isGameStarted = true;
+    }
+
+    // A zombie of the model with these hit points, spawned as far as the controller is concerned.
+    ZombieBase* Zombie(ZombieModel model, std::int32_t hp = 100) {
+        auto* object = dg::GameObject::Create("Zombie" + std::to_string(made++));
+        auto* z = object->AddComponent<ZombieBase>();
+        auto record = std::make_shared<KelProject::ZombieSpawned>();
+        record->zombieConfig = std::make_shared<ZombieTraveler>();
+        record->zombieConfig->type = model;
+        record->zombieConfig->hp = hp;
+        record->zombieBase = z;
+        z->zombieInfo = record;
+        z->model = model;
+        z->totalHP = hp;
+        z->hpAtStart = hp;
+        z->state = ZombieBase::State::Walking;
+        gameplay->zombies.emplace_back(z);
+        ++gameplay->currZombieAlive;
+        ++gameplay->currZombieActive;
+        return z;
+    }
+
+    // What a zombie's death tells the controller: the message, then the direct call.
+    void Die(ZombieBase* z, ZombiePart part, KelProject::Skill_Type hitType = KelProject::Skill_Type::None) {
+        z->totalHP = 0;
+        ZombieEvent dead(ZombieEvent::Reason::Dead);
+        dead.zombie = z;
+        dead.hitPart = part;
+        dead.hitType = hitType;
+        system->eventBus->Post(dead);
+        gameplay->ReallyDead(*z);
+    }
+
+    std::int32_t LastPay() const { return gameplay->giftHelper ? gameplay->giftHelper->number : -1; }
+    std::int32_t CashRow() const {
+        auto row = gameplay->getReward(KelProject::eTypeLuckyGift::GameMoney, 0);
+        return row ? row->number : 0;
+    }
+
+    KelProject::MapZombieLocation* location = nullptr;
+    Gameplay* gameplay = nullptr;
+    KelProject::GunController* gun = nullptr;
+    std::vector<ZombiePlacement*> points;
+    std::vector<dg::GameObject*> pointObjects;
+    int made = 0;
+};
+
+} // namespace gameplay_test
