@@ -17,7 +17,7 @@ std::string Usage() {
     return "usage: deadgaze [--headless] [--frames N] [--dt S] [--seed N] [--assets DIR] [--data-dir DIR]\n"
            "                [--window WxH] [--screenshot FILE@FRAME] [--input FILE] [--log FILE]"
 #if DEADGAZE_DEVELOPMENT
-           " [--dev-start SCENE]"
+           " [--dev-start SCENE] [--dev-battle LOCATION]"
 #endif
            "\n";
 }
@@ -74,6 +74,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--dev-start") {
             if (!value(v)) return std::nullopt;
             o.devStart = v;
+        } else if (a == "--dev-battle") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.devBattle) || o.devBattle <= 0) {
+                error = "--dev-battle needs a map location id above 0";
+                return std::nullopt;
+            }
 #endif
         } else if (a == "--help" || a == "-h") {
             error = "";

@@ -18,6 +18,7 @@ struct Options {
     std::string inputScript;
     std::string logFile;
     std::string devStart;      // developer builds: a scene name or index to start in
+    int devBattle = 0;         // developer builds: the map location whose battle starts once the map is reached
 };
 
 // Parses argv; on failure returns nullopt and fills error.

@@ -57,6 +57,7 @@ bool Setup(const app::Options& o) {
         return false;
     }
     if (!o.devStart.empty() && !SetDeveloperStart(o.devStart)) return false;
+    if (o.devBattle > 0) KelProject::FastLogin::commandLineBattle = o.devBattle;
     return dg::SceneManager::LoadSceneImmediate(0);
 }
 

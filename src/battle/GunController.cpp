@@ -6,7 +6,7 @@ namespace KelProject {
 
 void GunController::Describe(dg::Fields& f) {
     f.Field("gunId", &GunController::gunId);
-    f.Field("type", &GunController::type);
+    f.Field("gunType", &GunController::type); // "type" names the component in scene files
     f.Field("clipDamage", &GunController::clipDamage);
     f.Field("dps", &GunController::dps);
 }

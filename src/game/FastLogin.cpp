@@ -1,5 +1,7 @@
 #include "game/FastLogin.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/Build.h"
@@ -17,6 +19,11 @@ SceneID FastLogin::DeveloperScene() {
     // Looked up, never created: a scene without the component simply asks for nothing.
     FastLogin* login = dg::FindObjectOfType<FastLogin>();
     return login ? login->sceneID : SceneID::Splash;
+}
+
+std::optional<std::int32_t> FastLogin::TakeDeveloperBattle() {
+    if (!dg::Build::IsDevelopment()) return std::nullopt;
+    return std::exchange(commandLineBattle, std::nullopt);
 }
 
 bool FastLogin::RequestsBattle() {

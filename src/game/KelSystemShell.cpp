@@ -233,6 +233,10 @@ void KelSystem::EnterState(GameState state, GameState old) {
             SaveGameLocal();
             dg::Debug::Log("Profile saved");
         }
+        if (auto battle = FastLogin::TakeDeveloperBattle()) {
+            dg::Debug::Log("Developer battle: location " + std::to_string(*battle));
+            PlayMap(*battle);
+        }
         break;
     case GameState::GAME_STATE_LOADING_SENCE: LoadSceneOfMission(); break;
     case GameState::GAME_STATE_FASTLOGIN: {

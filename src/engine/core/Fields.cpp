@@ -27,7 +27,6 @@ const FieldInfo* Fields::find(std::string_view name) const {
 
 void Fields::Read(void* obj, const nlohmann::json& object, FieldReader& r, bool reportUnknown) const {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == "type") continue;
         const FieldInfo* f = find(it.key());
         r.fieldPath.push_back(it.key());
         if (!f) {

@@ -96,8 +96,10 @@ struct Builder {
             if (c["enabled"].is_boolean()) comp->set_enabled(c["enabled"].get<bool>());
             else r.Error("\"enabled\" must be a bool");
         }
+        // "type" names the component only at this level: a record inside it may have a field of that name.
         json fields = c;
         fields.erase("enabled");
+        fields.erase("type");
         type->fields.Read(static_cast<void*>(comp), fields, r);
         r.fieldPath.clear();
     }

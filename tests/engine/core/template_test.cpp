@@ -14,9 +14,11 @@ enum class Mood { Calm, Angry };
 
 struct Stats {
     int hp = 0;
+    int type = 0; // a record may name a field "type": only a component's own "type" names its class
     std::vector<float> weights;
     static void Describe(dg::Fields& f) {
         f.Field("hp", &Stats::hp);
+        f.Field("type", &Stats::type);
         f.Field("weights", &Stats::weights);
     }
 };
@@ -55,7 +57,7 @@ const char* kZombie = R"({
   "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
   "components": [{"type": "Linker", "hand": {"ref": "Rig/Hand", "component": "Transform"}, "target": "Rig",
                   "mood": "Angry", "small": 200, "offset": [0, 1, 0], "tint": "#FF000080",
-                  "stats": {"hp": 50, "weights": [0.5, 1.5]}, "extra": [{"hp": 1}, {"hp": 2}],
+                  "stats": {"hp": 50, "weights": [0.5, 1.5]}, "extra": [{"hp": 1}, {"hp": 2, "type": 7}],
                   "other": {"ref": "Rig/Hand"}}],
   "children": [{"name": "Rig", "children": [{"name": "Hand", "active": false,
                 "components": [{"type": "Linker"}]}]}]
@@ -84,6 +86,7 @@ TEST_F(TemplateTest, InstantiateReadsEveryFieldKindAndResolvesReferences) {
     EXPECT_EQ(l->stats.weights, (std::vector<float>{0.5f, 1.5f}));
     ASSERT_EQ(l->extra.size(), 2u);
     EXPECT_EQ(l->extra[1].hp, 2);
+    EXPECT_EQ(l->extra[1].type, 7);
     EXPECT_FALSE(z->transform()->Find("Rig/Hand")->gameObject()->activeSelf());
     // Transform::Find sees inactive children; GameObject::Find does not.
     EXPECT_EQ(dg::GameObject::Find("Hand"), nullptr);
