@@ -30,6 +30,8 @@ echo "$states"
 [[ "$states" == *"Battle result: won Game state: GAME_STATE_LOADING_MAP Game state: GAME_STATE_MAP"* ]] ||
   fail "no win followed by the way back to the map"
 grep -q "ExitBattle" "$tmp/run.log" || fail "no exit line"
+grep -qE "Battle rewards paid: cash [1-9]" "$tmp/run.log" || fail "the win paid no cash"
+if grep -q "\[error\]" "$tmp/run.log"; then fail "the run logged errors"; fi
 # A second start reads the stored win.
 "$build/deadgaze" --headless --frames 900 --assets assets --data-dir "$tmp/data" --log "$tmp/run2.log" >/dev/null 2>&1
 grep -q "Local save loaded" "$tmp/run2.log" || fail "the second start found no save"

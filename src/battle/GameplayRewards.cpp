@@ -300,6 +300,8 @@ void Gameplay::applyAllGift() {
     system->isGameResourceChanged = true;
     totalReward.clear();
     system->SaveGame();
+    dg::Debug::Log("Battle rewards paid: cash " + std::to_string(recordCashes) + ", coins " +
+                   std::to_string(recordGolds));
 }
 
 void Gameplay::setWinCheat() {

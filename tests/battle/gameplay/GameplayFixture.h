@@ -42,11 +42,6 @@ protected:
         generator->RegisterLevels();
         location->OnEnable(); // registers the battle record
         system->selectedMissionId = kLocation;
-        GivePlayer();
-        system->player->maxHp = 100;
-        system->player->Init();
-        gun = system->player->gameObject()->AddComponent<KelProject::GunController>();
-        system->player->gun = gun;
         auto* battle = dg::GameObject::Create("Gameplay");
         for (int i = 0; i < 2; ++i) {
             auto* point = dg::GameObject::Create("Spawn" + std::to_string(i));
@@ -55,6 +50,13 @@ protected:
             pointObjects.push_back(point);
         }
         gameplay = battle->AddComponent<Gameplay>();
+        // The controller's creation makes the player from the game's template; the tests use their own.
+        if (system->player) dg::DestroyImmediate(system->player->gameObject());
+        GivePlayer();
+        system->player->maxHp = 100;
+        system->player->Init();
+        gun = system->player->gameObject()->AddComponent<KelProject::GunController>();
+        system->player->gun = gun;
         for (auto* p : pointObjects) gameplay->zombieSpawnPoints.emplace_back(p->transform());
         dg::Engine::Step(); // Start: the bus handlers
     }
