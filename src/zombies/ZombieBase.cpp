@@ -32,10 +32,21 @@ void ZombieEquipment::Describe(dg::Fields& f) {
 DG_REGISTER_COMPONENT(ZombieEquipment);
 
 void ZombieBase::Describe(dg::Fields& f) {
-    f.Field("totalHP",         &ZombieBase::totalHP)
+    f.Field("model",           &ZombieBase::model)
+     .Field("damage",          &ZombieBase::damage)
+     .Field("walkSpeed",       &ZombieBase::walkSpeed)
+     .Field("attackRange",     &ZombieBase::attackRange)
+     .Field("attackInterval",  &ZombieBase::attackInterval)
+     .Field("despawnDelay",    &ZombieBase::despawnDelay)
+     .Field("myBounds",        &ZombieBase::myBounds)
+     .Field("totalHP",         &ZombieBase::totalHP)
      .Field("headCollider",    &ZombieBase::headCollider)
      .Field("fastColliders",   &ZombieBase::fastColliders)
-     .Field("zombieEquipment", &ZombieBase::zombieEquipment);
+     .Field("zombieEquipment", &ZombieBase::zombieEquipment)
+     .Field("hatPiece",        &ZombieBase::hatPiece)
+     .Field("shieldPiece",     &ZombieBase::shieldPiece)
+     .Field("eyes",            &ZombieBase::eyes)
+     .Field("groundHeight",    &ZombieBase::groundHeight);
 }
 DG_REGISTER_COMPONENT(ZombieBase);
 
@@ -103,11 +114,15 @@ void ZombieBase::Register() {
             break;
         }
     }
+    // A piece the zombie does not wear this time still hangs in the hierarchy; it is no body shape either.
     std::vector<dg::Ref<FastCollider>> worn;
+    std::vector<dg::Ref<Equipment>> pieces{hatPiece, shieldPiece};
     if (zombieEquipment) {
-        for (const dg::Ref<Equipment>& e : {zombieEquipment->ShieldEquip, zombieEquipment->HatEquip}) {
-            if (e) worn.insert(worn.end(), e->fastColliders.begin(), e->fastColliders.end());
-        }
+        pieces.push_back(zombieEquipment->ShieldEquip);
+        pieces.push_back(zombieEquipment->HatEquip);
+    }
+    for (const dg::Ref<Equipment>& e : pieces) {
+        if (e) worn.insert(worn.end(), e->fastColliders.begin(), e->fastColliders.end());
     }
     fastColliders.clear();
     for (FastCollider* c : GetComponentsInChildren<FastCollider>(true)) {
@@ -123,6 +138,24 @@ void ZombieBase::Unregister() {
 }
 
 void ZombieBase::OnDestroy() { Unregister(); }
+
+void ZombieBase::setEyes(bool visible) {
+    eyesVisible = visible;
+    if (dg::GameObject* e = eyes.get()) e->SetActive(visible);
+}
+
+bool ZombieBase::CanEffectByFlame() const {
+    switch (model) {
+    case ZombieModel::Homeless:
+    case ZombieModel::CrawlCeiling:
+    case ZombieModel::HomelessFastAppear:
+    case ZombieModel::HomelessJump:
+    case ZombieModel::Machinist:
+    case ZombieModel::Policeman:
+    case ZombieModel::Venom: return true;
+    default: return false;
+    }
+}
 
 bool ZombieBase::isDead() const { return totalHP <= 0 || !gameObject()->activeInHierarchy() || isInPool; }
 

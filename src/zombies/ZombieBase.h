@@ -1,8 +1,10 @@
 #pragma once
 // The zombie base component, and the zombie-side pieces the hit shapes and the hit queries reach: the body-part
-// labels, the part detector on each hit-shape bone, and the worn shield and hat. Only what shot resolution asks
-// of them lives here so far; the zombie behaviour and body subsystems build the rest (and may move the smaller
-// classes into their own files).
+// labels, the part detector on each hit-shape bone, and the worn shield and hat. The base is a plain walker:
+// set up from its spawn record, it enters, walks to its way point and on to the player, attacks at its
+// interval, takes hits and dies; the kinds with behaviour of their own derive from it.
+//   ZombieBase.cpp     registration, the part detector, the shape registry, the shot test
+//   ZombieBaseLife.cpp set-up, entrance, walk, attack, hits, death and the return to the pool
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,8 @@
 namespace KelProject {
 
 class FastCollider;
+class TargetPositionZombie;
+struct ZombieRecord;
 class ZombieBase;
 struct ZombieSpawned;
 
@@ -67,8 +71,9 @@ class Equipment : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
 
-    std::int32_t totalHp = 0;
+    std::int32_t totalHp = 0;                         // full hit points: what breaking it pays
     std::vector<dg::Ref<FastCollider>> fastColliders;
+    std::int32_t curHp = 0;                           // hit points left; it breaks at 0
 };
 
 // What a zombie wears; a missing piece is a null handle.
@@ -102,7 +107,7 @@ public:
     bool isOnAir() const;               // feet more than 0.3 above the origin
     bool isAppearing() const { return state == State::Appearing; }
     dg::Vector3 getTopPosition() const; // the head raised by its radius, the origin without a head
-    void setEyes(bool visible) { eyesVisible = visible; }
+    void setEyes(bool visible);         // the glowing eyes (a head-shot kill puts them out)
     // Back to the pool (the battle controller learns that it left the scene).
     void Despawn();
     bool IsInitialized() const { return !isInPool && initialized; }
@@ -113,6 +118,8 @@ public:
     void Kill(ZombiePart part, Skill_Type hitType = Skill_Type::None);
     // The boss kinds: their death wins the battle.
     virtual bool IsBoss() const { return false; }
+    // The human walkers, which burn.
+    bool CanEffectByFlame() const;
     void SetRoute(std::int32_t index) { routeIndex = index; }
     ZombieModel zombieType() const { return model; }
     // Hit points at set-up: the base of the kill reward.
@@ -169,6 +176,36 @@ public:
     dg::Ref<ZombiePartDetectOnHit> headPart;       // the head detector, registered by the detector
     dg::Ref<ZombiePartDetectOnHit> bodyPart;       // the upper-body detector, registered by the detector
     dg::Ref<ZombieEquipment> zombieEquipment;      // worn shield and hat
+
+    // ---- authored on the template ----
+    dg::Ref<Equipment> hatPiece;                   // the hat the zombie can wear; worn when its record says so
+    dg::Ref<Equipment> shieldPiece;                // likewise the shield
+    dg::Ref<dg::GameObject> eyes;                  // shown while eyesVisible
+    float groundHeight = 0.f;                      // world height of the floor (isOnAir measures from it)
+
+    // ---- set up from the spawn record ----
+    std::shared_ptr<ZombieRecord> zombieConfig;    // the zombie-table row; null without one
+    std::int32_t hatId = 0;                        // 0 none, 1 a light hat, 2 a heavy one
+    std::int32_t shieldId = 0;                     // 0 none, 3 a light shield, 4 a heavy one
+    std::int32_t attackSpeed = 0;                  // table values, kept for the kinds that use them
+    std::int32_t armor = 0;
+    float speedRegenArmor = 0.f;
+    float rightAimBoss = 0.f;
+    AppearanceType appearance = AppearanceType::Normal;
+    float appearTime = 0.f;                        // seconds the entrance lasts
+    float attackTimer = 0.f;                       // seconds since the last hit on the player
+
+    static constexpr float kWayPointReach = 0.5f;  // a way point counts as reached this near
+    static constexpr float kMinAttackInterval = 0.05f; // an authored interval of 0 must not hit every frame
+
+private:
+    void Die(ZombiePart part, Skill_Type hitType);
+    void BreakEquipment(Equipment& piece);
+    void SetDetect(bool on);                       // every hit shape of the zombie answers shots, or none
+    void Walk(float dt);
+    void Attack(float dt);
+    dg::Transform* GroundTarget();                 // the ground point under the player; null without one
+    dg::Ref<TargetPositionZombie> target_;
 };
 
 } // namespace KelProject

@@ -1,25 +1,324 @@
 // The zombie's life in battle: set-up from its spawn record, entrance, walk, attack, death and return to the pool.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "battle/FastCollider.h"
+#include "battle/Gameplay.h"
+#include "battle/PlayerController.h"
+#include "battle/TargetPositionZombie.h"
 #include "battle/ZombieSpawned.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/time/Time.h"
+#include "foundation/config/ConfigManager.h"
+#include "foundation/config/ConfigZombie.h"
+#include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/ZombieEvent.h"
+#include "zombies/ZombiePoolManager.h"
 
 namespace KelProject {
 
-void ZombieBase::Update() {}
+using dg::Vector3;
+
+namespace {
+
+// Hit points after `loss`, never below 0 and computed wide: hit points can be the largest int and a head shot
+// doubles the damage.
+std::int32_t Reduced(std::int32_t hp, std::int64_t loss) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{hp} - std::max<std::int64_t>(loss, 0), 0,
+                                                              INT32_MAX));
+}
+
+// Which of a piece's two looks the zombie wears: the light one while the piece holds less than five times the
+// zombie's own hit points.
+std::int32_t PieceId(std::int32_t pieceHp, std::int32_t zombieHp, std::int32_t light) {
+    if (pieceHp <= 0) return 0;
+    return std::int64_t{pieceHp} < 5 * std::int64_t{zombieHp} ? light : light + 1;
+}
+
+// Puts a piece on (with its hit points) or takes it off; answers the handle the worn slot holds.
+dg::Ref<Equipment> Wear(Equipment* piece, std::int32_t hp) {
+    if (!piece) return {};
+    const bool worn = hp > 0;
+    piece->totalHp = std::max(hp, 0);
+    piece->curHp = piece->totalHp;
+    piece->gameObject()->SetActive(worn);
+    for (const dg::Ref<FastCollider>& c : piece->fastColliders)
+        if (c) c->isActive = worn;
+    return worn ? dg::Ref<Equipment>(piece) : dg::Ref<Equipment>();
+}
+
+// Distance on the ground: zombies walk on the floor whatever the height of the point they head for.
+float GroundDistance(Vector3 a, Vector3 b) { return Vector3(b.x - a.x, 0.f, b.z - a.z).magnitude(); }
+
+void Post(ZombieEvent& message) {
+    KelSystem* system = KelSystem::instance.get();
+    if (system && system->eventBus) system->eventBus->Post(message);
+}
+
+} // namespace
+
+// ---- set-up ------------------------------------------------------------------------------------------------
+
 void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
     zombieInfo = std::move(record);
+    const ZombieTraveler* traveller = zombieInfo ? zombieInfo->zombieConfig.get() : nullptr;
+    if (!traveller) {
+        dg::Debug::LogError("Zombie " + gameObject()->name() +
+                            ": set up without a traveller; it keeps its authored hit points and deals no damage");
+    }
+    zombieConfig.reset();
+    if (traveller) {
+        if (const auto& table = ConfigManager::instance().configZombie) {
+            zombieConfig = table->GetZombieRecord(traveller->id);
+            if (!zombieConfig)
+                dg::Debug::LogError("Zombie " + gameObject()->name() + ": no zombie-table row " +
+                                    std::to_string(traveller->id) + "; its table values stay 0");
+        }
+    }
+    attackSpeed = zombieConfig ? zombieConfig->attackSpeed : 0;
+    armor = zombieConfig ? zombieConfig->armor : 0;
+    speedRegenArmor = zombieConfig ? zombieConfig->speedRegenArmor : 0.f;
+    rightAimBoss = zombieConfig ? zombieConfig->rightAimBoss : 0.f;
+
+    // Hit points 0 or less mean a zombie without a limit. The health bias is deliberately not applied.
+    const std::int32_t hp = traveller ? traveller->hp : totalHP;
+    totalHP = hp > 0 ? hp : INT32_MAX;
+    hpAtStart = totalHP;
+    damage = traveller ? traveller->damage : 0;
+
+    const std::int32_t hat = traveller ? traveller->hat : 0;
+    const std::int32_t shield = traveller ? traveller->shield : 0;
+    hatId = PieceId(hat, totalHP, 1);
+    shieldId = PieceId(shield, totalHP, 3);
+    if (!zombieEquipment) zombieEquipment = GetComponent<ZombieEquipment>();
+    if (ZombieEquipment* worn = zombieEquipment.get()) {
+        worn->HatEquip = Wear(hatPiece.get(), hat);
+        worn->ShieldEquip = Wear(shieldPiece.get(), shield);
+    }
+
+    float size = traveller ? traveller->size : 1.f;
+    float fat = traveller ? traveller->fat : 1.f;
+    // A broken record must not collapse the body (and its hit shapes) to nothing.
+    if (!std::isfinite(size) || size <= 0.f) size = 1.f;
+    if (!std::isfinite(fat) || fat <= 0.f) fat = 1.f;
+    transform()->set_localScale(Vector3(size * fat, size, size * fat));
+
+    misspart = 0;
+    isDeadAlready = false;
+    isHeadshot = false;
+    isInPool = false;
+    slowMotion = 1.f;
+    curWayPoint = nullptr;
+    shadowVisible = false;
+    setEyes(true);
+    state = State::Waiting;
+    stateTime = 0.f;
+    attackTimer = 0.f;
+    Register();
+    SetDetect(true);
     initialized = true;
 }
-bool ZombieBase::StartAction(AppearanceType, dg::Vector3 position, float) {
+
+bool ZombieBase::StartAction(AppearanceType type, Vector3 position, float yawDegrees) {
+    if (!initialized || isInPool || isDeadAlready) return false;
     transform()->set_position(position);
-    state = State::Walking;
+    transform()->set_rotation(dg::Quaternion::Euler(0.f, std::isfinite(yawDegrees) ? yawDegrees : 0.f, 0.f));
+    appearance = type;
+    const float t = KelSystem::TimePlayZombieAppear(type);
+    appearTime = std::isfinite(t) && t > 0.f ? t : 0.f;
+    state = State::Appearing;
+    stateTime = 0.f;
+    attackTimer = 0.f;
     return true;
 }
+
 void ZombieBase::startZombieOnMap() { shadowVisible = true; }
-void ZombieBase::SetSlowMotion(float factor) { slowMotion = factor; }
-bool ZombieBase::isOnAir() const { return false; }
-dg::Vector3 ZombieBase::getTopPosition() const { return transform()->position(); }
-void ZombieBase::Despawn() { isInPool = true; }
-void ZombieBase::BeHit(std::int32_t, ZombiePart, dg::Vector3, dg::Vector3, bool, bool) {}
-void ZombieBase::Kill(ZombiePart, Skill_Type) { totalHP = 0; }
+
+void ZombieBase::SetSlowMotion(float factor) { slowMotion = std::isfinite(factor) ? std::max(factor, 0.f) : 1.f; }
+
+bool ZombieBase::isOnAir() const { return transform()->position().y - groundHeight > 0.3f; }
+
+Vector3 ZombieBase::getTopPosition() const {
+    const FastCollider* head = headCollider.get();
+    if (!head) return transform()->position();
+    if (head->colliderNodes.empty()) return head->transform()->position();
+    const FastColliderNode& node = head->colliderNodes.front();
+    return node.GetWorldCenter() + Vector3::up() * node.GetWorldRadius();
+}
+
+// ---- the frame ---------------------------------------------------------------------------------------------
+
+void ZombieBase::Update() {
+    const float dt = dg::Time::deltaTime();
+    switch (state) {
+    case State::Appearing:
+        stateTime += dt * slowMotion;
+        if (stateTime >= appearTime) {
+            state = State::Walking;
+            stateTime = 0.f;
+            ZombieEvent appear(ZombieEvent::Reason::Appear);
+            appear.zombie = this;
+            Post(appear);
+        }
+        break;
+    case State::Walking:
+        stateTime += dt;
+        Walk(dt * slowMotion);
+        break;
+    case State::Attacking:
+        stateTime += dt;
+        Attack(dt * slowMotion);
+        break;
+    case State::Dying:
+        // The body lies for the delay in game time, slowed or not.
+        stateTime += dt;
+        if (!(stateTime < despawnDelay)) Despawn(); // a broken delay leaves at once rather than never
+        break;
+    default: break;
+    }
+}
+
+dg::Transform* ZombieBase::GroundTarget() {
+    if (!target_) {
+        target_ = TargetPositionZombie::IsInstanceValid() ? TargetPositionZombie::instance()
+                                                          : dg::FindObjectOfType<TargetPositionZombie>();
+    }
+    TargetPositionZombie* t = target_.get();
+    return t ? t->transform() : nullptr;
+}
+
+void ZombieBase::Walk(float dt) {
+    Vector3 at = transform()->position();
+    if (dg::Transform* wayPoint = curWayPoint.get()) {
+        if (!(GroundDistance(at, wayPoint->position()) > kWayPointReach)) curWayPoint = nullptr;
+    }
+    dg::Transform* player = GroundTarget();
+    dg::Transform* goal = curWayPoint ? curWayPoint.get() : player;
+    if (!goal) return; // nothing to walk to: stand
+    const Vector3 to = goal->position();
+    const float distance = GroundDistance(at, to);
+    if (!std::isfinite(distance)) return;
+    if (goal == player && distance <= attackRange) {
+        state = State::Attacking;
+        stateTime = 0.f;
+        attackTimer = 0.f;
+        return;
+    }
+    const Vector3 direction = Vector3::Normalize(Vector3(to.x - at.x, 0.f, to.z - at.z));
+    if (direction == Vector3()) return;
+    float step = walkSpeed * originalSpeed * dt;
+    if (!std::isfinite(step) || step <= 0.f) step = 0.f;
+    // Stop at the attack range (or on the way point) rather than walk through the player.
+    const float stopAt = goal == player ? std::max(attackRange, 0.f) : 0.f;
+    step = std::min(step, std::max(distance - stopAt, 0.f));
+    transform()->set_position(at + direction * step);
+    transform()->set_rotation(dg::Quaternion::LookRotation(direction));
+}
+
+void ZombieBase::Attack(float dt) {
+    dg::Transform* player = GroundTarget();
+    if (!player) return;
+    // The player may step away (stand points); the zombie follows once it is clearly out of reach.
+    const float distance = GroundDistance(transform()->position(), player->position());
+    if (std::isfinite(distance) && distance > attackRange + kWayPointReach) {
+        state = State::Walking;
+        stateTime = 0.f;
+        return;
+    }
+    const float interval = std::isfinite(attackInterval) ? std::max(attackInterval, kMinAttackInterval)
+                                                         : kMinAttackInterval;
+    attackTimer += dt;
+    if (attackTimer < interval) return;
+    attackTimer -= interval;
+    if (attackTimer >= interval) attackTimer = 0.f; // a long frame hits once, not a burst
+    KelSystem* system = KelSystem::instance.get();
+    PlayerController* target = system ? system->player.get() : nullptr;
+    if (target && !target->isDead()) target->BeHit(damage, model, this);
+}
+
+// ---- hits and death ----------------------------------------------------------------------------------------
+
+void ZombieBase::BeHit(std::int32_t amount, ZombiePart part, Vector3, Vector3, bool, bool) {
+    if (!initialized || isDeadAlready || isDead()) return;
+    const std::int64_t hit = std::max<std::int64_t>(amount, 0);
+    if (part == ZombiePart::Shield || part == ZombiePart::Hat) {
+        ZombieEquipment* worn = zombieEquipment.get();
+        Equipment* piece = !worn ? nullptr : part == ZombiePart::Shield ? worn->ShieldEquip.get() : worn->HatEquip.get();
+        if (!piece || piece->curHp <= 0) return;
+        piece->curHp = Reduced(piece->curHp, hit);
+        if (piece->curHp == 0) BreakEquipment(*piece);
+        return;
+    }
+    if (part == ZombiePart::Head) isHeadshot = true;
+    totalHP = Reduced(totalHP, part == ZombiePart::Head ? 2 * hit : hit);
+    if (totalHP == 0) Die(part, Skill_Type::None);
+}
+
+void ZombieBase::Kill(ZombiePart part, Skill_Type hitType) {
+    if (isDeadAlready || isInPool) return;
+    totalHP = 0;
+    Die(part, hitType);
+}
+
+void ZombieBase::BreakEquipment(Equipment& piece) {
+    if (ZombieEquipment* worn = zombieEquipment.get()) {
+        if (worn->HatEquip.get() == &piece) worn->HatEquip = nullptr;
+        if (worn->ShieldEquip.get() == &piece) worn->ShieldEquip = nullptr;
+    }
+    for (const dg::Ref<FastCollider>& c : piece.fastColliders)
+        if (c) c->isActive = false;
+    piece.gameObject()->SetActive(false);
+    ZombieEvent broken(ZombieEvent::Reason::BrokenAmmor);
+    broken.zombie = this;
+    broken.equip = &piece;
+    Post(broken);
+}
+
+void ZombieBase::Die(ZombiePart part, Skill_Type hitType) {
+    if (isDeadAlready) return;
+    isDeadAlready = true;
+    totalHP = 0;
+    state = State::Dying;
+    stateTime = 0.f;
+    SetDetect(false);
+    ZombieEvent dead(ZombieEvent::Reason::Dead);
+    dead.zombie = this;
+    dead.hitPart = part;
+    dead.hitType = hitType;
+    Post(dead);
+    if (Gameplay* battle = Gameplay::Find()) battle->ReallyDead(*this);
+}
+
+void ZombieBase::SetDetect(bool on) {
+    if (FastCollider* head = headCollider.get()) head->isActive = on;
+    for (const dg::Ref<FastCollider>& c : fastColliders)
+        if (c) c->isActive = on;
+    if (ZombieEquipment* worn = zombieEquipment.get()) {
+        for (Equipment* piece : {worn->HatEquip.get(), worn->ShieldEquip.get()}) {
+            if (!piece) continue;
+            for (const dg::Ref<FastCollider>& c : piece->fastColliders)
+                if (c) c->isActive = on;
+        }
+    }
+}
+
+void ZombieBase::Despawn() {
+    if (isInPool || !gameObject()->activeInHierarchy()) return;
+    state = State::Dead;
+    if (Gameplay* battle = Gameplay::Find()) battle->ZombieDestroyed(*this);
+    // The pool that made the zombie holds it; a zombie made elsewhere goes to the battle's pool.
+    ZombiePoolManager* pool = GetComponentInParent<ZombiePoolManager>();
+    if (!pool) {
+        KelSystem* system = KelSystem::instance.get();
+        pool = system ? system->zombilePool.get() : nullptr;
+    }
+    if (pool) pool->Return(*this);
+    else gameObject()->SetActive(false);
+}
 
 } // namespace KelProject

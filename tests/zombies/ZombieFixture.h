@@ -1,0 +1,118 @@
+#pragma once
+// A battle's zombie side without a scene file: the game-state object "System" with its pool child, a player at
+// the origin with the ground point under it, the authored templates, and what the zombies post on the bus.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/FastCollider.h"
+#include "battle/Gameplay.h"
+#include "battle/PlayerController.h"
+#include "battle/TargetPositionZombie.h"
+#include "battle/ZombieSpawned.h"
+#include "battle/map/MapFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Template.h"
+#include "engine/time/Time.h"
+#include "zombies/ZombieBase.h"
+#include "zombies/ZombieEvent.h"
+#include "zombies/ZombiePoolManager.h"
+
+namespace zombie_test {
+
+using dg::Vector3;
+using KelProject::Equipment;
+using KelProject::Gameplay;
+using KelProject::Skill_Type;
+using KelProject::ZombieBase;
+using KelProject::ZombieEvent;
+using KelProject::ZombieModel;
+using KelProject::ZombiePart;
+using KelProject::ZombiePoolManager;
+using KelProject::ZombieSpawned;
+using KelProject::ZombieTraveler;
+
+// Every zombie message of a test, in order.
+struct ZombieLog {
+    struct Entry {
+        ZombieEvent::Reason reason;
+        ZombieBase* zombie;
+        ZombiePart part;
+        Skill_Type type;
+        Equipment* equip;
+    };
+    std::vector<Entry> entries;
+    void On(ZombieEvent& e) { entries.push_back({e.reason, e.zombie.get(), e.hitPart, e.hitType, e.equip.get()}); }
+    int Count(ZombieEvent::Reason r) const {
+        int n = 0;
+        for (const Entry& e : entries) n += e.reason == r;
+        return n;
+    }
+};
+
+class ZombieTest : public map_test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
+        GivePlayer();
+        system->player->maxHp = 1000;
+        system->player->Init();
+        auto* poolObject = dg::GameObject::Create("ZombiePoolManager");
+        poolObject->transform()->SetParent(system->transform(), false);
+        pool = poolObject->AddComponent<ZombiePoolManager>();
+        system->zombilePool = pool;
+        target = dg::GameObject::Create("TargetPositionZombie")->AddComponent<KelProject::TargetPositionZombie>();
+        system->eventBus->Register(&zombieLog, &ZombieLog::On);
+    }
+
+    void TearDown() override {
+        system->eventBus->Unregister(&zombieLog, &ZombieLog::On);
+        dg::Time::set_timeScale(1.f);
+        MapTest::TearDown();
+    }
+
+    // The battle controller, started (its bus handlers registered).
+    Gameplay* Controller() {
+        gameplay = dg::GameObject::Create("Gameplay")->AddComponent<Gameplay>();
+        dg::Engine::Step();
+        return gameplay;
+    }
+
+    void UseTemplate(ZombieModel model) {
+        pool->SetTemplate(model, dg::Template::Load(ZombiePoolManager::TemplatePath(model)));
+        ASSERT_TRUE(pool->HasTemplate(model));
+    }
+
+    static std::shared_ptr<ZombieSpawned> Record(ZombieModel model, std::int32_t hp, std::int32_t damage = 10) {
+        auto record = std::make_shared<ZombieSpawned>();
+        record->zombieConfig = std::make_shared<ZombieTraveler>();
+        record->zombieConfig->type = model;
+        record->zombieConfig->id = static_cast<std::int32_t>(model) * 100 + 1;
+        record->zombieConfig->hp = hp;
+        record->zombieConfig->damage = damage;
+        return record;
+    }
+
+    // A zombie of the model from the pool, set up from the record.
+    ZombieBase* Spawn(ZombieModel model, std::shared_ptr<ZombieSpawned> record, Vector3 at = Vector3(0, 0, 10)) {
+        dg::Transform* t = pool->SpawnZombieType(model, std::move(record), at, true, 1.f);
+        return t ? t->gameObject()->GetComponent<ZombieBase>() : nullptr;
+    }
+    ZombieBase* Spawn(ZombieModel model, std::int32_t hp = 100) { return Spawn(model, Record(model, hp)); }
+
+    // Frames until `seconds` of game time have passed.
+    static void Run(float seconds) {
+        const int frames = static_cast<int>(seconds / dg::Engine::FrameTime() + 0.5f);
+        dg::Engine::Step(frames);
+    }
+
+    ZombiePoolManager* pool = nullptr;
+    KelProject::TargetPositionZombie* target = nullptr;
+    Gameplay* gameplay = nullptr;
+    ZombieLog zombieLog;
+};
+
+} // namespace zombie_test
