@@ -7,6 +7,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/util/Random.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -73,6 +75,35 @@ void ZombiePartDetectOnHit::EnableDetect() {
 
 void ZombiePartDetectOnHit::DisableDetect() {
     if (fastCollider) fastCollider->isActive = false;
+}
+
+namespace {
+
+bool IsBodyOrLimb(ZombiePart part) {
+    const auto bit = static_cast<std::int32_t>(part);
+    return bit >= static_cast<std::int32_t>(ZombiePart::BodyUpper) &&
+           bit <= static_cast<std::int32_t>(ZombiePart::RightLegBelow);
+}
+
+} // namespace
+
+bool ZombiePartDetectOnHit::BeHit(Vector3 point, Vector3 direction, std::int32_t damage, bool isShotGun) {
+    ZombieBase* z = zombie();
+    if (!z) return true;
+    if (z->isProtected) return z->isDead();
+    if (z->isDead()) return true;
+    ZombiePart hitPart = part;
+    if (IsBodyOrLimb(part)) {
+        const KelSystem* system = KelSystem::instance.get();
+        const float chance = system ? system->getPercentHeadShot() : 0.f;
+        const bool aloft = (isShotGun || z->model == ZombieModel::Toad) && z->isOnAir();
+        if (dg::Random::Value() < chance || aloft) {
+            hitPart = ZombiePart::Head;
+            if (const FastCollider* head = z->headCollider.get()) point = head->transform()->position();
+        }
+    }
+    z->BeHit(damage, hitPart, point, direction, false, false);
+    return true;
 }
 
 ZombieBase* ZombiePartDetectOnHit::zombie() const {

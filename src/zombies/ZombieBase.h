@@ -58,6 +58,11 @@ public:
     void Init(); // takes the shape on this object again
     void EnableDetect();
     void DisableDetect();
+    // A bullet of the held gun meets this part: the damage and the shotgun flag are the gun's (the gun rig's
+    // GetDamage and isShotGun). A body or limb hit becomes a head hit on the gun's extra head-shot chance, or for
+    // a shotgun or a toad while the zombie is in the air. False only while the zombie is protected and alive;
+    // true, doing nothing, for a part of no zombie.
+    bool BeHit(dg::Vector3 point, dg::Vector3 direction, std::int32_t damage, bool isShotGun);
     // The zombie this part belongs to; null for a part of no zombie.
     ZombieBase* zombie() const;
 
@@ -171,6 +176,7 @@ public:
     bool isDeadAlready = false;                    // the death has been handled
     bool isHeadshot = false;                       // the last shot took the head
     bool isInPool = false;                         // returned to the zombie pool
+    bool isProtected = false;                      // shots at its parts do nothing (a boss between phases)
     dg::Ref<FastCollider> headCollider;            // the head shape
     std::vector<dg::Ref<FastCollider>> fastColliders; // the body shapes, tested in order
     dg::Ref<ZombiePartDetectOnHit> headPart;       // the head detector, registered by the detector

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "battle/FastCollider.h"
@@ -75,9 +76,11 @@ void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
     if (traveller) {
         if (const auto& table = ConfigManager::instance().configZombie) {
             zombieConfig = table->GetZombieRecord(traveller->id);
-            if (!zombieConfig)
-                dg::Debug::LogError("Zombie " + gameObject()->name() + ": no zombie-table row " +
-                                    std::to_string(traveller->id) + "; its table values stay 0");
+            // Said once per id: the base walker reads nothing it needs from the row, and a battle spawns dozens.
+            static std::set<std::int32_t> missing;
+            if (!zombieConfig && missing.insert(traveller->id).second)
+                dg::Debug::LogWarning("Zombie table: no row " + std::to_string(traveller->id) + " for " +
+                                      gameObject()->name() + "; its armour and attack-speed values stay 0");
         }
     }
     attackSpeed = zombieConfig ? zombieConfig->attackSpeed : 0;

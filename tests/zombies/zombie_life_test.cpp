@@ -121,6 +121,46 @@ TEST_F(ZombieLifeTest, HitsByPart) {
     }
 }
 
+TEST_F(ZombieLifeTest, APartDetectorPassesTheHitOn) {
+    struct Case {
+        const char* name;
+        ZombiePart part;
+        bool shotGun, toad, aloft, isProtected, dead;
+        bool answer;
+        std::int32_t left; // hit points after a 10-damage bullet
+    };
+    const Case cases[] = {
+        {"a body hit on the ground", ZombiePart::BodyUpper, false, false, false, false, false, true, 90},
+        {"a limb hit on the ground", ZombiePart::RightArmBelow, true, false, false, false, false, true, 90},
+        {"a head hit", ZombiePart::Head, false, false, false, false, false, true, 80},
+        {"a shotgun on a zombie in the air takes the head", ZombiePart::BodyBelow, true, false, true, false, false,
+         true, 80},
+        {"any gun on a toad in the air takes the head", ZombiePart::LeftLegUpper, false, true, true, false, false,
+         true, 80},
+        {"a normal gun on a zombie in the air does not", ZombiePart::BodyUpper, false, false, true, false, false,
+         true, 90},
+        {"a protected zombie is not hit", ZombiePart::Head, false, false, false, true, false, false, 100},
+        {"a protected dead zombie lets the bullet on", ZombiePart::Head, false, false, false, true, true, true, 0},
+        {"a dead zombie lets the bullet on", ZombiePart::Head, false, false, false, false, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        ZombieBase* z = Spawn(ZombieModel::Homeless, 100);
+        if (c.toad) z->model = ZombieModel::Toad;
+        z->transform()->set_position(Vector3(0, c.aloft ? 1.f : 0.f, 5));
+        z->isProtected = c.isProtected;
+        if (c.dead) z->totalHP = 0;
+        auto* detector = dg::GameObject::Create("part")->AddComponent<KelProject::ZombiePartDetectOnHit>();
+        detector->part = c.part;
+        detector->zombieRoot = z->gameObject();
+        EXPECT_EQ(detector->BeHit(Vector3(0, 1, 5), Vector3(0, 0, 1), 10, c.shotGun), c.answer) << c.name;
+        EXPECT_EQ(z->totalHP, c.left) << c.name;
+        z->model = ZombieModel::Homeless;
+        pool->Return(*z);
+    }
+    auto* loose = dg::GameObject::Create("loose")->AddComponent<KelProject::ZombiePartDetectOnHit>();
+    EXPECT_TRUE(loose->BeHit(Vector3(), Vector3(), 10, false));
+}
+
 TEST_F(ZombieLifeTest, ArmourBreaksOnceAndSparesTheZombie) {
     for (ZombiePart part : {ZombiePart::Hat, ZombiePart::Shield}) {
         const std::string name = part == ZombiePart::Hat ? "hat" : "shield";
