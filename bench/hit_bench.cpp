@@ -224,6 +224,33 @@ void BM_GetColForGun(benchmark::State& state) {
 }
 BENCHMARK(BM_GetColForGun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The thin query as the first shot after the crowd moved: every bone's world pose has changed since the last
+// shot (an animation step, outside the timing), so each capsule is read from its bone afresh, world matrices
+// rebuilt on the way.
+void BM_GetColForGunThinAfterMove(benchmark::State& state) {
+    Crowd& c = Build();
+    std::vector<dg::Transform*> roots;
+    for (const auto& s : c.shapes) {
+        dg::Transform* root = s->transform()->parent();
+        if (roots.empty() || roots.back() != root) roots.push_back(root);
+    }
+    std::vector<Vector3> points;
+    std::vector<dg::Ref<FastCollider>> touched;
+    std::size_t hits = 0, shot = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (dg::Transform* root : roots) root->set_localPosition(root->localPosition());
+        points.clear();
+        touched.clear();
+        state.ResumeTiming();
+        KelUtil::GetColForGun(c.from[shot % kShots], c.to[shot % kShots], c.shapes, 0.f, points, touched);
+        ++shot;
+        hits += touched.size();
+    }
+    state.counters["hits_per_shot"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GetColForGunThinAfterMove)->Unit(benchmark::kMicrosecond);
+
 // A whole bullet: the candidate cast against the coarse colliders, then the zombies' own capsule tests.
 void BM_BulletResolution(benchmark::State& state) {
     Crowd& c = Build();

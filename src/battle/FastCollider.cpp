@@ -31,9 +31,13 @@ DG_REGISTER_COMPONENT(FastCollider);
 // ---- tests -------------------------------------------------------------------------------------------------
 
 bool FastCollider::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd, Vector3& intersectPt) const {
+    return IsLineSegmentIntersect(ShotSegment(lineStart, lineEnd), intersectPt);
+}
+
+bool FastCollider::IsLineSegmentIntersect(const ShotSegment& shot, Vector3& intersectPt) const {
     if (isActive) {
         for (const FastColliderNode& node : colliderNodes) {
-            if (node.IsLineSegmentIntersect(lineStart, lineEnd, intersectPt)) return true;
+            if (node.IsLineSegmentIntersectScreened(shot, intersectPt)) return true;
         }
     }
     intersectPt = Vector3();
@@ -48,12 +52,16 @@ bool FastCollider::IsSphereOverlapped(Vector3 origin, float radius) const {
 
 bool FastCollider::IsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, float radius, Vector3& intersectPt,
                                           Vector3& ptCollider) {
-    intersectPt = ptCollider = Vector3();
-    if (!isActive) return false;
-    const float sweep = isWall ? 0.f : radius;
-    for (FastColliderNode& node : colliderNodes) {
-        if (!node.MayReach(lineStart, lineEnd, sweep)) continue;
-        if (node.IsCylindricalIntersect(lineStart, lineEnd, sweep, intersectPt, ptCollider)) return true;
+    return IsCylindricalIntersect(ShotSegment(lineStart, lineEnd), radius, intersectPt, ptCollider);
+}
+
+bool FastCollider::IsCylindricalIntersect(const ShotSegment& shot, float radius, Vector3& intersectPt,
+                                          Vector3& ptCollider) {
+    if (isActive) {
+        const float sweep = isWall ? 0.f : radius;
+        for (FastColliderNode& node : colliderNodes) {
+            if (node.IsCylindricalIntersectScreened(shot, sweep, intersectPt, ptCollider)) return true;
+        }
     }
     intersectPt = ptCollider = Vector3();
     return false;

@@ -24,11 +24,16 @@ public:
     // Thin shot: the first capsule in list order that the segment touches gives the point. Inactive or no
     // capsule touched: false and the zero vector.
     bool IsLineSegmentIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, dg::Vector3& intersectPt) const;
+    // The same, for one shot tested against many shapes.
+    bool IsLineSegmentIntersect(const ShotSegment& shot, dg::Vector3& intersectPt) const;
     // Whether the sphere reaches any capsule; false when inactive.
     bool IsSphereOverlapped(dg::Vector3 origin, float radius) const;
     // Swept shot: the first capsule hit gives both points. A wall tests with radius 0, so a fat bullet touches a
     // wall only where a thin one would. Inactive, without capsules or touching none: false and zero points.
     bool IsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
+                                dg::Vector3& ptCollider);
+    // The same, for one shot tested against many shapes.
+    bool IsCylindricalIntersect(const ShotSegment& shot, float radius, dg::Vector3& intersectPt,
                                 dg::Vector3& ptCollider);
     // Refills every capsule's cache (active or not) and answers false with zero points.
     bool SimulateIsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius,

@@ -1,5 +1,8 @@
 #include "battle/FastColliderNode.h"
 
+#include <bit>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "foundation/VorFramework/MathfEx.h"
@@ -33,7 +36,43 @@ Vector3 ToWorld(const dg::Transform& t, Vector3 local) {
     return t.position() + t.rotation() * Vector3::Scale(local, t.lossyScale());
 }
 
+// Bit for bit, so that a NaN or a signed zero counts as changed only when its bits change.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+// The bounding-sphere screens ahead of the exact tests. The exact segment test rounds by a few units in the last
+// place of the lengths and coordinates it combines (shot start to axis, shot, axis), and so does the screen; the
+// screen's bound grows by 2^-18 of their sum, several times both. So a capsule the screen turns away misses the
+// exact test too, at any distance from the origin: the screen only saves work. NaN or infinite values never
+// turn a capsule away: the bound or the distance is not finite, every comparison fails and the exact test
+// decides.
+constexpr float kRounding = 0x1p-18f;
+
+float Size(Vector3 a) { return std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z); }
+
+// Half the axis and the allowance for the rounding that comes with the capsule's place and length.
+float AxisBound(Vector3 center, float halfAxis) { return halfAxis + kRounding * (2.f * Size(center) + 4.f * halfAxis); }
+
+// True when the shot passes the axis' midpoint farther than the axis bound plus reach, so that no point of the
+// shot comes within reach of the axis. The exact tests square the reach, so its size counts, not its sign.
+bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment& shot) {
+    const float r = std::fabs(reach);
+    const float bound = axisBound + r * (1.f + kRounding) + shot.margin;
+    const float b2 = bound * bound;
+    const Vector3 w = center - shot.start;
+    const float c1 = Vector3::Dot(w, shot.dir);
+    if (c1 <= 0.f) return Vector3::Dot(w, w) > b2;                   // nearest to the start
+    if (c1 >= shot.dirSqr) return (w - shot.dir).sqrMagnitude() > b2; // nearest to the end
+    // Square to the shot: |w x dir| / |dir|, whose rounding stays a few units in the last place of |w|, unlike
+    // the difference |w|^2 - (w . dir)^2 / |dir|^2.
+    return Vector3::Cross(w, shot.dir).sqrMagnitude() > b2 * shot.dirSqr;
+}
+
 } // namespace
+
+ShotSegment::ShotSegment(Vector3 lineStart, Vector3 lineEnd)
+    : start(lineStart), end(lineEnd), dir(lineEnd - lineStart), dirSqr(Vector3::Dot(dir, dir)),
+      margin(kRounding * (Size(lineStart) + Size(dir)) + 1e-6f) {}
 
 void FastColliderNode::Init(std::string nodeName, dg::Transform* bone) {
     name = std::move(nodeName);
@@ -43,7 +82,7 @@ void FastColliderNode::Init(std::string nodeName, dg::Transform* bone) {
     radius = 0.5f;
 }
 
-bool FastColliderNode::ComputeWorld(Vector3& a, Vector3& b, float& r) const {
+inline bool FastColliderNode::ComputeWorld(Vector3& a, Vector3& b, float& r) const {
     const dg::Transform* t = transform.get();
     if (!t) return false;
     const Vector3 pos = t->position();
@@ -75,30 +114,63 @@ Vector3 FastColliderNode::GetWorldCenter() const {
     return t ? ToWorld(*t, (firstPt + lastPt) * 0.5f) : Vector3();
 }
 
+// Inline (callers in this file only): the thin test of a crowd runs through here once per capsule.
+inline const FastColliderNode::LiveWorld* FastColliderNode::Live() const {
+    const dg::Transform* t = transform.get();
+    if (!t) return nullptr;
+    // Any change of the bone's world pose (its own or an ancestor's, a new parent) raises its change version.
+    // The held block is never freed while held, so a bone made later can never share it.
+    if (live_.version != t->changeVersion() || live_.bone.block() != transform.block() ||
+        live_.bone.rawUnchecked() != t || !SameBits(live_.firstPt, firstPt) || !SameBits(live_.lastPt, lastPt) ||
+        !SameBits(live_.radius, radius)) {
+        RefillLive(*t);
+    }
+    return &live_;
+}
+
+void FastColliderNode::RefillLive(const dg::Transform& bone) const {
+    ComputeWorld(live_.a, live_.b, live_.r);
+    live_.center = (live_.a + live_.b) * 0.5f;
+    live_.bound = AxisBound(live_.center, 0.5f * Vector3::Distance(live_.a, live_.b));
+    live_.bone = transform;
+    live_.version = bone.changeVersion();
+    live_.firstPt = firstPt;
+    live_.lastPt = lastPt;
+    live_.radius = radius;
+}
+
+inline bool FastColliderNode::ThinTest(const LiveWorld& w, Vector3 lineStart, Vector3 lineEnd,
+                                       Vector3& intersectPt) {
+    Vector3 onAxis;
+    return MathfEx::SqrDistanceSegmentToSegment(lineStart, lineEnd, w.a, w.b, intersectPt, onAxis) < w.r * w.r;
+}
+
 bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd, Vector3& intersectPt) const {
-    Vector3 a, b;
-    float r = 0.f;
-    if (!ComputeWorld(a, b, r)) {
+    const LiveWorld* w = Live();
+    if (!w) {
         intersectPt = Vector3();
         return false;
     }
-    Vector3 onAxis;
-    const float s = MathfEx::SqrDistanceSegmentToSegment(lineStart, lineEnd, a, b, intersectPt, onAxis);
-    return s < r * r;
+    return ThinTest(*w, lineStart, lineEnd, intersectPt);
+}
+
+bool FastColliderNode::IsLineSegmentIntersectScreened(const ShotSegment& shot, Vector3& intersectPt) const {
+    const LiveWorld* w = Live();
+    if (!w || BeyondReach(w->center, w->bound, w->r, shot)) return false;
+    return ThinTest(*w, shot.start, shot.end, intersectPt);
 }
 
 bool FastColliderNode::IsSphereOverlapped(Vector3 origin, float sphereRadius) const {
-    Vector3 a, b;
-    float r = 0.f;
-    if (!ComputeWorld(a, b, r)) return false;
+    const LiveWorld* w = Live();
+    if (!w) return false;
     int where = 0;
-    const float s = MathfEx::SqrDistancePointToSegment(origin, a, b, where);
-    const float reach = r + sphereRadius;
+    const float s = MathfEx::SqrDistancePointToSegment(origin, w->a, w->b, where);
+    const float reach = w->r + sphereRadius;
     return s < reach * reach;
 }
 
-bool FastColliderNode::SweptTest(Vector3 lineStart, Vector3 lineEnd, float sweep, Vector3& intersectPt,
-                                 Vector3& ptCollider) const {
+inline bool FastColliderNode::SweptTest(Vector3 lineStart, Vector3 lineEnd, float sweep, Vector3& intersectPt,
+                                        Vector3& ptCollider) const {
     Vector3 p, q;
     const float s = MathfEx::SqrDistanceSegmentToSegment(lineStart, lineEnd, wFirstPt, wLastPt, p, q);
     const float reach = wRadius + sweep;
@@ -123,40 +195,35 @@ bool FastColliderNode::IsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd
     return SweptTest(lineStart, lineEnd, sweep, intersectPt, ptCollider);
 }
 
-void FastColliderNode::FillCache() {
+inline void FastColliderNode::FillCache() {
     const std::int64_t frame = dg::Time::frameCount();
     if (curFrame == frame) return;
-    wHasBone = ComputeWorld(wFirstPt, wLastPt, wRadius);
-    wCenter = (wFirstPt + wLastPt) * 0.5f;
-    wBound = 0.5f * Vector3::Distance(wFirstPt, wLastPt) + wRadius;
+    RefillCache();
     curFrame = frame;
+}
+
+inline void FastColliderNode::RefillCache() {
+    wHasBone = ComputeWorld(wFirstPt, wLastPt, wRadius);
+    // The bounding sphere goes with the ends: the simulate test refills them in the middle of a frame.
+    wCenter = (wFirstPt + wLastPt) * 0.5f;
+    wAxisBound = AxisBound(wCenter, 0.5f * Vector3::Distance(wFirstPt, wLastPt));
 }
 
 bool FastColliderNode::MayReach(Vector3 lineStart, Vector3 lineEnd, float sweep) {
     FillCache();
-    if (!wHasBone) return false;
-    // The shot can only come within reach of the axis when it comes within reach plus half the axis of the
-    // axis' midpoint. Squared distance from the midpoint to the shot in doubles and without a division: far from
-    // the start the products are large and nearly equal. The margin keeps rounding from turning a hit away.
-    const Vector3 v = lineEnd - lineStart;
-    const Vector3 w = wCenter - lineStart;
-    auto dot = [](Vector3 a, Vector3 b) {
-        return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
-    };
-    const double c1 = dot(w, v);
-    const double c2 = dot(v, v);
-    const double r = (static_cast<double>(wBound) + sweep) * 1.001 + 1e-4;
-    if (c1 <= 0.0 || c2 <= 0.0) return dot(w, w) <= r * r;
-    if (c2 <= c1) {
-        const Vector3 e = wCenter - lineEnd;
-        return dot(e, e) <= r * r;
-    }
-    return dot(w, w) * c2 - c1 * c1 <= r * r * c2;
+    return wHasBone && !BeyondReach(wCenter, wAxisBound, wRadius + sweep, ShotSegment(lineStart, lineEnd));
+}
+
+bool FastColliderNode::IsCylindricalIntersectScreened(const ShotSegment& shot, float sweep, Vector3& intersectPt,
+                                                      Vector3& ptCollider) {
+    FillCache();
+    if (!wHasBone || BeyondReach(wCenter, wAxisBound, wRadius + sweep, shot)) return false;
+    return SweptTest(shot.start, shot.end, sweep, intersectPt, ptCollider);
 }
 
 bool FastColliderNode::SimulateIsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, float sweep,
                                                       Vector3& intersectPt, Vector3& ptCollider) {
-    wHasBone = ComputeWorld(wFirstPt, wLastPt, wRadius);
+    RefillCache();
     if (!wHasBone) {
         intersectPt = ptCollider = Vector3();
         return false;

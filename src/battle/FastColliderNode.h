@@ -12,6 +12,16 @@
 
 namespace KelProject {
 
+// A shot segment with what the capsule screens read of it worked out once, for a shot tested against many
+// capsules. The exact tests take start and end as they are.
+struct ShotSegment {
+    ShotSegment(dg::Vector3 lineStart, dg::Vector3 lineEnd);
+    dg::Vector3 start, end;
+    dg::Vector3 dir;    // end - start
+    float dirSqr = 0.f; // dir . dir
+    float margin = 0.f; // the screens' allowance for rounding that grows with this shot's place and length
+};
+
 class FastColliderNode {
 public:
     static void Describe(dg::Fields& f);
@@ -28,9 +38,13 @@ public:
     static dg::Vector3 MulVec3(dg::Vector3 a, dg::Vector3 b) { return dg::Vector3::Scale(a, b); }
 
     // Thin shot: hit when the segment passes closer to the axis than the radius. intersectPt is the nearest
-    // point on the shot, written on a miss too.
+    // point on the shot, written on a miss too. Reads the bone as it is now, however often it moved this frame.
     bool IsLineSegmentIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, dg::Vector3& intersectPt) const;
-    // Hit when the sphere reaches the capsule.
+    // The thin test for a shape's list of capsules, where a miss reports nothing: a shot that cannot come within
+    // reach of the capsule misses without the exact test and leaves intersectPt alone. Hits and their points are
+    // those of IsLineSegmentIntersect.
+    bool IsLineSegmentIntersectScreened(const ShotSegment& shot, dg::Vector3& intersectPt) const;
+    // Hit when the sphere reaches the capsule. Reads the bone as it is now.
     bool IsSphereOverlapped(dg::Vector3 origin, float radius) const;
     // Swept shot of the given radius, on the world values cached once a frame. On a hit both points are pulled
     // toward lineStart by twice the capsule's radius, unclamped (they may end behind the start), which is where
@@ -40,6 +54,10 @@ public:
     // False when a swept shot cannot reach the capsule at all (it misses this frame's bounding sphere); a
     // cheap test ahead of IsCylindricalIntersect for shots through a crowd. Fills the cache like it.
     bool MayReach(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius);
+    // The swept test for a shape's list of capsules: false, the points left alone, when MayReach is false;
+    // otherwise IsCylindricalIntersect.
+    bool IsCylindricalIntersectScreened(const ShotSegment& shot, float radius, dg::Vector3& intersectPt,
+                                        dg::Vector3& ptCollider);
     // The swept test that refills the cache on every call and leaves the frame mark alone.
     bool SimulateIsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius,
                                         dg::Vector3& intersectPt, dg::Vector3& ptCollider);
@@ -48,9 +66,11 @@ public:
     dg::Vector3 wFirstPt;
     dg::Vector3 wLastPt;
     float wRadius = 0.f;
-    dg::Vector3 wCenter;   // midpoint of the world ends
-    float wBound = 0.f;    // half the world axis plus the world radius: the capsule's bounding sphere
-    bool wHasBone = false; // the bone existed when the cache was filled
+    dg::Vector3 wCenter;    // midpoint of the world ends
+    // Half the length of the world axis and the screen's allowance for rounding that grows with the capsule's
+    // place: with the radius, the capsule's bounding sphere.
+    float wAxisBound = 0.f;
+    bool wHasBone = false;  // the bone existed when the cache was filled
     // The frame the cache was filled in; -1 until the first fill, because frame 0 is a real frame.
     std::int64_t curFrame = -1;
 
@@ -62,11 +82,33 @@ public:
     float radius = 0.f;               // in the bone's units
 
 private:
-    void FillCache(); // this frame's world values, when not filled yet
+    // The world values of the thin and sphere tests: those of the bone as it is now, kept from the last read
+    // while that read still stands (same bone, no change of its world pose, same authored ends and radius), so
+    // they are bit for bit what a fresh read gives. Unlike the swept test's frame cache, a bone moved between
+    // two thin tests is seen at once.
+    struct LiveWorld {
+        dg::Ref<dg::Transform> bone; // holds the bone's liveness block, so no later bone can pass for it
+        std::uint32_t version = 0;   // the bone's change version at the read
+        dg::Vector3 firstPt, lastPt; // the authored values read
+        float radius = 0.f;
+        dg::Vector3 a, b; // world ends
+        float r = 0.f;    // world radius
+        dg::Vector3 center;   // of the bounding sphere
+        float bound = 0.f;    // its radius, allowance for rounding included
+    };
+
+    void FillCache();   // this frame's world values, when not filled yet
+    void RefillCache(); // the world values of the bone as it is now, whatever the frame
+    // The live world values; null without a bone.
+    const LiveWorld* Live() const;
+    void RefillLive(const dg::Transform& bone) const;
+    static bool ThinTest(const LiveWorld& w, dg::Vector3 lineStart, dg::Vector3 lineEnd, dg::Vector3& intersectPt);
     // World ends and radius of the bone as it is now; false without a bone.
     bool ComputeWorld(dg::Vector3& a, dg::Vector3& b, float& r) const;
     bool SweptTest(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
                    dg::Vector3& ptCollider) const;
+
+    mutable LiveWorld live_;
 };
 
 } // namespace KelProject

@@ -43,10 +43,10 @@ Vector3 UnitFromTo(Vector3 a, Vector3 b) { return Vector3::Normalize(b - a); }
 Vector3 StartBehind(Vector3 start, Vector3 end) { return start - UnitFromTo(start, end) * KelUtil::CollideMissingFixed; }
 
 // The thick test for radius > 0, else the thin one; point is on the shot, onShape on the capsule axis.
-bool TestShape(FastCollider& shape, Vector3 from, Vector3 to, float radius, Vector3& point, Vector3& onShape) {
-    if (radius > 0.f) return shape.IsCylindricalIntersect(from, to, radius, point, onShape);
+bool TestShape(FastCollider& shape, const ShotSegment& shot, float radius, Vector3& point, Vector3& onShape) {
+    if (radius > 0.f) return shape.IsCylindricalIntersect(shot, radius, point, onShape);
     onShape = Vector3();
-    return shape.IsLineSegmentIntersect(from, to, point);
+    return shape.IsLineSegmentIntersect(shot, point);
 }
 
 bool Contains(const std::vector<dg::Ref<FastCollider>>& list, const FastCollider* shape) {
@@ -83,13 +83,13 @@ bool FirstShape(Vector3 currentPos, Vector3 lineStart, Vector3 lineEnd,
     behitFastCollider.reset();
     intersectPt = Vector3();
     float best = std::numeric_limits<float>::max();
-    const Vector3 start0 = StartBehind(lineStart, lineEnd);
+    const ShotSegment shot(StartBehind(lineStart, lineEnd), lineEnd);
     for (const dg::Ref<FastCollider>& r : fastColliders) {
         FastCollider* shape = r.get();
         if (!shape) continue;
         Vector3 point, onShape;
-        const bool hit = swept ? shape->IsCylindricalIntersect(start0, lineEnd, radius, point, onShape)
-                               : shape->IsLineSegmentIntersect(start0, lineEnd, point);
+        const bool hit = swept ? shape->IsCylindricalIntersect(shot, radius, point, onShape)
+                               : shape->IsLineSegmentIntersect(shot, point);
         if (!hit) continue;
         const float e = Vector3::Distance(currentPos, point);
         if (e < best) {
@@ -152,11 +152,12 @@ void KelUtil::AddBulletHit(const BulletHit& hit, std::vector<BulletHit>& list) {
 bool KelUtil::GetColForGun(Vector3 lineStart, Vector3 lineEnd, const std::vector<dg::Ref<FastCollider>>& fastColliders,
                            float radius, std::vector<Vector3>& intersectPt,
                            std::vector<dg::Ref<FastCollider>>& behitFastCollider) {
+    const ShotSegment shot(lineStart, lineEnd);
     for (const dg::Ref<FastCollider>& r : fastColliders) {
         FastCollider* shape = r.get();
         if (!shape) continue;
         Vector3 point, onShape;
-        if (TestShape(*shape, lineStart, lineEnd, radius, point, onShape) && !Contains(behitFastCollider, shape)) {
+        if (TestShape(*shape, shot, radius, point, onShape) && !Contains(behitFastCollider, shape)) {
             behitFastCollider.push_back(r);
             intersectPt.push_back(point);
         }
@@ -184,14 +185,13 @@ bool KelUtil::GetColForShotGun(Vector3 lineStart, Vector3 lineEnd,
     behitFastCollider.clear();
     intersectPtTemp.clear();
     behitFastColliderTemp.clear();
-    const Vector3 start0 = StartBehind(lineStart, lineEnd);
-    const Vector3 shot = lineEnd - start0;
+    const ShotSegment shot(StartBehind(lineStart, lineEnd), lineEnd);
     for (const dg::Ref<FastCollider>& r : fastColliders) {
         FastCollider* shape = r.get();
         if (!shape) continue;
         Vector3 point, onShape;
-        if (!shape->IsCylindricalIntersect(start0, lineEnd, radius, point, onShape)) continue;
-        if (Vector3::Angle(onShape - start0, shot) < angle) {
+        if (!shape->IsCylindricalIntersect(shot, radius, point, onShape)) continue;
+        if (Vector3::Angle(onShape - shot.start, shot.dir) < angle) {
             intersectPtTemp.push_back(onShape);
             behitFastColliderTemp.push_back(r);
         }
@@ -222,12 +222,12 @@ bool KelUtil::SimulateGetColForGun(Vector3 lineStart, Vector3 lineEnd,
                                    std::vector<dg::Ref<FastCollider>>& behitFastCollider) {
     intersectPt.clear();
     behitFastCollider.clear();
-    const Vector3 start0 = StartBehind(lineStart, lineEnd);
+    const ShotSegment shot(StartBehind(lineStart, lineEnd), lineEnd);
     for (const dg::Ref<FastCollider>& r : fastColliders) {
         FastCollider* shape = r.get();
         if (!shape) continue;
         Vector3 point, onShape;
-        if (TestShape(*shape, start0, lineEnd, radius, point, onShape)) {
+        if (TestShape(*shape, shot, radius, point, onShape)) {
             intersectPt.push_back(point);
             behitFastCollider.push_back(r);
         }
@@ -269,12 +269,12 @@ bool KelUtil::SimulateGetZombiePartColForGun(Vector3 fromPoint, Vector3 toPoint,
         if (!zombie) continue;
         for (FastCollider* shape : zombie->GetComponentsInChildren<FastCollider>(true)) scratchColliders.emplace_back(shape);
     }
-    const Vector3 start0 = StartBehind(fromPoint, toPoint);
+    const ShotSegment shot(StartBehind(fromPoint, toPoint), toPoint);
     for (const dg::Ref<FastCollider>& r : scratchColliders) {
         FastCollider* shape = r.get();
         if (!shape) continue;
         Vector3 point, onShape;
-        if (shape->IsCylindricalIntersect(start0, toPoint, radius, point, onShape)) {
+        if (shape->IsCylindricalIntersect(shot, radius, point, onShape)) {
             intersectPt.push_back(point);
             behitFastCollider.push_back(r);
         }
