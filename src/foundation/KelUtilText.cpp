@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/GuiManager.h"
 #include "engine/render/Font.h"
 #include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigManager.h"
@@ -102,8 +103,10 @@ std::string KelUtil::GetFBTrackingItemGroup(std::int32_t itemID) {
 }
 
 std::shared_ptr<dg::Font> KelUtil::GetCurFontByLang() {
-    if (!KelSystemLinks::guiFont) return nullptr;
-    return KelSystemLinks::guiFont(KelSystemLinks::LangUseByCountry() == Country_Use_Lang::TH);
+    const bool thai = KelSystemLinks::LangUseByCountry() == Country_Use_Lang::TH;
+    if (GuiManager* gui = GuiManager::Find()) return thai ? gui->trueTypFontThai : gui->trueTypFont;
+    // No interface scene loaded: whatever stands in for the manager answers, else there is no font.
+    return KelSystemLinks::guiFont ? KelSystemLinks::guiFont(thai) : nullptr;
 }
 
 std::string KelUtil::GetFBTrackingItemName(std::int32_t itemID, std::string_view name, std::int32_t amount) {

@@ -1,14 +1,65 @@
 #include "front_end/BattleLoading.h"
 
+#include <array>
+#include <string>
+
+#include "battle/Gameplay.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/CDebug.h"
+#include "foundation/DeviceInfo.h"
 #include "front_end/LoadingManager.h"
 #include "game/KelSystem.h"
+#include "game/ShellLinks.h"
+#include "zombie_body/AnimationLoader.h"
+#include "zombie_body/ZombieModelData.h"
+#include "zombies/RouteManagers.h"
+#include "zombies/ZombiePoolManager.h"
 
 namespace KelProject {
 
+namespace {
+
+// One model a step, and only the models this battle can spawn: preparing a model costs its detail levels and
+// variants, and a battle uses a handful of the twenty-odd. Endless waves are drawn as they come, so the common
+// kinds are prepared for every endless battle whatever its first timetable holds.
+struct ModelStep {
+    std::int32_t step;
+    ZombieModel model;
+    void (*prepare)();
+    bool everyEndless;
+};
+
+constexpr std::array<ModelStep, 13> kModelSteps{{
+    {73, ZombieModel::Homeless, [] { ZombieModelData::InitZombieModel(ZombieModel::Homeless); }, true},
+    {74, ZombieModel::CrawlCeiling, &ZombieModelData::InitZombie_Spider, false},
+    {75, ZombieModel::Rocky, &ZombieModelData::InitZombie_Rocky, false},
+    {76, ZombieModel::Dog, &ZombieModelData::InitZombie_Dog, true},
+    {77, ZombieModel::Machinist, [] { ZombieModelData::InitZombieModel(ZombieModel::Machinist); }, true},
+    {78, ZombieModel::Venom, [] { ZombieModelData::InitZombieModel(ZombieModel::Venom); }, true},
+    {79, ZombieModel::Policeman, [] { ZombieModelData::InitZombieModel(ZombieModel::Policeman); }, true},
+    // 80 is free.
+    {81, ZombieModel::Boomer, &ZombieModelData::InitZombie_Boomer, true},
+    {82, ZombieModel::Desmodus, &ZombieModelData::InitZombie_Desmodus, true},
+    {83, ZombieModel::Troll, &ZombieModelData::InitZombie_Troll, false},
+    {84, ZombieModel::Toad, &ZombieModelData::InitZombie_Toad, true},
+    {85, ZombieModel::Butcher, &ZombieModelData::InitZombie_Butcher, false},
+    {86, ZombieModel::Scientist, &ZombieModelData::InitZombieScientist, false},
+}};
+
+bool LowPerformanceDevice() {
+    return DeviceInfo::instance().performanceLevel == DeviceInfo::PerformanceLevel::Low;
+}
+
+void Deactivate(const char* name) {
+    if (dg::GameObject* object = dg::GameObject::Find(name)) object->SetActive(false);
+}
+
+} // namespace
+
 BattleLoading::BattleLoading(LoadingManager& manager, SceneID scene) : Loading(manager), scene_(scene) {
-    if ((scene == SceneID::RailRoad || scene == SceneID::Biolab) && KelSystem::instance)
-        KelSystem::instance->missiontype = MissionType::Endless;
     loadedToken_ = manager.OnLoadedBattle.Add([this] { OnLoadedBattle(); });
 }
 
@@ -21,10 +72,130 @@ void BattleLoading::Discard() {
 }
 
 void BattleLoading::Update(std::int32_t step) {
-    Loading::Update(step);
-    if (step == kSceneLoadStep) dg::SceneManager::LoadScene(static_cast<int>(scene_));
-    if (step == numberLoadingSteps() - 1 && KelSystem::instance)
-        KelSystem::instance->SwitchState(GameState::GAME_STATE_ACTION_PHRASE);
+    CommonStep(step);
+    SceneStep(step);
+    set_currentStep(step);
+}
+
+void BattleLoading::CommonStep(std::int32_t step) {
+    KelSystem* system = KelSystem::instance.get();
+    switch (step) {
+    case 1: {
+        // The pool of the scene being left, if it had one; coming from the map there is none, which is normal.
+        if (system) {
+            if (!system->zombilePool) system->zombilePool = ZombiePoolManager::FindInScene();
+            if (system->zombilePool) system->zombilePool->ClearPool();
+        }
+        // The mesh and explorer pools of the scene being left arrive with the zombie bodies; nothing holds them yet.
+        if (AnimationLoader* anim = system ? system->animLoader.get() : nullptr) {
+            anim->UnLoadAllTransitions();
+            anim->UnLoadAllStates();
+            anim->UnLoadAllAnimation();
+        }
+        if (system) {
+            system->isGameStarted = false;
+            system->isGameEnded = false;
+        }
+        break;
+    }
+    case 2:
+    case 72:
+    case kLastStep:
+        // Where the released assets of the old scene would be unloaded and memory collected. Our assets are
+        // reference counted and go with their last holder, and the engine keeps its caches for the run (a
+        // template loaded twice must stay one object), so there is nothing to release here.
+        break;
+    case 59:
+        if (LowPerformanceDevice()) {
+            Deactivate("Directional light");
+            dg::RenderSettings::ambientLight =
+                dg::Color{kLowPerformanceAmbient, kLowPerformanceAmbient, kLowPerformanceAmbient, 1.f};
+        }
+        break;
+    case 60:
+        if (Gameplay* battle = Controller()) battle->InitBattleData();
+        break;
+    case 61:
+        if (Gameplay* battle = Controller()) battle->InitZombieWaves();
+        break;
+    case 71:
+        if (ZombiePoolManager* pool = Pool()) pool->ClearZombiePrefabs();
+        break;
+    case 90:
+        if (ZombiePoolManager* pool = Pool()) {
+            pool->LoadZombiePrefabs(true);
+            pool->DeSpawnAllZombie();
+        }
+        break;
+    case 91:
+        if (Gameplay* battle = Controller()) battle->StartInitBattle();
+        break;
+    default:
+        if (step >= kModelSteps.front().step && step <= kModelSteps.back().step) SetUpModel(step);
+        break;
+    }
+}
+
+void BattleLoading::SetUpModel(std::int32_t step) {
+    for (const ModelStep& m : kModelSteps) {
+        if (m.step != step) continue;
+        KelSystem* system = KelSystem::instance.get();
+        bool endless = system && system->missiontype == MissionType::Endless;
+        Gameplay* battle = Controller();
+        bool spawned = battle && battle->MaxZombieSpawnInBattle(static_cast<std::int32_t>(m.model)) >= 1;
+        if (spawned || (m.everyEndless && endless)) m.prepare();
+        return;
+    }
+}
+
+void BattleLoading::SceneStep(std::int32_t step) {
+    switch (step) {
+    case kSceneLoadStep: dg::SceneManager::LoadScene(static_cast<int>(scene_)); break;
+    case kSceneLoadStep + 1:
+        // Smoke and effect layers cost a slow device more than the scene itself.
+        if (const char* heavy = LowPerformanceObject(); heavy && LowPerformanceDevice()) Deactivate(heavy);
+        break;
+    case 95: ShellLinks::Call(ShellLinks::initWallGroup); break;
+    case 96: HoleManager::Init(); break;
+    case 97: CrawlRouteManager::Init(); break;
+    case 98: FlyRouteManager::Init(); break;
+    case kLastStep:
+        // Applied by the game machine on its next frame, while the manager still holds this step.
+        if (KelSystem* system = KelSystem::instance.get()) system->SwitchState(GameState::GAME_STATE_ACTION_PHRASE);
+        break;
+    default: break;
+    }
+}
+
+void BattleLoading::OnLoadedBattle() {
+    CDebug::Log("OnLoadedBattle");
+    KelSystem* system = KelSystem::instance.get();
+    if (!system) return;
+    system->ResumeGame();
+    system->isGameStarted = true;
+    system->isGameEnded = false;
+}
+
+Gameplay* BattleLoading::Controller() {
+    Gameplay* battle = Gameplay::Find();
+    if (!battle && !reportedNoController_) {
+        reportedNoController_ = true;
+        dg::Debug::LogError("Battle scene " + std::to_string(static_cast<int>(scene_)) +
+                            " has no Gameplay controller: its battle is not set up");
+    }
+    return battle;
+}
+
+ZombiePoolManager* BattleLoading::Pool() {
+    KelSystem* system = KelSystem::instance.get();
+    if (!system) return nullptr;
+    if (!system->zombilePool) system->zombilePool = ZombiePoolManager::FindInScene();
+    if (!system->zombilePool && !reportedNoPool_) {
+        reportedNoPool_ = true;
+        dg::Debug::LogError("Battle scene " + std::to_string(static_cast<int>(scene_)) +
+                            " has no System/ZombiePoolManager: no zombie templates are loaded");
+    }
+    return system->zombilePool.get();
 }
 
 } // namespace KelProject

@@ -1,32 +1,64 @@
 #pragma once
-// The loader of a battle scene: loads the scene half way and enters the battle state at its last step, which
-// the manager holds for two frames. The battle set-up steps (tables, timetable, zombie models, routes) come
-// with the battle; the scene loaders of each battle scene derive from this one.
+// The steps every battle scene's load shares. In the old scene the pools and the animation data of the last
+// scene go; after the scene load the battle controller builds the battle and its timetable, only the zombie
+// models this battle can spawn are prepared and their templates loaded, the walls, holes and routes are set up,
+// and the last step asks for the battle state. The manager holds that step two frames and then raises
+// OnLoadedBattle, on which the game resumes with the battle started.
+//
+// Each battle scene has its own loader (BattleSceneLoaders.h); it names the scene and whatever that scene does
+// besides. Both tables run in the same frame, the common one first.
+#include <cstdint>
+
 #include "foundation/KelEnums.h"
 #include "front_end/Loading.h"
 #include "game/CallbackList.h"
 
 namespace KelProject {
 
+class Gameplay;
+class ZombiePoolManager;
+
 class BattleLoading : public Loading {
 public:
-    // Subscribes to the manager's once-only battle end. The endless scenes make the mission an endless one.
-    BattleLoading(LoadingManager& manager, SceneID scene);
     ~BattleLoading() override;
 
+    // The common table, then the scene's own; records the step after both.
     void Update(std::int32_t step) override;
     bool isBattleLoading() const override { return true; }
     void Discard() override;
 
+    // The end of the load: the game resumes, the battle is on and not over.
+    void OnLoadedBattle();
+
+    // The scene this loader loads at kSceneLoadStep.
     SceneID scene() const { return scene_; }
-    // Runs once when the battle load has ended.
-    virtual void OnLoadedBattle() {}
 
     static constexpr std::int32_t kSceneLoadStep = 50;
+    static constexpr std::int32_t kLastStep = 99;
+    // The colour a slow device's scene is lit with once its directional light is off.
+    static constexpr float kLowPerformanceAmbient = 0.68f;
+
+protected:
+    // Subscribes to the manager's once-only battle end.
+    BattleLoading(LoadingManager& manager, SceneID scene);
+
+    // The scene's own steps, after the common step of the same number: the scene load, walls, holes, routes and
+    // the battle state. A scene loader with more to do overrides this and calls it.
+    virtual void SceneStep(std::int32_t step);
+    // The scene object a slow device loses one step after the scene load; null when there is none.
+    virtual const char* LowPerformanceObject() const { return nullptr; }
 
 private:
+    void CommonStep(std::int32_t step);
+    void SetUpModel(std::int32_t step);
+    // The battle scene's controller and zombie pool; each logs once a load when the scene lacks it.
+    Gameplay* Controller();
+    ZombiePoolManager* Pool();
+
     SceneID scene_;
     CallbackList::Token loadedToken_ = 0;
+    bool reportedNoController_ = false;
+    bool reportedNoPool_ = false;
 };
 
 } // namespace KelProject

@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/CDebug.h"
 #include "foundation/bus/BusMessages.h"
-#include "front_end/BattleLoading.h"
+#include "front_end/BattleSceneLoaders.h"
 #include "front_end/FastLoginLoading.h"
 #include "front_end/FirstLoading.h"
 #include "front_end/MapLoading.h"
@@ -84,7 +84,7 @@ std::unique_ptr<Loading> LoadingManager::MakeLoader() {
         // Decided before any battle loader exists, so a developer start builds none and subscribes nothing.
         if (KelSystem::instance && KelSystem::instance->gameNextState == GameState::GAME_STATE_FASTLOGIN)
             return std::make_unique<FastLoginLoading>(*this);
-        return std::make_unique<BattleLoading>(*this, loadScene);
+        return MakeBattleSceneLoader(*this, loadScene);
     }
     return nullptr;
 }

@@ -20,6 +20,9 @@ public:
     static void InitZombie_Dog() { InitZombieModel(ZombieModel::Dog); }
     static void InitZombie_Boomer() { InitZombieModel(ZombieModel::Boomer); }
     static void InitZombie_Toad() { InitZombieModel(ZombieModel::Toad); }
+    static void InitZombie_Troll() { InitZombieModel(ZombieModel::Troll); }
+    static void InitZombie_Butcher() { InitZombieModel(ZombieModel::Butcher); }
+    static void InitZombieScientist() { InitZombieModel(ZombieModel::Scientist); }
 
     static bool IsPrepared(ZombieModel model) { return models().contains(model); }
     static bool IsMaterialReady() { return materialReady(); }
