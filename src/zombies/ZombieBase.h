@@ -212,6 +212,8 @@ private:
     void Attack(float dt);
     dg::Transform* GroundTarget();                 // the ground point under the player; null without one
     dg::Ref<TargetPositionZombie> target_;
+    static constexpr std::int64_t kTargetSearchFrames = 60;
+    std::int64_t nextTargetSearch_ = 0;            // frame of the next search for a missing ground point
 };
 
 } // namespace KelProject

@@ -122,6 +122,7 @@ void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
     state = State::Waiting;
     stateTime = 0.f;
     attackTimer = 0.f;
+    nextTargetSearch_ = 0;
     Register();
     SetDetect(true);
     initialized = true;
@@ -187,9 +188,11 @@ void ZombieBase::Update() {
 }
 
 dg::Transform* ZombieBase::GroundTarget() {
-    if (!target_) {
+    // A scene without the point would have every zombie search every object every frame; once a second will do.
+    if (!target_ && dg::Time::frameCount() >= nextTargetSearch_) {
         target_ = TargetPositionZombie::IsInstanceValid() ? TargetPositionZombie::instance()
                                                           : dg::FindObjectOfType<TargetPositionZombie>();
+        if (!target_) nextTargetSearch_ = dg::Time::frameCount() + kTargetSearchFrames;
     }
     TargetPositionZombie* t = target_.get();
     return t ? t->transform() : nullptr;
