@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/CDebug.h"
 #include "foundation/DeviceInfo.h"
@@ -101,9 +102,9 @@ void BattleLoading::CommonStep(std::int32_t step) {
     case 2:
     case 72:
     case kLastStep:
-        // Where the released assets of the old scene would be unloaded and memory collected. Our assets are
-        // reference counted and go with their last holder, and the engine keeps its caches for the run (a
-        // template loaded twice must stay one object), so there is nothing to release here.
+        // The old scene's assets that nothing holds any more leave the caches. Assets are reference counted, so
+        // there is no collector to run after it.
+        dg::Resources::UnloadUnusedAssets();
         break;
     case 59:
         if (LowPerformanceDevice()) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/AssetJson.h"
+#include "engine/resources/Resources.h"
 
 namespace dg {
 namespace {
@@ -19,6 +20,8 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& AssetCache() {
     static auto* cache = new std::map<std::string, std::shared_ptr<Material>, std::less<>>();
     return *cache;
 }
+
+[[maybe_unused]] const bool kPrunable = Resources::AddUnloader([] { return Resources::PruneUnused(AssetCache()); });
 // Inline materials of scene and template files, by their JSON text.
 std::map<std::string, std::shared_ptr<Material>, std::less<>>& InlineCache() {
     static auto* cache = new std::map<std::string, std::shared_ptr<Material>, std::less<>>();

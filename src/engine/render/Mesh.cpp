@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/AssetJson.h"
+#include "engine/resources/Resources.h"
 
 namespace dg {
 namespace {
@@ -18,6 +19,8 @@ std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Cache() {
     static auto* cache = new std::map<std::string, std::shared_ptr<Mesh>, std::less<>>();
     return *cache;
 }
+
+[[maybe_unused]] const bool kPrunable = Resources::AddUnloader([] { return Resources::PruneUnused(Cache()); });
 
 bool ReadFloats(const nlohmann::json& v, float* out, int n) {
     if (!v.is_array() || static_cast<int>(v.size()) != n) return false;

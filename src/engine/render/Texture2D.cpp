@@ -38,6 +38,8 @@ std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& Cache() {
     return *cache;
 }
 
+[[maybe_unused]] const bool kPrunable = Resources::AddUnloader([] { return Resources::PruneUnused(Cache()); });
+
 int Wrap(int i, int n, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Clamp) return i < 0 ? 0 : (i >= n ? n - 1 : i);
     int r = i % n;

@@ -309,4 +309,27 @@ fs::path Resources::PersistentDataPath() {
     return path;
 }
 
+namespace {
+std::vector<std::function<std::size_t()>>& Unloaders() {
+    static auto* list = new std::vector<std::function<std::size_t()>>();
+    return *list;
+}
+} // namespace
+
+bool Resources::AddUnloader(std::function<std::size_t()> pruner) {
+    Unloaders().push_back(std::move(pruner));
+    return true;
+}
+
+std::size_t Resources::UnloadUnusedAssets() {
+    // An asset can hold others (a template its materials, a material its texture): prune until nothing goes.
+    std::size_t total = 0;
+    for (;;) {
+        std::size_t round = 0;
+        for (auto& prune : Unloaders()) round += prune();
+        if (round == 0) return total;
+        total += round;
+    }
+}
+
 } // namespace dg

@@ -1,7 +1,10 @@
 #pragma once
 // Resource lookup by relative path: the asset root, the downloaded data bundle and the persistent data folder.
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +41,26 @@ public:
     static std::optional<std::string> LoadBundleText(std::string_view path);
     // The text a configuration table should read: the bundle's entry when present, else the built-in text.
     static std::optional<std::string> LoadTableText(std::string_view path);
+
+    // Drops every cached asset that nothing else holds any more (templates, materials, meshes, textures), and
+    // answers how many went. A held asset stays, so loading it again still gives the same object.
+    static std::size_t UnloadUnusedAssets();
+    // An asset cache's pruner: drops its unused entries and answers how many. The caches register themselves.
+    static bool AddUnloader(std::function<std::size_t()> pruner);
+    // Erases the entries of a cache of shared assets that only the cache holds.
+    template <class Map>
+    static std::size_t PruneUnused(Map& cache) {
+        std::size_t dropped = 0;
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+        }
+        return dropped;
+    }
 
     // The persistent data folder: --data-dir when given, else $XDG_DATA_HOME/deadgaze (or ~/.local/share/deadgaze).
     static void SetPersistentDataPath(const std::filesystem::path& path);

@@ -15,6 +15,8 @@ std::map<std::string, std::shared_ptr<Template>, std::less<>>& Cache() {
     static auto* c = new std::map<std::string, std::shared_ptr<Template>, std::less<>>();
     return *c;
 }
+
+[[maybe_unused]] const bool kPrunable = Resources::AddUnloader([] { return Resources::PruneUnused(Cache()); });
 } // namespace
 
 std::shared_ptr<Template> Template::Load(std::string_view path) {

@@ -154,6 +154,21 @@ TEST_F(TemplateTest, TemplatesLoadFromTheAssetRootAndAreCached) {
     EXPECT_FALSE(dg::Template::Load("../outside"));
 }
 
+TEST_F(TemplateTest, UnloadingUnusedAssetsKeepsHeldTemplatesAndDropsTheRest) {
+    testing_support::TempDir dir;
+    dir.Write("Prefab/Held.json", kZombie);
+    dir.Write("Prefab/Loose.json", kZombie);
+    dg::Resources::SetAssetRoot(dir.path());
+    auto held = dg::Template::Load("Prefab/Held");
+    std::weak_ptr<dg::Template> loose = dg::Template::Load("Prefab/Loose");
+    ASSERT_TRUE(held);
+    ASSERT_FALSE(loose.expired()) << "the cache holds it";
+    EXPECT_GE(dg::Resources::UnloadUnusedAssets(), 1u);
+    EXPECT_TRUE(loose.expired()) << "nothing but the cache held it";
+    EXPECT_EQ(held, dg::Template::Load("Prefab/Held")) << "a held template is still the same object";
+    EXPECT_EQ(dg::Resources::UnloadUnusedAssets(), 0u) << "a second pass finds nothing";
+}
+
 TEST_F(TemplateTest, TransformMathFollowsTheParent) {
     auto* p = dg::GameObject::Create("p");
     auto* c = dg::GameObject::Create("c");
