@@ -26,6 +26,7 @@
 #include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/ZombieBosses.h"
 #include "zombies/ZombieEvent.h"
 #include "zombies/ZombiePoolManager.h"
 
@@ -376,6 +377,7 @@ void Gameplay::StartZombieType(ZombieBase& zombie, ZombieModel model, std::int32
         zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 0.f);
         break;
     case ZombieModel::Butcher:
+        if (auto* butcher = dynamic_cast<ZombieBossButcher*>(&zombie)) butcher->CurTargetIndex = 2;
         zombie.originalSpeed = 4.5f;
         zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 53.f);
         break;

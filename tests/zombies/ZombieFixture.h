@@ -90,7 +90,7 @@ protected:
         auto record = std::make_shared<ZombieSpawned>();
         record->zombieConfig = std::make_shared<ZombieTraveler>();
         record->zombieConfig->type = model;
-        record->zombieConfig->id = static_cast<std::int32_t>(model) * 100 + 1;
+        record->zombieConfig->id = static_cast<std::int32_t>(model) * 100; // the plain row, as the timetable names it
         record->zombieConfig->hp = hp;
         record->zombieConfig->damage = damage;
         return record;

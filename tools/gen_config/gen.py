@@ -282,7 +282,7 @@ def zombie_ids():
     """(zombieId, model, hatId, shieldId) per configuration: each kind plain, most with a hat or a shield."""
     out = []
     for model, name, hp, dmg, speed in ZOMBIES:
-        out.append((model * 100 + 1, model, 0, 0))
+        out.append((model * 100, model, 0, 0))  # the plain row: the id the timetable asks for
         if model in BOSSES or model in (7, 13, 15):
             continue
         out.append((model * 100 + 2, model, 1 + model % 3, 0))
