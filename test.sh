@@ -19,6 +19,8 @@ echo "== deadgaze --headless --frames 300"
 data=$(mktemp -d)
 build/debug/deadgaze --headless --frames 300 --assets assets --data-dir "$data" --log "$data/run.log" || status=1
 rm -rf "$data"
+echo "== battle run"
+tests/battle_run.sh build/debug || status=1
 if [ -x tests/screenshot_check.sh ]; then
   echo "== screenshot check"
   tests/screenshot_check.sh build/debug || status=1
