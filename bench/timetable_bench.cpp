@@ -1,6 +1,6 @@
 // The cost of building one battle's timetable at battle loading: a five-minute Harbor-sized location with
 // eight doors, four groups of its own and 24 neighbours in reach, each sending 20 to 60 zombies a minute
-// (about 3000 draws before thinning). Budget: 1 ms per generation, endless refills included.
+// (about 6000 draws, some 2300 kept after thinning). Budget: 1 ms per generation, endless refills included.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,9 +38,10 @@ MapZombieLocation* MakeLocation(MapZombieGenerator& gen, int id, dg::Vector3 pos
     return l;
 }
 
-MapZombieGenerator* BuildCity() {
+MapZombieGenerator* BuildCity(SceneID scene) {
     auto* gen = dg::GameObject::Create("Generator")->AddComponent<MapZombieGenerator>();
     auto* home = MakeLocation(*gen, 1, dg::Vector3());
+    home->scene.type = scene;
     home->scene.duration = 5.f;
     home->scene.attractingRadius = 1000.f;
     home->scene.seed = 11;
@@ -68,11 +69,21 @@ MapZombieGenerator* BuildCity() {
     return gen;
 }
 
-void BM_GenerateTimetable(benchmark::State& state) {
+// Generates the city's timetable once per iteration. At an endless location each one is the next refill;
+// a battle lasts `refillsPerBattle` of them, after which the growth starts over as at the next battle,
+// since the doors' turn and the strength grow without bound over refills.
+void Generate(benchmark::State& state, SceneID scene, int refillsPerBattle) {
     dg::Engine::Reset();
-    MapZombieGenerator* gen = BuildCity();
+    MapZombieGenerator* gen = BuildCity(scene);
     std::size_t kept = 0;
+    int refill = 0;
     for (auto _ : state) {
+        if (refillsPerBattle > 0 && refill++ == refillsPerBattle) {
+            refill = 1;
+            gen->rotateTime = 0.f;
+            gen->hpTimes = 1.f;
+            gen->speedTimes = 1.f;
+        }
         gen->GenerateZombieList();
         kept = gen->zombies.size();
         benchmark::DoNotOptimize(kept);
@@ -80,6 +91,13 @@ void BM_GenerateTimetable(benchmark::State& state) {
     state.counters["travellers"] = static_cast<double>(kept);
     dg::Engine::Reset();
 }
+
+void BM_GenerateTimetable(benchmark::State& state) { Generate(state, SceneID::Hospital, 0); }
 BENCHMARK(BM_GenerateTimetable)->Unit(benchmark::kMicrosecond);
+
+// The same city as an endless location over battles of ten refills: the doors turn with the clock, so each
+// neighbour's door is asked anew per draw, and the refills speed the travellers up to the cap.
+void BM_EndlessRefill(benchmark::State& state) { Generate(state, SceneID::RailRoad, 10); }
+BENCHMARK(BM_EndlessRefill)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "battle/MapZombieGenerator.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +67,88 @@ float Factor(const dg::AnimationCurve& curve, float progress) {
     const float v = curve.Evaluate(progress);
     if (std::isnan(v)) return 1.f;
     return std::clamp(v, 0.1f, 10.f);
+}
+
+// One interval and one travel speed from a draw `r`; the draw order is the caller's.
+float SpawnInterval(const ZombieInfo& group, float r, float factor, float lowResScale) {
+    float rate = (group.density + (r - 0.5f) * 2.f * group.densityRandom) * factor;
+    rate *= lowResScale;
+    if (!(rate >= 6.f)) return 10.f; // also a NaN rate: the slowest interval, never a non-finite one
+    return 60.f / std::min(rate, 1000.f);
+}
+
+float TravelSpeed(const ZombieInfo& group, float r, float lowResScale) {
+    return (group.speed + (r - 0.5f) * group.speedRandom) * lowResScale;
+}
+
+// std::fmod(x, 360) to the bit without libm's general remainder and its division, which together took a
+// third of an endless refill. Below 2^24 the quotient of a float by 360, even taken through the rounded
+// reciprocal in double, is never rounded across an integer, so the remainder taken in double is the exact
+// one; fmod's sign of a zero remainder is kept. (Checked against std::fmod for every float.)
+float Mod360(float x) {
+    if (!(std::fabs(x) < 16777216.f)) return std::fmod(x, 360.f);
+    const auto q = static_cast<double>(static_cast<std::int32_t>(static_cast<double>(x) * (1.0 / 360.0)));
+    const auto r = static_cast<float>(static_cast<double>(x) - q * 360.0);
+    return r == 0.f ? std::copysign(0.f, x) : r;
+}
+
+// An endless location turns its doors every draw, while an attack's bearing from it is fixed for the battle:
+// these two halves of MapZombieLocation::getDoorIndexAt let the bearing, two arc cosines, be measured once.
+// They must read exactly as that lookup does; the timetable tests compare the two.
+float BearingFrom(const MapZombieLocation& target, dg::Vector3 position) {
+    const dg::Vector3 v = position - target.mapPosition();
+    float bearing = dg::Vector3::Angle(v, dg::Vector3::forward());
+    if (dg::Vector3::Angle(v, dg::Vector3::right()) > 90.f) bearing = 360.f - bearing;
+    return bearing;
+}
+
+// `doorWidth` is 360 / doors, as a float.
+std::int32_t DoorFacing(float bearing, float orientation, std::int32_t doors, float doorWidth) {
+    if (!std::isfinite(orientation)) orientation = 0.f;
+    float turned = Mod360(bearing - orientation);
+    if (turned < 0.f) turned += 360.f;
+    // turned is in [0, 360] or NaN (a bearing that is not a number), so the floor is the truncation and a
+    // NaN lands on the first door, as FloorToInt has it.
+    const float slot = turned / doorWidth;
+    const std::int32_t door = std::isnan(slot) ? 0 : static_cast<std::int32_t>(slot);
+    return std::clamp(door, 0, doors - 1);
+}
+
+// An arrival as an unsigned key in the order of the float comparison, so a stable sort of the keys is the
+// stable, NaN-safe sort of the arrivals: -0 joins +0 and every NaN goes last.
+std::uint32_t ArrivalKey(float t) {
+    if (std::isnan(t)) return 0xFFFFFFFFu;
+    const auto bits = std::bit_cast<std::uint32_t>(t + 0.f);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// A stable sort by the high 32 bits: a radix sort in three passes of 11 bits, which for a few thousand
+// arrivals costs a fraction of a comparison sort. A pass whose digit is the same everywhere is skipped.
+void SortByHighWord(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare) {
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    constexpr int kPasses = 3;
+    const std::size_t n = items.size();
+    if (n < 2) return;
+    std::array<std::array<std::uint32_t, kBuckets>, kPasses> counts{};
+    auto digit = [](std::uint64_t v, int pass) {
+        return static_cast<std::size_t>((v >> (32 + kBits * pass)) & (kBuckets - 1));
+    };
+    for (const std::uint64_t v : items)
+        for (int pass = 0; pass < kPasses; ++pass) ++counts[static_cast<std::size_t>(pass)][digit(v, pass)];
+    spare.resize(n);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        auto& count = counts[static_cast<std::size_t>(pass)];
+        if (count[digit(items.front(), pass)] == n) continue;
+        std::uint32_t offset = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t size = c;
+            c = offset;
+            offset += size;
+        }
+        for (const std::uint64_t v : items) spare[count[digit(v, pass)]++] = v;
+        items.swap(spare);
+    }
 }
 
 } // namespace
@@ -191,15 +275,12 @@ float MapZombieGenerator::LowResScale(const std::vector<float>& scales) const {
 
 float MapZombieGenerator::getSpawnTime(const AttackingLocation& attack, float factor) {
     const auto r = static_cast<float>(battleRandom.NextDouble());
-    float rate = (attack.zombie.density + (r - 0.5f) * 2.f * attack.zombie.densityRandom) * factor;
-    rate *= LowResScale(lowResDensityScale);
-    if (!(rate >= 6.f)) return 10.f; // also a NaN rate: the slowest interval, never a non-finite one
-    return 60.f / std::min(rate, 1000.f);
+    return SpawnInterval(attack.zombie, r, factor, LowResScale(lowResDensityScale));
 }
 
 float MapZombieGenerator::getSpeed(const AttackingLocation& attack) {
     const auto r = static_cast<float>(battleRandom.NextDouble());
-    return (attack.zombie.speed + (r - 0.5f) * attack.zombie.speedRandom) * LowResScale(lowResSpeedScale);
+    return TravelSpeed(attack.zombie, r, LowResScale(lowResSpeedScale));
 }
 
 std::int32_t MapZombieGenerator::getZombieId(const AttackingLocation& attack) {
@@ -214,12 +295,30 @@ void MapZombieGenerator::GenerateZombieList() {
     const auto seed = static_cast<std::int64_t>(target.scene.seed) + static_cast<std::int64_t>(target.id) * 1000;
     battleRandom = dg::SystemRandom(dg::ClampToInt32(seed));
     const float schedule = target.scene.duration * 60.f;
+    DrawArrivals(schedule);
+    SortAndThin(schedule);
+    PooledZombie.clear();
+    // The kept travellers take this generation's strength; the growth below is for the next refill.
+    FillTimetable();
+
+    rotateTime += schedule;
+    hpTimes *= endlessHpGrowPerWave;
+    if (!std::isfinite(hpTimes)) hpTimes = std::numeric_limits<float>::max();
+    speedTimes = std::clamp(speedTimes * endlessSpeedGrowPerWave, 1.f, kMaxSpeedTimes);
+}
+
+void MapZombieGenerator::DrawArrivals(float schedule) {
+    drafts_.clear();
+    MapZombieLocation& target = *defendLocation;
     const bool endless = target.isEndless();
     const auto doors = static_cast<std::int32_t>(target.doorInfos.size());
     const ZombieMultiplier& m = target.multiplier;
     const float travelRatio = travelSpeedRatio > 0.f ? travelSpeedRatio : 1.f;
+    const float densityScale = LowResScale(lowResDensityScale);
+    const float speedScale = LowResScale(lowResSpeedScale);
 
-    for (AttackingLocation& attack : nestAttacks) {
+    for (std::size_t a = 0; a < nestAttacks.size(); ++a) {
+        AttackingLocation& attack = nestAttacks[a];
         const ZombieInfo& group = attack.zombie;
         if (doors == 0) break;
         attack.doorIndex = std::clamp(attack.doorIndex, 0, doors - 1);
@@ -230,89 +329,124 @@ void MapZombieGenerator::GenerateZombieList() {
         float t0 = group.start * 60.f;
         if (!(t0 <= schedule)) continue;
         const float turn = 90.f / static_cast<float>(doors);
+        const float doorWidth = 360.f / static_cast<float>(doors);
+        const bool important = attack.self && group.quantity > 0;
+        const bool turning = !attack.self && endless;
+        const float bearing = turning ? BearingFrom(target, attack.position) : 0.f;
+        if (turning) {
+            // Whether the group may come through each door does not change while it is drawn.
+            doorOk_.resize(target.doorInfos.size());
+            for (std::int32_t i = 0; i < doors; ++i)
+                doorOk_[static_cast<std::size_t>(i)] =
+                    target.doorInfos[static_cast<std::size_t>(i)].open && target.isOkToSpawn(group, i);
+        }
         do {
             const float progress = schedule > 0.f ? t0 / schedule : 0.f;
             const float densityFactor = attack.self ? 1.f : Factor(m.densityCurve, progress);
-            t0 += getSpawnTime(attack, densityFactor);
+            t0 += SpawnInterval(group, static_cast<float>(battleRandom.NextDouble()), densityFactor, densityScale);
             std::int32_t door = attack.doorIndex;
-            if (!attack.self && endless) {
-                door = target.getDoorIndexAt(attack.position,
-                                             std::fmod(target.scene.orientation + turn * (t0 + rotateTime), 360.f));
-                if (door < 0 || !target.doorInfos[static_cast<std::size_t>(door)].open ||
-                    !target.isOkToSpawn(group, door))
-                    continue;
+            if (turning) {
+                const float facing = Mod360(target.scene.orientation + turn * (t0 + rotateTime));
+                door = DoorFacing(bearing, facing, doors, doorWidth);
+                if (!doorOk_[static_cast<std::size_t>(door)]) continue;
             }
             // The first speed draw is spent unused: the draw order fixes every timetable, so it stays.
-            getSpeed(attack);
-            auto z = std::make_shared<ZombieTraveler>();
-            z->index = zindex++;
-            z->id = getZombieId(attack);
-            z->spawnPoint = target.doorInfos[static_cast<std::size_t>(door)].gameplaySpawnPoint;
-            z->doorIndex = door;
-            z->type = group.type;
-            z->pos = attack.position;
-            z->important = attack.self && group.quantity > 0;
+            battleRandom.NextDouble();
+            Draft& d = drafts_.emplace_back();
+            d.index = zindex++;
+            d.attack = static_cast<std::int32_t>(a);
+            d.door = door;
+            d.type = group.type;
+            d.important = important;
+            d.progress = progress;
             ++attack.count;
-            z->speed = getSpeed(attack) * (attack.self ? 1.f : Factor(m.speedCurve, progress)) * speedTimes;
-            if (!(z->speed > kMinSpeed)) z->speed = kMinSpeed;
-            z->damage = dg::FloatToIntTrunc(Factor(m.damageCurve, progress) * static_cast<float>(group.damage));
-            float h = m.healthCurve.Evaluate(progress);
-            if (!(h >= 0.1f)) h = 0.1f;
-            // Grown over many endless refills this leaves the int range; the truncation saturates.
-            const float strength = hpTimes * h;
-            z->hp = dg::FloatToIntTrunc(strength * static_cast<float>(group.health));
-            z->shield = target.isOkForShield(group, door)
-                            ? dg::FloatToIntTrunc(strength * static_cast<float>(group.ammorShield))
-                            : 0;
-            z->hat = dg::FloatToIntTrunc(strength * static_cast<float>(group.ammorHat));
-            z->size = group.size / 100.f * (attack.self ? 1.f : Factor(m.sizeCurve, progress));
-            if (MapZombieLocation::hasAnimAppear(group.type) && IsJumpDoor(ownDoor.type)) z->size = 1.2f;
-            z->fat = group.fat / 100.f;
-            z->appear = false;
-            z->timeReach = t0 + attack.distance / (z->speed * travelRatio);
-            zombies.push_back(std::move(z));
+            const float speed = TravelSpeed(group, static_cast<float>(battleRandom.NextDouble()), speedScale);
+            d.speed = speed * (attack.self ? 1.f : Factor(m.speedCurve, progress)) * speedTimes;
+            if (!(d.speed > kMinSpeed)) d.speed = kMinSpeed;
+            d.timeReach = t0 + attack.distance / (d.speed * travelRatio);
             if (group.quantity > 0 && attack.count >= group.quantity) break;
         } while (t0 <= schedule);
     }
-
-    // Stable, and NaN-safe: an arrival that is not a number sorts last instead of breaking the order.
-    std::stable_sort(zombies.begin(), zombies.end(), [](const TravelerPtr& a, const TravelerPtr& b) {
-        const bool an = std::isnan(a->timeReach), bn = std::isnan(b->timeReach);
-        if (an || bn) return !an && bn;
-        return a->timeReach < b->timeReach;
-    });
-
-    rotateTime += schedule;
-    hpTimes *= endlessHpGrowPerWave;
-    if (!std::isfinite(hpTimes)) hpTimes = std::numeric_limits<float>::max();
-    speedTimes = std::clamp(speedTimes * endlessSpeedGrowPerWave, 1.f, kMaxSpeedTimes);
-
-    PooledZombie.clear();
-    if (zombies.empty()) return;
-    ThinTimetable(schedule);
-    for (const auto& z : zombies) ++PooledZombie[z->type];
 }
 
-void MapZombieGenerator::ThinTimetable(float scheduleSeconds) {
+void MapZombieGenerator::SortAndThin(float schedule) {
+    order_.clear();
+    // Sorted, the first arrival is the earliest that is a number; a timetable of NaNs keeps nobody.
+    float first = std::numeric_limits<float>::quiet_NaN();
+    for (const Draft& d : drafts_)
+        if (d.timeReach < first || std::isnan(first)) first = d.timeReach;
+    const float last = first + schedule;
+    // Cut before sorting: sorted, everything past the first arrival beyond `last` is beyond it too (or NaN).
+    for (std::size_t i = 0; i < drafts_.size(); ++i)
+        if (drafts_[i].timeReach <= last)
+            order_.push_back(static_cast<std::uint64_t>(ArrivalKey(drafts_[i].timeReach)) << 32 | i);
+    SortByHighWord(order_, orderSpare_);
+
     const MapZombieLocation& target = *defendLocation;
-    const float last = zombies.front()->timeReach + scheduleSeconds;
-    // Door indexes are clamped to the doors at generation, so a flat table serves.
-    std::vector<float> lastAtDoor(target.doorInfos.size(), 0.f);
-    std::vector<bool> seen(target.doorInfos.size(), false);
+    // Door indexes are clamped to the doors when drawn, so a flat table serves.
+    doorGaps_.assign(target.doorInfos.size(), DoorGap{});
     std::size_t keptCount = 0;
-    for (auto& z : zombies) {
-        if (!(z->timeReach <= last)) break;
-        const auto door = static_cast<std::size_t>(z->doorIndex);
-        if (seen[door] && !z->important) {
-            const bool slow = z->type == ZombieModel::Desmodus || IsClimbDoor(target.doorInfos[door].type);
-            const float gap = slow ? DoorDelayTimeSlow : DoorDelayTimeNormal;
-            if (z->timeReach < lastAtDoor[door] + gap) continue;
+    for (const std::uint64_t entry : order_) {
+        const Draft& d = drafts_[static_cast<std::uint32_t>(entry)];
+        const auto door = static_cast<std::size_t>(d.door);
+        DoorGap& gap = doorGaps_[door];
+        if (gap.seen && !d.important) {
+            const bool slow = d.type == ZombieModel::Desmodus || IsClimbDoor(target.doorInfos[door].type);
+            if (d.timeReach < gap.last + (slow ? DoorDelayTimeSlow : DoorDelayTimeNormal)) continue;
         }
-        seen[door] = true;
-        lastAtDoor[door] = z->timeReach;
-        zombies[keptCount++] = std::move(z);
+        gap.seen = true;
+        gap.last = d.timeReach;
+        order_[keptCount++] = entry;
     }
-    zombies.resize(keptCount);
+    order_.resize(keptCount);
+}
+
+void MapZombieGenerator::FillTimetable() {
+    if (order_.empty()) return;
+    const MapZombieLocation& target = *defendLocation;
+    const ZombieMultiplier& m = target.multiplier;
+    // One allocation for the generation; every traveller handed out shares it, so the block lives while the
+    // battle controller or a zombie still holds one of them, and a refill never writes over a held traveller.
+    const auto block = std::make_shared<ZombieTraveler[]>(order_.size());
+    std::array<std::int32_t, static_cast<std::size_t>(ZombieModel::Count)> perModel{};
+    zombies.reserve(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const Draft& d = drafts_[static_cast<std::uint32_t>(order_[i])];
+        const AttackingLocation& attack = nestAttacks[static_cast<std::size_t>(d.attack)];
+        const ZombieInfo& group = attack.zombie;
+        const float progress = d.progress;
+        ZombieTraveler& z = block[i];
+        z.index = d.index;
+        z.id = getZombieId(attack);
+        z.spawnPoint = target.doorInfos[static_cast<std::size_t>(d.door)].gameplaySpawnPoint;
+        z.doorIndex = d.door;
+        z.type = d.type;
+        z.pos = attack.position;
+        z.important = d.important;
+        z.speed = d.speed;
+        z.damage = dg::FloatToIntTrunc(Factor(m.damageCurve, progress) * static_cast<float>(group.damage));
+        float h = m.healthCurve.Evaluate(progress);
+        if (!(h >= 0.1f)) h = 0.1f;
+        // Grown over many endless refills this leaves the int range; the truncation saturates.
+        const float strength = hpTimes * h;
+        z.hp = dg::FloatToIntTrunc(strength * static_cast<float>(group.health));
+        z.shield = target.isOkForShield(group, d.door)
+                       ? dg::FloatToIntTrunc(strength * static_cast<float>(group.ammorShield))
+                       : 0;
+        z.hat = dg::FloatToIntTrunc(strength * static_cast<float>(group.ammorHat));
+        z.size = group.size / 100.f * (attack.self ? 1.f : Factor(m.sizeCurve, progress));
+        const DoorInfo& ownDoor = target.doorInfos[static_cast<std::size_t>(attack.doorIndex)];
+        if (MapZombieLocation::hasAnimAppear(group.type) && IsJumpDoor(ownDoor.type)) z.size = 1.2f;
+        z.fat = group.fat / 100.f;
+        z.appear = false;
+        z.timeReach = d.timeReach;
+        zombies.emplace_back(block, &z);
+        const auto model = static_cast<std::size_t>(z.type);
+        if (model < perModel.size()) ++perModel[model];
+        else ++PooledZombie[z.type];
+    }
+    for (std::size_t model = 0; model < perModel.size(); ++model)
+        if (perModel[model] > 0) PooledZombie[static_cast<ZombieModel>(model)] += perModel[model];
 }
 
 // ---- release -------------------------------------------------------------------------------------------

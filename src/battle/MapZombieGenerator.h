@@ -141,9 +141,37 @@ public:
     void SaveBattle(std::int32_t battleId, bool countDown = true);
 
 private:
-    // Drops arrivals closer than their door's gap and those beyond one schedule after the first.
-    void ThinTimetable(float scheduleSeconds);
+    // One draw of a generation: what the sort and the thinning read. A battle keeps about a third of its
+    // draws, so the rest of a traveller (its curves, hit points, shield) is only worked out for those kept.
+    struct Draft {
+        float timeReach = 0.f;
+        float speed = 0.f;
+        float progress = 0.f;     // of the schedule when drawn, for the remaining curves
+        std::int32_t attack = 0;  // into nestAttacks
+        std::int32_t door = 0;
+        std::int32_t index = 0;
+        ZombieModel type = ZombieModel::None;
+        bool important = false;
+    };
+    struct DoorGap {
+        float last = 0.f;
+        bool seen = false;
+    };
+
+    // The draws of one generation, in draw order, into drafts_.
+    void DrawArrivals(float scheduleSeconds);
+    // order_ becomes the draws kept, by arrival: those beyond one schedule after the first and those
+    // closer than their door's gap go.
+    void SortAndThin(float scheduleSeconds);
+    // The kept draws become the timetable, all in one block.
+    void FillTimetable();
     float LowResScale(const std::vector<float>& scales) const;
+    // Scratch of the generation, kept so that refills allocate nothing but the timetable's block.
+    std::vector<Draft> drafts_;
+    std::vector<std::uint64_t> order_;      // arrival key << 32 | draft
+    std::vector<std::uint64_t> orderSpare_;
+    std::vector<DoorGap> doorGaps_;
+    std::vector<bool> doorOk_;              // by door, for the attack being drawn at an endless location
     // At an endless location whose attacks can yield nobody, refilling every frame would only burn time.
     bool cannotRefill_ = false;
     std::unique_ptr<ZombieTravelEvent> targetEvent_ = std::make_unique<ZombieTravelEvent>(ZombieTravelEvent::Reason::ReachTarget);

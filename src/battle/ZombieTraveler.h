@@ -9,7 +9,9 @@
 namespace KelProject {
 
 // One arrival: which zombie comes through which door, when, and how strong. Shared with the battle controller
-// and the zombie it starts until the next generation replaces the timetable.
+// and the zombie it starts until the next generation replaces the timetable. The travellers of one generation
+// live in one block that any one of them keeps alive, so holding a traveller past its timetable is safe; a
+// generation never writes into an earlier one's block.
 struct ZombieTraveler {
     std::int32_t index = 0;       // 1-based order of generation within one timetable
     std::int32_t id = 0;          // zombie model x 100, the zombie-table row

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "battle/timetable/TimetableFixture.h"
@@ -466,6 +467,43 @@ TEST_F(TimetableTest, EndlessLimitedGroupNeverExceedsItsQuantity) {
         generator->GenerateZombieList();
     }
     EXPECT_EQ(limited, 3);
+}
+
+TEST_F(TimetableTest, EndlessNeighboursComeThroughTheDoorFacingThemAsTheLocationTurns) {
+    // Four doors, the third closed and the second a climb that only walkers take; the location turns
+    // 22.5 degrees a second. Neighbours all 5 map units away, so none has travel time left and each arrival
+    // is the moment of its draw, from which the door it faced then follows.
+    auto* l = Location("Harbor_1", 1, 3, Vector3(), SceneID::RailRoad,
+                       {Door(AppearanceType::Normal, 0), Door(AppearanceType::ClimbUp, 1),
+                        Door(AppearanceType::Normal, 2, false), Door(AppearanceType::Normal, 3)});
+    const Vector3 around[] = {{3, 0, 4}, {4, 0, -3}, {-3, 0, -4}, {-5, 0, 0}, {0, 0, 5}};
+    int id = 2;
+    for (const Vector3& p : around) {
+        auto* n = Location("N_" + std::to_string(id), id, 3, p, SceneID::Hospital);
+        ZombieInfo g = Group(id % 2 ? ZombieModel::Nurse : ZombieModel::Homeless, 30.f);
+        g.densityRandom = 10.f;
+        n->zombies = {g};
+        ++id;
+    }
+    Arm(1);
+    const float turn = 90.f / 4.f;
+    const float orientation = l->scene.orientation;
+    std::set<std::int32_t> doorsUsed;
+    for (int refill = 0; refill < 3; ++refill) {
+        const float rotateBefore = generator->rotateTime - l->scene.duration * 60.f;
+        ASSERT_FALSE(generator->zombies.empty()) << "refill " << refill;
+        for (const auto& z : generator->zombies) {
+            const float facing = std::fmod(orientation + turn * (z->timeReach + rotateBefore), 360.f);
+            EXPECT_EQ(z->doorIndex, l->getDoorIndexAt(z->pos, facing)) << "refill " << refill << ": " << Row(*z);
+            EXPECT_NE(z->doorIndex, 2) << "through the closed door: " << Row(*z);
+            if (z->type == ZombieModel::Nurse) {
+                EXPECT_NE(z->doorIndex, 1) << "a nurse climbing: " << Row(*z);
+            }
+            doorsUsed.insert(z->doorIndex);
+        }
+        generator->GenerateZombieList();
+    }
+    EXPECT_EQ(doorsUsed, (std::set<std::int32_t>{0, 1, 3}));
 }
 
 TEST_F(TimetableTest, NothingToReleaseIsGuardedAndNotRegeneratedEveryFrame) {
