@@ -30,10 +30,6 @@ DG_REGISTER_COMPONENT(FastCollider);
 
 // ---- tests -------------------------------------------------------------------------------------------------
 
-bool FastCollider::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd, Vector3& intersectPt) const {
-    return IsLineSegmentIntersect(ShotSegment(lineStart, lineEnd), intersectPt);
-}
-
 bool FastCollider::IsLineSegmentIntersect(const ShotSegment& shot, Vector3& intersectPt) const {
     if (isActive) {
         for (const FastColliderNode& node : colliderNodes) {
@@ -48,11 +44,6 @@ bool FastCollider::IsSphereOverlapped(Vector3 origin, float radius) const {
     if (!isActive) return false;
     return std::any_of(colliderNodes.begin(), colliderNodes.end(),
                        [&](const FastColliderNode& n) { return n.IsSphereOverlapped(origin, radius); });
-}
-
-bool FastCollider::IsCylindricalIntersect(Vector3 lineStart, Vector3 lineEnd, float radius, Vector3& intersectPt,
-                                          Vector3& ptCollider) {
-    return IsCylindricalIntersect(ShotSegment(lineStart, lineEnd), radius, intersectPt, ptCollider);
 }
 
 bool FastCollider::IsCylindricalIntersect(const ShotSegment& shot, float radius, Vector3& intersectPt,

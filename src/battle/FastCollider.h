@@ -23,7 +23,9 @@ public:
 
     // Thin shot: the first capsule in list order that the segment touches gives the point. Inactive or no
     // capsule touched: false and the zero vector.
-    bool IsLineSegmentIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, dg::Vector3& intersectPt) const;
+    bool IsLineSegmentIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, dg::Vector3& intersectPt) const {
+        return IsLineSegmentIntersect(ShotSegment(lineStart, lineEnd), intersectPt);
+    }
     // The same, for one shot tested against many shapes.
     bool IsLineSegmentIntersect(const ShotSegment& shot, dg::Vector3& intersectPt) const;
     // Whether the sphere reaches any capsule; false when inactive.
@@ -31,7 +33,9 @@ public:
     // Swept shot: the first capsule hit gives both points. A wall tests with radius 0, so a fat bullet touches a
     // wall only where a thin one would. Inactive, without capsules or touching none: false and zero points.
     bool IsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
-                                dg::Vector3& ptCollider);
+                                dg::Vector3& ptCollider) {
+        return IsCylindricalIntersect(ShotSegment(lineStart, lineEnd), radius, intersectPt, ptCollider);
+    }
     // The same, for one shot tested against many shapes.
     bool IsCylindricalIntersect(const ShotSegment& shot, float radius, dg::Vector3& intersectPt,
                                 dg::Vector3& ptCollider);

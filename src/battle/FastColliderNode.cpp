@@ -42,16 +42,16 @@ bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y,
 
 // The bounding-sphere screens ahead of the exact tests. The exact segment test rounds by a few units in the last
 // place of the lengths and coordinates it combines (shot start to axis, shot, axis), and so does the screen; the
-// screen's bound grows by 2^-18 of their sum, several times both. So a capsule the screen turns away misses the
-// exact test too, at any distance from the origin: the screen only saves work. NaN or infinite values never
-// turn a capsule away: the bound or the distance is not finite, every comparison fails and the exact test
-// decides.
-constexpr float kRounding = 0x1p-18f;
-
-float Size(Vector3 a) { return std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z); }
+// screen's bound grows by 2^-18 of their sum (ShotSegment::kRounding), many times both. So a capsule the screen
+// turns away misses the exact test too, at any distance from the origin: the screen only saves work. NaN or
+// infinite values never turn a capsule away: the bound or the distance is not finite, every comparison fails and
+// the exact test decides.
+constexpr float kRounding = ShotSegment::kRounding;
 
 // Half the axis and the allowance for the rounding that comes with the capsule's place and length.
-float AxisBound(Vector3 center, float halfAxis) { return halfAxis + kRounding * (2.f * Size(center) + 4.f * halfAxis); }
+float AxisBound(Vector3 center, float halfAxis) {
+    return halfAxis + kRounding * (2.f * ShotSegment::Size(center) + 4.f * halfAxis);
+}
 
 // True when the shot passes the axis' midpoint farther than the axis bound plus reach, so that no point of the
 // shot comes within reach of the axis. The exact tests square the reach, so its size counts, not its sign.
@@ -69,10 +69,6 @@ bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment
 }
 
 } // namespace
-
-ShotSegment::ShotSegment(Vector3 lineStart, Vector3 lineEnd)
-    : start(lineStart), end(lineEnd), dir(lineEnd - lineStart), dirSqr(Vector3::Dot(dir, dir)),
-      margin(kRounding * (Size(lineStart) + Size(dir)) + 1e-6f) {}
 
 void FastColliderNode::Init(std::string nodeName, dg::Transform* bone) {
     name = std::move(nodeName);

@@ -1,7 +1,9 @@
 #pragma once
 // One capsule of a hit shape: a segment between two points in its bone's local space, swept by a radius. The
 // shot, sphere and swept-shot tests here decide which body part a bullet meets; the physics engine only finds the
-// candidate zombies. Authored with the zombie template; the world values are a per-frame cache of the swept test.
+// candidate zombies. Authored with the zombie template; the world values are cached, once a frame for the swept
+// test and for as long as the bone stands still for the thin and sphere tests.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,14 @@ namespace KelProject {
 // A shot segment with what the capsule screens read of it worked out once, for a shot tested against many
 // capsules. The exact tests take start and end as they are.
 struct ShotSegment {
-    ShotSegment(dg::Vector3 lineStart, dg::Vector3 lineEnd);
+    ShotSegment(dg::Vector3 lineStart, dg::Vector3 lineEnd)
+        : start(lineStart), end(lineEnd), dir(lineEnd - lineStart), dirSqr(dg::Vector3::Dot(dir, dir)),
+          margin(kRounding * (Size(lineStart) + Size(dir)) + 1e-6f) {}
+
+    // The screens' allowance for rounding, as a share of the lengths and coordinates they combine.
+    static constexpr float kRounding = 0x1p-18f;
+    static float Size(dg::Vector3 a) { return std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z); }
+
     dg::Vector3 start, end;
     dg::Vector3 dir;    // end - start
     float dirSqr = 0.f; // dir . dir
