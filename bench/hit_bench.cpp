@@ -206,7 +206,9 @@ void BM_BulletRayTestCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletRayTestCrowd)->Unit(benchmark::kMicrosecond);
 
-// The auto-aim gun's query: one shot against every shape of the crowd, thin and swept.
+// The auto-aim gun's query: one shot against every shape of the crowd, thin and swept. The bones stand still
+// between shots, as within one frame: the swept test answers from its frame cache, the thin test from the world
+// values it last read from each bone (the first shot after the bones moved is measured below).
 void BM_GetColForGun(benchmark::State& state) {
     Crowd& c = Build();
     const float radius = state.range(0) == 0 ? 0.f : kRadius;

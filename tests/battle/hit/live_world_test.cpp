@@ -6,11 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "HitFixture.h"
-#include "engine/math/Quaternion.h"
 #include "foundation/VorFramework/MathfEx.h"
 
 namespace {
@@ -151,7 +149,7 @@ protected:
             dg::GameObject* parent = dg::GameObject::Create("parent");
             parent->transform()->set_position(Vector3(u(rng), u(rng), u(rng)) * 3.f + Vector3(base, 0, -base));
             parent->transform()->set_localEulerAngles(Vector3(u(rng), u(rng), u(rng)) * 180.f);
-            const float mirror = i % 3 == 0 ? -1.f : 1.f;
+            const float mirror = i % 5 < 2 ? -1.f : 1.f;
             parent->transform()->set_localScale(
                 {mirror * (1.f + 0.5f * u(rng)), 1.f + 0.5f * u(rng), 1.f + 0.5f * u(rng)});
             FastCollider* shape = Shape("bone", Vector3(u(rng), u(rng), u(rng)), Vector3(u(rng), u(rng), u(rng)) * 0.3f,
@@ -171,7 +169,8 @@ protected:
     void Shot(int i, float sweep, Vector3& from, Vector3& to) {
         std::uniform_real_distribution<float> u(-1.f, 1.f);
         Vector3 dir = Vector3::Normalize(Vector3(u(rng), u(rng), u(rng)) + Vector3(0.01f, 0, 0));
-        const FastCollider* shape = shapes[static_cast<std::size_t>(i) % shapes.size()];
+        // Every kind of shot meets every shape, near the origin and far out.
+        const FastCollider* shape = shapes[static_cast<std::size_t>(i / 4) % shapes.size()];
         const FastColliderNode& node =
             shape->colliderNodes[static_cast<std::size_t>(i / 7) % shape->colliderNodes.size()];
         const Vector3 a = node.GetWorldFirstPt(), b = node.GetWorldLastPt();
