@@ -63,7 +63,7 @@ bool IsJumpDoor(AppearanceType t) {
 }
 
 // The multiplier curves: outside a self attack each factor is held to 0.1..10.
-float Factor(const dg::AnimationCurve& curve, float progress) {
+float Factor(const TimetableCurve& curve, float progress) {
     const float v = curve.Evaluate(progress);
     if (std::isnan(v)) return 1.f;
     return std::clamp(v, 0.1f, 10.f);
@@ -152,6 +152,20 @@ void SortByHighWord(std::vector<std::uint64_t>& items, std::vector<std::uint64_t
 }
 
 } // namespace
+
+TimetableCurve::TimetableCurve(const dg::AnimationCurve& curve) : curve_(&curve) {
+    const std::vector<dg::Keyframe>& keys = curve.keys();
+    if (keys.size() < 2) return;
+    const bool finite =
+        std::all_of(keys.begin(), keys.end(), [](const dg::Keyframe& k) { return std::isfinite(k.time); });
+    const bool sorted = std::is_sorted(keys.begin(), keys.end(),
+                                       [](const dg::Keyframe& a, const dg::Keyframe& b) { return a.time < b.time; });
+    if (!finite || !sorted) return;
+    keys_ = keys.data();
+    first_ = keys.front().time;
+    last_ = keys.back().time;
+    inline_ = true;
+}
 
 void MapZombieGenerator::Awake() {
     RegisterLevels();
@@ -316,6 +330,8 @@ void MapZombieGenerator::DrawArrivals(float schedule) {
     const float travelRatio = travelSpeedRatio > 0.f ? travelSpeedRatio : 1.f;
     const float densityScale = LowResScale(lowResDensityScale);
     const float speedScale = LowResScale(lowResSpeedScale);
+    const TimetableCurve densityCurve(m.densityCurve);
+    const TimetableCurve speedCurve(m.speedCurve);
 
     for (std::size_t a = 0; a < nestAttacks.size(); ++a) {
         AttackingLocation& attack = nestAttacks[a];
@@ -342,7 +358,7 @@ void MapZombieGenerator::DrawArrivals(float schedule) {
         }
         do {
             const float progress = schedule > 0.f ? t0 / schedule : 0.f;
-            const float densityFactor = attack.self ? 1.f : Factor(m.densityCurve, progress);
+            const float densityFactor = attack.self ? 1.f : Factor(densityCurve, progress);
             t0 += SpawnInterval(group, static_cast<float>(battleRandom.NextDouble()), densityFactor, densityScale);
             std::int32_t door = attack.doorIndex;
             if (turning) {
@@ -361,7 +377,7 @@ void MapZombieGenerator::DrawArrivals(float schedule) {
             d.progress = progress;
             ++attack.count;
             const float speed = TravelSpeed(group, static_cast<float>(battleRandom.NextDouble()), speedScale);
-            d.speed = speed * (attack.self ? 1.f : Factor(m.speedCurve, progress)) * speedTimes;
+            d.speed = speed * (attack.self ? 1.f : Factor(speedCurve, progress)) * speedTimes;
             if (!(d.speed > kMinSpeed)) d.speed = kMinSpeed;
             d.timeReach = t0 + attack.distance / (d.speed * travelRatio);
             if (group.quantity > 0 && attack.count >= group.quantity) break;
@@ -405,6 +421,9 @@ void MapZombieGenerator::FillTimetable() {
     if (order_.empty()) return;
     const MapZombieLocation& target = *defendLocation;
     const ZombieMultiplier& m = target.multiplier;
+    const TimetableCurve damageCurve(m.damageCurve);
+    const TimetableCurve healthCurve(m.healthCurve);
+    const TimetableCurve sizeCurve(m.sizeCurve);
     // One allocation for the generation; every traveller handed out shares it, so the block lives while the
     // battle controller or a zombie still holds one of them, and a refill never writes over a held traveller.
     const auto block = std::make_shared<ZombieTraveler[]>(order_.size());
@@ -424,8 +443,8 @@ void MapZombieGenerator::FillTimetable() {
         z.pos = attack.position;
         z.important = d.important;
         z.speed = d.speed;
-        z.damage = dg::FloatToIntTrunc(Factor(m.damageCurve, progress) * static_cast<float>(group.damage));
-        float h = m.healthCurve.Evaluate(progress);
+        z.damage = dg::FloatToIntTrunc(Factor(damageCurve, progress) * static_cast<float>(group.damage));
+        float h = healthCurve.Evaluate(progress);
         if (!(h >= 0.1f)) h = 0.1f;
         // Grown over many endless refills this leaves the int range; the truncation saturates.
         const float strength = hpTimes * h;
@@ -434,7 +453,7 @@ void MapZombieGenerator::FillTimetable() {
                        ? dg::FloatToIntTrunc(strength * static_cast<float>(group.ammorShield))
                        : 0;
         z.hat = dg::FloatToIntTrunc(strength * static_cast<float>(group.ammorHat));
-        z.size = group.size / 100.f * (attack.self ? 1.f : Factor(m.sizeCurve, progress));
+        z.size = group.size / 100.f * (attack.self ? 1.f : Factor(sizeCurve, progress));
         const DoorInfo& ownDoor = target.doorInfos[static_cast<std::size_t>(attack.doorIndex)];
         if (MapZombieLocation::hasAnimAppear(group.type) && IsJumpDoor(ownDoor.type)) z.size = 1.2f;
         z.fat = group.fat / 100.f;

@@ -3,6 +3,7 @@
 // location's authored data, and its neighbours', into a seeded timetable of arrivals, then releases one arrival
 // a frame on the bus; after a battle it stores the result on the map and opens what the win unlocks. The
 // start-up scene holds one per city so that it survives every load.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "battle/MapZombieLocation.h"
 #include "battle/ZombieTravelEvent.h"
 #include "battle/ZombieTraveler.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
@@ -25,6 +27,43 @@
 namespace KelProject {
 
 class ConfigZombie;
+
+// A timetable curve read as dg::AnimationCurve::Evaluate reads it, to the bit, with the segment search and the
+// Hermite step inline: a large location reads two curves a draw, and the engine's chain of calls for each was a
+// third of its generation. Whatever the inline path does not cover (the end keys and beyond, wrap modes, keys
+// whose times are not finite and sorted) goes to Evaluate itself. The curve must outlive the reader unchanged.
+class TimetableCurve {
+public:
+    explicit TimetableCurve(const dg::AnimationCurve& curve);
+
+    float Evaluate(float t) const {
+        if (!(inline_ && t > first_ && t < last_)) return curve_->Evaluate(t);
+        const dg::Keyframe* a = keys_;
+        while (a[1].time <= t) ++a; // stops before the last key, which is later than t
+        return Segment(a[0], a[1], t);
+    }
+
+private:
+    // The engine's Hermite segment, operation for operation.
+    static float Segment(const dg::Keyframe& a, const dg::Keyframe& b, float t) {
+        const float dt = b.time - a.time;
+        if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
+        const float s = (t - a.time) / dt;
+        const float s2 = s * s;
+        const float s3 = s2 * s;
+        const float h00 = 2.f * s3 - 3.f * s2 + 1.f;
+        const float h10 = s3 - 2.f * s2 + s;
+        const float h01 = -2.f * s3 + 3.f * s2;
+        const float h11 = s3 - s2;
+        return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+    }
+
+    const dg::AnimationCurve* curve_;
+    const dg::Keyframe* keys_ = nullptr;
+    float first_ = 0.f;
+    float last_ = 0.f;
+    bool inline_ = false;
+};
 
 class MapZombieGenerator : public dg::Component {
 public:
