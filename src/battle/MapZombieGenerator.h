@@ -40,24 +40,10 @@ public:
         if (!(inline_ && t > first_ && t < last_)) return curve_->Evaluate(t);
         const dg::Keyframe* a = keys_;
         while (a[1].time <= t) ++a; // stops before the last key, which is later than t
-        return Segment(a[0], a[1], t);
+        return dg::AnimationCurve::HermiteSegment(a[0], a[1], t);
     }
 
 private:
-    // The engine's Hermite segment, operation for operation.
-    static float Segment(const dg::Keyframe& a, const dg::Keyframe& b, float t) {
-        const float dt = b.time - a.time;
-        if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
-        const float s = (t - a.time) / dt;
-        const float s2 = s * s;
-        const float s3 = s2 * s;
-        const float h00 = 2.f * s3 - 3.f * s2 + 1.f;
-        const float h10 = s3 - 2.f * s2 + s;
-        const float h01 = -2.f * s3 + 3.f * s2;
-        const float h11 = s3 - s2;
-        return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
-    }
-
     const dg::AnimationCurve* curve_;
     const dg::Keyframe* keys_ = nullptr;
     float first_ = 0.f;

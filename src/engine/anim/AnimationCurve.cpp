@@ -77,18 +77,8 @@ void AnimationCurve::RemoveKey(int index) {
 }
 
 float AnimationCurve::EvaluateSegment(int i, float t) const {
-    const Keyframe& a = keys_[static_cast<std::size_t>(i)];
-    const Keyframe& b = keys_[static_cast<std::size_t>(i) + 1];
-    const float dt = b.time - a.time; // > 0: segments are found with a.time <= t < b.time
-    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
-    const float s = (t - a.time) / dt;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2.f * s3 - 3.f * s2 + 1.f;
-    const float h10 = s3 - 2.f * s2 + s;
-    const float h01 = -2.f * s3 + 3.f * s2;
-    const float h11 = s3 - s2;
-    return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+    // Segments are found with a.time <= t < b.time, so the step's time span is above 0.
+    return HermiteSegment(keys_[static_cast<std::size_t>(i)], keys_[static_cast<std::size_t>(i) + 1], t);
 }
 
 float AnimationCurve::Evaluate(float time) const {

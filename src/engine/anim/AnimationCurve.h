@@ -6,6 +6,7 @@
 //   {"keys": [[0, 0], [0.5, 1, 0, 0], {"time": 1, "value": 0}], "preWrapMode": "Clamp", "postWrapMode": "Loop"}
 // where a key is [time, value], [time, value, inTangent, outTangent] or {"time", "value", "inTangent",
 // "outTangent"}; a tangent of "Infinity" makes the segment a step. Keys are sorted by time when read.
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -68,6 +69,21 @@ public:
     void set_postWrapMode(WrapMode m) { post_ = m; }
 
     bool operator==(const AnimationCurve&) const = default;
+
+    // The Hermite step between two keys, a.time <= t < b.time; an infinite tangent on either side holds a's
+    // value. Inline, so that callers sampling many curves in a tight loop pay no call.
+    static float HermiteSegment(const Keyframe& a, const Keyframe& b, float t) {
+        const float dt = b.time - a.time;
+        if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
+        const float s = (t - a.time) / dt;
+        const float s2 = s * s;
+        const float s3 = s2 * s;
+        const float h00 = 2.f * s3 - 3.f * s2 + 1.f;
+        const float h10 = s3 - 2.f * s2 + s;
+        const float h01 = -2.f * s3 + 3.f * s2;
+        const float h11 = s3 - s2;
+        return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+    }
 
 private:
     friend struct FieldCodec<AnimationCurve>;
