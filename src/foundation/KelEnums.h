@@ -3,6 +3,8 @@
 // member keeps its value; names are spelled as the tables and the store spell them.
 #include <cstdint>
 
+#include "engine/core/Fields.h"
+
 namespace KelProject {
 
 // Scene build indexes; 3 to 10 are battle scenes; End marks that no load runs.
@@ -620,3 +622,34 @@ enum class NotifycationType : std::int32_t {
 };
 
 } // namespace KelProject
+
+// Scene and template files may name these by their names as well as by number.
+DG_ENUM_NAMES(KelProject::SceneID, {"Logo", KelProject::SceneID::Logo}, {"Splash", KelProject::SceneID::Splash},
+             {"Map", KelProject::SceneID::Map}, {"Hospital", KelProject::SceneID::Hospital},
+             {"Bridge", KelProject::SceneID::Bridge}, {"Prison", KelProject::SceneID::Prison},
+             {"Subway_Station", KelProject::SceneID::Subway_Station},
+             {"City_Corner", KelProject::SceneID::City_Corner}, {"RailRoad", KelProject::SceneID::RailRoad},
+             {"Slum", KelProject::SceneID::Slum}, {"Biolab", KelProject::SceneID::Biolab});
+DG_ENUM_NAMES(KelProject::ZombieModel, {"None", KelProject::ZombieModel::None},
+             {"Homeless", KelProject::ZombieModel::Homeless}, {"FatDaddy", KelProject::ZombieModel::FatDaddy},
+             {"FatMommy", KelProject::ZombieModel::FatMommy}, {"Thief", KelProject::ZombieModel::Thief},
+             {"Plumber", KelProject::ZombieModel::Plumber}, {"CrawlCeiling", KelProject::ZombieModel::CrawlCeiling},
+             {"FlyHead", KelProject::ZombieModel::FlyHead}, {"Nurse", KelProject::ZombieModel::Nurse},
+             {"Rocky", KelProject::ZombieModel::Rocky}, {"Devil", KelProject::ZombieModel::Devil},
+             {"HomelessJump", KelProject::ZombieModel::HomelessJump},
+             {"HomelessFastAppear", KelProject::ZombieModel::HomelessFastAppear},
+             {"Dog", KelProject::ZombieModel::Dog}, {"Machinist", KelProject::ZombieModel::Machinist},
+             {"Desmodus", KelProject::ZombieModel::Desmodus}, {"Venom", KelProject::ZombieModel::Venom},
+             {"Policeman", KelProject::ZombieModel::Policeman}, {"Boomer", KelProject::ZombieModel::Boomer},
+             {"Troll", KelProject::ZombieModel::Troll}, {"Toad", KelProject::ZombieModel::Toad},
+             {"Butcher", KelProject::ZombieModel::Butcher}, {"Scientist", KelProject::ZombieModel::Scientist});
+DG_ENUM_NAMES(KelProject::AppearanceType, {"Normal", KelProject::AppearanceType::Normal},
+             {"ClimbUp", KelProject::AppearanceType::ClimbUp}, {"Falldown", KelProject::AppearanceType::Falldown},
+             {"Jump", KelProject::AppearanceType::Jump}, {"CreepOut", KelProject::AppearanceType::CreepOut},
+             {"Jump_Window_1", KelProject::AppearanceType::Jump_Window_1},
+             {"Jump_Window_2", KelProject::AppearanceType::Jump_Window_2},
+             {"Jump_Window_3", KelProject::AppearanceType::Jump_Window_3},
+             {"Jump_Window_4", KelProject::AppearanceType::Jump_Window_4},
+             {"Angry", KelProject::AppearanceType::Angry}, {"Jump_Tube", KelProject::AppearanceType::Jump_Tube},
+             {"Jump_Container", KelProject::AppearanceType::Jump_Container},
+             {"Jump_Lancan", KelProject::AppearanceType::Jump_Lancan});
