@@ -35,6 +35,8 @@ class ConfigZombie;
 class TimetableCurve {
 public:
     explicit TimetableCurve(const dg::AnimationCurve& curve);
+    // The reader points into the curve's keys, so a temporary curve would leave it dangling at once.
+    explicit TimetableCurve(dg::AnimationCurve&&) = delete;
 
     float Evaluate(float t) const {
         if (!(inline_ && t > first_ && t < last_)) return curve_->Evaluate(t);
