@@ -7,6 +7,7 @@
 #include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "engine/core/Registry.h"
+#include "engine/util/Numbers.h"
 #include "foundation/bus/BusMessages.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
@@ -39,7 +40,7 @@ void PlayerController::BeHit(std::int32_t damage, ZombieModel, ZombieBase* zombi
     if (battle && battle->isCheatInvisble) return;
     damage = std::max(0, damage);
     hp = std::max(0, hp - damage);
-    dameTake = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{dameTake} + damage, INT32_MAX));
+    dameTake = dg::SatAdd(dameTake, damage);
     if (zombie) lastAttacker = zombie->gameObject()->name();
     if (battle) {
         battle->isAttacked = true;
@@ -73,11 +74,11 @@ std::int32_t PlayerController::aidKits() const {
 }
 
 void PlayerController::AddAidKits(std::int32_t count) {
-    if (KelSystem* system = KelSystem::instance.get()) system->set_aidKitCount(system->aidKitCount() + count);
+    if (KelSystem* system = KelSystem::instance.get()) system->set_aidKitCount(dg::SatAdd(system->aidKitCount(), count));
 }
 
 void PlayerController::AddGrenades(std::int32_t count) {
-    if (KelSystem* system = KelSystem::instance.get()) system->set_grenadesCount(system->grenadesCount() + count);
+    if (KelSystem* system = KelSystem::instance.get()) system->set_grenadesCount(dg::SatAdd(system->grenadesCount(), count));
 }
 
 } // namespace KelProject

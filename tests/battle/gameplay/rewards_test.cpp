@@ -236,6 +236,21 @@ TEST_F(GameplayTest, PlayerDeathLosesTheBattle) {
     EXPECT_TRUE(system->isGameEnded);
 }
 
+// A profile already near the largest count must not wrap into a negative stock when the player picks more up.
+TEST_F(GameplayTest, ThePlayersStockAndDamageTakenSaturate) {
+    KelProject::PlayerController& player = *system->player;
+    system->set_aidKitCount(INT32_MAX - 1);
+    system->set_grenadesCount(INT32_MAX - 1);
+    player.AddAidKits(5);
+    player.AddGrenades(5);
+    EXPECT_EQ(player.aidKits(), INT32_MAX);
+    EXPECT_EQ(system->grenadesCount(), INT32_MAX);
+    player.dameTake = INT32_MAX - 1;
+    player.BeHit(10, ZombieModel::Homeless, nullptr);
+    EXPECT_EQ(player.dameTake, INT32_MAX);
+    EXPECT_EQ(player.hp, 90);
+}
+
 TEST_F(GameplayTest, DeveloperWinPaysTheCashTargetOnlyInDevelopmentBuilds) {
     LoadBattle();
     KelProject::KelSystem::cashToReach = 12000;
