@@ -1,6 +1,5 @@
 // Kill and armour rewards, the win test, the end of a battle and the payment of what it earned.
 #include <algorithm>
-#include <cmath>
 
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
@@ -155,7 +154,7 @@ void Gameplay::OnZombieEvent(ZombieEvent& message) {
         CashText text;
         text.position = zombie->getTopPosition();
         text.value = zombie->totalHPAtStart();
-        text.times = static_cast<std::int32_t>(std::min<std::int64_t>(factor, INT32_MAX));
+        text.times = dg::ClampToInt32(factor);
         text.combo = combo;
         text.rise = model != ZombieModel::CrawlCeiling;
         text.multiKill = multiKill;
@@ -229,7 +228,7 @@ void Gameplay::ExitBattle(std::int32_t result, bool raiseEvent) {
     bool endless = location ? location->isEndless() : played == MissionType::Endless;
     if (endless) {
         // Time survived in steps of 20 s, halves to the even neighbour (50 s gives 2, 70 s gives 4).
-        MapBattleLinks::CashMultiplier = std::nearbyint(system->mapPlayingTime / 20.f);
+        MapBattleLinks::CashMultiplier = static_cast<float>(dg::RoundHalfEven(system->mapPlayingTime / 20.f));
     } else if (result < 1) {
         totalReward.clear();
     } else if (RewardPtr cash = getReward(eTypeLuckyGift::GameMoney, 0)) {
@@ -266,16 +265,15 @@ void Gameplay::applyAllGift() {
         if (!row || row->number < 1) continue;
         switch (row->typeGift) {
         case eTypeLuckyGift::GameMoney: {
-            double paid = std::trunc(static_cast<double>(MapBattleLinks::CashMultiplier) * row->number);
-            row->number = dg::ClampToInt32(dg::FloatToIntTrunc(paid));
+            row->number = dg::FloatToIntTrunc(static_cast<double>(MapBattleLinks::CashMultiplier) * row->number);
             system->AddGameMoneyInvi(row->number);
             recordCashes = dg::SatAdd(recordCashes, row->number);
             break;
         }
         case eTypeLuckyGift::PayMoney: {
             std::int32_t coins = won ? row->number
-                                     : dg::ClampToInt32(dg::FloatToIntTrunc(
-                                           static_cast<double>(system->percentLoseReward) / 100.0 * row->number));
+                                     : dg::FloatToIntTrunc(static_cast<double>(system->percentLoseReward) / 100.0 *
+                                                           row->number);
             system->AddPayMoneyInvi(coins);
             recordGolds = dg::SatAdd(recordGolds, coins);
             break;
