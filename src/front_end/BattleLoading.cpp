@@ -23,31 +23,30 @@ namespace KelProject {
 
 namespace {
 
-// One model a step, and only the models this battle can spawn: preparing a model costs its detail levels and
-// variants, and a battle uses a handful of the twenty-odd. Endless waves are drawn as they come, so the common
-// kinds are prepared for every endless battle whatever its first timetable holds.
+// One model a step, and only the models the coming battle needs, by the rule the pool loads templates by
+// (ZombiePoolManager::BattleNeedsModel): preparing a model costs its detail levels and variants, and a battle
+// uses a handful of the twenty-odd.
 struct ModelStep {
     std::int32_t step;
     ZombieModel model;
     void (*prepare)();
-    bool everyEndless;
 };
 
 constexpr std::array<ModelStep, 13> kModelSteps{{
-    {73, ZombieModel::Homeless, [] { ZombieModelData::InitZombieModel(ZombieModel::Homeless); }, true},
-    {74, ZombieModel::CrawlCeiling, &ZombieModelData::InitZombie_Spider, false},
-    {75, ZombieModel::Rocky, &ZombieModelData::InitZombie_Rocky, false},
-    {76, ZombieModel::Dog, &ZombieModelData::InitZombie_Dog, true},
-    {77, ZombieModel::Machinist, [] { ZombieModelData::InitZombieModel(ZombieModel::Machinist); }, true},
-    {78, ZombieModel::Venom, [] { ZombieModelData::InitZombieModel(ZombieModel::Venom); }, true},
-    {79, ZombieModel::Policeman, [] { ZombieModelData::InitZombieModel(ZombieModel::Policeman); }, true},
+    {73, ZombieModel::Homeless, [] { ZombieModelData::InitZombieModel(ZombieModel::Homeless); }},
+    {74, ZombieModel::CrawlCeiling, &ZombieModelData::InitZombie_Spider},
+    {75, ZombieModel::Rocky, &ZombieModelData::InitZombie_Rocky},
+    {76, ZombieModel::Dog, &ZombieModelData::InitZombie_Dog},
+    {77, ZombieModel::Machinist, [] { ZombieModelData::InitZombieModel(ZombieModel::Machinist); }},
+    {78, ZombieModel::Venom, [] { ZombieModelData::InitZombieModel(ZombieModel::Venom); }},
+    {79, ZombieModel::Policeman, [] { ZombieModelData::InitZombieModel(ZombieModel::Policeman); }},
     // 80 is free.
-    {81, ZombieModel::Boomer, &ZombieModelData::InitZombie_Boomer, true},
-    {82, ZombieModel::Desmodus, &ZombieModelData::InitZombie_Desmodus, true},
-    {83, ZombieModel::Troll, &ZombieModelData::InitZombie_Troll, false},
-    {84, ZombieModel::Toad, &ZombieModelData::InitZombie_Toad, true},
-    {85, ZombieModel::Butcher, &ZombieModelData::InitZombie_Butcher, false},
-    {86, ZombieModel::Scientist, &ZombieModelData::InitZombieScientist, false},
+    {81, ZombieModel::Boomer, &ZombieModelData::InitZombie_Boomer},
+    {82, ZombieModel::Desmodus, &ZombieModelData::InitZombie_Desmodus},
+    {83, ZombieModel::Troll, &ZombieModelData::InitZombie_Troll},
+    {84, ZombieModel::Toad, &ZombieModelData::InitZombie_Toad},
+    {85, ZombieModel::Butcher, &ZombieModelData::InitZombie_Butcher},
+    {86, ZombieModel::Scientist, &ZombieModelData::InitZombieScientist},
 }};
 
 bool LowPerformanceDevice() {
@@ -140,11 +139,9 @@ void BattleLoading::CommonStep(std::int32_t step) {
 void BattleLoading::SetUpModel(std::int32_t step) {
     for (const ModelStep& m : kModelSteps) {
         if (m.step != step) continue;
-        KelSystem* system = KelSystem::instance.get();
-        bool endless = system && system->missiontype == MissionType::Endless;
-        Gameplay* battle = Controller();
-        bool spawned = battle && battle->MaxZombieSpawnInBattle(static_cast<std::int32_t>(m.model)) >= 1;
-        if (spawned || (m.everyEndless && endless)) m.prepare();
+        const Gameplay* battle = Controller();
+        const std::int32_t most = battle ? battle->MaxZombieSpawnInBattle(static_cast<std::int32_t>(m.model)) : 0;
+        if (ZombiePoolManager::BattleNeedsModel(m.model, most)) m.prepare();
         return;
     }
 }

@@ -169,15 +169,11 @@ void ZombiePoolManager::ClearZombiePrefabs() {
 
 void ZombiePoolManager::LoadZombiePrefabs(bool checkAvailable) {
     Gameplay* battle = Gameplay::Find();
-    KelSystem* system = KelSystem::instance.get();
-    const bool endless = system && system->missiontype == MissionType::Endless;
     for (ZombieModel model : kPlayable) {
         const auto i = static_cast<std::size_t>(model);
         const std::int32_t needed = battle ? std::max(0, battle->MaxZombieSpawnInBattle(static_cast<std::int32_t>(i)))
                                            : 0;
-        const bool common = std::find(std::begin(kEndlessCommon), std::end(kEndlessCommon), model) !=
-                            std::end(kEndlessCommon);
-        if (checkAvailable && needed == 0 && !(endless && common)) continue;
+        if (checkAvailable && !BattleNeedsModel(model, needed)) continue;
         if (!templates_[i]) {
             const std::string path = TemplatePath(model);
             if (!dg::Resources::FindFile(path, {".json"})) {
@@ -189,7 +185,7 @@ void ZombiePoolManager::LoadZombiePrefabs(bool checkAvailable) {
             if (!templates_[i]) continue;
         }
         const std::size_t target = std::min(static_cast<std::size_t>(needed), kMostPreMade);
-        while (LiveCount(free_[i]) < target) {
+        for (std::size_t live = LiveCount(free_[i]); live < target; ++live) {
             ZombieBase* z = MakeZombie(*templates_[i], model, transform(), true);
             if (!z) {
                 templates_[i].reset();
@@ -198,6 +194,13 @@ void ZombiePoolManager::LoadZombiePrefabs(bool checkAvailable) {
             free_[i].emplace_back(z);
         }
     }
+}
+
+bool ZombiePoolManager::BattleNeedsModel(ZombieModel model, std::int32_t mostInBattle) {
+    if (mostInBattle >= 1) return true;
+    const KelSystem* system = KelSystem::instance.get();
+    return system && system->missiontype == MissionType::Endless &&
+           std::find(std::begin(kEndlessCommon), std::end(kEndlessCommon), model) != std::end(kEndlessCommon);
 }
 
 void ZombiePoolManager::DeSpawnAllZombie() {

@@ -51,6 +51,10 @@ public:
     void LoadZombiePrefabs(bool checkAvailable);
     // Forgets the spawned zombies and returns every one of them to the pool.
     void DeSpawnAllZombie();
+    // Whether the coming battle needs the model ready: its timetable holds one (`mostInBattle`, the battle's
+    // MaxZombieSpawnInBattle of the model, is 1 or more), or the mission is endless and the model is one of the
+    // common kinds endless waves draw on whatever the timetable holds now.
+    static bool BattleNeedsModel(ZombieModel model, std::int32_t mostInBattle);
 
     // Installs or drops a model's template directly (tests; the loaders go through LoadZombiePrefabs).
     void SetTemplate(ZombieModel model, std::shared_ptr<dg::Template> t);
