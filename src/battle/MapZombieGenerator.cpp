@@ -359,7 +359,17 @@ void MapZombieGenerator::DrawArrivals(float schedule) {
         do {
             const float progress = schedule > 0.f ? t0 / schedule : 0.f;
             const float densityFactor = attack.self ? 1.f : Factor(densityCurve, progress);
+            const float before = t0;
             t0 += SpawnInterval(group, static_cast<float>(battleRandom.NextDouble()), densityFactor, densityScale);
+            if (!(t0 > before)) {
+                // So far from the schedule's start that a float no longer moves by one interval: the group would
+                // be drawn for ever.
+                dg::Debug::LogError("Map location " + std::to_string(target.id) + ": a " +
+                                    std::to_string(static_cast<int>(group.type)) +
+                                    " group's arrivals stop advancing (it starts too far before the battle); "
+                                    "its generation stops there");
+                break;
+            }
             std::int32_t door = attack.doorIndex;
             if (turning) {
                 const float facing = Mod360(target.scene.orientation + turn * (t0 + rotateTime));

@@ -207,6 +207,16 @@ TEST_F(TimetableTest, StartAtTheScheduleEndSendsOneAndLaterSendsNone) {
     EXPECT_EQ(generator->zombieModels.count(ZombieModel::Machinist), 0u);
 }
 
+TEST_F(TimetableTest, AGroupStartingFarTooEarlyEndsItsDrawInsteadOfLoopingForEver) {
+    auto* l = Location("A_1", 1, 1, Vector3(), SceneID::Hospital, {Door(AppearanceType::Normal, 0)});
+    ZombieInfo early = Group(ZombieModel::Homeless, 2000.f, 1); // the shortest interval, 0.06 s
+    early.start = -40000.f;                                      // 2.4e6 s before: a float no longer moves by 0.06
+    l->zombies = {early};
+    Arm(1);
+    EXPECT_TRUE(log.Contains("stop advancing"));
+    EXPECT_TRUE(generator->zombies.empty()) << "every draw is far outside the schedule";
+}
+
 // ---- door rules ----
 
 TEST_F(TimetableTest, DoorRules) {
