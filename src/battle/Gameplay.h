@@ -233,7 +233,6 @@ private:
     dg::Routine SpawnLoop(std::int32_t index);
     void UpdateFog();
     void UpdateCheats();
-    bool spawnsStarted_ = false;
 };
 
 } // namespace KelProject

@@ -169,7 +169,6 @@ public:
     std::vector<dg::Ref<dg::GameObject>> subMenuEnter; // the map's open panels; the last is the top
     std::vector<dg::Ref<dg::GameObject>> listBtnBack;  // the back buttons, kept by BackHWMine
     std::vector<dg::Color> colorPalletes;               // scene setting
-    float cashMultiplier = 1.f;
     static inline std::int32_t excludePhysicCast = 0; // layers the pointer ray leaves out
     static inline float zombieFade = 0.f;
     // Desktop builds quit on the back key when nothing is open; the phone build asks the home menu instead.
