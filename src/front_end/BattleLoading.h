@@ -27,13 +27,19 @@ public:
     bool isBattleLoading() const override { return true; }
     void Discard() override;
 
-    // The end of the load: the game resumes, the battle is on and not over.
+    // The end of the load: the game resumes, the battle is on and not over (unless the load gave up).
     void OnLoadedBattle();
+    // The load found at kCheckStep that its battle cannot run; it does nothing more.
+    bool gaveUp() const { return gaveUp_; }
 
     // The scene this loader loads at kSceneLoadStep.
     SceneID scene() const { return scene_; }
 
     static constexpr std::int32_t kSceneLoadStep = 50;
+    // Right after the scene load, the loader checks that the battle can run: the scene has its controller, the
+    // controller made the player, and the zombie table loaded. A battle without one of them would start and never
+    // end, so the loader gives up there with one error line and the game goes back to the map.
+    static constexpr std::int32_t kCheckStep = kSceneLoadStep + 1;
     static constexpr std::int32_t kLastStep = 99;
     // The colour a slow device's scene is lit with once its directional light is off.
     static constexpr float kLowPerformanceAmbient = 0.68f;
@@ -50,6 +56,8 @@ protected:
 
 private:
     void CommonStep(std::int32_t step);
+    // False (with the error line, and the way back to the map asked for) when the loaded battle cannot run.
+    bool BattleCanRun();
     void SetUpModel(std::int32_t step);
     // The battle scene's controller and zombie pool; each logs once a load when the scene lacks it.
     Gameplay* Controller();
@@ -59,6 +67,7 @@ private:
     CallbackList::Token loadedToken_ = 0;
     bool reportedNoController_ = false;
     bool reportedNoPool_ = false;
+    bool gaveUp_ = false;
 };
 
 } // namespace KelProject
