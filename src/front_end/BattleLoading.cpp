@@ -74,7 +74,7 @@ void BattleLoading::Discard() {
 }
 
 void BattleLoading::Update(std::int32_t step) {
-    if (step == kCheckStep && !gaveUp_) gaveUp_ = !BattleCanRun();
+    if (step == kCheckStep && !gaveUp_) gaveUp_ = !BattleCanRun(scene_);
     if (!gaveUp_) {
         CommonStep(step);
         SceneStep(step);
@@ -82,7 +82,7 @@ void BattleLoading::Update(std::int32_t step) {
     set_currentStep(step);
 }
 
-bool BattleLoading::BattleCanRun() {
+bool BattleLoading::BattleCanRun(SceneID scene) {
     std::vector<std::string> lacks;
     KelSystem* system = KelSystem::instance.get();
     // The controller makes the player when it wakes; without a controller the player is not asked after.
@@ -93,7 +93,7 @@ bool BattleLoading::BattleCanRun() {
     if (lacks.empty()) return true;
     std::string why = lacks.front();
     for (std::size_t i = 1; i < lacks.size(); ++i) why += ", " + lacks[i];
-    dg::Debug::LogError("Battle scene " + std::to_string(static_cast<int>(scene_)) + " cannot run: " + why +
+    dg::Debug::LogError("Battle scene " + std::to_string(static_cast<int>(scene)) + " cannot run: " + why +
                         "; back to the map");
     if (system) system->SwitchState(GameState::GAME_STATE_LOADING_MAP);
     return false;

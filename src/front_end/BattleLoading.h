@@ -31,6 +31,9 @@ public:
     void OnLoadedBattle();
     // The load found at kCheckStep that its battle cannot run; it does nothing more.
     bool gaveUp() const { return gaveUp_; }
+    // Whether the battle scene just loaded can run; when not, logs the one error line naming what it lacks and
+    // asks the game machine for the map. The developer start asks it too.
+    static bool BattleCanRun(SceneID scene);
 
     // The scene this loader loads at kSceneLoadStep.
     SceneID scene() const { return scene_; }
@@ -56,8 +59,6 @@ protected:
 
 private:
     void CommonStep(std::int32_t step);
-    // False (with the error line, and the way back to the map asked for) when the loaded battle cannot run.
-    bool BattleCanRun();
     void SetUpModel(std::int32_t step);
     // The battle scene's controller and zombie pool; each logs once a load when the scene lacks it.
     Gameplay* Controller();
