@@ -58,7 +58,11 @@ bool Setup(const app::Options& o) {
     }
     if (!o.devStart.empty() && !SetDeveloperStart(o.devStart)) return false;
     if (o.devBattle > 0) KelProject::FastLogin::commandLineBattle = o.devBattle;
-    return dg::SceneManager::LoadSceneImmediate(0);
+    if (!dg::SceneManager::LoadSceneImmediate(0)) {
+        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(0) + ") cannot be loaded; stopping");
+        return false;
+    }
+    return true;
 }
 
 void Shutdown() {

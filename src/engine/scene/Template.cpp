@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/ObjectFile.h"
 
 namespace dg {
 namespace {
@@ -30,9 +31,10 @@ std::shared_ptr<Template> Template::Load(std::string_view path) {
     }
     std::ifstream in(*file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError("Template " + std::string(path) + " is not a JSON object");
+    std::string why;
+    nlohmann::json j = ParseObjectFile(text, why);
+    if (j.is_discarded()) {
+        Debug::LogError("Template " + std::string(path) + " " + why);
         return nullptr;
     }
     auto t = FromJson(std::move(j), std::string(path));

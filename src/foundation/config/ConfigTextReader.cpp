@@ -16,6 +16,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "engine/util/Text.h"
 #include "foundation/config/ConfigErrors.h"
 
 namespace VorFramework {
@@ -79,8 +80,8 @@ std::string Where(const ReadPlace& at) {
 
 [[noreturn]] void ThrowBadCell(const ReadPlace& at, std::size_t column, const ColumnSlot& slot, std::string_view cell,
                                CellError error) {
-    std::string shown(cell.substr(0, 40));
-    if (cell.size() > 40) shown += "...";
+    // Written out as resource paths are: a cell can hold a NUL, a control byte or broken UTF-8.
+    const std::string shown = dg::Printable(cell, 40);
     const char* what = error == CellError::OutOfRange ? "' is out of range for a field of kind " : "' is not a valid ";
     throw ConfigFormatException(Where(at) + ", column " + std::to_string(column) + " (" + slot.name + "): '" + shown +
                                 what + std::string(CellKindName(slot.kind)));

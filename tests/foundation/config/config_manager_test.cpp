@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Build.h"
 #include "engine/resources/Resources.h"
 #include "foundation/KelDefine.h"
 #include "foundation/KelParams.h"
@@ -96,12 +97,15 @@ TEST_F(ConfigCatalogue, LoadsInItsFixedOrderWithItsLogNames) {
         EXPECT_NE(errors[i].find(std::string(catalogue[i].path)), std::string::npos) << "row " << i + 1;
         EXPECT_EQ(catalogue[i].number, static_cast<int>(i) + 1);
     }
-    // The marker lines open the catalogue and frame the offer rows 44 to 54.
-    std::vector<std::string> expected = {"-----------------------Init Config"};
+    // The marker lines open the catalogue and frame the offer rows 44 to 54; they are development logging, which
+    // a Release build does not write.
+    const bool markers = dg::Build::IsDevelopment();
+    std::vector<std::string> expected;
+    if (markers) expected.push_back("-----------------------Init Config");
     for (int row = 1; row <= 66; ++row) {
-        if (row == 44) expected.push_back("-----------------------Init Config Recommend");
+        if (row == 44 && markers) expected.push_back("-----------------------Init Config Recommend");
         expected.push_back(kCatalogueNames[row - 1]);
-        if (row == 54) expected.push_back("-----------------------Init Config end Recommend");
+        if (row == 54 && markers) expected.push_back("-----------------------Init Config end Recommend");
     }
     std::vector<std::string> seen;
     for (const Line& l : lines.all) {
@@ -109,6 +113,20 @@ TEST_F(ConfigCatalogue, LoadsInItsFixedOrderWithItsLogNames) {
         else if (l.text.rfind("Load Config ", 0) == 0) seen.push_back(l.text.substr(12, l.text.find(" Error") - 12));
     }
     EXPECT_EQ(seen, expected);
+}
+
+// The log is for events: loading the shipped catalogue, even in a development build, lists no records.
+TEST_F(ConfigCatalogue, LoadingTheShippedCatalogueWritesOnlyItsMarkers) {
+    dg::Build::SetDevelopmentForTests(true);
+    CopyShippedAssets();
+    Lines lines;
+    ConfigManager manager;
+    manager.Init();
+    dg::Build::SetDevelopmentForTests(std::nullopt);
+    std::vector<std::string> other;
+    for (const Line& l : lines.all)
+        if (l.text.rfind("-----------------------Init Config", 0) != 0) other.push_back(l.text.substr(0, 60));
+    EXPECT_TRUE(other.empty()) << other.size() << " lines besides the markers, the first: " << other.front();
 }
 
 TEST_F(ConfigCatalogue, ASecondInitLoadsNothingAndRetriesNothing) {
