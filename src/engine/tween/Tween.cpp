@@ -90,6 +90,7 @@ Tween& Tween::SetTarget(const Object* target) {
     auto* s = SlotOf(*this);
     if (!s) return *this;
     s->target = target ? target->refBlock() : nullptr;
+    s->alive = s->target.get();
     s->owner.reset();
     if (const auto* c = dynamic_cast<const Component*>(target); c && c->gameObject())
         s->owner = c->gameObject()->refBlock();
@@ -102,7 +103,10 @@ Tween& Tween::OnStart(std::function<void()> fn) {
 }
 
 Tween& Tween::OnUpdate(std::function<void()> fn) {
-    if (auto* s = SlotOf(*this)) s->onUpdate = std::move(fn);
+    if (auto* s = SlotOf(*this)) {
+        s->onUpdate = std::move(fn);
+        s->hasUpdate = static_cast<bool>(s->onUpdate);
+    }
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -22,6 +23,8 @@ constexpr int kTweenOrder = -100;
 // close to its end ends, the same tolerance the fixed step allows, so a 0.1 s tween takes five such frames.
 constexpr double kEndTolerance = 1e-6;
 
+constexpr std::size_t kPrefetchAhead = 8;
+
 const bool g_systems [[maybe_unused]] = [] {
     Engine::AddSystem(Phase::Animation,
                       [] { TweenManager::Get().StepFrame(Time::deltaTime(), Time::unscaledDeltaTime()); }, kTweenOrder);
@@ -43,42 +46,41 @@ TweenManager::Busy::~Busy() {
     if (--m_.busy_ == 0) m_.Release();
 }
 
-Tween TweenManager::Create(std::unique_ptr<detail::TweenValue> value, float duration, Ease ease) {
+std::uint32_t TweenManager::NewSlot(float duration, Ease ease) {
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = slotCount_++;
+        if ((index >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
     }
-    Slot& s = slots_[index];
-    const std::uint32_t generation = s.generation;
-    s = Slot{};
-    s.generation = generation;
+    Slot& s = At(index);
     s.state = Slot::State::Live;
     s.duration = std::isfinite(duration) && duration > 0.f ? duration : 0.f;
+    s.invDuration = s.duration > 0.f ? 1.f / s.duration : 0.f;
     s.ease = ease;
-    s.value = std::move(value);
-    active_.push_back({index, generation});
+    active_.push_back({index, s.generation});
     ++live_;
-    return Tween(index, generation);
+    return index;
 }
 
-bool TweenManager::LiveAs(std::uint32_t index, std::uint32_t generation) const {
-    return index < slots_.size() && slots_[index].generation == generation && slots_[index].state == Slot::State::Live;
+inline bool TweenManager::LiveAs(std::uint32_t index, std::uint32_t generation) const {
+    if (index >= slotCount_) return false;
+    const Slot& s = At(index);
+    return s.generation == generation && s.state == Slot::State::Live;
 }
 
 TweenManager::Slot* TweenManager::Find(const Tween& t) {
-    return LiveAs(t.index_, t.generation_) ? &slots_[t.index_] : nullptr;
+    return LiveAs(t.index_, t.generation_) ? &At(t.index_) : nullptr;
 }
 
 const TweenManager::Slot* TweenManager::Find(const Tween& t) const {
-    return LiveAs(t.index_, t.generation_) ? &slots_[t.index_] : nullptr;
+    return LiveAs(t.index_, t.generation_) ? &At(t.index_) : nullptr;
 }
 
 void TweenManager::Drop(std::uint32_t index) {
-    Slot& s = slots_[index];
+    Slot& s = At(index);
     if (s.state != Slot::State::Live) return;
     s.state = Slot::State::Dead;
     if (++s.generation == 0) s.generation = 1; // 0 is the never-a-tween handle
@@ -96,26 +98,42 @@ void TweenManager::Release() {
         std::vector<std::uint32_t> batch;
         batch.swap(dead_);
         for (std::uint32_t i : batch) {
-            Slot& s = slots_[i];
+            Slot& s = At(i);
             if (s.state != Slot::State::Dead) continue;
-            Slot old = std::move(s);
-            s = Slot{};
-            s.generation = old.generation;
+            // Closures and the target block are destroyed after the slot is clean; their destructors may end
+            // or make tweens, which never moves this slot.
+            std::function<void()> onStart = std::move(s.onStart), onUpdate = std::move(s.onUpdate),
+                                  onComplete = std::move(s.onComplete);
+            std::shared_ptr<detail::RefBlock> target = std::move(s.target), owner = std::move(s.owner);
+            std::shared_ptr<const AnimationCurve> curve = std::move(s.curve);
+            s.onStart = nullptr;
+            s.onUpdate = nullptr;
+            s.onComplete = nullptr;
+            detail::TweenValue* value = s.value;
+            const std::uint32_t generation = s.generation;
+            s.value = nullptr;
+            s.state = Slot::State::Free;
+            s.generation = generation;
+            s.update = UpdateType::Scaled;
+            s.loopType = LoopType::Restart;
+            s.paused = s.started = s.finishing = s.hasUpdate = s.relative = s.hasNumberId = false;
+            s.loops = 1;
+            s.timeScale = 1.f;
+            s.delay = s.delayLeft = s.position = s.passTime = 0.0;
+            s.pass = 0;
+            s.alive = nullptr;
+            s.numberId = 0;
+            s.textId.clear();
+            if (value) value->~TweenValue();
             free_.push_back(i);
         }
     }
     releasing_ = false;
 }
 
-void TweenManager::Write(Slot& s, double position) {
-    std::int64_t pass = 0;
-    float fraction = 1.f;
-    if (s.duration > 0.f) {
-        const double d = s.duration;
-        const double p = std::floor(position / d);
-        pass = static_cast<std::int64_t>(p);
-        fraction = static_cast<float>((position - p * d) / d);
-    }
+inline void TweenManager::Write(Slot& s) {
+    const std::int64_t pass = s.pass;
+    float fraction = s.duration > 0.f ? static_cast<float>(s.passTime) * s.invDuration : 1.f;
     if (s.loopType == LoopType::Yoyo && (pass & 1)) fraction = 1.f - fraction;
     const float eased = s.curve ? s.curve->Evaluate(fraction) : Easing::Evaluate(s.ease, fraction);
     s.value->Apply(eased, s.loopType == LoopType::Incremental ? pass : 0);
@@ -125,8 +143,8 @@ void TweenManager::WriteFinal(Slot& s) {
     std::int64_t last = 0;
     if (s.loops > 0) {
         last = s.loops - 1;
-    } else if (s.duration > 0.f) { // an endless tween ends with the pass it is in
-        last = static_cast<std::int64_t>(std::floor(s.position / s.duration));
+    } else { // an endless tween ends with the pass it is in
+        last = s.pass;
     }
     const bool back = s.loopType == LoopType::Yoyo && (last & 1);
     const float fraction = back ? 0.f : 1.f;
@@ -135,7 +153,7 @@ void TweenManager::WriteFinal(Slot& s) {
 }
 
 bool TweenManager::Begin(std::uint32_t index, std::uint32_t generation) {
-    Slot& s = slots_[index];
+    Slot& s = At(index);
     s.started = true;
     s.delayLeft = 0.0;
     s.value->Capture(s.relative);
@@ -144,7 +162,7 @@ bool TweenManager::Begin(std::uint32_t index, std::uint32_t generation) {
 }
 
 void TweenManager::Finish(std::uint32_t index, std::uint32_t generation) {
-    Slot& s = slots_[index];
+    Slot& s = At(index);
     if (s.finishing) return;
     s.finishing = true;
     if (!s.started && !Begin(index, generation)) return;
@@ -156,10 +174,10 @@ void TweenManager::Finish(std::uint32_t index, std::uint32_t generation) {
     if (LiveAs(index, generation) && s.finishing) Drop(index);
 }
 
-void TweenManager::Advance(std::uint32_t index, double delta) {
-    Slot& s = slots_[index];
+inline void TweenManager::Advance(std::uint32_t index, double delta) {
+    Slot& s = At(index);
     const std::uint32_t generation = s.generation;
-    if (s.target && !s.target->alive) { // the target went away: end without touching it
+    if (s.alive && !s.alive->alive) { // the target went away: end without touching it
         Drop(index);
         return;
     }
@@ -174,13 +192,19 @@ void TweenManager::Advance(std::uint32_t index, double delta) {
         if (!Begin(index, generation)) return;
     }
     s.position += delta;
+    s.passTime += delta;
+    if (s.passTime >= s.duration && s.duration > 0.f) { // into a later pass (a long frame may skip several)
+        const double passes = std::floor(s.passTime / s.duration);
+        s.pass += static_cast<std::int64_t>(passes);
+        s.passTime = std::max(0.0, s.passTime - passes * s.duration);
+    }
     const bool endless = s.loops < 0 && s.duration > 0.f;
     if (!endless && s.position + kEndTolerance >= static_cast<double>(s.duration) * (s.loops < 1 ? 1 : s.loops)) {
         Finish(index, generation);
         return;
     }
-    Write(s, s.position);
-    if (s.onUpdate && LiveAs(index, generation)) s.onUpdate();
+    Write(s);
+    if (s.hasUpdate && LiveAs(index, generation)) s.onUpdate();
 }
 
 void TweenManager::Step(bool fixed, float scaledDelta, float unscaledDelta) {
@@ -191,9 +215,15 @@ void TweenManager::Step(bool fixed, float scaledDelta, float unscaledDelta) {
         // Tweens made during this step (by callbacks) first advance in the next one.
         const std::size_t n = active_.size();
         for (std::size_t i = 0; i < n && i < active_.size(); ++i) {
+            // The liveness blocks of targets are scattered over the heap; asking for one a few tweens ahead
+            // hides most of the wait for it.
+            if (i + kPrefetchAhead < n && i + kPrefetchAhead < active_.size()) {
+                const Entry ahead = active_[i + kPrefetchAhead];
+                if (ahead.index < slotCount_) __builtin_prefetch(At(ahead.index).alive);
+            }
             const Entry e = active_[i];
             if (!LiveAs(e.index, e.generation)) continue;
-            Slot& s = slots_[e.index];
+            const Slot& s = At(e.index);
             double delta;
             if (fixed) {
                 if (s.update != UpdateType::Fixed) continue;
@@ -224,7 +254,7 @@ void TweenManager::Kill(const Tween& t, bool complete) {
     Slot* s = Find(t);
     if (!s) return;
     Busy busy(*this);
-    if (!complete || (s->target && !s->target->alive)) {
+    if (!complete || (s->alive && !s->alive->alive)) {
         Drop(t.index_);
         return;
     }
@@ -241,9 +271,10 @@ void TweenManager::Restart(const Tween& t) {
     if (!s) return;
     Busy busy(*this);
     s->finishing = false;
-    s->position = 0.0;
+    s->position = s->passTime = 0.0;
+    s->pass = 0;
     s->delayLeft = s->delay;
-    if (s->target && !s->target->alive) return; // the next step ends it
+    if (s->alive && !s->alive->alive) return; // the next step ends it
     try {
         s->value->WriteStart();
     } catch (const std::exception& ex) {
@@ -257,7 +288,7 @@ void TweenManager::Restart(const Tween& t) {
 std::vector<Tween> TweenManager::Matching(const std::function<bool(const Slot&)>& match) const {
     std::vector<Tween> out;
     for (const Entry& e : active_) {
-        if (LiveAs(e.index, e.generation) && match(slots_[e.index])) out.push_back(Tween(e.index, e.generation));
+        if (LiveAs(e.index, e.generation) && match(At(e.index))) out.push_back(Tween(e.index, e.generation));
     }
     return out;
 }

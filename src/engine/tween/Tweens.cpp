@@ -14,15 +14,16 @@ namespace {
 
 template <class T>
 Tween Make(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
-    auto value = std::make_unique<detail::TypedTweenValue<T>>(std::move(get), std::move(set), end);
-    return TweenManager::Get().Create(std::move(value), duration, Tweens::defaultEase);
+    return TweenManager::Get().Create<detail::TypedTweenValue<T>>(duration, Tweens::defaultEase, std::move(get),
+                                                                   std::move(set), end);
 }
 
 template <class T>
 Tween MakeFrom(std::function<T()> get, std::function<void(T)> set, T from, float duration) {
-    auto value = std::make_unique<detail::TypedTweenValue<T>>(std::move(get), std::move(set), T{});
-    value->FixStart(from, false);
-    return TweenManager::Get().Create(std::move(value), duration, Tweens::defaultEase);
+    TweenManager& m = TweenManager::Get();
+    Tween t = m.Create<detail::TypedTweenValue<T>>(duration, Tweens::defaultEase, std::move(get), std::move(set), T{});
+    m.ValueOf<detail::TypedTweenValue<T>>(t)->FixStart(from, false);
+    return t;
 }
 
 // Null targets get a tween that does nothing and ends: the call site's handle stays usable.
