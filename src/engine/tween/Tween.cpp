@@ -97,6 +97,11 @@ Tween& Tween::SetTarget(const Object* target) {
     return *this;
 }
 
+Tween& Tween::SetProperty(std::string_view property) {
+    if (auto* s = SlotOf(*this)) s->property.assign(property);
+    return *this;
+}
+
 Tween& Tween::OnStart(std::function<void()> fn) {
     if (auto* s = SlotOf(*this)) s->onStart = std::move(fn);
     return *this;

@@ -52,6 +52,9 @@ public:
     // The object this tween works on: its destruction ends the tween, and Tweens::Kill(target) finds it.
     // The shortcuts set it themselves; a tween of a component's field should name the component.
     Tween& SetTarget(const Object* target);
+    // What of the target this tween drives ("position", "color.a", a field's name). With Tweens::overwrite on,
+    // a tween that starts stops the running tweens of the same property of the same target. The shortcuts set it.
+    Tween& SetProperty(std::string_view property);
 
     // Called once when the delay is over, just before the first value is written.
     Tween& OnStart(std::function<void()> fn);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace dg {
 
@@ -124,6 +125,7 @@ void TweenManager::Release() {
             s.alive = nullptr;
             s.numberId = 0;
             s.textId.clear();
+            s.property.clear();
             if (value) value->~TweenValue();
             free_.push_back(i);
         }
@@ -152,10 +154,28 @@ void TweenManager::WriteFinal(Slot& s) {
     s.value->Apply(eased, s.loopType == LoopType::Incremental ? last : 0);
 }
 
+void TweenManager::Overwrite(std::uint32_t index) {
+    const Slot& s = At(index);
+    int overwritten = 0;
+    for (const Entry& e : active_) {
+        if (e.index == index || !LiveAs(e.index, e.generation)) continue;
+        const Slot& other = At(e.index);
+        if (other.started && other.target == s.target && other.property == s.property) {
+            Drop(e.index);
+            ++overwritten;
+        }
+    }
+    if (overwritten > 0 && Tweens::overwriteWarnings) {
+        Debug::LogWarning("Tweens: a new tween of \"" + s.property + "\" overwrote " + std::to_string(overwritten) +
+                          " running on the same target");
+    }
+}
+
 bool TweenManager::Begin(std::uint32_t index, std::uint32_t generation) {
     Slot& s = At(index);
     s.started = true;
     s.delayLeft = 0.0;
+    if (Tweens::overwrite && s.target && !s.property.empty()) Overwrite(index);
     s.value->Capture(s.relative);
     if (s.onStart) s.onStart();
     return LiveAs(index, generation);

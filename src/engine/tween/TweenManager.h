@@ -59,6 +59,7 @@ public:
         std::function<void()> onStart, onUpdate, onComplete;
         std::int64_t numberId = 0;
         std::string textId;
+        std::string property; // what of the target it drives, for overwriting
     };
 
     static TweenManager& Get();
@@ -113,6 +114,7 @@ private:
     std::uint32_t NewSlot(float duration, Ease ease);
     void Advance(std::uint32_t index, double delta);
     bool Begin(std::uint32_t index, std::uint32_t generation);
+    void Overwrite(std::uint32_t index);
     void Finish(std::uint32_t index, std::uint32_t generation);
     void Write(Slot& s);
     void WriteFinal(Slot& s);

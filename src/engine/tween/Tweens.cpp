@@ -59,59 +59,59 @@ Tween Tweens::From(std::function<Color()> g, std::function<void(Color)> s, Color
 
 Tween Tweens::Move(Transform* t, Vector3 end, float d) {
     if (!t) return Nothing(end, d);
-    return To([t] { return t->position(); }, [t](Vector3 v) { t->set_position(v); }, end, d).SetTarget(t);
+    return To([t] { return t->position(); }, [t](Vector3 v) { t->set_position(v); }, end, d).SetTarget(t).SetProperty("position");
 }
 
 Tween Tweens::MoveLocal(Transform* t, Vector3 end, float d) {
     if (!t) return Nothing(end, d);
-    return To([t] { return t->localPosition(); }, [t](Vector3 v) { t->set_localPosition(v); }, end, d).SetTarget(t);
+    return To([t] { return t->localPosition(); }, [t](Vector3 v) { t->set_localPosition(v); }, end, d).SetTarget(t).SetProperty("localPosition");
 }
 
 Tween Tweens::Rotate(Transform* t, Quaternion end, float d) {
     if (!t) return Nothing(end, d);
-    return To([t] { return t->rotation(); }, [t](Quaternion q) { t->set_rotation(q); }, end, d).SetTarget(t);
+    return To([t] { return t->rotation(); }, [t](Quaternion q) { t->set_rotation(q); }, end, d).SetTarget(t).SetProperty("rotation");
 }
 
 Tween Tweens::RotateLocal(Transform* t, Quaternion end, float d) {
     if (!t) return Nothing(end, d);
-    return To([t] { return t->localRotation(); }, [t](Quaternion q) { t->set_localRotation(q); }, end, d).SetTarget(t);
+    return To([t] { return t->localRotation(); }, [t](Quaternion q) { t->set_localRotation(q); }, end, d).SetTarget(t).SetProperty("localRotation");
 }
 
 Tween Tweens::RotateEuler(Transform* t, Vector3 end, float d) {
     if (!t) return Nothing(end, d);
-    return To([t] { return t->eulerAngles(); }, [t](Vector3 e) { t->set_eulerAngles(e); }, end, d).SetTarget(t);
+    return To([t] { return t->eulerAngles(); }, [t](Vector3 e) { t->set_eulerAngles(e); }, end, d).SetTarget(t).SetProperty("rotation");
 }
 
 Tween Tweens::RotateLocalEuler(Transform* t, Vector3 end, float d) {
     if (!t) return Nothing(end, d);
-    return To([t] { return t->localEulerAngles(); }, [t](Vector3 e) { t->set_localEulerAngles(e); }, end, d).SetTarget(t);
+    return To([t] { return t->localEulerAngles(); }, [t](Vector3 e) { t->set_localEulerAngles(e); }, end, d).SetTarget(t).SetProperty("localRotation");
 }
 
 Tween Tweens::Scale(Transform* t, Vector3 end, float d) {
     if (!t) return Nothing(end, d);
-    return To([t] { return t->localScale(); }, [t](Vector3 s) { t->set_localScale(s); }, end, d).SetTarget(t);
+    return To([t] { return t->localScale(); }, [t](Vector3 s) { t->set_localScale(s); }, end, d).SetTarget(t).SetProperty("localScale");
 }
 
 Tween Tweens::Scale(Transform* t, float end, float d) { return Scale(t, Vector3(end, end, end), d); }
 
 Tween Tweens::Tint(SpriteRenderer* r, Color end, float d) {
     if (!r) return Nothing(end, d);
-    return To([r] { return r->color; }, [r](Color c) { r->color = c; }, end, d).SetTarget(r);
+    return To([r] { return r->color; }, [r](Color c) { r->color = c; }, end, d).SetTarget(r).SetProperty("color");
 }
 
 Tween Tweens::Tint(TextMesh* r, Color end, float d) {
     if (!r) return Nothing(end, d);
-    return To([r] { return r->color; }, [r](Color c) { r->color = c; }, end, d).SetTarget(r);
+    return To([r] { return r->color; }, [r](Color c) { r->color = c; }, end, d).SetTarget(r).SetProperty("color");
 }
 
 Tween Tweens::Fade(SpriteRenderer* r, float end, float d) {
     if (!r) return Nothing(end, d);
-    return To([r] { return r->color.a; }, [r](float a) { r->color.a = a; }, end, d).SetTarget(r);
+    return To([r] { return r->color.a; }, [r](float a) { r->color.a = a; }, end, d).SetTarget(r).SetProperty("color.a");
 }
 
 Tween Tweens::Fade(TextMesh* r, float end, float d) {
     if (!r) return Nothing(end, d);
-    return To([r] { return r->color.a; }, [r](float a) { r->color.a = a; }, end, d).SetTarget(r);
+    return To([r] { return r->color.a; }, [r](float a) { r->color.a = a; }, end, d).SetTarget(r).SetProperty("color.a");
 }
 
 int Tweens::Kill(const Object* target, bool complete) {

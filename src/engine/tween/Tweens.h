@@ -33,6 +33,11 @@ class Tweens {
 public:
     // The ease a new tween gets (ease-out quadratic unless changed).
     static inline Ease defaultEase = Ease::OutQuad;
+    // Off by default. On: a tween that starts (after its delay) stops the running tweens of the same target and
+    // property (Tween::SetProperty), so a new move replaces an old one instead of fighting it; with the warnings
+    // on, each such stop is logged.
+    static inline bool overwrite = false;
+    static inline bool overwriteWarnings = false;
 
     // From the getter's value (read when the tween starts) to `end` over `duration` seconds.
     static Tween To(std::function<float()> get, std::function<void(float)> set, float end, float duration);

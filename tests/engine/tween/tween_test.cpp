@@ -390,6 +390,35 @@ TEST_F(TweenTest, FadeChangesOnlyTheAlphaAndTintTheWholeColour) {
     EXPECT_EQ(sprite->color, dg::Color(0, 0, 1, 1));
 }
 
+TEST_F(TweenTest, WithOverwriteOnANewTweenOfTheSamePropertyStopsTheRunningOne) {
+    struct Case {
+        const char* name;
+        bool overwrite;
+        bool firstSurvives;
+    };
+    const Case cases[] = {{"off", false, true}, {"on", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tweens::overwrite = c.overwrite;
+        Tweens::overwriteWarnings = true;
+        log.Clear();
+        dg::Transform* t = dg::GameObject::Create("mover")->transform();
+        Tween first = Tweens::Move(t, Vector3(10, 0, 0), 1.f);
+        Tween scale = Tweens::Scale(t, 2.f, 1.f); // another property: never overwritten
+        dg::Engine::Step(10);
+        Tween second = Tweens::Move(t, Vector3(0, 5, 0), 0.2f).SetDelay(0.1f);
+        dg::Engine::Step(3); // the second still waits: nothing stopped yet
+        EXPECT_TRUE(first.IsActive());
+        dg::Engine::Step(3);
+        EXPECT_EQ(first.IsActive(), c.firstSurvives);
+        EXPECT_TRUE(scale.IsActive());
+        EXPECT_EQ(log.Contains("overwrote 1"), !c.firstSurvives);
+        Tweens::KillAll();
+    }
+    Tweens::overwrite = false;
+    Tweens::overwriteWarnings = false;
+}
+
 TEST_F(TweenTest, AResetEndsEveryTweenWithoutCallingAnything) {
     int calls = 0;
     Tween t = Value(1.f, 1.f).OnComplete([&] { ++calls; }).OnUpdate([&] { ++calls; });
