@@ -51,7 +51,7 @@ bool Place(Rect r) {
     return true;
 }
 
-void Destroy(Host& h) {
+void DestroyContext(Host& h) {
     if (!h.context) return;
     ImGui::SetCurrentContext(h.context);
     if (h.inFrame) ImGui::EndFrame();
@@ -70,7 +70,7 @@ bool DevGui::wantsPointer() { return TheHost().pointer; }
 
 void DevGui::SetRenderer(std::shared_ptr<DevGuiRenderer> renderer) {
     Host& h = TheHost();
-    Destroy(h);
+    DestroyContext(h);
     h.renderer = std::move(renderer);
     if (!h.renderer || !Build::IsDevelopment()) return;
     IMGUI_CHECKVERSION();

@@ -80,10 +80,11 @@ void Spline::Refresh() const {
         // Catmull-Rom: the tangent at each point is half the chord between its neighbours; an open curve's ends
         // get mirrored neighbours, so a straight, evenly spaced row gives a straight, evenly paced curve.
         const std::size_t count = closed ? n : n - 1;
+        const auto pointCount = static_cast<std::ptrdiff_t>(n);
         auto at = [&](std::ptrdiff_t i) -> Vector3 {
-            if (closed) return pts[static_cast<std::size_t>((i % static_cast<std::ptrdiff_t>(n) + n) % n)];
+            if (closed) return pts[static_cast<std::size_t>(((i % pointCount) + pointCount) % pointCount)];
             if (i < 0) return pts[0] * 2.f - pts[1];
-            if (i >= static_cast<std::ptrdiff_t>(n)) return pts[n - 1] * 2.f - pts[n - 2];
+            if (i >= pointCount) return pts[n - 1] * 2.f - pts[n - 2];
             return pts[static_cast<std::size_t>(i)];
         };
         for (std::size_t s = 0; s < count; ++s) {
