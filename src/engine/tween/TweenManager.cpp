@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "engine/tween/EaseCurves.h"
 #include "engine/tween/Tweens.h"
 
 namespace dg {
@@ -137,7 +138,7 @@ inline void TweenManager::Write(Slot& s) {
     const std::int64_t pass = s.pass;
     float fraction = s.duration > 0.f ? static_cast<float>(s.passTime) * s.invDuration : 1.f;
     if (s.loopType == LoopType::Yoyo && (pass & 1)) fraction = 1.f - fraction;
-    const float eased = s.curve ? s.curve->Evaluate(fraction) : Easing::Evaluate(s.ease, fraction);
+    const float eased = s.curve ? s.curve->Evaluate(fraction) : detail::EaseCurve(s.ease, fraction);
     s.value->Apply(eased, s.loopType == LoopType::Incremental ? pass : 0);
 }
 
