@@ -48,14 +48,30 @@ int EndAll(const std::vector<Tween>& tweens, bool complete) {
 
 } // namespace
 
-Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float e, float d) { return Make(std::move(g), std::move(s), e, d); }
-Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 e, float d) { return Make(std::move(g), std::move(s), e, d); }
-Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 e, float d) { return Make(std::move(g), std::move(s), e, d); }
-Tween Tweens::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion e, float d) { return Make(std::move(g), std::move(s), e, d); }
-Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color e, float d) { return Make(std::move(g), std::move(s), e, d); }
-Tween Tweens::From(std::function<float()> g, std::function<void(float)> s, float f, float d) { return MakeFrom(std::move(g), std::move(s), f, d); }
-Tween Tweens::From(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 f, float d) { return MakeFrom(std::move(g), std::move(s), f, d); }
-Tween Tweens::From(std::function<Color()> g, std::function<void(Color)> s, Color f, float d) { return MakeFrom(std::move(g), std::move(s), f, d); }
+Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float e, float d) {
+    return Make(std::move(g), std::move(s), e, d);
+}
+Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 e, float d) {
+    return Make(std::move(g), std::move(s), e, d);
+}
+Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 e, float d) {
+    return Make(std::move(g), std::move(s), e, d);
+}
+Tween Tweens::To(std::function<Quaternion()> g, std::function<void(Quaternion)> s, Quaternion e, float d) {
+    return Make(std::move(g), std::move(s), e, d);
+}
+Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color e, float d) {
+    return Make(std::move(g), std::move(s), e, d);
+}
+Tween Tweens::From(std::function<float()> g, std::function<void(float)> s, float f, float d) {
+    return MakeFrom(std::move(g), std::move(s), f, d);
+}
+Tween Tweens::From(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 f, float d) {
+    return MakeFrom(std::move(g), std::move(s), f, d);
+}
+Tween Tweens::From(std::function<Color()> g, std::function<void(Color)> s, Color f, float d) {
+    return MakeFrom(std::move(g), std::move(s), f, d);
+}
 
 Tween Tweens::Move(Transform* t, Vector3 end, float d) {
     if (!t) return Nothing(end, d);
