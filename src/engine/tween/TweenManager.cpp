@@ -284,6 +284,9 @@ void TweenManager::Kill(const Tween& t, bool complete) {
     } catch (const std::exception& ex) {
         LogFailure(ex.what());
         if (Find(t)) Drop(t.index_);
+    } catch (...) {
+        LogFailure("unknown exception");
+        if (Find(t)) Drop(t.index_);
     }
 }
 
@@ -300,6 +303,10 @@ void TweenManager::Restart(const Tween& t) {
         s->value->WriteStart();
     } catch (const std::exception& ex) {
         LogFailure(ex.what());
+        if (Find(t)) Drop(t.index_);
+        return;
+    } catch (...) {
+        LogFailure("unknown exception");
         if (Find(t)) Drop(t.index_);
         return;
     }
