@@ -117,6 +117,8 @@ TEST_F(NeverLoaded, EveryLookupAnswersNothingAndNoneRaises) {
         {"EndlessRewardRandom.GetRewardRandomByGunId", [] { return ConfigEndlessRewardRandom().GetRewardRandomByGunId(1).empty(); }},
         {"EnvironmentPosition.GetConfigByIDScene", [] { return ConfigEnvironmentPosition().GetConfigByIDScene(3).empty(); }},
         {"EnvironmentPosition.GetMaxNumberEnvironmentInScence", [] { return ConfigEnvironmentPosition().GetMaxNumberEnvironmentInScence(3) == 0; }},
+        {"EnvironmentPosition.GetRadomPosition", [&] { ConfigEnvironmentPosition t; return !t.GetRadomPosition(3, random); }},
+        {"GiftPosition.GetRadomPosition", [&] { ConfigGiftPosition t; return !t.GetRadomPosition(3, random); }},
         {"Equipment.GetEquipmentItem", [] { return !ConfigEquipment().GetEquipmentItem(1); }},
         {"Fence.GetFenceBygId", [] { return !ConfigFence().GetFenceBygId(1); }},
         {"GiftPosition.GetConfigByIDScene", [] { return ConfigGiftPosition().GetConfigByIDScene(3).empty(); }},
