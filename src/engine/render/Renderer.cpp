@@ -96,6 +96,36 @@ std::vector<Material*> Renderer::materials() {
     return out;
 }
 
+namespace {
+constexpr std::string_view kMaterialTrack = "material.";
+} // namespace
+
+bool Renderer::HasAnimatedFloat(std::string_view property) const {
+    return property.size() > kMaterialTrack.size() && property.starts_with(kMaterialTrack);
+}
+
+void Renderer::SetAnimatedFloat(std::string_view property, float value) {
+    if (!HasAnimatedFloat(property)) return;
+    std::string_view name = property.substr(kMaterialTrack.size());
+    std::string_view base;
+    const int channel = AnimatedChannel(name, base);
+    if (channel < 0) {
+        block_.SetFloat(name, value);
+        return;
+    }
+    // A colour starts from white, as a material without one draws; any other vector from zero.
+    const bool colour = std::string_view("rgba").find(name.back()) != std::string_view::npos;
+    const Vector4 fallback = colour ? Vector4(1.f, 1.f, 1.f, 1.f) : Vector4();
+    const MaterialProperties::Entry* own = block_.properties().Find(base);
+    const std::shared_ptr<Material> shared = sharedMaterial();
+    Vector4 v = own && own->kind == MaterialProperties::Kind::Vector ? own->value
+                : shared ? shared->properties().GetVector(base, fallback)
+                         : fallback;
+    float* lanes[] = {&v.x, &v.y, &v.z, &v.w};
+    *lanes[channel] = value;
+    block_.SetVector(base, v);
+}
+
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
 

@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -244,6 +245,10 @@ TEST(ConfigShippedData, TheWholeCatalogueLoadsWithoutAnError) {
     EXPECT_EQ(pistol->picName, "M1911");
     EXPECT_EQ(KelProject::TapjoyKey::APP_ID_ANDROID, "deadgaze-android");
     EXPECT_EQ(KelProject::TapjoyKey::SECRET_ID_ANDROID, ""); // the key file ships no secret
+    // Every objective type the shipped achievements use is one the game names (19 is UpgradeGunID).
+    const auto types = manager.configAchievement->ListOfAchievementType();
+    EXPECT_NE(std::find(types.begin(), types.end(), KelProject::AchievementType::UpgradeGunID), types.end());
+    EXPECT_NE(manager.configAchievement->GetFirsttAchievementByType(KelProject::AchievementType::UpgradeGunID), nullptr);
     EXPECT_NE(manager.configUpgradeArmor->configLoop, nullptr);
     EXPECT_EQ(manager.configLevelUp->maxLevelConfig, manager.configLevelUp->count());
     EXPECT_EQ(&ConfigManager::instance(), &ConfigManager::instance());
@@ -260,6 +265,7 @@ TEST(ConfigConstants, MasksAndFixedNumbers) {
               33608704);
     EXPECT_EQ(static_cast<int>(SceneID::End), 11);
     EXPECT_EQ(static_cast<int>(ZombieModel::Count), 23);
+    EXPECT_EQ(static_cast<int>(AchievementType::UpgradeGunID), 19);
     EXPECT_EQ(static_cast<int>(AchievementType::UpgradeGun_20_ToLevel), 120);
     EXPECT_EQ(static_cast<int>(VelocityParamID::Rate_Difficult_Fast), static_cast<int>(VelocityParamID::Rate_Normal_Fast));
     EXPECT_EQ(KelDefine::MAX_SCENE_UNLOCK, SceneID::Slum);
