@@ -263,13 +263,14 @@ DrawItem& NewItem(ViewPlan& view, const Renderer& r, const Material* m, const Ve
 void DrawContext::PrepareCamera() {
     orthographic = camera.orthographic;
     orthographicHeight = 2.f * camera.orthographicSize;
-    float fov = Mathf::Clamp(camera.fieldOfView, 1e-3f, 179.f);
-    // Doubling is exact, so the distance times this is Camera::ViewHeightAt to the bit.
-    viewHeightPerDistance = 2.f * std::tan(fov * 0.5f * Mathf::Deg2Rad);
+    viewHeightPerDistance = camera.ViewHeightPerDistance();
 }
 
 float DrawContext::PixelHeight(const Vector3& centre, float worldSize) const {
-    float viewHeight = orthographic ? orthographicHeight : Vector3::Distance(centre, eye) * viewHeightPerDistance;
+    // A context made without PrepareCamera asks the camera each time.
+    float viewHeight = orthographic                    ? orthographicHeight
+                       : viewHeightPerDistance > 0.f ? Vector3::Distance(centre, eye) * viewHeightPerDistance
+                                                     : camera.ViewHeightAt(centre, eye);
     // Closer than the view can measure: as large as can be.
     if (!(viewHeight > 1e-6f)) return std::numeric_limits<float>::max();
     return worldSize / viewHeight * view.pixelRect.height;

@@ -40,7 +40,8 @@ struct DrawContext {
     float orthographicHeight = 0.f;
     bool orthographic = false;
 
-    // Fills in the camera's per-view values above (the walk calls it once a view).
+    // Fills in the camera's per-view values above (the walk calls it once a view; without it PixelHeight asks
+    // the camera on every call, with the same result).
     void PrepareCamera();
     // Pixels tall that something `worldSize` across at `centre` stands in this view.
     float PixelHeight(const Vector3& centre, float worldSize) const;
