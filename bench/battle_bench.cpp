@@ -17,6 +17,7 @@
 #include "battle/ZombieSpawned.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Build.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
@@ -134,6 +135,8 @@ void BM_HospitalBattleFrame(benchmark::State& state) {
     state.counters["zombies"] = static_cast<double>(alive);
     const PlayerController* player = KelSystem::instance ? KelSystem::instance->player.get() : nullptr;
     state.counters["player_hp"] = player ? static_cast<double>(player->hp) : -1.0;
+    // Broad-phase pairs after the last frame: the zombies' boxes pair with the world, never with each other.
+    state.counters["pairs"] = dg::phys::PhysicsWorld::Get().dynamics()->getPairCache()->getNumOverlappingPairs();
     dg::Engine::Reset();
     dg::PlayerPrefs::Close();
     dg::Build::SetDevelopmentForTests(std::nullopt);
