@@ -49,8 +49,14 @@ std::string SortingLayer::IDToName(int id) {
     return id >= 0 && id < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(id)] : "Default";
 }
 
-void Renderer::OnEnable() { RenderWorld::AddRenderer(this); }
-void Renderer::OnDisable() { RenderWorld::RemoveRenderer(this); }
+void Renderer::OnEnable() {
+    RenderWorld::AddRenderer(this);
+    if (PreparesFrames()) RenderWorld::preparers().Add(this);
+}
+void Renderer::OnDisable() {
+    RenderWorld::RemoveRenderer(this);
+    if (PreparesFrames()) RenderWorld::preparers().Remove(this);
+}
 
 void Renderer::set_sharedMaterial(std::shared_ptr<Material> m) {
     if (materials_.list.empty()) materials_.list.resize(1);
@@ -158,7 +164,14 @@ void RenderWorld::RemoveRenderer(Renderer* r) {
 }
 
 const std::vector<Renderer*>& RenderWorld::renderers() { return RendererList(); }
-void RenderWorld::ClearRenderers() { RendererList().clear(); }
+void RenderWorld::ClearRenderers() {
+    RendererList().clear();
+    preparers().Clear();
+}
+JoinedList<Renderer>& RenderWorld::preparers() {
+    static auto* l = new JoinedList<Renderer>();
+    return *l;
+}
 JoinedList<Camera>& RenderWorld::cameras() {
     static auto* l = new JoinedList<Camera>();
     return *l;

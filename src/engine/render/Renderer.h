@@ -70,6 +70,9 @@ public:
     virtual void Collect(DrawContext& ctx) = 0;
     // Before the walk: simulation that must happen once a frame (particles, trails, skinning), drawn or not.
     virtual void PrepareFrame() {}
+    // True for the types that override PrepareFrame: the walk visits only those (most renderers have nothing
+    // to prepare, and a battle holds thousands of them).
+    virtual bool PreparesFrames() const { return false; }
     std::int64_t lastDrawnFrame_ = -1;
     std::uint64_t lodHiddenStamp_ = 0, lodShownStamp_ = 0;
     int registryIndex_ = -1;
