@@ -1,0 +1,331 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWorldRenderer.h"
+
+namespace dg {
+namespace {
+
+struct UIState {
+    std::vector<UIDrawRoot*> roots;
+    std::vector<UIDrawRoot*> screen;
+    UIGeometry scratch;
+    ViewPlan screenView;
+    UISystem::Stats stats;
+    std::uint64_t pass = 0;
+};
+
+UIState& S() {
+    static auto* s = new UIState();
+    return *s;
+}
+
+const bool g_hooked [[maybe_unused]] = [] {
+    // Before the frame walk (order 0), so world roots have their batches when the cameras ask; the screen
+    // view goes after it, over everything the cameras drew.
+    Engine::AddSystem(Phase::Render, [] { UISystem::Refresh(); }, -100);
+    Engine::AddSystem(Phase::Render, [] {
+        if (!UISystem::BackendDraws()) return;
+        const ViewPlan& v = UISystem::BuildScreenView();
+        if (!v.transparent.empty()) Graphics::backend().DrawView(v, FrameGlobals{});
+    }, 100);
+    Engine::AddSystem(Phase::Reset, [] {
+        S().roots.clear();
+        S().screen.clear();
+    });
+    return true;
+}();
+
+bool Usable(const Component* c) { return c->IsAlive() && c->enabled(); }
+
+template <class T>
+T* EnabledOn(const GameObject* g) {
+    for (const auto& c : g->components())
+        if (auto* p = dynamic_cast<T*>(c.get()); p && Usable(p)) return p;
+    return nullptr;
+}
+
+// ---- layout ----
+
+void LayoutObject(GameObject* g) {
+    if (!g->activeInHierarchy()) return;
+    UILayoutController* controllers[4];
+    int n = 0;
+    for (const auto& c : g->components()) {
+        auto* b = dynamic_cast<UIBehaviour*>(c.get());
+        if (!b || !Usable(b)) continue;
+        if (auto* rt = dynamic_cast<RectTransform*>(b)) rt->Apply();
+        else if (auto* a = dynamic_cast<UIAnchor*>(b)) a->Apply();
+        else if (auto* lc = dynamic_cast<UILayoutController*>(b); lc && n < 4) controllers[n++] = lc;
+    }
+    for (int i = 0; i < n; ++i) controllers[i]->LayoutChildren();
+    Transform* t = g->transform();
+    for (int i = 0; i < t->childCount(); ++i) LayoutObject(t->GetChild(i)->gameObject());
+}
+
+// The top of the tree a root is laid out from: its UIRoot, else its outermost root.
+Transform* LayoutTop(UIDrawRoot* r) {
+    Transform* top = r->transform();
+    for (Transform* t = top->parent(); t; t = t->parent()) {
+        GameObject* g = t->gameObject();
+        if (EnabledOn<UIDrawRoot>(g) || EnabledOn<UIRoot>(g)) top = t;
+    }
+    if (UIRoot* ui = EnabledOn<UIRoot>(top->gameObject())) return ui->transform();
+    return top;
+}
+
+// ---- collection ----
+
+struct Walk {
+    UIDrawRoot* root;
+    Matrix4x4 toSpace;
+    std::vector<UIDrawable*>& out;
+};
+
+void CollectObject(Walk& w, GameObject* g, float alpha, bool blocks, bool interactable, bool isRoot) {
+    if (!g->activeInHierarchy()) return;
+    if (!isRoot && EnabledOn<UIDrawRoot>(g)) return; // a nested root draws its own part
+    std::size_t first = w.out.size();
+    for (const auto& c : g->components()) {
+        auto* b = dynamic_cast<UIBehaviour*>(c.get());
+        if (!b || !Usable(b)) continue;
+        if (auto* grp = dynamic_cast<CanvasGroup*>(b); grp && !isRoot) {
+            alpha = grp->ignoreParentGroups ? grp->alpha : alpha * grp->alpha;
+            blocks = grp->ignoreParentGroups ? grp->blocksRaycasts : blocks && grp->blocksRaycasts;
+            interactable = grp->ignoreParentGroups ? grp->interactable : interactable && grp->interactable;
+        } else if (auto* d = dynamic_cast<UIDrawable*>(b)) {
+            w.out.push_back(d);
+        }
+    }
+    // A group applies to the drawables on its own object too, whatever the order of the components.
+    for (std::size_t i = first; i < w.out.size(); ++i) {
+        UIDrawable* d = w.out[i];
+        d->treeAlpha_ = alpha;
+        d->finalAlpha_ = alpha * d->color.a;
+        d->blocksRaycasts_ = blocks;
+        d->interactable_ = interactable;
+        d->root_ = w.root;
+        d->toRoot_ = w.toSpace * g->transform()->localToWorldMatrix();
+        d->layoutFrame_ = S().pass;
+    }
+    Transform* t = g->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        CollectObject(w, t->GetChild(i)->gameObject(), alpha, blocks, interactable, false);
+}
+
+// Alpha and flags of the panels and groups strictly above a root.
+void AboveRoot(const UIDrawRoot* r, float& alpha, bool& blocks, bool& interactable) {
+    std::vector<GameObject*> chain;
+    for (Transform* t = r->transform()->parent(); t; t = t->parent()) chain.push_back(t->gameObject());
+    // From the top down, so that ignoreParentGroups cuts off what is above it.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const auto& c : (*it)->components()) {
+            if (auto* p = dynamic_cast<UIPanel*>(c.get()); p && Usable(p)) alpha *= p->alpha;
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && Usable(g)) {
+                alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+                blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+                interactable = g->ignoreParentGroups ? g->interactable : interactable && g->interactable;
+            }
+        }
+    }
+}
+
+void BuildGeometry(UIDrawRoot* r) {
+    UIState& s = S();
+    UIDrawList& list = r->list_;
+    list.Clear();
+    const Texture2D* white = Texture2D::whiteTexture().get();
+    for (UIDrawable* d : r->drawables_) {
+        s.scratch.Clear();
+        d->Fill(s.scratch);
+        if (s.scratch.indices.empty()) continue;
+        const Texture2D* tex = d->mainTexture();
+        if (!tex) tex = white;
+        if (list.batches.empty() || list.batches.back().texture != tex)
+            list.batches.push_back({tex, static_cast<std::uint32_t>(list.indices.size()), 0});
+        auto base = static_cast<std::uint32_t>(list.vertices.size());
+        const Matrix4x4& m = d->toRoot_;
+        float a = d->treeAlpha_;
+        for (const UIVertex& v : s.scratch.vertices) {
+            Color c = v.color;
+            c.a *= a;
+            list.vertices.push_back({m.MultiplyPoint3x4({v.position.x, v.position.y, 0.f}), v.uv, Color32(c)});
+        }
+        for (std::uint32_t i : s.scratch.indices) list.indices.push_back(base + i);
+        list.batches.back().indexCount += static_cast<std::uint32_t>(s.scratch.indices.size());
+    }
+    s.stats.batches += static_cast<int>(list.batches.size());
+    s.stats.vertices += static_cast<int>(list.vertices.size());
+}
+
+void EnsureWorldRenderer(UIDrawRoot* r) {
+    auto* wr = r->gameObject()->GetComponent<UIWorldRenderer>();
+    if (!wr) wr = r->gameObject()->AddComponent<UIWorldRenderer>();
+    if (!wr->enabled()) wr->set_enabled(true);
+    wr->root = Ref<UIDrawRoot>(r);
+    wr->sortingOrder = r->drawOrder();
+    if (auto* p = dynamic_cast<UIPanel*>(r)) wr->sortingLayerName = p->sortingLayerName;
+    else if (auto* c = dynamic_cast<Canvas*>(r)) wr->sortingLayerName = c->sortingLayerName;
+}
+
+} // namespace
+
+void UISystem::AddRoot(UIDrawRoot* r) {
+    auto& v = S().roots;
+    if (std::find(v.begin(), v.end(), r) == v.end()) v.push_back(r);
+}
+void UISystem::RemoveRoot(UIDrawRoot* r) {
+    std::erase(S().roots, r);
+    std::erase(S().screen, r);
+}
+const std::vector<UIDrawRoot*>& UISystem::roots() { return S().roots; }
+const UISystem::Stats& UISystem::lastStats() { return S().stats; }
+
+bool UISystem::BackendDraws() { return typeid(Graphics::backend()) != typeid(RenderBackend); }
+
+const std::shared_ptr<Material>& UISystem::DefaultMaterial() {
+    static const auto* m = new std::shared_ptr<Material>([] {
+        auto mat = std::make_shared<Material>("UI/Default");
+        mat->name = "UI-Default";
+        return mat;
+    }());
+    return *m;
+}
+
+bool UISystem::ScreenSpaceOf(const Transform* t, Transform*& space, float& pixelScale, Rect& screen) {
+    // A screen canvas above (the outermost one) or a UIRoot above decides.
+    Canvas* canvas = nullptr;
+    UIRoot* root = nullptr;
+    for (const Transform* p = t; p; p = p->parent()) {
+        if (auto* c = EnabledOn<Canvas>(p->gameObject())) canvas = c;
+        if (!root) root = EnabledOn<UIRoot>(p->gameObject());
+    }
+    if (canvas && canvas->renderMode != RenderMode::WorldSpace) {
+        space = canvas->transform();
+        pixelScale = canvas->screenScale();
+        screen = canvas->screenRectInUnits();
+        return true;
+    }
+    if (root && !canvas) {
+        space = root->transform();
+        float adj = root->pixelSizeAdjustment();
+        pixelScale = adj > 0.f ? 1.f / adj : 1.f;
+        float w = static_cast<float>(Screen::width()) * adj, h = static_cast<float>(Screen::height()) * adj;
+        screen = {-w * 0.5f, -h * 0.5f, w, h};
+        return true;
+    }
+    return false;
+}
+
+void UISystem::Layout() {
+    std::vector<Transform*> tops;
+    for (UIDrawRoot* r : S().roots) {
+        if (!r->IsAlive() || !r->isActiveAndEnabled()) continue;
+        Transform* top = LayoutTop(r);
+        if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+    }
+    for (Transform* t : tops) LayoutObject(t->gameObject());
+}
+
+void UISystem::Collect(bool geometry) {
+    UIState& s = S();
+    ++s.pass;
+    s.stats = Stats();
+    s.screen.clear();
+    std::vector<UIDrawRoot*> roots = s.roots; // a hook below must not change the list under the loop
+    for (UIDrawRoot* r : roots) {
+        if (!r->IsAlive() || !r->isActiveAndEnabled()) continue;
+        r->drawables_.clear();
+        r->builtFrame_ = s.pass;
+        Matrix4x4 toSpace;
+        if (r->screenSpace() && ScreenSpaceOf(r->transform(), r->space_, r->pixelScale_, r->screenRect_)) {
+            toSpace = r->space_->worldToLocalMatrix();
+            s.screen.push_back(r);
+            if (auto* wr = r->gameObject()->GetComponent<UIWorldRenderer>(); wr && wr->enabled()) wr->set_enabled(false);
+        } else {
+            r->space_ = nullptr;
+            EnsureWorldRenderer(r);
+        }
+        float alpha = r->ownAlpha();
+        bool blocks = true, interactable = true;
+        AboveRoot(r, alpha, blocks, interactable);
+        r->baseAlpha_ = alpha;
+        r->blocksRaycasts_ = blocks;
+        r->interactable_ = interactable;
+        Walk w{r, toSpace, r->drawables_};
+        CollectObject(w, r->gameObject(), alpha, blocks, interactable, true);
+        std::stable_sort(r->drawables_.begin(), r->drawables_.end(),
+                         [](const UIDrawable* a, const UIDrawable* b) { return a->drawDepth() < b->drawDepth(); });
+        for (std::size_t i = 0; i < r->drawables_.size(); ++i) r->drawables_[i]->drawIndex_ = static_cast<int>(i);
+        ++s.stats.roots;
+        s.stats.drawables += static_cast<int>(r->drawables_.size());
+        // Without geometry the last batches stay: pointer events collect between frames and must not blank them.
+        if (geometry) BuildGeometry(r);
+    }
+    std::stable_sort(s.screen.begin(), s.screen.end(),
+                     [](const UIDrawRoot* a, const UIDrawRoot* b) { return a->drawOrder() < b->drawOrder(); });
+}
+
+void UISystem::Refresh(bool geometry) {
+    Layout();
+    Collect(geometry || BackendDraws());
+}
+
+std::vector<UIDrawRoot*> UISystem::ScreenRootsInOrder() { return S().screen; }
+
+const ViewPlan& UISystem::BuildScreenView() {
+    UIState& s = S();
+    ViewPlan& v = s.screenView;
+    v.opaque.clear();
+    v.transparent.clear();
+    v.vertices.clear();
+    v.indices.clear();
+    float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
+    v.camera = nullptr;
+    v.pixelRect = Rect(0, 0, w, h);
+    v.view = Matrix4x4::identity();
+    v.projection = Matrix4x4::Ortho(0, w, 0, h, -1, 1);
+    v.eyePosition = Vector3(w * 0.5f, h * 0.5f, -1);
+    v.clearFlags = CameraClearFlags::Depth;
+    const Material* mat = DefaultMaterial().get();
+    std::int64_t order = 0;
+    for (UIDrawRoot* r : s.screen) {
+        if (!r->IsAlive() || r->builtFrame_ != s.pass) continue;
+        const UIDrawList& list = r->drawList();
+        auto base = static_cast<std::uint32_t>(v.vertices.size());
+        float k = r->pixelScale_;
+        for (const UIDrawVertex& dv : list.vertices)
+            v.vertices.push_back({{w * 0.5f + dv.position.x * k, h * 0.5f + dv.position.y * k, 0.f}, {0, 0, -1}, dv.uv, dv.color});
+        for (const UIDrawList::Batch& b : list.batches) {
+            DrawItem d;
+            d.material = mat;
+            d.texture = b.texture;
+            d.firstIndex = static_cast<std::uint32_t>(v.indices.size());
+            d.indexCount = b.indexCount;
+            d.queue = mat->renderQueue();
+            d.order = order++;
+            for (std::uint32_t i = 0; i < b.indexCount; ++i) v.indices.push_back(base + list.indices[b.firstIndex + i]);
+            v.transparent.push_back(d);
+        }
+    }
+    return v;
+}
+
+} // namespace dg
