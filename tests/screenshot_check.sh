@@ -18,4 +18,12 @@ xvfb-run -a -s "-screen 0 1280x720x24" \
 if [ ! -s "$shot" ]; then
   echo "deadgaze wrote no screenshot"; cat "$tmp/run.log"; exit 1
 fi
-DEADGAZE_SCREENSHOT_FILE="$shot" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"
+# The widget scene: a panel, a sliced sprite, a radial fill, a label in two colours and a button.
+widgets="$tmp/widget-test.png"
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$build/deadgaze" --assets tests/engine/gl/widgets --data-dir "$tmp/data" --window 640x360 \
+  --screenshot "$widgets@3" --log "$tmp/widgets.log"
+if [ ! -s "$widgets" ]; then
+  echo "deadgaze wrote no widget screenshot"; cat "$tmp/widgets.log"; exit 1
+fi
+DEADGAZE_SCREENSHOT_FILE="$shot" DEADGAZE_WIDGET_SCREENSHOT_FILE="$widgets" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"

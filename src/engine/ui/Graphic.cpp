@@ -28,7 +28,7 @@ DG_REGISTER_COMPONENT(Text);
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
     f.Field("sprite", &Image::sprite);
-    f.Field("type", &Image::type);
+    f.Field("imageType", &Image::type); // "type" names the component in scene files
     f.Field("fillMethod", &Image::fillMethod);
     f.Field("fillAmount", &Image::fillAmount);
     f.Field("fillOrigin", &Image::fillOrigin);

@@ -8,7 +8,7 @@ void UISprite::Describe(Fields& f) {
     UIWidget::Describe(f);
     f.Field("atlas", &UISprite::atlas);
     f.Field("spriteName", &UISprite::spriteName);
-    f.Field("type", &UISprite::type);
+    f.Field("spriteType", &UISprite::type); // "type" names the component in scene files
     f.Field("fillDirection", &UISprite::fillDirection);
     f.Field("fillAmount", &UISprite::fillAmount);
     f.Field("invert", &UISprite::invert);
