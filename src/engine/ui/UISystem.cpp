@@ -18,6 +18,7 @@
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UIStretch.h"
 #include "engine/ui/UIWorldRenderer.h"
 
 namespace dg {
@@ -67,14 +68,18 @@ T* EnabledOn(const GameObject* g) {
 void LayoutObject(GameObject* g) {
     if (!g->activeInHierarchy()) return;
     UILayoutController* controllers[4];
+    UIAnchor* anchor = nullptr;
     int n = 0;
+    // Size before place: a stretch first, the rect transform and the anchor after it, then the children.
     for (const auto& c : g->components()) {
         auto* b = dynamic_cast<UIBehaviour*>(c.get());
         if (!b || !Usable(b)) continue;
         if (auto* rt = dynamic_cast<RectTransform*>(b)) rt->Apply();
-        else if (auto* a = dynamic_cast<UIAnchor*>(b)) a->Apply();
+        else if (auto* st = dynamic_cast<UIStretch*>(b)) st->Apply();
+        else if (auto* a = dynamic_cast<UIAnchor*>(b)) anchor = a;
         else if (auto* lc = dynamic_cast<UILayoutController*>(b); lc && n < 4) controllers[n++] = lc;
     }
+    if (anchor) anchor->Apply();
     for (int i = 0; i < n; ++i) controllers[i]->LayoutChildren();
     Transform* t = g->transform();
     for (int i = 0; i < t->childCount(); ++i) LayoutObject(t->GetChild(i)->gameObject());

@@ -2,11 +2,14 @@
 // scaler; the kit's anchors against the root's virtual screen; layout groups, grids and tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/UIStretch.h"
 #include "UIFixture.h"
 
 namespace {
@@ -113,6 +116,42 @@ TEST_F(LayoutTest, KitAnchorsHoldToTheRootsVirtualScreen) {
     dg::UISystem::Refresh();
     EXPECT_NEAR(marker->transform()->localPosition().x, 100.f, 1e-3f);
     EXPECT_NEAR(marker->transform()->localPosition().y, -20.f, 1e-3f);
+}
+
+TEST_F(LayoutTest, StretchedWidgetsFillTheScreenAndSlidersShowTheirValue) {
+    auto* panel = ScreenPanel();
+    root->scalingStyle = dg::UIRoot::Scaling::Constrained;
+    root->manualHeight = 360;
+    auto* fade = Sprite(panel, "Fade", {}, 10, 10);
+    auto* stretch = fade->gameObject()->AddComponent<dg::UIStretch>();
+    stretch->style = dg::UIStretch::Style::Both;
+    // Anchored to the top-left corner after being sized: it sits by its pivot (the centre) in the corner.
+    fade->gameObject()->AddComponent<dg::UIAnchor>()->side = dg::UIAnchor::Side::TopLeft;
+    dg::UISystem::Refresh();
+    EXPECT_EQ(fade->width, 640);
+    EXPECT_EQ(fade->height, 360);
+    EXPECT_EQ(fade->transform()->localPosition(), Vector3(-320, 180, 0));
+    stretch->style = dg::UIStretch::Style::Horizontal;
+    stretch->relativeSize = {0.5f, 1};
+    dg::UISystem::Refresh();
+    EXPECT_EQ(fade->width, 320);
+
+    auto* bar = Sprite(panel, "Bar", {}, 200, 20);
+    auto* slider = bar->gameObject()->AddComponent<dg::UISlider>();
+    slider->foregroundWidget = dg::Ref<dg::UIWidget>(bar);
+    int changes = 0;
+    slider->onChange.AddListener([&] { ++changes; });
+    slider->set_value(0.25f);
+    EXPECT_EQ(bar->width, 50);
+    slider->set_value(0.25f);
+    EXPECT_EQ(changes, 1) << "no change, no call";
+    bar->type = dg::UISprite::Type::Filled;
+    slider->numberOfSteps = 3;
+    slider->set_value(0.6f);
+    EXPECT_EQ(slider->value(), 0.5f) << "snapped to a step";
+    EXPECT_EQ(bar->fillAmount, 0.5f);
+    slider->set_value(std::nanf(""));
+    EXPECT_EQ(slider->value(), 0.f);
 }
 
 TEST_F(LayoutTest, LayoutGroupsPlaceTheirChildren) {
