@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIGrid.h"

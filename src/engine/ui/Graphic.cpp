@@ -87,7 +87,6 @@ void Text::Fill(UIGeometry& out) {
     if (text.empty()) return;
     TextSettings s = Settings();
     s.tint = drawColor();
-    font()->RequestCharactersInTexture(text);
     LayoutText(*font(), ParseMarkup(text, supportRichText ? MarkupStyle::RichText : MarkupStyle::None), localRect(), s, &out);
 }
 

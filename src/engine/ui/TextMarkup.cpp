@@ -87,6 +87,13 @@ std::size_t RichMark(const std::u32string& s, std::size_t i, Color& push, bool& 
 
 MarkedText ParseMarkup(std::string_view utf8, MarkupStyle style) {
     MarkedText out;
+    ParseMarkup(utf8, style, out);
+    return out;
+}
+
+void ParseMarkup(std::string_view utf8, MarkupStyle style, MarkedText& out) {
+    out.chars.clear();
+    out.colors.clear();
     std::u32string s = Font::DecodeUtf8(utf8);
     out.chars.reserve(s.size());
     out.colors.reserve(s.size());
@@ -107,7 +114,6 @@ MarkedText ParseMarkup(std::string_view utf8, MarkupStyle style) {
         out.chars.push_back(s[i]);
         out.colors.push_back(stack.back());
     }
-    return out;
 }
 
 std::string StripMarkup(std::string_view utf8, MarkupStyle style) {

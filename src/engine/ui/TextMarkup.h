@@ -20,6 +20,8 @@ struct MarkedText {
 };
 
 MarkedText ParseMarkup(std::string_view utf8, MarkupStyle style);
+// The same into `out`, keeping its storage (labels that change every frame parse into the same buffers).
+void ParseMarkup(std::string_view utf8, MarkupStyle style, MarkedText& out);
 // The text without its marks.
 std::string StripMarkup(std::string_view utf8, MarkupStyle style);
 

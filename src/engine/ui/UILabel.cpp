@@ -52,8 +52,8 @@ void UILabel::Rebuild() {
     std::uint64_t key = LayoutKey(f);
     if (key == builtKey_ && text == builtText_) return;
 
-    MarkedText marked = ParseMarkup(text, supportEncoding ? MarkupStyle::Brackets : MarkupStyle::None);
-    f.RequestCharactersInTexture(text); // may grow the atlas: read the version after
+    thread_local MarkedText marked;
+    ParseMarkup(text, supportEncoding ? MarkupStyle::Brackets : MarkupStyle::None, marked);
     TextSettings s;
     s.fontSize = static_cast<float>(std::max(1, fontSize));
     s.spacingX = static_cast<float>(spacingX);
@@ -71,16 +71,19 @@ void UILabel::Rebuild() {
         TextPrinted m = LayoutText(f, marked, localRect(), s, nullptr);
         if (overflowMethod == Overflow::ResizeFreely) width = std::max(1, static_cast<int>(std::ceil(m.size.x)));
         height = std::max(1, static_cast<int>(std::ceil(m.size.y)));
-    } else if (overflowMethod == Overflow::ShrinkContent) {
-        // Smaller and smaller until every line fits, never below one pixel.
-        for (int i = 0; i < 64 && s.fontSize > 1.f; ++i) {
-            TextPrinted m = LayoutText(f, marked, localRect(), s, nullptr);
-            if (m.fits && m.size.y <= static_cast<float>(height) + 0.01f) break;
-            s.fontSize = std::max(1.f, s.fontSize - std::max(1.f, s.fontSize * 0.1f));
-        }
     }
     glyphs_.Clear();
     TextPrinted printed = LayoutText(f, marked, localRect(), s, &glyphs_);
+    auto fits = [&](const TextPrinted& m) { return m.fits && m.size.y <= static_cast<float>(height) + 0.01f; };
+    if (overflowMethod == Overflow::ShrinkContent && !fits(printed)) {
+        // Smaller and smaller until every line fits, never below one pixel.
+        for (int i = 0; i < 64 && s.fontSize > 1.f; ++i) {
+            s.fontSize = std::max(1.f, s.fontSize - std::max(1.f, s.fontSize * 0.1f));
+            if (fits(LayoutText(f, marked, localRect(), s, nullptr))) break;
+        }
+        glyphs_.Clear();
+        printed = LayoutText(f, marked, localRect(), s, &glyphs_);
+    }
     printed_ = printed.size;
     builtText_ = text;
     // The key again: the widget's size may have changed just now, and the atlas may have grown.

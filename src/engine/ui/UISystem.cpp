@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -56,10 +57,46 @@ const bool g_hooked [[maybe_unused]] = [] {
 
 bool Usable(const Component* c) { return c->IsAlive() && c->enabled(); }
 
+// What a component is to the widget layer, found once per component type: the walks below visit every
+// component of every widget object each frame, and a failed dynamic_cast across shared libraries compares
+// type names, which cost more than the rest of the walk.
+enum Kind : std::uint16_t {
+    kRect = 1, kStretch = 2, kAnchor = 4, kLayout = 8, kGroup = 16, kDrawable = 32, kRoot = 64, kUIRoot = 128,
+    kCanvas = 256, kPanel = 512,
+};
+
+std::uint16_t KindOf(const Component* c) {
+    static auto* cache = new std::unordered_map<const ComponentType*, std::uint16_t>(); // types live for the run
+    static const ComponentType* transformType = &TypeOf<Transform>(); // on every object, never a widget
+    thread_local const ComponentType* lastType = nullptr;
+    thread_local std::uint16_t lastKind = 0;
+    const ComponentType* t = &c->type();
+    if (t == transformType) return 0;
+    if (t == lastType) return lastKind;
+    if (auto it = cache->find(t); it != cache->end()) {
+        lastType = t;
+        lastKind = it->second;
+        return lastKind;
+    }
+    std::uint16_t k = 0;
+    if (dynamic_cast<const RectTransform*>(c)) k |= kRect;
+    if (dynamic_cast<const UIStretch*>(c)) k |= kStretch;
+    if (dynamic_cast<const UIAnchor*>(c)) k |= kAnchor;
+    if (dynamic_cast<const UILayoutController*>(c)) k |= kLayout;
+    if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
+    if (dynamic_cast<const UIDrawable*>(c)) k |= kDrawable;
+    if (dynamic_cast<const UIDrawRoot*>(c)) k |= kRoot;
+    if (dynamic_cast<const UIRoot*>(c)) k |= kUIRoot;
+    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+    if (dynamic_cast<const UIPanel*>(c)) k |= kPanel;
+    (*cache)[t] = k;
+    return k;
+}
+
 template <class T>
-T* EnabledOn(const GameObject* g) {
+T* EnabledOn(const GameObject* g, std::uint16_t kind) {
     for (const auto& c : g->components())
-        if (auto* p = dynamic_cast<T*>(c.get()); p && Usable(p)) return p;
+        if ((KindOf(c.get()) & kind) && Usable(c.get())) return static_cast<T*>(c.get());
     return nullptr;
 }
 
@@ -72,12 +109,12 @@ void LayoutObject(GameObject* g) {
     int n = 0;
     // Size before place: a stretch first, the rect transform and the anchor after it, then the children.
     for (const auto& c : g->components()) {
-        auto* b = dynamic_cast<UIBehaviour*>(c.get());
-        if (!b || !Usable(b)) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(b)) rt->Apply();
-        else if (auto* st = dynamic_cast<UIStretch*>(b)) st->Apply();
-        else if (auto* a = dynamic_cast<UIAnchor*>(b)) anchor = a;
-        else if (auto* lc = dynamic_cast<UILayoutController*>(b); lc && n < 4) controllers[n++] = lc;
+        std::uint16_t k = KindOf(c.get());
+        if (!(k & (kRect | kStretch | kAnchor | kLayout)) || !Usable(c.get())) continue;
+        if (k & kRect) static_cast<RectTransform*>(c.get())->Apply();
+        else if (k & kStretch) static_cast<UIStretch*>(c.get())->Apply();
+        else if (k & kAnchor) anchor = static_cast<UIAnchor*>(c.get());
+        else if (n < 4) controllers[n++] = static_cast<UILayoutController*>(c.get());
     }
     if (anchor) anchor->Apply();
     for (int i = 0; i < n; ++i) controllers[i]->LayoutChildren();
@@ -90,9 +127,9 @@ Transform* LayoutTop(UIDrawRoot* r) {
     Transform* top = r->transform();
     for (Transform* t = top->parent(); t; t = t->parent()) {
         GameObject* g = t->gameObject();
-        if (EnabledOn<UIDrawRoot>(g) || EnabledOn<UIRoot>(g)) top = t;
+        if (EnabledOn<Component>(g, kRoot | kUIRoot)) top = t;
     }
-    if (UIRoot* ui = EnabledOn<UIRoot>(top->gameObject())) return ui->transform();
+    if (UIRoot* ui = EnabledOn<UIRoot>(top->gameObject(), kUIRoot)) return ui->transform();
     return top;
 }
 
@@ -106,17 +143,19 @@ struct Walk {
 
 void CollectObject(Walk& w, GameObject* g, float alpha, bool blocks, bool interactable, bool isRoot) {
     if (!g->activeInHierarchy()) return;
-    if (!isRoot && EnabledOn<UIDrawRoot>(g)) return; // a nested root draws its own part
+    if (!isRoot && EnabledOn<UIDrawRoot>(g, kRoot)) return; // a nested root draws its own part
     std::size_t first = w.out.size();
     for (const auto& c : g->components()) {
-        auto* b = dynamic_cast<UIBehaviour*>(c.get());
-        if (!b || !Usable(b)) continue;
-        if (auto* grp = dynamic_cast<CanvasGroup*>(b); grp && !isRoot) {
+        std::uint16_t k = KindOf(c.get());
+        if (!(k & (kGroup | kDrawable)) || !Usable(c.get())) continue;
+        if (k & kGroup) {
+            if (isRoot) continue;
+            auto* grp = static_cast<CanvasGroup*>(c.get());
             alpha = grp->ignoreParentGroups ? grp->alpha : alpha * grp->alpha;
             blocks = grp->ignoreParentGroups ? grp->blocksRaycasts : blocks && grp->blocksRaycasts;
             interactable = grp->ignoreParentGroups ? grp->interactable : interactable && grp->interactable;
-        } else if (auto* d = dynamic_cast<UIDrawable*>(b)) {
-            w.out.push_back(d);
+        } else {
+            w.out.push_back(static_cast<UIDrawable*>(c.get()));
         }
     }
     // A group applies to the drawables on its own object too, whatever the order of the components.
@@ -142,8 +181,11 @@ void AboveRoot(const UIDrawRoot* r, float& alpha, bool& blocks, bool& interactab
     // From the top down, so that ignoreParentGroups cuts off what is above it.
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         for (const auto& c : (*it)->components()) {
-            if (auto* p = dynamic_cast<UIPanel*>(c.get()); p && Usable(p)) alpha *= p->alpha;
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && Usable(g)) {
+            std::uint16_t k = KindOf(c.get());
+            if (!(k & (kPanel | kGroup)) || !Usable(c.get())) continue;
+            if (k & kPanel) alpha *= static_cast<UIPanel*>(c.get())->alpha;
+            if (k & kGroup) {
+                auto* g = static_cast<CanvasGroup*>(c.get());
                 alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
                 blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
                 interactable = g->ignoreParentGroups ? g->interactable : interactable && g->interactable;
@@ -166,12 +208,22 @@ void BuildGeometry(UIDrawRoot* r) {
         if (list.batches.empty() || list.batches.back().texture != tex)
             list.batches.push_back({tex, static_cast<std::uint32_t>(list.indices.size()), 0});
         auto base = static_cast<std::uint32_t>(list.vertices.size());
-        const Matrix4x4& m = d->toRoot_;
+        // Widget vertices lie in their plane (z = 0): two columns and the translation of the matrix.
+        const auto& m = d->toRoot_.m;
+        const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6], m12 = m[12], m13 = m[13], m14 = m[14];
         float a = d->treeAlpha_;
+        list.vertices.resize(base + s.scratch.vertices.size());
+        UIDrawVertex* dst = list.vertices.data() + base;
+        // A widget's vertices mostly share one colour: convert it once.
+        Color lastColour = s.scratch.vertices.front().color;
+        Color32 packed(Color(lastColour.r, lastColour.g, lastColour.b, lastColour.a * a));
         for (const UIVertex& v : s.scratch.vertices) {
-            Color c = v.color;
-            c.a *= a;
-            list.vertices.push_back({m.MultiplyPoint3x4({v.position.x, v.position.y, 0.f}), v.uv, Color32(c)});
+            if (!(v.color == lastColour)) {
+                lastColour = v.color;
+                packed = Color32(Color(v.color.r, v.color.g, v.color.b, v.color.a * a));
+            }
+            float x = v.position.x, y = v.position.y;
+            *dst++ = {{m0 * x + m4 * y + m12, m1 * x + m5 * y + m13, m2 * x + m6 * y + m14}, v.uv, packed};
         }
         for (std::uint32_t i : s.scratch.indices) list.indices.push_back(base + i);
         list.batches.back().indexCount += static_cast<std::uint32_t>(s.scratch.indices.size());
@@ -219,8 +271,8 @@ bool UISystem::ScreenSpaceOf(const Transform* t, Transform*& space, float& pixel
     Canvas* canvas = nullptr;
     UIRoot* root = nullptr;
     for (const Transform* p = t; p; p = p->parent()) {
-        if (auto* c = EnabledOn<Canvas>(p->gameObject())) canvas = c;
-        if (!root) root = EnabledOn<UIRoot>(p->gameObject());
+        if (auto* c = EnabledOn<Canvas>(p->gameObject(), kCanvas)) canvas = c;
+        if (!root) root = EnabledOn<UIRoot>(p->gameObject(), kUIRoot);
     }
     if (canvas && canvas->renderMode != RenderMode::WorldSpace) {
         space = canvas->transform();
