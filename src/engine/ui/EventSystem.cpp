@@ -200,10 +200,10 @@ void EventSystem::Update() {
     Vector2 screen{mp.x, mp.y};
     Camera* cam = Camera::main();
     Ray ray = cam ? cam->ScreenPointToRay(mp) : Ray();
-    ProcessPointer(-1, ray, Input::GetMouseButton(0), &screen);
+    ProcessPointer(-1, ray, Input::GetMouseButton(0), &screen, Input::mouseScrollDelta());
 }
 
-void EventSystem::ProcessPointer(int pointerId, const Ray& ray, bool held, const Vector2* screenPosition) {
+void EventSystem::ProcessPointer(int pointerId, const Ray& ray, bool held, const Vector2* screenPosition, Vector2 scrollDelta) {
     bool fresh = !pointers_.contains(pointerId);
     PointerEventData& e = pointers_[pointerId];
     Vector3 lastDirection = fresh ? ray.direction : e.ray.direction;
@@ -297,6 +297,9 @@ void EventSystem::ProcessPointer(int pointerId, const Ray& ray, bool held, const
         e.dragging = false;
         e.eligibleForClick = false;
     }
+    e.scrollDelta = scrollDelta;
+    if (scrollDelta.sqrMagnitude() > 0.f)
+        Execute<IScrollHandler>(HandlerOf<IScrollHandler>(over), "OnScroll", [&](IScrollHandler& h) { h.OnScroll(e); });
     if (pointerId == -1 && sendMouseEvents) ProcessMouseMessages(e);
 }
 

@@ -9,7 +9,8 @@
 // Delivered, in this order each frame: exit and enter (to every object of the left and entered parts of the
 // hierarchy), down (on a press; the object that takes it is the first with a down or click handler up from
 // the one hit), initialise-drag, then up and click on release (click when released over the pressed object),
-// begin-drag / drag / end-drag (to the first drag handler up from the press). Alongside, the 2D kit's messages
+// begin-drag / drag / end-drag (to the first drag handler up from the press), and the wheel as a scroll to the
+// first scroll handler up from the object under the pointer. Alongside, the 2D kit's messages
 // go to the object hit itself: "OnHover" (bool), "OnPress" (bool) and "OnClick"; and colliders under the mouse
 // get the classic mouse messages "OnMouseEnter", "OnMouseExit", "OnMouseDown", "OnMouseDrag", "OnMouseUp" and
 // "OnMouseUpAsButton" (when nothing nearer covers them).
@@ -40,7 +41,8 @@ public:
     // The most recently enabled event system.
     static EventSystem* current();
     // One frame of a pointer: its ray, its screen position when it has one, and whether it is held.
-    void ProcessPointer(int pointerId, const Ray& ray, bool held, const Vector2* screenPosition = nullptr);
+    void ProcessPointer(int pointerId, const Ray& ray, bool held, const Vector2* screenPosition = nullptr,
+                        Vector2 scrollDelta = {});
     // The nearest thing a ray (and screen position) meets, as the pointers see it.
     RaycastResult Raycast(const Ray& ray, const Vector2* screenPosition) const;
     // The object the pointer is over (the kit's hovered object); writable, as a back-key handler borrows it.

@@ -69,6 +69,10 @@ void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h
 }
 
 namespace {
+// The group's rectangle less its padding: width and height.
+Vector2 Inner(const Rect& r, const RectOffset& p) {
+    return {r.width - static_cast<float>(p.left + p.right), r.height - static_cast<float>(p.top + p.bottom)};
+}
 // Where a block of `used` sits in `room` for the alignment's column (0 left, 1 centre, 2 right) or row.
 float AlignOffset(float room, float used, int k) { return k == 0 ? 0.f : k == 1 ? (room - used) * 0.5f : room - used; }
 } // namespace
@@ -78,9 +82,8 @@ void HorizontalOrVerticalLayoutGroup::LayoutChildren() {
     if (!self) return;
     std::vector<RectTransform*> kids = Children();
     if (kids.empty()) return;
-    Rect r = self->rect();
-    float innerW = r.width - static_cast<float>(padding.left + padding.right);
-    float innerH = r.height - static_cast<float>(padding.top + padding.bottom);
+    Vector2 inner = Inner(self->rect(), padding);
+    float innerW = inner.x, innerH = inner.y;
     bool v = isVertical();
     float along = v ? innerH : innerW, across = v ? innerW : innerH;
     bool controlAlong = v ? childControlHeight : childControlWidth, controlAcross = v ? childControlWidth : childControlHeight;
@@ -115,9 +118,8 @@ void GridLayoutGroup::LayoutChildren() {
     if (!self) return;
     std::vector<RectTransform*> kids = Children();
     if (kids.empty()) return;
-    Rect r = self->rect();
-    float innerW = r.width - static_cast<float>(padding.left + padding.right);
-    float innerH = r.height - static_cast<float>(padding.top + padding.bottom);
+    Vector2 inner = Inner(self->rect(), padding);
+    float innerW = inner.x, innerH = inner.y;
     int n = static_cast<int>(kids.size());
     int cols = 1;
     float stepX = cellSize.x + spacing.x, stepY = cellSize.y + spacing.y;

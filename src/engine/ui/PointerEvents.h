@@ -30,6 +30,7 @@ public:
     Vector2 position;            // screen pixels, y up (mouse and touches)
     Vector2 delta;               // since the previous frame
     Vector2 pressPosition;
+    Vector2 scrollDelta;         // the wheel this frame (mouse)
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     Ref<GameObject> pointerEnter;    // the object the pointer is over

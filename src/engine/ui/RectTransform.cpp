@@ -84,12 +84,7 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
-    Rect r = rect();
-    const Matrix4x4& m = transform()->localToWorldMatrix();
-    out[0] = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
-    out[1] = m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0});
-    out[2] = m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0});
-    out[3] = m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0});
+    WorldCorners(*transform(), rect(), out);
 }
 
 } // namespace dg

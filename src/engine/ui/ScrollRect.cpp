@@ -97,7 +97,7 @@ void ScrollerBase::OnDrag(PointerEventData& e) {
 
 void ScrollerBase::OnScroll(PointerEventData& e) {
     if (!isActiveAndEnabled()) return;
-    Vector2 d = e.delta * scrollSensitivity;
+    Vector2 d = e.scrollDelta * scrollSensitivity;
     set_contentOffset(Limit(contentOffset() + Vector2(horizontal ? d.x : 0.f, vertical ? -d.y : 0.f)));
 }
 

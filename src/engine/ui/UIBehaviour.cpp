@@ -1,10 +1,19 @@
 #include "engine/ui/UIBehaviour.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIWorldRenderer.h"
 
 namespace dg {
+
+void WorldCorners(const Transform& t, Rect r, Vector3 out[4]) {
+    const Matrix4x4& m = t.localToWorldMatrix();
+    out[0] = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
+    out[1] = m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0});
+    out[2] = m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0});
+    out[3] = m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0});
+}
 
 void UIDrawable::Describe(Fields& f) {
     f.Field("color", &UIDrawable::color);

@@ -40,6 +40,9 @@ struct UIGeometry {
     void AddTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c);
 };
 
+// A rectangle of t's plane in world space: lower-left, upper-left, upper-right, lower-right.
+void WorldCorners(const Transform& t, Rect r, Vector3 out[4]);
+
 class UIBehaviour : public Component {
 public:
     // Tells the layer that something of this component's look or place changed (labels rebuild their glyphs).

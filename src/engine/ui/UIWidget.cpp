@@ -30,12 +30,7 @@ Rect UIWidget::localRect() const {
 }
 
 void UIWidget::worldCorners(Vector3 out[4]) const {
-    Rect r = localRect();
-    const Matrix4x4& m = transform()->localToWorldMatrix();
-    out[0] = m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0});
-    out[1] = m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0});
-    out[2] = m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0});
-    out[3] = m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0});
+    WorldCorners(*transform(), localRect(), out);
 }
 
 } // namespace dg

@@ -93,6 +93,17 @@ TEST_F(ScrollTest, ClampedContentStopsAtItsEndAndElasticContentSpringsBack) {
     EXPECT_NEAR(content->anchoredPosition.y, 0.f, 1e-3f) << "1 is the top";
 }
 
+TEST_F(ScrollTest, TheWheelScrollsTheContentUnderThePointer) {
+    content->set_anchoredPosition({0, 100});
+    dg::Input::QueueMouseMove({640, 360});
+    dg::Input::QueueScroll({0, 30}); // the wheel turned up: back towards the top
+    dg::Engine::Step();
+    EXPECT_NEAR(content->anchoredPosition.y, 70.f, 1e-3f);
+    dg::Input::QueueScroll({0, 500});
+    dg::Engine::Step();
+    EXPECT_NEAR(content->anchoredPosition.y, 0.f, 1e-3f) << "clamped at the top";
+}
+
 TEST_F(ScrollTest, TheKitsScrollViewGlidesToo) {
     auto* panel = ScreenPanel();
     auto* viewObject = Child(panel, "ScrollView", {0, 0, 0});
