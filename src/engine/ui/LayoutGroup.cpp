@@ -68,21 +68,24 @@ void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h
     child->anchoredPosition = {x + child->pivot.x * w, -(y + (1.f - child->pivot.y) * h)};
 }
 
-namespace {
-// The group's rectangle less its padding: width and height.
-Vector2 Inner(const Rect& r, const RectOffset& p) {
-    return {r.width - static_cast<float>(p.left + p.right), r.height - static_cast<float>(p.top + p.bottom)};
+bool LayoutGroup::Prepare(std::vector<RectTransform*>& kids, Vector2& inner) const {
+    auto* self = GetComponent<RectTransform>();
+    if (!self) return false;
+    kids = Children();
+    Rect r = self->rect();
+    inner = {r.width - static_cast<float>(padding.left + padding.right), r.height - static_cast<float>(padding.top + padding.bottom)};
+    return !kids.empty();
 }
+
+namespace {
 // Where a block of `used` sits in `room` for the alignment's column (0 left, 1 centre, 2 right) or row.
 float AlignOffset(float room, float used, int k) { return k == 0 ? 0.f : k == 1 ? (room - used) * 0.5f : room - used; }
 } // namespace
 
 void HorizontalOrVerticalLayoutGroup::LayoutChildren() {
-    auto* self = GetComponent<RectTransform>();
-    if (!self) return;
-    std::vector<RectTransform*> kids = Children();
-    if (kids.empty()) return;
-    Vector2 inner = Inner(self->rect(), padding);
+    std::vector<RectTransform*> kids;
+    Vector2 inner;
+    if (!Prepare(kids, inner)) return;
     float innerW = inner.x, innerH = inner.y;
     bool v = isVertical();
     float along = v ? innerH : innerW, across = v ? innerW : innerH;
@@ -114,11 +117,9 @@ void HorizontalOrVerticalLayoutGroup::LayoutChildren() {
 }
 
 void GridLayoutGroup::LayoutChildren() {
-    auto* self = GetComponent<RectTransform>();
-    if (!self) return;
-    std::vector<RectTransform*> kids = Children();
-    if (kids.empty()) return;
-    Vector2 inner = Inner(self->rect(), padding);
+    std::vector<RectTransform*> kids;
+    Vector2 inner;
+    if (!Prepare(kids, inner)) return;
     float innerW = inner.x, innerH = inner.y;
     int n = static_cast<int>(kids.size());
     int cols = 1;

@@ -28,6 +28,8 @@ protected:
     static void DescribeGroup(Fields& f);
     // The children that take part, in sibling order.
     std::vector<class RectTransform*> Children() const;
+    // The children that take part and the group's size less its padding; false when there is nothing to place.
+    bool Prepare(std::vector<class RectTransform*>& kids, Vector2& inner) const;
     // Puts a child's top-left corner at (x, y) from the group's top-left corner (y down), with a size.
     static void Place(class RectTransform* child, float x, float y, float w, float h);
 };
