@@ -150,6 +150,7 @@ RaycastResult EventSystem::Raycast(const Ray& ray, const Vector2* screenPosition
                 if (!TakesRays(*d)) continue;
                 Vector3 local = (*d)->toRootSpace().inverse().MultiplyPoint3x4(p);
                 if (!(*d)->localRect().Contains({local.x, local.y})) continue;
+                if (!UISystem::InsideClip(**d, (*d)->transform()->TransformPoint(local))) continue; // cut away by a mask
                 best.gameObject = Ref<GameObject>((*d)->gameObject());
                 best.widget = *d;
                 best.screen = true;
@@ -165,7 +166,7 @@ RaycastResult EventSystem::Raycast(const Ray& ray, const Vector2* screenPosition
         for (UIDrawable* d : r->drawables()) {
             Vector3 world;
             float dist;
-            if (!TakesRays(d) || !HitWidget(*d, ray, world, dist)) continue;
+            if (!TakesRays(d) || !HitWidget(*d, ray, world, dist) || !UISystem::InsideClip(*d, world)) continue;
             // Nearer wins; at the same distance the one drawn later (over the other) does.
             bool nearer = dist < bestDistance - 1e-4f;
             bool tie = !nearer && std::fabs(dist - bestDistance) <= 1e-4f &&

@@ -9,9 +9,14 @@ namespace dg {
 
 void UIGeometry::AddQuad(const UIVertex& ll, const UIVertex& lr, const UIVertex& ul, const UIVertex& ur) {
     auto base = static_cast<std::uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), {ll, lr, ul, ur});
+    vertices.resize(base + 4);
+    UIVertex* v = vertices.data() + base;
+    v[0] = ll; v[1] = lr; v[2] = ul; v[3] = ur;
     // Clockwise seen from the front, as every triangle of the engine.
-    indices.insert(indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+    std::size_t n = indices.size();
+    indices.resize(n + 6);
+    std::uint32_t* i = indices.data() + n;
+    i[0] = base; i[1] = base + 2; i[2] = base + 1; i[3] = base + 1; i[4] = base + 2; i[5] = base + 3;
 }
 
 void UIGeometry::AddRect(Rect r, Vector2 uv0, Vector2 uv1, Color c) {

@@ -91,8 +91,8 @@ TextPrinted LayoutText(Font& font, const MarkedText& text, Rect rect, const Text
 
     // Place glyphs line by line.
     // Kept from call to call: a HUD lays out a hundred labels a frame.
-    thread_local std::vector<Glyph> glyphs;
-    thread_local std::vector<Line> lines;
+    static std::vector<Glyph> glyphs;
+    static std::vector<Line> lines;
     glyphs.clear();
     lines.assign(1, Line{});
     std::uint32_t version = font.atlasVersion();

@@ -89,6 +89,7 @@ public:
     Matrix4x4 toRoot_;
     int drawIndex_ = -1;
     std::uint64_t layoutFrame_ = 0;
+    int clip_ = -1; // the clipping rectangle of the last collection (UISystem::ClipOf), -1 for none
 };
 
 // One drawn vertex: in virtual pixels of a screen root, or in world space.

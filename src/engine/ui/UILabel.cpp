@@ -52,7 +52,7 @@ void UILabel::Rebuild() {
     std::uint64_t key = LayoutKey(f);
     if (key == builtKey_ && text == builtText_) return;
 
-    thread_local MarkedText marked;
+    static MarkedText marked;
     ParseMarkup(text, supportEncoding ? MarkupStyle::Brackets : MarkupStyle::None, marked);
     TextSettings s;
     s.fontSize = static_cast<float>(std::max(1, fontSize));

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -26,6 +27,7 @@ namespace dg {
 namespace {
 
 struct UIState {
+    std::vector<UISystem::Clip> clips; // of this collection
     std::vector<UIDrawRoot*> roots;
     std::vector<UIDrawRoot*> screen;
     UIGeometry scratch;
@@ -62,14 +64,14 @@ bool Usable(const Component* c) { return c->IsAlive() && c->enabled(); }
 // type names, which cost more than the rest of the walk.
 enum Kind : std::uint16_t {
     kRect = 1, kStretch = 2, kAnchor = 4, kLayout = 8, kGroup = 16, kDrawable = 32, kRoot = 64, kUIRoot = 128,
-    kCanvas = 256, kPanel = 512,
+    kCanvas = 256, kPanel = 512, kMask = 1024,
 };
 
 std::uint16_t KindOf(const Component* c) {
     static auto* cache = new std::unordered_map<const ComponentType*, std::uint16_t>(); // types live for the run
     static const ComponentType* transformType = &TypeOf<Transform>(); // on every object, never a widget
-    thread_local const ComponentType* lastType = nullptr;
-    thread_local std::uint16_t lastKind = 0;
+    static const ComponentType* lastType = nullptr;
+    static std::uint16_t lastKind = 0;
     const ComponentType* t = &c->type();
     if (t == transformType) return 0;
     if (t == lastType) return lastKind;
@@ -89,6 +91,7 @@ std::uint16_t KindOf(const Component* c) {
     if (dynamic_cast<const UIRoot*>(c)) k |= kUIRoot;
     if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
     if (dynamic_cast<const UIPanel*>(c)) k |= kPanel;
+    if (dynamic_cast<const RectMask2D*>(c)) k |= kMask;
     (*cache)[t] = k;
     return k;
 }
@@ -141,9 +144,40 @@ struct Walk {
     std::vector<UIDrawable*>& out;
 };
 
-void CollectObject(Walk& w, GameObject* g, float alpha, bool blocks, bool interactable, bool isRoot) {
+// A new clipping rectangle in the plane of `mask`, cut to the one above it (carried into this plane as the box
+// around its corners).
+int AddClip(const Transform& mask, Rect rect, int outer, const Matrix4x4& toSpace) {
+    UIState& s = S();
+    UISystem::Clip c{rect, mask.worldToLocalMatrix(), toSpace * mask.localToWorldMatrix()};
+    if (outer >= 0) {
+        const UISystem::Clip& o = s.clips[static_cast<std::size_t>(outer)];
+        Matrix4x4 outerToHere = c.worldToMask * o.worldToMask.inverse();
+        float x0 = Mathf::Infinity, y0 = Mathf::Infinity, x1 = -Mathf::Infinity, y1 = -Mathf::Infinity;
+        const Vector3 corners[4] = {{o.rect.xMin(), o.rect.yMin(), 0}, {o.rect.xMax(), o.rect.yMin(), 0},
+                                    {o.rect.xMin(), o.rect.yMax(), 0}, {o.rect.xMax(), o.rect.yMax(), 0}};
+        for (const Vector3& p : corners) {
+            Vector3 q = outerToHere.MultiplyPoint3x4(p);
+            x0 = std::fmin(x0, q.x); y0 = std::fmin(y0, q.y); x1 = std::fmax(x1, q.x); y1 = std::fmax(y1, q.y);
+        }
+        float lx = std::fmax(rect.xMin(), x0), ly = std::fmax(rect.yMin(), y0);
+        float hx = std::fmin(rect.xMax(), x1), hy = std::fmin(rect.yMax(), y1);
+        c.rect = {lx, ly, std::fmax(0.f, hx - lx), std::fmax(0.f, hy - ly)};
+    }
+    s.clips.push_back(c);
+    return static_cast<int>(s.clips.size()) - 1;
+}
+
+void CollectObject(Walk& w, GameObject* g, float alpha, bool blocks, bool interactable, bool isRoot, int clip) {
     if (!g->activeInHierarchy()) return;
     if (!isRoot && EnabledOn<UIDrawRoot>(g, kRoot)) return; // a nested root draws its own part
+    if (isRoot) {
+        if (auto* p = EnabledOn<UIPanel>(g, kPanel); p && p->clipping == UIPanel::Clipping::SoftClip) {
+            const Vector4& r = p->baseClipRegion;
+            clip = AddClip(*g->transform(), {r.x - r.z * 0.5f, r.y - r.w * 0.5f, r.z, r.w}, clip, w.toSpace);
+        }
+    }
+    if (EnabledOn<RectMask2D>(g, kMask))
+        if (auto* rt = g->GetComponent<RectTransform>()) clip = AddClip(*g->transform(), rt->rect(), clip, w.toSpace);
     std::size_t first = w.out.size();
     for (const auto& c : g->components()) {
         std::uint16_t k = KindOf(c.get());
@@ -168,10 +202,11 @@ void CollectObject(Walk& w, GameObject* g, float alpha, bool blocks, bool intera
         d->root_ = w.root;
         d->toRoot_ = w.toSpace * g->transform()->localToWorldMatrix();
         d->layoutFrame_ = S().pass;
+        d->clip_ = clip;
     }
     Transform* t = g->transform();
     for (int i = 0; i < t->childCount(); ++i)
-        CollectObject(w, t->GetChild(i)->gameObject(), alpha, blocks, interactable, false);
+        CollectObject(w, t->GetChild(i)->gameObject(), alpha, blocks, interactable, false, clip);
 }
 
 // Alpha and flags of the panels and groups strictly above a root.
@@ -194,30 +229,87 @@ void AboveRoot(const UIDrawRoot* r, float& alpha, bool& blocks, bool& interactab
     }
 }
 
+// Cuts a polygon (in mask space) to an axis-aligned rectangle, one side at a time.
+void ClipPolygon(std::vector<UIVertex>& poly, std::vector<UIVertex>& tmp, Rect r) {
+    auto lerp = [](const UIVertex& a, const UIVertex& b, float t) {
+        return UIVertex{a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t, a.color + (b.color + a.color * -1.f) * t};
+    };
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        auto dist = [&](const UIVertex& v) {
+            switch (side) {
+            case 0: return v.position.x - r.xMin();
+            case 1: return r.xMax() - v.position.x;
+            case 2: return v.position.y - r.yMin();
+            default: return r.yMax() - v.position.y;
+            }
+        };
+        tmp.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const UIVertex& a = poly[i];
+            const UIVertex& b = poly[(i + 1) % poly.size()];
+            float da = dist(a), db = dist(b);
+            if (da >= 0.f) tmp.push_back(a);
+            if ((da >= 0.f) != (db >= 0.f)) tmp.push_back(lerp(a, b, da / (da - db)));
+        }
+        poly.swap(tmp);
+    }
+}
+
+// The widget's triangles in its mask's plane, cut to the mask's rectangle.
+void ClipGeometry(const UIGeometry& in, const Matrix4x4& toMask, Rect r, UIGeometry& out) {
+    out.Clear();
+    static std::vector<UIVertex> poly, tmp;
+    for (std::size_t i = 0; i + 2 < in.indices.size(); i += 3) {
+        poly.clear();
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            UIVertex v = in.vertices[in.indices[i + static_cast<std::size_t>(k)]];
+            Vector3 p = toMask.MultiplyPoint3x4({v.position.x, v.position.y, 0.f});
+            v.position = {p.x, p.y};
+            inside = inside && v.position.x >= r.xMin() && v.position.x <= r.xMax() && v.position.y >= r.yMin() && v.position.y <= r.yMax();
+            poly.push_back(v);
+        }
+        if (!inside) ClipPolygon(poly, tmp, r);
+        if (poly.size() < 3) continue;
+        auto base = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.insert(out.vertices.end(), poly.begin(), poly.end());
+        for (std::uint32_t k = 1; k + 1 < poly.size(); ++k) out.indices.insert(out.indices.end(), {base, base + k, base + k + 1});
+    }
+}
+
 void BuildGeometry(UIDrawRoot* r) {
     UIState& s = S();
     UIDrawList& list = r->list_;
     list.Clear();
     const Texture2D* white = Texture2D::whiteTexture().get();
+    static UIGeometry clipped;
     for (UIDrawable* d : r->drawables_) {
         s.scratch.Clear();
         d->Fill(s.scratch);
-        if (s.scratch.indices.empty()) continue;
+        const UIGeometry* geo = &s.scratch;
+        const Matrix4x4* toRoot = &d->toRoot_;
+        if (d->clip_ >= 0) {
+            const UISystem::Clip& c = s.clips[static_cast<std::size_t>(d->clip_)];
+            ClipGeometry(s.scratch, c.worldToMask * d->transform()->localToWorldMatrix(), c.rect, clipped);
+            geo = &clipped;
+            toRoot = &c.maskToRoot;
+        }
+        if (geo->indices.empty()) continue;
         const Texture2D* tex = d->mainTexture();
         if (!tex) tex = white;
         if (list.batches.empty() || list.batches.back().texture != tex)
             list.batches.push_back({tex, static_cast<std::uint32_t>(list.indices.size()), 0});
         auto base = static_cast<std::uint32_t>(list.vertices.size());
         // Widget vertices lie in their plane (z = 0): two columns and the translation of the matrix.
-        const auto& m = d->toRoot_.m;
+        const auto& m = toRoot->m;
         const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6], m12 = m[12], m13 = m[13], m14 = m[14];
         float a = d->treeAlpha_;
-        list.vertices.resize(base + s.scratch.vertices.size());
+        list.vertices.resize(base + geo->vertices.size());
         UIDrawVertex* dst = list.vertices.data() + base;
         // A widget's vertices mostly share one colour: convert it once.
-        Color lastColour = s.scratch.vertices.front().color;
+        Color lastColour = geo->vertices.front().color;
         Color32 packed(Color(lastColour.r, lastColour.g, lastColour.b, lastColour.a * a));
-        for (const UIVertex& v : s.scratch.vertices) {
+        for (const UIVertex& v : geo->vertices) {
             if (!(v.color == lastColour)) {
                 lastColour = v.color;
                 packed = Color32(Color(v.color.r, v.color.g, v.color.b, v.color.a * a));
@@ -225,8 +317,8 @@ void BuildGeometry(UIDrawRoot* r) {
             float x = v.position.x, y = v.position.y;
             *dst++ = {{m0 * x + m4 * y + m12, m1 * x + m5 * y + m13, m2 * x + m6 * y + m14}, v.uv, packed};
         }
-        for (std::uint32_t i : s.scratch.indices) list.indices.push_back(base + i);
-        list.batches.back().indexCount += static_cast<std::uint32_t>(s.scratch.indices.size());
+        for (std::uint32_t i : geo->indices) list.indices.push_back(base + i);
+        list.batches.back().indexCount += static_cast<std::uint32_t>(geo->indices.size());
     }
     s.stats.batches += static_cast<int>(list.batches.size());
     s.stats.vertices += static_cast<int>(list.vertices.size());
@@ -254,6 +346,18 @@ void UISystem::RemoveRoot(UIDrawRoot* r) {
 }
 const std::vector<UIDrawRoot*>& UISystem::roots() { return S().roots; }
 const UISystem::Stats& UISystem::lastStats() { return S().stats; }
+
+const UISystem::Clip* UISystem::ClipOf(const UIDrawable& d) {
+    const auto& clips = S().clips;
+    return d.clip_ >= 0 && static_cast<std::size_t>(d.clip_) < clips.size() ? &clips[static_cast<std::size_t>(d.clip_)] : nullptr;
+}
+
+bool UISystem::InsideClip(const UIDrawable& d, Vector3 world) {
+    const Clip* c = ClipOf(d);
+    if (!c) return true;
+    Vector3 p = c->worldToMask.MultiplyPoint3x4(world);
+    return p.x >= c->rect.xMin() && p.x <= c->rect.xMax() && p.y >= c->rect.yMin() && p.y <= c->rect.yMax();
+}
 
 bool UISystem::BackendDraws() { return typeid(Graphics::backend()) != typeid(RenderBackend); }
 
@@ -306,6 +410,7 @@ void UISystem::Collect(bool geometry) {
     ++s.pass;
     s.stats = Stats();
     s.screen.clear();
+    s.clips.clear();
     std::vector<UIDrawRoot*> roots = s.roots; // a hook below must not change the list under the loop
     for (UIDrawRoot* r : roots) {
         if (!r->IsAlive() || !r->isActiveAndEnabled()) continue;
@@ -327,7 +432,7 @@ void UISystem::Collect(bool geometry) {
         r->blocksRaycasts_ = blocks;
         r->interactable_ = interactable;
         Walk w{r, toSpace, r->drawables_};
-        CollectObject(w, r->gameObject(), alpha, blocks, interactable, true);
+        CollectObject(w, r->gameObject(), alpha, blocks, interactable, true, -1);
         std::stable_sort(r->drawables_.begin(), r->drawables_.end(),
                          [](const UIDrawable* a, const UIDrawable* b) { return a->drawDepth() < b->drawDepth(); });
         for (std::size_t i = 0; i < r->drawables_.size(); ++i) r->drawables_[i]->drawIndex_ = static_cast<int>(i);

@@ -48,6 +48,16 @@ public:
         int roots = 0, drawables = 0, batches = 0, vertices = 0;
     };
     static const Stats& lastStats();
+    // A clipping rectangle of the last collection: the rectangle in the plane of its mask (a RectMask2D's object or
+    // a clipping panel) and the mask's world-to-local matrix.
+    struct Clip {
+        Rect rect;
+        Matrix4x4 worldToMask;
+        Matrix4x4 maskToRoot;
+    };
+    static const Clip* ClipOf(const UIDrawable& d);
+    // False when a world point lies outside the drawable's clipping rectangle.
+    static bool InsideClip(const UIDrawable& d, Vector3 world);
 
     // ---- engine-internal ----
     static void AddRoot(UIDrawRoot* r);

@@ -281,6 +281,54 @@ TEST_F(DrawTest, WorldPanelsSortWithTheScenesTransparentObjects) {
     (void)nearSprite;
 }
 
+TEST_F(DrawTest, MasksAndClippingPanelsCutWhatLiesOutside) {
+    // A canvas viewport 200 x 100 with a mask; a 300 x 300 image inside it is cut to the viewport.
+    auto* go = dg::GameObject::Create("Canvas");
+    go->AddComponent<dg::RectTransform>();
+    auto* canvas = go->AddComponent<dg::Canvas>();
+    auto* view = Child(canvas, "Viewport");
+    view->AddComponent<dg::RectTransform>()->sizeDelta = {200, 100};
+    view->AddComponent<dg::RectMask2D>();
+    auto* itemObject = Child(view->transform(), "Item");
+    itemObject->AddComponent<dg::RectTransform>()->sizeDelta = {300, 300};
+    itemObject->AddComponent<dg::Image>();
+    auto* outside = Child(view->transform(), "Outside");
+    auto* outsideRect = outside->AddComponent<dg::RectTransform>();
+    outsideRect->sizeDelta = {20, 20};
+    outsideRect->anchoredPosition = {500, 0};
+    outside->AddComponent<dg::Image>();
+    dg::UISystem::Refresh(true);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const auto& v : canvas->drawList().vertices) {
+        x0 = std::fmin(x0, v.position.x); x1 = std::fmax(x1, v.position.x);
+        y0 = std::fmin(y0, v.position.y); y1 = std::fmax(y1, v.position.y);
+    }
+    EXPECT_NEAR(x0, -100.f, 1e-3f);
+    EXPECT_NEAR(x1, 100.f, 1e-3f);
+    EXPECT_NEAR(y0, -50.f, 1e-3f);
+    EXPECT_NEAR(y1, 50.f, 1e-3f);
+    dg::UIGeometry area;
+    for (std::size_t i = 0; i < canvas->drawList().indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const auto& v = canvas->drawList().vertices[canvas->drawList().indices[i + static_cast<std::size_t>(k)]];
+            area.vertices.push_back({{v.position.x, v.position.y}, {}, Color::white()});
+            area.indices.push_back(static_cast<std::uint32_t>(area.indices.size()));
+        }
+    EXPECT_NEAR(Area(area), 200.f * 100.f, 1.f) << "the item cut to the viewport, the outside one gone";
+
+    // A clipping panel of the kit: a radial fill half outside its region keeps only the inside part.
+    auto* panel = ScreenPanel();
+    panel->clipping = dg::UIPanel::Clipping::SoftClip;
+    panel->baseClipRegion = {0, 0, 100, 100};
+    auto* disc = Sprite(panel, "Fill", {50, 0, 0}, 100, 100);
+    disc->type = dg::UISprite::Type::Filled;
+    disc->fillAmount = 1.f;
+    dg::UISystem::Refresh(true);
+    float px1 = -1e9f;
+    for (const auto& v : panel->drawList().vertices) px1 = std::fmax(px1, v.position.x);
+    EXPECT_NEAR(px1, 50.f, 1e-3f);
+}
+
 TEST_F(DrawTest, TheNullBackEndDrawsNothing) {
     dg::Graphics::SetBackend(nullptr);
     auto* panel = ScreenPanel();

@@ -141,6 +141,15 @@ TEST_F(PointerTest, TheTopmostWidgetTakesTheEventAndGroupsCanLetRaysThrough) {
     group->blocksRaycasts = false;
     Click();
     EXPECT_EQ(PointerRecorder::events, (Events{"Above:exit", "Below:enter", "Below:down", "Below:up", "Below:click"}));
+    // Outside its panel's clipping region a widget takes no rays.
+    PointerRecorder::events.clear();
+    auto* clippedPanel = ScreenPanel("Clipped");
+    clippedPanel->depth = 5;
+    clippedPanel->clipping = dg::UIPanel::Clipping::SoftClip;
+    clippedPanel->baseClipRegion = {300, 0, 100, 100};
+    Target(clippedPanel, "CutAway", 0, 0, 60, 0);
+    Click();
+    EXPECT_EQ(PointerRecorder::events, (Events{"Below:down", "Below:up", "Below:click"}));
     // A higher panel covers a lower one whatever the depths inside them.
     PointerRecorder::events.clear();
     auto* overlay = ScreenPanel("Overlay");
