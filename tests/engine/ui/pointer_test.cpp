@@ -13,6 +13,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UIButton.h"
 #include "UIFixture.h"
 
@@ -288,6 +291,47 @@ TEST_F(PointerTest, CodeAddsTriggerEntriesAndButtonsShowTheirStates) {
     EXPECT_EQ(clicks, 1);
     button->set_isEnabled(false);
     EXPECT_EQ(s->color, button->disabledColor);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PointerTest, ASliderFollowsThePointerAndShowsItsValue) {
+    auto* go = dg::GameObject::Create("Canvas");
+    go->AddComponent<dg::RectTransform>();
+    go->AddComponent<dg::Canvas>();
+    auto* sliderObject = Child(go->transform(), "Sensitivity");
+    sliderObject->AddComponent<dg::RectTransform>()->sizeDelta = {200, 20};
+    sliderObject->AddComponent<dg::Image>();
+    auto* fillObject = Child(sliderObject->transform(), "Fill");
+    auto* fill = fillObject->AddComponent<dg::RectTransform>();
+    fill->sizeDelta = {0, 0};
+    auto* slider = sliderObject->AddComponent<dg::Slider>();
+    slider->fillRect = dg::Ref<dg::RectTransform>(fill);
+    slider->minValue = 1;
+    slider->maxValue = 10;
+    slider->wholeNumbers = true;
+    int changes = 0;
+    slider->onValueChanged.AddListener([&] { ++changes; });
+    slider->set_value(5.4f);
+    EXPECT_EQ(slider->value(), 5.f);
+    EXPECT_NEAR(fill->rect().width, 200.f * 4.f / 9.f, 1e-3f) << "the fill spans the value's share";
+    slider->set_value(std::nanf(""));
+    EXPECT_EQ(slider->value(), 1.f);
+    // A press three quarters along, then a drag to the far end and beyond.
+    MoveTo(640 + 50, 360);
+    Press();
+    EXPECT_NEAR(slider->normalizedValue(), 7.f / 9.f, 1e-4f) << "0.75 of the range is 7.75, whole: 8";
+    MoveTo(640 + 300, 360);
+    MoveTo(640 + 320, 360);
+    Release();
+    EXPECT_EQ(slider->value(), 10.f);
+    EXPECT_EQ(changes, 4);
+    slider->interactable = false;
+    MoveTo(640 - 100, 360);
+    Click();
+    EXPECT_EQ(slider->value(), 10.f) << "not interactable";
 }
 
 } // namespace
