@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gl/GLRenderer.h"
+#include "engine/gl/SdlAudioDevice.h"
 #include "engine/gl/Window.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -80,6 +81,8 @@ int RunWindowed(const app::Options& o) {
     auto renderer = std::make_shared<dg::GLRenderer>();
     if (!renderer->ok()) return 1;
     dg::Graphics::SetBackend(renderer);
+    dg::SdlAudioDevice audio;
+    audio.Open();
     // A screenshot run steps by the fixed frame time (--dt), so that the same run gives the same picture.
     bool fixedSteps = o.screenshotFrame >= 0;
     int rc = 0;
