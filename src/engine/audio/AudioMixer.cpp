@@ -55,6 +55,7 @@ VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoicePara
         if (nextGeneration_ == 0) nextGeneration_ = 1;
         v.active = true;
         v.release = false;
+        started_.fetch_add(1);
         return {i, v.generation};
     }
     if (!fullLogged_) {

@@ -78,6 +78,8 @@ public:
     // Output frames mixed since the start (device or null).
     std::int64_t FramesMixed() const { return mixed_.load(); }
     int ActiveVoices() const;
+    // Voices started since the start (tests count plays with it).
+    std::int64_t VoicesStarted() const { return started_.load(); }
 
     // Stops everything and forgets every clip (Engine::Reset).
     void Reset();
@@ -108,6 +110,7 @@ private:
     std::atomic<bool> paused_{false};
     std::atomic<bool> device_{false};
     std::atomic<std::int64_t> mixed_{0};
+    std::atomic<std::int64_t> started_{0};
     float limiterGain_ = 1.f; // audio thread only
     double nullCarry_ = 0.0;
     std::vector<float> scratch_;
