@@ -2,6 +2,8 @@
 #include "engine/core/Registry.h"
 #include "battle_view/SoundManager.h"
 #include "engine/audio/AudioMixer.h"
+#include "foundation/config/ConfigLoader.h"
+#include "foundation/config/ConfigManager.h"
 #include "front_end/BackHWMine.h"
 #include "front_end/SoundProcssBar.h"
 #include "front_end/Vibration.h"
@@ -79,6 +81,9 @@ namespace shell_test {
 namespace {
 
 TEST_F(ShellTest, ADraggedSliderClicksAtMostOncePerInterval) {
+    // The click is the effect table's ClickNormal sound, heard through the mixer.
+    auto& effects = KelProject::ConfigManager::instance().configEff;
+    if (!effects) VorFramework::ConfigLoader::LoadDataConfig(effects, {"Config/Effect/ConfigEff"});
     dg::GameObject::Create("SoundManager")->AddComponent<KelProject::SoundManager>();
     const std::int64_t before = dg::AudioMixer::Get().VoicesStarted();
     auto played = [before] { return dg::AudioMixer::Get().VoicesStarted() - before; };
