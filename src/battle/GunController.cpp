@@ -1,6 +1,7 @@
 #include "battle/GunController.h"
 
 #include "engine/core/Registry.h"
+#include "foundation/config/ConfigManager.h"
 
 namespace KelProject {
 
@@ -12,5 +13,10 @@ void GunController::Describe(dg::Fields& f) {
 }
 
 DG_REGISTER_COMPONENT(GunController);
+
+const GunConfigRecord* GunController::configAnim() const {
+    const auto& table = ConfigManager::instance().configWeaponAnim;
+    return table ? table->FindRecordByIndex<std::int32_t>("id", gunId).get() : nullptr;
+}
 
 } // namespace KelProject

@@ -9,6 +9,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "foundation/KelEnums.h"
+#include "game/GameEvents.h"
 
 namespace KelProject {
 
@@ -24,6 +25,10 @@ struct ZoneClips {
 class PlayerController : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
+    void Start() override;
+    void OnDestroy() override;
+    // The battle scene has finished loading: the player stands ready and the battle's music starts.
+    void OnGameEvent(EventBus::GameEvent& e);
 
     // The battle starts: full hit points, the player takes its stand and its gun.
     void Init();
@@ -46,6 +51,7 @@ public:
     std::string lastAttacker;   // object name of the zombie that hit last
     std::vector<std::string> clipEndGame; // music of the two cities' final battles
     std::vector<ZoneClips> clipZone;      // music by district, zone id - 1
+    bool updatePlayer = false;            // the player may act (set when the battle's load ends)
     int inits = 0;
     int unloads = 0;
 };
