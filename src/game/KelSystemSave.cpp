@@ -233,6 +233,9 @@ bool KelSystem::LoadGameLocal() {
     auto intKey = [&](std::string_view key, auto&& use) {
         if (Has(key)) ok &= LoadKey(key, [&] { use(StoredInt(key)); });
     };
+    auto int32Key = [&](std::string_view key, std::int32_t& field) {
+        intKey(key, [&](std::int32_t v) { field = v; });
+    };
     auto boolKey = [&](std::string_view key, bool& field) {
         intKey(key, [&](std::int32_t v) { field = v == 1; }); // true only when it holds exactly 1
     };
@@ -271,9 +274,9 @@ bool KelSystem::LoadGameLocal() {
     } else if (u.gameMoney) {
         u.gameMoneyLong = *u.gameMoney;
     }
-    intKey("gameMoneyTotal", [&](std::int32_t v) { gameMoneyTotal = v; });
-    intKey("realCashTotalUSD", [&](std::int32_t v) { realCashTotalUSD = v; });
-    GetTotalGoldUsed();
+    int32Key("gameMoneyTotal", gameMoneyTotal);
+    int32Key("realCashTotalUSD", realCashTotalUSD);
+    int32Key("totalGoldUsed", totalGoldUsed);
     if (u.gameMoney && *u.gameMoney < 0) u.gameMoney = 0;
     if (u.gameMoneyLong < 0) u.gameMoneyLong = 0;
 
@@ -290,25 +293,26 @@ bool KelSystem::LoadGameLocal() {
     // Narrator and map view.
     int64Key("Dialogues", u.dialogues);
     intKey("CurrentDialog", [&](std::int32_t v) { set_CurrentTalking(v); });
-    intKey("lastedShowDialog", [&](std::int32_t v) { lastedShowDialog = v; });
+    int32Key("lastedShowDialog", lastedShowDialog);
     floatKey("MapAngle", u.mapAngle);
-    intKey("SilentCount", [&](std::int32_t v) { silentCount = v; });
+    int32Key("SilentCount", silentCount);
 
     set_payMoney(0);
     textKey("coins", [&](const std::string& text) { set_payMoney(SaveText::ToInt32(text)); });
 
     // Gold, counters and settings.
-    intKey("lives", [&](std::int32_t v) { u.lives = v; });
-    intKey("livesPlus", [&](std::int32_t v) { u.livesPlus = v; });
-    intKey("purchaseCount", [&](std::int32_t v) { u.purchaseCount = v; });
-    intKey("qualityGraphic", [&](std::int32_t v) { u.qualityGraphic = v; });
+    int32Key("lives", u.lives);
+    int32Key("livesPlus", u.livesPlus);
+    int32Key("purchaseCount", u.purchaseCount);
+    int32Key("qualityGraphic", u.qualityGraphic);
     int64Key("life_timer", u.last_time_life);
     int64Key("system_time_android", u.lastTimeGetTimeSystem);
     boolKey("usedM1911MaxLevel", u.usedM1911MaxLevel);
     boolKey("onVibrate", u.onVibrate);
     boolKey("tutorialReloadGun", u.tutorialReloadGun);
     // A language that does not read (or a number outside the list) is NONE: the start detects it again.
-    textKey("langCurrent", [&](const std::string& text) { u.LangCurrent = ParseLanguage(text).value_or(LANGUAGE::NONE); });
+    textKey("langCurrent",
+            [&](const std::string& text) { u.LangCurrent = ParseLanguage(text).value_or(LANGUAGE::NONE); });
     boolKey("isAutoDetectCoutryDone", u.IsAutoDetectCoutryDone);
 
     // The two lists run their rules when the key is absent too.
@@ -331,12 +335,12 @@ bool KelSystem::LoadGameLocal() {
         if (levels) u.reachCashLoc.assign(static_cast<std::size_t>(std::max(*levels, 0)), 0);
     }
 
-    intKey("dayVideoAds", [&](std::int32_t v) { u.DayVideoAds = v; });
-    intKey("goldVideoRewardCount", [&](std::int32_t v) { u.GoldVideoRewardCount = v; });
-    intKey("cashVideoRewardCount", [&](std::int32_t v) { u.CashVideoRewardCount = v; });
-    intKey("grenadeVideoRewardCount", [&](std::int32_t v) { u.GrenadeVideoRewardCount = v; });
-    intKey("mekitVideoRewardCount", [&](std::int32_t v) { u.MekitVideoRewardCount = v; });
-    intKey("currentCity", [&](std::int32_t v) { u.CurrentCity = v; });
+    int32Key("dayVideoAds", u.DayVideoAds);
+    int32Key("goldVideoRewardCount", u.GoldVideoRewardCount);
+    int32Key("cashVideoRewardCount", u.CashVideoRewardCount);
+    int32Key("grenadeVideoRewardCount", u.GrenadeVideoRewardCount);
+    int32Key("mekitVideoRewardCount", u.MekitVideoRewardCount);
+    int32Key("currentCity", u.CurrentCity);
     boolKey("rightHand", u.RightHand);
     boolKey("autoFire", u.AutoFire);
     int64Key("firstStartTime", u.firstStartTime);

@@ -104,6 +104,31 @@ void Exec(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// Forks a child that runs `body` (which never returns; it calls `ready` once it is under way) and returns the
+// child's id when it has done so, or -1 when it died before.
+pid_t StartChild(const std::function<void(const std::function<void()>& ready)>& body) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        int fd = pipeEnds[1];
+        body([&fd] {
+            if (fd < 0) return;
+            char b = 1;
+            if (write(fd, &b, 1) != 1) _exit(4);
+            close(fd);
+            fd = -1;
+        });
+        _exit(5);
+    }
+    close(pipeEnds[1]);
+    char b = 0;
+    const bool started = child > 0 && read(pipeEnds[0], &b, 1) == 1;
+    close(pipeEnds[0]);
+    return started ? child : -1;
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -244,31 +269,18 @@ TEST_F(PrefsDamageTest, AKilledSaveLeavesTheLastCompleteSave) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_FALSE(PlayerPrefs::IsOpen()); // no SQLite connection may cross a fork
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
+        const pid_t child = StartChild([&](const std::function<void()>& ready) {
             if (!PlayerPrefs::Open(file_)) _exit(2);
             for (std::int32_t generation = PlayerPrefs::GetInt("counter") + 1;; ++generation) {
                 PlayerPrefs::SetInt("counter", generation);
                 for (int i = 0; i < kOtherKeys; ++i) PlayerPrefs::SetInt("key " + std::to_string(i), generation);
                 if (!PlayerPrefs::Save()) _exit(3);
-                if (ready[1] >= 0) {
-                    // Tell the parent one save is in, so that every round kills a writer in mid-stride even
-                    // on a loaded machine where the child starts slowly.
-                    char b = 1;
-                    if (write(ready[1], &b, 1) != 1) _exit(4);
-                    close(ready[1]);
-                    ready[1] = -1;
-                }
+                // Tell the parent one save is in, so that every round kills a writer in mid-stride even on a
+                // loaded machine where the child starts slowly.
+                ready();
             }
-        }
-        close(ready[1]);
-        char b = 0;
-        ASSERT_EQ(read(ready[0], &b, 1), 1) << "the writer died before its first save";
-        close(ready[0]);
+        });
+        ASSERT_GT(child, 0) << "the writer died before its first save";
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -452,23 +464,14 @@ TEST_F(PrefsDamageTest, TheStoreLocksItsFolderAgainstASecondCopy) {
 
 // The lock belongs to the process: one that dies holding it (killed, crashed) leaves the folder free.
 TEST_F(PrefsDamageTest, AKilledCopyLeavesTheFolderFree) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
+    const pid_t child = StartChild([&](const std::function<void()>& ready) {
         dg::DataFolderLock lock;
         std::string why;
         if (lock.Acquire(dir_, why) != dg::DataFolderLock::Result::Taken) _exit(2);
-        char b = 1;
-        if (write(ready[1], &b, 1) != 1) _exit(3);
+        ready();
         for (;;) pause();
-    }
-    close(ready[1]);
-    char b = 0;
-    ASSERT_EQ(read(ready[0], &b, 1), 1);
-    close(ready[0]);
+    });
+    ASSERT_GT(child, 0) << "the child could not take the lock";
     EXPECT_FALSE(PlayerPrefs::Open(file_));
     EXPECT_TRUE(PlayerPrefs::FolderInUse());
     ASSERT_EQ(kill(child, SIGKILL), 0);
