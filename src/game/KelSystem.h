@@ -691,7 +691,8 @@ private:
     // tried again at every load while the cash key itself does not read; the first copy that deciphers becomes the
     // cash again. True when one did.
     bool RestoreCashSetAside();
-    std::set<std::string> loggedLoadErrors_; // "<key>\n<stored text>" of failures logged already, so a load repeats none
+    // "<key>\n<stored value>" of every load failure logged already: a later load of the same store repeats none.
+    std::set<std::string> loggedLoadErrors_;
 
     int commitHold_ = 0;
     bool commitPending_ = false;
