@@ -54,7 +54,12 @@ bool Setup(const app::Options& o) {
     if (!o.dataDir.empty()) dg::Resources::SetPersistentDataPath(o.dataDir);
     dg::Random::InitState(o.seed.value_or(static_cast<unsigned>(std::random_device{}())));
     dg::Engine::SetFrameTime(o.dt);
-    dg::PlayerPrefs::Open(dg::Resources::PersistentDataPath() / "prefs.sqlite");
+    const std::filesystem::path data = dg::Resources::PersistentDataPath();
+    if (!dg::PlayerPrefs::Open(data / "prefs.sqlite") && dg::PlayerPrefs::FolderInUse()) {
+        std::fprintf(stderr, "deadgaze: another copy of the game is using the data folder %s; quit it first, or give "
+                     "this one another --data-dir\n", data.c_str());
+        return false;
+    }
     if (!o.inputScript.empty() && !dg::InputScript::Load(o.inputScript)) return false;
     if (dg::SceneManager::sceneCountInBuildSettings() == 0) {
         dg::Debug::LogError("No scenes in Scenes/build.json");

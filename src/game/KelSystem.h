@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -318,8 +319,9 @@ public:
     void SaveGame();
     // Writes every key of the whole save, in its order, and commits them in one transaction.
     void SaveGameLocal();
-    // Reads the whole save key by key. A key that does not read keeps its value, is copied aside as
-    // "<key>.bad" and makes the result false; every other key still loads.
+    // Reads the whole save key by key. A key that does not read (text that breaks its form, or a value of another
+    // kind than the key keeps) keeps its value, is copied aside as "<key>.bad" and makes the result false; every
+    // other key still loads. Equipment slots are left holding owned guns only.
     bool LoadGameLocal();
     void SaveGameMoney();       // the enciphered cash key, committed
     void SaveGrenades();        // "grenadesCount", committed
@@ -495,6 +497,10 @@ public:
     // Slots holding guns the player does not own get gun 2 (first slot) or 1; no slots at all get {0: 2, 1: 1}.
     // The worn armour becomes the first one owned.
     void FixedWrongEquipWeapon();
+    // The gun part of FixedWrongEquipWeapon for slots that exist: a slot holding a gun not owned gets gun 2 (the
+    // first such slot) or 1, or the first gun owned when that one is not owned either, or is emptied when the
+    // player owns no gun. Returns the slots it changed.
+    std::vector<std::int32_t> KeepEquipedGunsOwned();
     // The first armour, once the level reaches 5 and none is owned; raises ArmorItemChange.
     void AddArmor();
     // The upgrade price of the worn armour and its currency; Unknown and 0 without a worn armour or its row.
@@ -681,6 +687,12 @@ private:
     // logs the key. False when the key failed.
     template <class Read>
     bool LoadKey(std::string_view key, Read&& read);
+    // A cash key that did not read and went aside as "gameMoneyLong.bad<n>" (a pass phrase set wrongly, say) is
+    // tried again at every load while the cash key itself does not read; the first copy that deciphers becomes the
+    // cash again. True when one did.
+    bool RestoreCashSetAside();
+    // "<key>\n<stored value>" of every load failure logged already: a later load of the same store repeats none.
+    std::set<std::string> loggedLoadErrors_;
 
     int commitHold_ = 0;
     bool commitPending_ = false;

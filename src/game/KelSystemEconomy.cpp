@@ -1,6 +1,7 @@
 // Guns and their bullets: ownership, purchase by cash or gold, upgrades, the equipment slots, the reserve bullets
 // per gun, the unlocks and the single gun sale.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/time/Clock.h"
@@ -216,19 +217,37 @@ bool KelSystem::IsGunSale(std::int32_t id) {
     return false;
 }
 
-void KelSystem::FixedWrongEquipWeapon() {
+std::vector<std::int32_t> KelSystem::KeepEquipedGunsOwned() {
     UserData& u = *userData;
-    std::vector<std::int32_t> slots;
+    std::vector<std::int32_t> slots, changed;
     for (const auto& [slot, gun] : u.equipedItems) slots.push_back(slot);
     bool first = true;
     for (std::int32_t slot : slots) {
-        if (!HasGun(u.equipedItems.find(slot)->second))
-            u.equipedItems.insert_or_assign(slot, first ? kGunInFirstSlot : kGunInLaterSlot);
-        first = false;
+        const bool wasFirst = std::exchange(first, false);
+        if (HasGun(u.equipedItems.find(slot)->second)) continue;
+        changed.push_back(slot);
+        std::int32_t gun = wasFirst ? kGunInFirstSlot : kGunInLaterSlot;
+        // The two starting guns are the fallback, but a damaged or odd save may not hold them.
+        if (!HasGun(gun)) {
+            if (u.inventory.empty()) {
+                u.equipedItems.erase(slot);
+                continue;
+            }
+            gun = u.inventory.begin()->first;
+        }
+        u.equipedItems.insert_or_assign(slot, gun);
     }
-    if (slots.empty()) {
+    return changed;
+}
+
+void KelSystem::FixedWrongEquipWeapon() {
+    UserData& u = *userData;
+    const bool noSlots = u.equipedItems.empty();
+    KeepEquipedGunsOwned();
+    if (noSlots) {
         u.equipedItems.insert_or_assign(DataPlayerDefault::Default_SlotEqui1, kGunInFirstSlot);
         u.equipedItems.insert_or_assign(DataPlayerDefault::Default_SlotEqui2, kGunInLaterSlot);
+        KeepEquipedGunsOwned();
     }
     if (!u.armor.empty()) u.curArmor = u.armor.begin()->first;
 }

@@ -26,9 +26,42 @@ using dg::PlayerPrefs;
 namespace {
 
 void SetBool(std::string_view key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
-// A stored boolean is true only when it holds exactly 1.
-bool GetBool(std::string_view key) { return PlayerPrefs::GetInt(key) == 1; }
 bool Has(std::string_view key) { return PlayerPrefs::HasKey(key); }
+
+// Where a value that does not read is kept: "<key>.bad", then "<key>.bad1", "<key>.bad2"...
+std::string SetAsideName(std::string_view key, int n) {
+    return std::string(key) + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+}
+
+const char* KindText(PlayerPrefs::Kind kind) {
+    switch (kind) {
+    case PlayerPrefs::Kind::Int: return "a whole number";
+    case PlayerPrefs::Kind::Float: return "a decimal number";
+    case PlayerPrefs::Kind::String: return "text";
+    case PlayerPrefs::Kind::None: break;
+    }
+    return "nothing";
+}
+
+// The store answers a read of another kind with its default, which the next save would write over the player's
+// value; a key of the wrong kind is a key that does not read.
+void ExpectKind(std::string_view key, PlayerPrefs::Kind kind) {
+    const PlayerPrefs::Kind stored = PlayerPrefs::KindOf(key);
+    if (stored != kind)
+        throw SaveFormatError(std::string("it holds ") + KindText(stored) + " where " + KindText(kind) + " is kept");
+}
+std::int32_t StoredInt(std::string_view key) {
+    ExpectKind(key, PlayerPrefs::Kind::Int);
+    return PlayerPrefs::GetInt(key);
+}
+float StoredFloat(std::string_view key) {
+    ExpectKind(key, PlayerPrefs::Kind::Float);
+    return PlayerPrefs::GetFloat(key);
+}
+std::string StoredText(std::string_view key) {
+    ExpectKind(key, PlayerPrefs::Kind::String);
+    return PlayerPrefs::GetString(key);
+}
 
 // The keys ClearDataLocal deletes: the profile's identity, collections and counters, never the cash, the coins,
 // the gold or the settings.
@@ -70,6 +103,15 @@ std::optional<std::int32_t> JsonInt32(const nlohmann::json& v) {
     return std::nullopt;
 }
 
+// The cash from its enciphered text; none, with why (never the value), when it does not decipher or parse.
+std::optional<std::int64_t> ReadCash(std::string_view text, const char** why) {
+    auto plain = KelSystem::Decypt(text);
+    if (!plain) return *why = "it does not decipher", std::nullopt;
+    auto cash = dg::ParseInt<std::int64_t>(*plain);
+    if (!cash) return *why = "its plaintext is not a 64-bit integer", std::nullopt;
+    return cash;
+}
+
 // The number of skull-reward rows: one claimed flag each.
 std::size_t SkullRewardRows() {
     const auto& table = ConfigManager::instance().configSkullReward;
@@ -84,16 +126,45 @@ bool KelSystem::LoadKey(std::string_view key, Read&& read) {
         read();
         return true;
     } catch (const SaveFormatError& e) {
-        // Keep what the player had: the stored text goes aside before any later save can overwrite the key.
-        std::string text = PlayerPrefs::GetString(key);
-        std::string aside = std::string(key) + ".bad";
-        for (int n = 1; Has(aside) && PlayerPrefs::GetString(aside) != text; ++n)
-            aside = std::string(key) + ".bad" + std::to_string(n);
+        // Keep what the player had: the stored value goes aside, as text whatever its kind, before any later save
+        // can overwrite the key.
+        const std::string text = PlayerPrefs::ValueText(key);
+        std::string aside = SetAsideName(key, 0);
+        for (int n = 1; Has(aside) && PlayerPrefs::GetString(aside) != text; ++n) aside = SetAsideName(key, n);
         PlayerPrefs::SetString(aside, text);
-        dg::Debug::LogError("Loi ne: the saved \"" + std::string(key) + "\" does not read (" + e.what() +
-                            "); it keeps its default and its text is kept as \"" + aside + "\"");
+        // The play-games start loads the same store again: a failure is worth one line per start, not one a load.
+        if (loggedLoadErrors_.insert(std::string(key) + '\n' + text).second)
+            dg::Debug::LogError("Loi ne: the saved \"" + std::string(key) + "\" does not read (" + e.what() +
+                                "); it keeps its default and its value is kept as \"" + aside + "\"");
         return false;
     }
+}
+
+bool KelSystem::RestoreCashSetAside() {
+    const std::string current = PlayerPrefs::GetString("gameMoneyLong");
+    for (int n = 0; Has(SetAsideName("gameMoneyLong", n)); ++n) {
+        const std::string name = SetAsideName("gameMoneyLong", n);
+        if (PlayerPrefs::KindOf(name) != PlayerPrefs::Kind::String) continue;
+        const std::string text = PlayerPrefs::GetString(name);
+        if (text == current) continue; // the copy of the key that has just failed
+        const char* why = nullptr;
+        auto cash = ReadCash(text, &why);
+        if (!cash) continue;
+        userData->gameMoneyLong = std::max<std::int64_t>(*cash, 0);
+        // The copy's value lives in the cash key from now on; later copies close the gap so none is skipped.
+        std::string cipher = Encypt(std::to_string(userData->gameMoneyLong));
+        if (cipher.empty()) return true; // no cipher: the copy stays the only readable record of the cash
+        PlayerPrefs::SetString("gameMoneyLong", cipher);
+        for (int m = n; Has(SetAsideName("gameMoneyLong", m + 1)); ++m)
+            PlayerPrefs::SetString(SetAsideName("gameMoneyLong", m),
+                                   PlayerPrefs::ValueText(SetAsideName("gameMoneyLong", m + 1)));
+        int last = n;
+        while (Has(SetAsideName("gameMoneyLong", last + 1))) ++last;
+        PlayerPrefs::DeleteKey(SetAsideName("gameMoneyLong", last));
+        dg::Debug::Log("The cash kept aside as \"" + name + "\" reads again and is the cash once more");
+        return true;
+    }
+    return false;
 }
 
 void KelSystem::SaveGame() {
@@ -157,107 +228,134 @@ void KelSystem::SaveGameLocal() {
 bool KelSystem::LoadGameLocal() {
     UserData& u = *userData;
     bool ok = true;
-    auto readInt64 = [](std::string_view key) { return SaveText::ToInt64(PlayerPrefs::GetString(key)); };
+    // Each key is read as the kind it is kept in; a value of another kind fails its key like text that breaks
+    // its form, and the key keeps the value it had.
+    auto intKey = [&](std::string_view key, auto&& use) {
+        if (Has(key)) ok &= LoadKey(key, [&] { use(StoredInt(key)); });
+    };
+    auto int32Key = [&](std::string_view key, std::int32_t& field) {
+        intKey(key, [&](std::int32_t v) { field = v; });
+    };
+    auto boolKey = [&](std::string_view key, bool& field) {
+        intKey(key, [&](std::int32_t v) { field = v == 1; }); // true only when it holds exactly 1
+    };
+    auto floatKey = [&](std::string_view key, float& field) {
+        if (Has(key)) ok &= LoadKey(key, [&] { field = StoredFloat(key); });
+    };
+    auto textKey = [&](std::string_view key, auto&& use) {
+        if (Has(key)) ok &= LoadKey(key, [&] { use(StoredText(key)); });
+    };
+    auto int64Key = [&](std::string_view key, std::int64_t& field) {
+        textKey(key, [&](const std::string& text) { field = SaveText::ToInt64(text); });
+    };
 
     // Identities. "svvs" only tells that a save exists.
     (void)Has("svvs");
-    if (Has("udid")) u.udid = PlayerPrefs::GetString("udid");
-    if (Has("fbid")) u.fbid = PlayerPrefs::GetString("fbid");
-    if (Has("twid")) u.twid = PlayerPrefs::GetString("twid");
-    if (Has("ggid")) u.ggid = PlayerPrefs::GetString("ggid");
+    textKey("udid", [&](std::string text) { u.udid = std::move(text); });
+    textKey("fbid", [&](std::string text) { u.fbid = std::move(text); });
+    textKey("twid", [&](std::string text) { u.twid = std::move(text); });
+    textKey("ggid", [&](std::string text) { u.ggid = std::move(text); });
 
     // Cash: the enciphered key, or the legacy plain one of older versions when that is all there is.
-    if (Has("gameMoney"))
-        ok &= LoadKey("gameMoney", [&] { u.gameMoney = SaveText::ToInt32(PlayerPrefs::GetString("gameMoney")); });
+    textKey("gameMoney", [&](const std::string& text) { u.gameMoney = SaveText::ToInt32(text); });
+    bool cashRestored = false;
     if (Has("gameMoneyLong")) {
-        ok &= LoadKey("gameMoneyLong", [&] {
-            auto plain = Decypt(PlayerPrefs::GetString("gameMoneyLong"));
-            // The message names no value: the plaintext is the cash.
-            if (!plain) throw SaveFormatError("it does not decipher");
-            auto cash = dg::ParseInt<std::int64_t>(*plain);
-            if (!cash) throw SaveFormatError("its plaintext is not a 64-bit integer");
+        const bool cashRead = LoadKey("gameMoneyLong", [&] {
+            const char* why = nullptr;
+            auto cash = ReadCash(StoredText("gameMoneyLong"), &why);
+            if (!cash) throw SaveFormatError(why);
             u.gameMoneyLong = *cash;
         });
+        // A cash set aside by an earlier start (under a wrong pass phrase, say) may read now.
+        if (!cashRead) {
+            cashRestored = RestoreCashSetAside();
+            ok &= cashRestored;
+        }
     } else if (u.gameMoney) {
         u.gameMoneyLong = *u.gameMoney;
     }
-    if (Has("gameMoneyTotal")) gameMoneyTotal = PlayerPrefs::GetInt("gameMoneyTotal");
-    if (Has("realCashTotalUSD")) realCashTotalUSD = PlayerPrefs::GetInt("realCashTotalUSD");
-    GetTotalGoldUsed();
+    int32Key("gameMoneyTotal", gameMoneyTotal);
+    int32Key("realCashTotalUSD", realCashTotalUSD);
+    int32Key("totalGoldUsed", totalGoldUsed);
     if (u.gameMoney && *u.gameMoney < 0) u.gameMoney = 0;
     if (u.gameMoneyLong < 0) u.gameMoneyLong = 0;
 
-    if (Has("grenadesCount")) set_grenadesCount(PlayerPrefs::GetInt("grenadesCount"));
-    if (Has("aidKitCount")) set_aidKitCount(PlayerPrefs::GetInt("aidKitCount"));
+    intKey("grenadesCount", [&](std::int32_t v) { set_grenadesCount(v); });
+    intKey("aidKitCount", [&](std::int32_t v) { set_aidKitCount(v); });
 
     // Guns and map progress.
-    if (Has("inventory")) ok &= LoadKey("inventory", [&] { u.inventory = LoadDictionaryIntInt("inventory"); });
-    if (Has("equipedItems"))
-        ok &= LoadKey("equipedItems", [&] { u.equipedItems = LoadDictionaryIntInt("equipedItems"); });
-    if (Has("BattleValues"))
-        ok &= LoadKey("BattleValues", [&] { u.setBattleData(LoadDictionaryIntInt("BattleValues")); });
-    if (Has("BattleCooldowns"))
-        ok &= LoadKey("BattleCooldowns", [&] {
-            if (auto map = LoadDictionaryIntLong("BattleCooldowns")) u.battlesCooldown = std::move(*map);
-        });
+    textKey("inventory", [&](const std::string& text) { u.inventory = SaveText::ParseDictionaryIntInt(text); });
+    textKey("equipedItems", [&](const std::string& text) { u.equipedItems = SaveText::ParseDictionaryIntInt(text); });
+    textKey("BattleValues", [&](const std::string& text) { u.setBattleData(SaveText::ParseDictionaryIntInt(text)); });
+    textKey("BattleCooldowns",
+            [&](const std::string& text) { u.battlesCooldown = SaveText::ParseDictionaryIntLong(text); });
 
     // Narrator and map view.
-    if (Has("Dialogues")) ok &= LoadKey("Dialogues", [&] { u.dialogues = readInt64("Dialogues"); });
-    if (Has("CurrentDialog")) set_CurrentTalking(PlayerPrefs::GetInt("CurrentDialog"));
-    if (Has("lastedShowDialog")) lastedShowDialog = PlayerPrefs::GetInt("lastedShowDialog");
-    if (Has("MapAngle")) u.mapAngle = PlayerPrefs::GetFloat("MapAngle");
-    if (Has("SilentCount")) silentCount = PlayerPrefs::GetInt("SilentCount");
+    int64Key("Dialogues", u.dialogues);
+    intKey("CurrentDialog", [&](std::int32_t v) { set_CurrentTalking(v); });
+    int32Key("lastedShowDialog", lastedShowDialog);
+    floatKey("MapAngle", u.mapAngle);
+    int32Key("SilentCount", silentCount);
 
     set_payMoney(0);
-    if (Has("coins")) ok &= LoadKey("coins", [&] { set_payMoney(SaveText::ToInt32(PlayerPrefs::GetString("coins"))); });
+    textKey("coins", [&](const std::string& text) { set_payMoney(SaveText::ToInt32(text)); });
 
     // Gold, counters and settings.
-    if (Has("lives")) u.lives = PlayerPrefs::GetInt("lives");
-    if (Has("livesPlus")) u.livesPlus = PlayerPrefs::GetInt("livesPlus");
-    if (Has("purchaseCount")) u.purchaseCount = PlayerPrefs::GetInt("purchaseCount");
-    if (Has("qualityGraphic")) u.qualityGraphic = PlayerPrefs::GetInt("qualityGraphic");
-    if (Has("life_timer")) ok &= LoadKey("life_timer", [&] { u.last_time_life = readInt64("life_timer"); });
-    if (Has("system_time_android"))
-        ok &= LoadKey("system_time_android", [&] { u.lastTimeGetTimeSystem = readInt64("system_time_android"); });
-    if (Has("usedM1911MaxLevel")) u.usedM1911MaxLevel = GetBool("usedM1911MaxLevel");
-    if (Has("onVibrate")) u.onVibrate = GetBool("onVibrate");
-    if (Has("tutorialReloadGun")) u.tutorialReloadGun = GetBool("tutorialReloadGun");
-    // A language that does not read (or a number outside the list) is NONE, which makes the game detect it again.
-    if (Has("langCurrent")) u.LangCurrent = ParseLanguage(PlayerPrefs::GetString("langCurrent")).value_or(LANGUAGE::NONE);
-    if (Has("isAutoDetectCoutryDone")) u.IsAutoDetectCoutryDone = GetBool("isAutoDetectCoutryDone");
+    int32Key("lives", u.lives);
+    int32Key("livesPlus", u.livesPlus);
+    int32Key("purchaseCount", u.purchaseCount);
+    int32Key("qualityGraphic", u.qualityGraphic);
+    int64Key("life_timer", u.last_time_life);
+    int64Key("system_time_android", u.lastTimeGetTimeSystem);
+    boolKey("usedM1911MaxLevel", u.usedM1911MaxLevel);
+    boolKey("onVibrate", u.onVibrate);
+    boolKey("tutorialReloadGun", u.tutorialReloadGun);
+    // A language that does not read (or a number outside the list) is NONE: the start detects it again.
+    textKey("langCurrent",
+            [&](const std::string& text) { u.LangCurrent = ParseLanguage(text).value_or(LANGUAGE::NONE); });
+    boolKey("isAutoDetectCoutryDone", u.IsAutoDetectCoutryDone);
 
     // The two lists run their rules when the key is absent too.
-    if (Has("receiveRewardedReachSkull")) {
-        ok &= LoadKey("receiveRewardedReachSkull", [&] {
-            u.receiveRewardedReachSkull = SaveText::ParseBoolList(PlayerPrefs::GetString("receiveRewardedReachSkull"));
-        });
-    } else {
+    if (Has("receiveRewardedReachSkull"))
+        textKey("receiveRewardedReachSkull",
+                [&](const std::string& text) { u.receiveRewardedReachSkull = SaveText::ParseBoolList(text); });
+    else
         u.receiveRewardedReachSkull.assign(SkullRewardRows(), false);
-    }
     auto levels = ProfileLinks::TotalMapLevels();
     if (Has("reachCashLoc")) {
-        std::size_t pieces = 0;
-        u.reachCashLoc = SaveText::ParseIntListLenient(PlayerPrefs::GetString("reachCashLoc"), &pieces);
-        // Unreadable pieces count toward the length the list is padded by.
-        if (levels && pieces < static_cast<std::size_t>(std::max(*levels, 0)))
-            u.reachCashLoc.insert(u.reachCashLoc.end(), static_cast<std::size_t>(*levels) - pieces, 0);
+        textKey("reachCashLoc", [&](const std::string& text) {
+            std::size_t pieces = 0;
+            u.reachCashLoc = SaveText::ParseIntListLenient(text, &pieces);
+            // Unreadable pieces count toward the length the list is padded by.
+            if (levels && pieces < static_cast<std::size_t>(std::max(*levels, 0)))
+                u.reachCashLoc.insert(u.reachCashLoc.end(), static_cast<std::size_t>(*levels) - pieces, 0);
+        });
     } else {
         u.reachCashLoc.clear();
         if (levels) u.reachCashLoc.assign(static_cast<std::size_t>(std::max(*levels, 0)), 0);
     }
 
-    if (Has("dayVideoAds")) u.DayVideoAds = PlayerPrefs::GetInt("dayVideoAds");
-    if (Has("goldVideoRewardCount")) u.GoldVideoRewardCount = PlayerPrefs::GetInt("goldVideoRewardCount");
-    if (Has("cashVideoRewardCount")) u.CashVideoRewardCount = PlayerPrefs::GetInt("cashVideoRewardCount");
-    if (Has("grenadeVideoRewardCount")) u.GrenadeVideoRewardCount = PlayerPrefs::GetInt("grenadeVideoRewardCount");
-    if (Has("mekitVideoRewardCount")) u.MekitVideoRewardCount = PlayerPrefs::GetInt("mekitVideoRewardCount");
-    if (Has("currentCity")) u.CurrentCity = PlayerPrefs::GetInt("currentCity");
-    if (Has("rightHand")) u.RightHand = GetBool("rightHand");
-    if (Has("autoFire")) u.AutoFire = GetBool("autoFire");
-    if (Has("firstStartTime")) ok &= LoadKey("firstStartTime", [&] { u.firstStartTime = readInt64("firstStartTime"); });
+    int32Key("dayVideoAds", u.DayVideoAds);
+    int32Key("goldVideoRewardCount", u.GoldVideoRewardCount);
+    int32Key("cashVideoRewardCount", u.CashVideoRewardCount);
+    int32Key("grenadeVideoRewardCount", u.GrenadeVideoRewardCount);
+    int32Key("mekitVideoRewardCount", u.MekitVideoRewardCount);
+    int32Key("currentCity", u.CurrentCity);
+    boolKey("rightHand", u.RightHand);
+    boolKey("autoFire", u.AutoFire);
+    int64Key("firstStartTime", u.firstStartTime);
 
-    // Keys set aside above reach the disk now, before anything else is saved over them.
-    if (!ok) Commit();
+    // A failed inventory keeps the new profile's guns, a failed slot map the new profile's slots: either way a
+    // slot may now name a gun the player does not hold, and a battle must never start with one.
+    for (std::int32_t slot : KeepEquipedGunsOwned())
+        dg::Debug::LogWarning("The saved equipment slot " + std::to_string(slot) + " held a gun not owned; it now "
+                              "holds " + (userData->equipedItems.contains(slot)
+                                              ? "gun " + std::to_string(userData->equipedItems.find(slot)->second)
+                                              : std::string("nothing")));
+
+    // Keys set aside above (and a cash restored from its copy) reach the disk now, before anything else is saved
+    // over them.
+    if (!ok || cashRestored) Commit();
     // The map progress was read either way: let the skull count follow it.
     u.observable.setChanged();
     return ok;

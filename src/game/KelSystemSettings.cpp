@@ -77,9 +77,13 @@ void KelSystem::SaveQualityGraphic() {
 
 void KelSystem::DetectLangToCountryCode() {
     UserData& u = *userData;
-    if (dg::PlayerPrefs::HasKey("isAutoDetectCoutryDone") && dg::PlayerPrefs::HasKey("langCurrent")) {
-        // A stored name that does not read is NONE, which the text lookup then asks for.
-        u.LangCurrent = ParseLanguage(dg::PlayerPrefs::GetString("langCurrent")).value_or(LANGUAGE::NONE);
+    // Only a stored menu language is taken. Anything else (a name or number outside the list, NONE, the list's
+    // confirm entry) has no texts: the language is detected again, as for a first start.
+    std::optional<LANGUAGE> stored;
+    if (dg::PlayerPrefs::HasKey("isAutoDetectCoutryDone") && dg::PlayerPrefs::HasKey("langCurrent"))
+        stored = ParseLanguage(dg::PlayerPrefs::GetString("langCurrent"));
+    if (stored && *stored != LANGUAGE::NONE && *stored != LANGUAGE::ACCEPT) {
+        u.LangCurrent = *stored;
     } else {
         u.IsAutoDetectCoutryDone = true;
         u.LangCurrent = LanguageOfSystem(Device().systemLanguage);

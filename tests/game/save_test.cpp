@@ -2,8 +2,12 @@
 // clear and reset operations.
 #include "ProfileFixture.h"
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Settings.h"
+#include "engine/resources/Resources.h"
 #include "game/CashCipher.h"
 #include "game/DialogEvent.h"
 
@@ -419,4 +423,169 @@ TEST_F(SaveTest, JsonExportAndImport) {
     system->SyncToLocal("{not json");
     EXPECT_TRUE(log.Contains("not a JSON object"));
     EXPECT_EQ(profile().grenadesCount, 9);
+}
+
+// A value stored as another kind than its key keeps (a count as text, the inventory as a number) fails its key like
+// text that does not parse: the store would answer the read with its default, and the next save would write that
+// default over the player's guns and counts.
+TEST_F(SaveTest, AValueOfAnotherKindFailsItsKeyAndIsKeptAsText) {
+    struct Case {
+        const char* key;
+        std::function<void()> store; // puts the wrong kind under the key
+        const char* kept;            // the copy in "<key>.bad"
+        const char* what;
+        std::function<bool(const KelSystem&, const UserData&)> keepsDefault;
+    };
+    const std::vector<Case> cases = {
+        {"grenadesCount", [] { PlayerPrefs::SetString("grenadesCount", "7"); }, "7", "holds text where a whole number",
+         [](const KelSystem&, const UserData& u) { return u.grenadesCount == 0; }},
+        {"lives", [] { PlayerPrefs::SetString("lives", "900"); }, "900", "holds text where a whole number",
+         [](const KelSystem&, const UserData& u) { return u.lives == 0; }},
+        {"inventory", [] { PlayerPrefs::SetInt("inventory", 5); }, "5", "holds a whole number where text",
+         [](const KelSystem&, const UserData& u) {
+             return u.inventory == UserData::IntMap<std::int32_t>{{1, 0}, {2, 0}};
+         }},
+        {"gameMoneyLong", [] { PlayerPrefs::SetInt("gameMoneyLong", 123); }, "123", "holds a whole number where text",
+         [](const KelSystem&, const UserData& u) { return u.gameMoneyLong == 0; }},
+        {"MapAngle", [] { PlayerPrefs::SetString("MapAngle", "north"); }, "north", "holds text where a decimal",
+         [](const KelSystem&, const UserData& u) { return u.mapAngle == 0.f; }},
+        {"onVibrate", [] { PlayerPrefs::SetFloat("onVibrate", 0.5f); }, "0.5", "holds a decimal number where a whole",
+         [](const KelSystem&, const UserData& u) { return u.onVibrate; }},
+        {"SilentCount", [] { PlayerPrefs::SetFloat("SilentCount", 3.f); }, "3", "holds a decimal number where a whole",
+         [](const KelSystem& k, const UserData&) { return k.silentCount == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        PlayerPrefs::DeleteAll();
+        system = MakeSystem();
+        system->InitDataPlayerDefault();
+        system->AddGameMoney(250);
+        system->set_grenadesCount(4);
+        profile().lives = 30;
+        profile().inventory.insert_or_assign(3, 1);
+        profile().mapAngle = 12.f;
+        profile().onVibrate = false;
+        system->silentCount = 2;
+        system->SaveGameLocal();
+        c.store();
+        PlayerPrefs::Save();
+        log.Clear();
+
+        EXPECT_FALSE(Restart());
+        EXPECT_TRUE(c.keepsDefault(*system, profile()));
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(c.key) + ".bad"), c.kept);
+        EXPECT_EQ(PlayerPrefs::PendingChangeCount(), 0u); // the copy is on disk already
+        int lines = 0;
+        for (const auto& line : log.lines())
+            if (line.find(std::string("\"") + c.key + "\"") != std::string::npos) {
+                ++lines;
+                EXPECT_NE(line.find(c.what), std::string::npos) << line;
+            }
+        EXPECT_EQ(lines, 1);
+        // Every other key still loads.
+        const std::string key = c.key;
+        EXPECT_EQ(profile().grenadesCount, key == "grenadesCount" ? 0 : 4);
+        EXPECT_EQ(profile().gameMoneyLong, key == "gameMoneyLong" ? 0 : 250);
+        EXPECT_EQ(profile().inventory.contains(3), key != "inventory");
+        // The next whole save writes the key back in its own kind, and the copy stays.
+        system->SaveGameLocal();
+        ASSERT_TRUE(Restart());
+        EXPECT_EQ(PlayerPrefs::GetString(std::string(c.key) + ".bad"), c.kept);
+    }
+}
+
+// Whatever failed, a slot never names a gun the player does not own when the load ends.
+TEST_F(SaveTest, TheLoadLeavesTheSlotsHoldingOwnedGunsOnly) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> keys;
+        std::function<void()> more;
+        UserData::IntMap<std::int32_t> inventory, slots;
+    };
+    const std::vector<Case> cases = {
+        {"a failed inventory keeps the starting guns",
+         {{"equipedItems", "0|3|1|4|"}},
+         [] { PlayerPrefs::SetInt("inventory", 9); },
+         {{1, 0}, {2, 0}},
+         {{0, 2}, {1, 1}}},
+        {"a failed slot map with an odd inventory",
+         {{"inventory", "5|0|3|2|"}, {"equipedItems", "0|x|"}},
+         nullptr,
+         {{5, 0}, {3, 2}},
+         {{0, 5}, {1, 5}}},
+        {"owned slots stay", {{"inventory", "1|0|2|0|3|1|"}, {"equipedItems", "0|3|1|2|"}}, nullptr,
+         {{1, 0}, {2, 0}, {3, 1}}, {{0, 3}, {1, 2}}},
+        {"no gun at all empties the slots", {{"inventory", ""}, {"equipedItems", "0|1|1|2|"}}, nullptr, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreOnly(c.keys);
+        if (c.more) c.more();
+        system = MakeSystem();
+        system->InitDataPlayerDefault();
+        system->LoadGameLocal();
+        EXPECT_TRUE(profile().inventory == c.inventory);
+        EXPECT_TRUE(profile().equipedItems == c.slots);
+        for (const auto& [slot, gun] : profile().equipedItems) EXPECT_TRUE(system->HasGun(gun)) << slot;
+    }
+}
+
+// The play-games start loads the store a second time; a failure already reported is not reported again, a new
+// one is.
+TEST_F(SaveTest, EachLoadErrorIsLoggedOnce) {
+    StoreOnly({{"inventory", "x|0|"}, {"coins", "lots"}});
+    PlayerPrefs::SetString("lives", "3");
+    auto count = [&](const char* key) {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.find(std::string("\"") + key + "\"") != std::string::npos;
+        return n;
+    };
+    log.Clear();
+    EXPECT_FALSE(system->LoadGameLocal());
+    EXPECT_FALSE(system->LoadGameLocal());
+    EXPECT_EQ(count("inventory"), 1);
+    EXPECT_EQ(count("coins"), 1);
+    EXPECT_EQ(count("lives"), 1);
+    PlayerPrefs::SetString("inventory", "y|0|");
+    EXPECT_FALSE(system->LoadGameLocal());
+    EXPECT_EQ(count("inventory"), 2);
+    EXPECT_EQ(count("coins"), 1);
+}
+
+// A pass phrase set wrongly for one start and then put back: the cash that did not decipher went aside, and the
+// next start with the right phrase gives it back.
+TEST_F(SaveTest, ACashSetAsideIsRestoredWhenItReadsAgain) {
+    dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
+    auto& settings = dg::DeploymentSettings::Instance();
+    struct PutBack {
+        ~PutBack() { dg::DeploymentSettings::Instance().Load(std::filesystem::path()); }
+    } putBack;
+    ASSERT_TRUE(settings.Load(std::filesystem::path()));
+    system->AddGameMoney(500);
+    system->SaveGameLocal();
+
+    dir.Write("wrong.json", R"({"cashPassPhrase": "not the phrase"})");
+    ASSERT_TRUE(settings.Load(dir.path() / "wrong.json"));
+    EXPECT_FALSE(Restart());
+    EXPECT_EQ(system->gameMoney(), 0);
+    const std::string saved = PlayerPrefs::GetString("gameMoneyLong.bad");
+    system->AddGameMoney(30); // saved under the wrong phrase
+    system->SaveGameLocal();
+    const std::string wrong = PlayerPrefs::GetString("gameMoneyLong");
+
+    ASSERT_TRUE(settings.Load(std::filesystem::path()));
+    log.Clear();
+    EXPECT_TRUE(Restart());
+    EXPECT_EQ(system->gameMoney(), 500);
+    EXPECT_TRUE(log.Contains("reads again"));
+    EXPECT_EQ(PlayerPrefs::GetString("gameMoneyLong"), saved);
+    EXPECT_EQ(PlayerPrefs::GetString("gameMoneyLong.bad"), wrong); // the wrong phrase's cash is kept in its turn
+    EXPECT_FALSE(PlayerPrefs::HasKey("gameMoneyLong.bad1"));
+    EXPECT_EQ(PlayerPrefs::PendingChangeCount(), 0u);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("500"), std::string::npos) << line;
+
+    log.Clear();
+    EXPECT_TRUE(Restart());
+    EXPECT_EQ(system->gameMoney(), 500);
+    EXPECT_FALSE(log.Contains("Loi ne"));
 }

@@ -16,6 +16,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataFolderLock.h"
+#include "engine/util/Numbers.h"
 
 namespace dg {
 namespace {
@@ -35,6 +37,13 @@ constexpr const char* kUpsert =
     " SET kind = excluded.kind, ivalue = excluded.ivalue, fvalue = excluded.fvalue, svalue = excluded.svalue";
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+// The names of the keys again, in a table of their own and so on other pages than the values. When a damaged page
+// stops a scan of the values, every named key can still be looked up one by one, and the names tell how many keys
+// were lost. Files written before the table existed get it when they next open.
+constexpr const char* kCreateNames = "CREATE TABLE prefs_keys(key TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID";
+constexpr const char* kAddName = "INSERT OR IGNORE INTO prefs_keys(key) VALUES(?1)";
+constexpr const char* kDropName = "DELETE FROM prefs_keys WHERE key = ?1";
+constexpr const char* kDropAllNames = "DELETE FROM prefs_keys";
 
 // Stored kind numbers; the variant index plus one, so that 0 (a NULL read as an integer) is never a valid kind.
 using Value = std::variant<std::int32_t, float, std::string>;
@@ -50,11 +59,12 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 struct Connection {
     sqlite3* db = nullptr;
-    Stmt begin, commit, rollback, upsert, deleteOne, deleteAll;
+    Stmt begin, commit, rollback, upsert, deleteOne, deleteAll, addName, dropName, dropAllNames;
 
     ~Connection() { Close(); }
     void Close() {
         begin.reset(), commit.reset(), rollback.reset(), upsert.reset(), deleteOne.reset(), deleteAll.reset();
+        addName.reset(), dropName.reset(), dropAllNames.reset();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -68,6 +78,7 @@ enum class Outcome { Ok, Unusable, Unavailable };
 struct Failure {
     Outcome outcome = Outcome::Ok;
     std::string reason;
+    bool damaged = false; // a store of ours whose pages went bad (not garbage, not another program's file)
     explicit operator bool() const { return outcome != Outcome::Ok; }
 };
 
@@ -77,7 +88,8 @@ Outcome Classify(int rc) {
 }
 
 Failure SqlFailure(sqlite3* db, int rc, std::string_view doing) {
-    return {Classify(rc), fmt::format("{}: {} (code {})", doing, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc)};
+    return {Classify(rc), fmt::format("{}: {} (code {})", doing, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc),
+            (rc & 0xff) == SQLITE_CORRUPT};
 }
 
 Failure Prepare(sqlite3* db, const char* sql, Stmt& out, Outcome onError = Outcome::Unavailable) {
@@ -172,7 +184,7 @@ Failure OpenFile(const fs::path& path, Connection& c, Entries& entries, KeySet& 
 
     std::string text;
     if (Failure f = ReadPragma(c.db, "PRAGMA quick_check", text)) return f;
-    if (text != "ok") return {Outcome::Unusable, "integrity check: " + text};
+    if (text != "ok") return {Outcome::Unusable, "integrity check: " + text, true};
     if (Failure f = ReadPragma(c.db, "PRAGMA user_version", text)) return f;
     const std::string version = text;
     if (Failure f = ReadPragma(c.db, "SELECT count(*) FROM sqlite_schema", text)) return f;
@@ -181,8 +193,8 @@ Failure OpenFile(const fs::path& path, Connection& c, Entries& entries, KeySet& 
         return {Outcome::Unusable, fmt::format("schema version {} where {} was expected", version, kSchemaVersion)};
     if (fresh) {
         if (Failure f = MakeDurable(c.db, path)) return f;
-        const std::string create = fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version={}; COMMIT", kCreateSchema,
-                                               kSchemaVersion);
+        const std::string create = fmt::format("BEGIN IMMEDIATE; {}; {}; PRAGMA user_version={}; COMMIT",
+                                               kCreateSchema, kCreateNames, kSchemaVersion);
         if (Failure f = RunSql(c.db, create.c_str(), "creating the table")) return f;
     }
 
@@ -211,6 +223,16 @@ Failure OpenFile(const fs::path& path, Connection& c, Entries& entries, KeySet& 
     if (!fresh)
         if (Failure f = MakeDurable(c.db, path)) return f;
     HandsOff(c.db, false);
+    if (Failure f = ReadPragma(c.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs_keys'", text)) return f;
+    if (text == "0") {
+        const std::string add =
+            fmt::format("BEGIN IMMEDIATE; {}; INSERT INTO prefs_keys SELECT key FROM prefs; COMMIT", kCreateNames);
+        if (Failure f = RunSql(c.db, add.c_str(), "adding the key names")) return f;
+    }
+    const std::pair<const char*, Stmt*> names[] = {
+        {kAddName, &c.addName}, {kDropName, &c.dropName}, {kDropAllNames, &c.dropAllNames}};
+    for (auto [sql, stmt] : names)
+        if (Failure f = Prepare(c.db, sql, *stmt, Outcome::Unusable)) return f;
     return {};
 }
 
@@ -240,21 +262,30 @@ Failure WriteChanges(Connection& c, const Entries& entries, const KeySet& dirty,
         return f;
     };
     if (int rc = Run(c.begin.get())) return fail(rc, "starting the transaction");
-    if (clearAll)
+    if (clearAll) {
         if (int rc = Run(c.deleteAll.get())) return fail(rc, "deleting all keys");
+        if (int rc = Run(c.dropAllNames.get())) return fail(rc, "deleting all key names");
+    }
+    auto bindKey = [](sqlite3_stmt* s, const std::string& key) {
+        return sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    };
     for (const std::string& key : dirty) {
         auto it = entries.find(key);
         int rc;
         if (it != entries.end()) {
             rc = BindValue(c.upsert.get(), key, it->second);
             rc = rc ? rc : Run(c.upsert.get());
+            rc = rc ? rc : bindKey(c.addName.get(), key);
+            rc = rc ? rc : Run(c.addName.get());
         } else {
-            rc = sqlite3_bind_text64(c.deleteOne.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            rc = bindKey(c.deleteOne.get(), key);
             rc = rc ? rc : Run(c.deleteOne.get());
+            rc = rc ? rc : bindKey(c.dropName.get(), key);
+            rc = rc ? rc : Run(c.dropName.get());
         }
         if (rc) {
-            sqlite3_clear_bindings(c.upsert.get());
-            sqlite3_clear_bindings(c.deleteOne.get());
+            for (sqlite3_stmt* s : {c.upsert.get(), c.deleteOne.get(), c.addName.get(), c.dropName.get()})
+                sqlite3_reset(s), sqlite3_clear_bindings(s);
             return fail(rc, fmt::format("writing key '{}'", key));
         }
     }
@@ -301,6 +332,89 @@ fs::path MoveAside(const fs::path& path, std::string& error) {
     return target;
 }
 
+// What still reads in a damaged store of ours. A damaged page stops a scan of the table where it lies, so the
+// values are read from both ends up to the damage, and every key named in the list of names (which lies on pages
+// of its own) is then looked up by itself: only keys on pages that do not read are lost.
+class Salvage {
+public:
+    Entries entries;
+    std::size_t lost = 0;  // keys known to have been saved that do not read
+    bool allKnown = false; // the list of names read whole, so `lost` is every key lost
+
+    // False when the table cannot be read at all (nothing to keep).
+    bool Collect(sqlite3* db) {
+        std::string version;
+        Stmt up, down, one, before, namesUp, namesDown;
+        if (ReadPragma(db, "PRAGMA user_version", version) || version != std::to_string(kSchemaVersion) ||
+            Prepare(db, "SELECT key, kind, ivalue, svalue FROM prefs ORDER BY key", up) ||
+            Prepare(db, "SELECT key, kind, ivalue, svalue FROM prefs ORDER BY key DESC", down) ||
+            Prepare(db, "SELECT key, kind, ivalue, svalue FROM prefs WHERE key = ?1", one) ||
+            Prepare(db, "SELECT key, kind, ivalue, svalue FROM prefs WHERE key < ?1 ORDER BY key DESC", before))
+            return false;
+        if (Read(up.get(), true)) Read(down.get(), true);
+        // The names read like the values: from both ends up to any damage of their own.
+        KeySet names;
+        bool namesDamaged = true;
+        if (!Prepare(db, "SELECT key FROM prefs_keys ORDER BY key", namesUp) &&
+            !Prepare(db, "SELECT key FROM prefs_keys ORDER BY key DESC", namesDown)) {
+            namesDamaged = ReadNames(namesUp.get(), names) && ReadNames(namesDown.get(), names);
+        }
+        for (const std::string& key : names) {
+            if (entries.count(key) || unreadable_.count(key)) continue;
+            sqlite3_bind_text64(one.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            Read(one.get(), false);
+        }
+        // A key that the tree keeps between a damaged page and the next one is not found by its own lookup, which
+        // goes down into the damaged page first; a step back from the key after it reaches it.
+        for (const std::string& key : names) {
+            if (entries.count(key) || unreadable_.count(key)) continue;
+            auto next = entries.upper_bound(key);
+            if (next == entries.end()) continue;
+            const std::string from = next->first;
+            sqlite3_bind_text64(before.get(), 1, from.data(), from.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            Read(before.get(), true);
+        }
+        for (const std::string& key : names)
+            if (!entries.count(key)) unreadable_.insert(key);
+        lost = unreadable_.size();
+        allKnown = !namesDamaged;
+        return true;
+    }
+
+private:
+    // Reads the rows of `s` into the entries; true when it stopped on damage. A row whose value does not decode is
+    // a key lost.
+    bool Read(sqlite3_stmt* s, bool scan) {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            // The second scan runs into the first one's keys once it passes the damage from the other side.
+            if (scan && entries.count(key)) break;
+            Value value;
+            std::string why;
+            if (DecodeRow(s, value, why)) entries.insert_or_assign(std::move(key), std::move(value));
+            else unreadable_.insert(std::move(key));
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc != SQLITE_ROW && rc != SQLITE_DONE;
+    }
+
+    static bool ReadNames(sqlite3_stmt* s, KeySet& names) {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            if (!names.insert(std::move(key)).second) break;
+        }
+        sqlite3_reset(s);
+        return rc != SQLITE_ROW && rc != SQLITE_DONE;
+    }
+
+    KeySet unreadable_;
+};
+
 struct Store {
     std::recursive_mutex mutex; // recursive: a log listener may read the store while we report an error
     Entries entries;
@@ -308,6 +422,8 @@ struct Store {
     bool clearAll = false; // a DeleteAll happened since the last save
     fs::path path;
     Connection connection;
+    DataFolderLock lock;      // held while a file backs the store
+    bool folderInUse = false; // the last Open found another process holding the lock
 
     bool open() const { return connection.db != nullptr; }
     void Touch(std::string_view key) {
@@ -354,27 +470,55 @@ const T* Find(const Store& s, std::string_view key) {
     return it == s.entries.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-// Opens the file into the store; on a damaged file moves it aside and starts a new one.
+// Opens the file into the store; on a damaged file moves it aside and starts a new one, holding what still reads.
 bool OpenInto(Store& s, const fs::path& file) {
     std::string droppedWhy;
     Failure f = OpenFile(file, s.connection, s.entries, s.dirty, droppedWhy);
     if (f.outcome == Outcome::Unusable) {
+        // Read what still reads before the file goes aside: the move must not cost the player a key we could read.
+        Salvage salvage;
+        const bool salvaged = f.damaged && s.connection.db && salvage.Collect(s.connection.db);
         s.connection.Close();
         s.entries.clear();
         s.dirty.clear();
         std::string error;
         const fs::path aside = MoveAside(file, error);
+        std::string kept;
+        if (salvaged) {
+            const std::size_t n = salvage.entries.size();
+            if (salvage.allKnown) kept = fmt::format("kept {} keys and lost {}", n, salvage.lost);
+            else if (salvage.lost) kept = fmt::format("kept {} keys and lost at least {} (the damage hides how many "
+                                                      "more)", n, salvage.lost);
+            else kept = fmt::format("kept {} keys and lost an unknown number (the damage hides how many)", n);
+        }
         if (aside.empty()) {
             Debug::LogError(fmt::format("PlayerPrefs: {} is not a usable store ({}) and could not be moved aside ({}); "
-                                        "keeping preferences in memory only this run",
-                                        file.string(), f.reason, error));
+                                        "keeping preferences in memory only this run{}",
+                                        file.string(), f.reason, error, salvaged ? ", " + kept : std::string()));
+            if (salvaged) s.entries = std::move(salvage.entries);
             return false;
         }
-        Debug::LogError(fmt::format("PlayerPrefs: {} is not a usable store ({}); moved it aside as {} and starting "
-                                    "with an empty store",
-                                    file.string(), f.reason, aside.filename().string()));
+        if (salvaged)
+            Debug::LogError(fmt::format("PlayerPrefs: {} failed its integrity check ({}); {} in a new store and kept "
+                                        "the damaged file as {}",
+                                        file.string(), f.reason, kept, aside.filename().string()));
+        else
+            Debug::LogError(fmt::format("PlayerPrefs: {} is not a usable store ({}); moved it aside as {} and starting "
+                                        "with an empty store",
+                                        file.string(), f.reason, aside.filename().string()));
         droppedWhy.clear();
         f = OpenFile(file, s.connection, s.entries, s.dirty, droppedWhy);
+        if (!f && salvaged) {
+            s.entries = std::move(salvage.entries);
+            for (const auto& [key, value] : s.entries) s.dirty.insert(key);
+            if (Failure w = WriteChanges(s.connection, s.entries, s.dirty, false))
+                Debug::LogError(fmt::format("PlayerPrefs: writing the kept keys to {} failed ({}); they stay pending "
+                                            "for the next save",
+                                            file.string(), w.reason));
+            else s.dirty.clear();
+            s.path = file;
+            return true;
+        }
     }
     if (f) {
         s.Forget();
@@ -396,6 +540,7 @@ bool PlayerPrefs::Open(const fs::path& file) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     Close();
+    s.folderInUse = false;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
@@ -404,7 +549,29 @@ bool PlayerPrefs::Open(const fs::path& file) {
                                     file.string(), ec.message()));
         return false;
     }
-    return OpenInto(s, file);
+    // Another process with the store open keeps it in memory and writes it back at its saves: whichever saves last
+    // would silently undo the other's changes. So a second one is refused before it reads anything.
+    std::string why;
+    switch (s.lock.Acquire(file.has_parent_path() ? file.parent_path() : fs::path("."), why)) {
+    case DataFolderLock::Result::Taken: break;
+    case DataFolderLock::Result::HeldElsewhere:
+        s.folderInUse = true;
+        Debug::LogError(fmt::format("PlayerPrefs: {}; not opening {}, so that neither copy overwrites the other's "
+                                    "saves",
+                                    why, file.string()));
+        return false;
+    case DataFolderLock::Result::Failed:
+        Debug::LogWarning(fmt::format("PlayerPrefs: {}; opening {} without the lock", why, file.string()));
+        break;
+    }
+    if (OpenInto(s, file)) return true;
+    s.lock.Release();
+    return false;
+}
+
+bool PlayerPrefs::FolderInUse() {
+    std::lock_guard lock(S().mutex);
+    return S().folderInUse;
 }
 
 void PlayerPrefs::Close() {
@@ -414,6 +581,7 @@ void PlayerPrefs::Close() {
         Debug::LogError(fmt::format("PlayerPrefs: closing {} lost {} unsaved changes", s.path.string(),
                                     PendingChangeCount()));
     s.Forget();
+    s.lock.Release();
 }
 
 bool PlayerPrefs::IsOpen() {
@@ -429,6 +597,22 @@ fs::path PlayerPrefs::Path() {
 bool PlayerPrefs::HasKey(std::string_view key) {
     std::lock_guard lock(S().mutex);
     return S().entries.find(key) != S().entries.end();
+}
+
+PlayerPrefs::Kind PlayerPrefs::KindOf(std::string_view key) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().entries.find(key);
+    if (it == S().entries.end()) return Kind::None;
+    return static_cast<Kind>(it->second.index() + 1);
+}
+
+std::string PlayerPrefs::ValueText(std::string_view key) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().entries.find(key);
+    if (it == S().entries.end()) return {};
+    if (const auto* i = std::get_if<std::int32_t>(&it->second)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&it->second)) return FormatFloat(*f);
+    return std::get<std::string>(it->second);
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {

@@ -13,13 +13,18 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +104,31 @@ void Exec(const fs::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// Forks a child that runs `body` (which never returns; it calls `ready` once it is under way) and returns the
+// child's id when it has done so, or -1 when it died before.
+pid_t StartChild(const std::function<void(const std::function<void()>& ready)>& body) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        int fd = pipeEnds[1];
+        body([&fd] {
+            if (fd < 0) return;
+            char b = 1;
+            if (write(fd, &b, 1) != 1) _exit(4);
+            close(fd);
+            fd = -1;
+        });
+        _exit(5);
+    }
+    close(pipeEnds[1]);
+    char b = 0;
+    const bool started = child > 0 && read(pipeEnds[0], &b, 1) == 1;
+    close(pipeEnds[0]);
+    return started ? child : -1;
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -121,17 +151,6 @@ TEST_F(PrefsDamageTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
              ASSERT_TRUE(PlayerPrefs::Open(f));
              PlayerPrefs::Close();
              Exec(f, "PRAGMA user_version=2");
-         }},
-        {"damaged pages",
-         [](const fs::path& f) {
-             ASSERT_TRUE(PlayerPrefs::Open(f));
-             for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(200, 'v'));
-             PlayerPrefs::Close();
-             std::string bytes = ReadAll(f);
-             ASSERT_GT(bytes.size(), 5u * 4096);
-             const std::string junk = Garbage(2 * 4096);
-             bytes.replace(2 * 4096, junk.size(), junk);
-             WriteAll(f, bytes);
          }},
     };
     for (const DamageCase& c : cases) {
@@ -250,31 +269,18 @@ TEST_F(PrefsDamageTest, AKilledSaveLeavesTheLastCompleteSave) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_FALSE(PlayerPrefs::IsOpen()); // no SQLite connection may cross a fork
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
+        const pid_t child = StartChild([&](const std::function<void()>& ready) {
             if (!PlayerPrefs::Open(file_)) _exit(2);
             for (std::int32_t generation = PlayerPrefs::GetInt("counter") + 1;; ++generation) {
                 PlayerPrefs::SetInt("counter", generation);
                 for (int i = 0; i < kOtherKeys; ++i) PlayerPrefs::SetInt("key " + std::to_string(i), generation);
                 if (!PlayerPrefs::Save()) _exit(3);
-                if (ready[1] >= 0) {
-                    // Tell the parent one save is in, so that every round kills a writer in mid-stride even
-                    // on a loaded machine where the child starts slowly.
-                    char b = 1;
-                    if (write(ready[1], &b, 1) != 1) _exit(4);
-                    close(ready[1]);
-                    ready[1] = -1;
-                }
+                // Tell the parent one save is in, so that every round kills a writer in mid-stride even on a
+                // loaded machine where the child starts slowly.
+                ready();
             }
-        }
-        close(ready[1]);
-        char b = 0;
-        ASSERT_EQ(read(ready[0], &b, 1), 1) << "the writer died before its first save";
-        close(ready[0]);
+        });
+        ASSERT_GT(child, 0) << "the writer died before its first save";
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -294,6 +300,184 @@ TEST_F(PrefsDamageTest, AKilledSaveLeavesTheLastCompleteSave) {
     }
     EXPECT_TRUE(MovedAside().empty());
     EXPECT_EQ(roundsWithProgress, kRounds) << "every round lets at least one save in";
+}
+
+// The leaf pages of the key table in key order, each with the number of keys it holds (SQLite's page statistics).
+std::vector<std::pair<int, int>> KeyLeaves(const fs::path& file) {
+    std::vector<std::pair<int, int>> leaves;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' "
+                                     "ORDER BY path", -1, &s, nullptr),
+              SQLITE_OK);
+    while (s && sqlite3_step(s) == SQLITE_ROW) leaves.emplace_back(sqlite3_column_int(s, 0), sqlite3_column_int(s, 1));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return leaves;
+}
+
+int PageOf(const fs::path& file, const char* table) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+    const int page = s && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return page;
+}
+
+std::string SavedValue(int i) { return "value " + std::to_string(i) + " " + std::string(180, 'v'); }
+
+// A store damaged on disk in a page or two: every key that still reads goes into the new store, and one line
+// says how many were kept and how many lost.
+TEST_F(PrefsDamageTest, AStoreDamagedInPlacesKeepsEveryKeyThatStillReads) {
+    constexpr int kKeys = 400;
+    struct Case {
+        const char* name;
+        std::vector<int> leaves;  // positions, in key order, of the key pages to spoil
+        std::size_t from, length; // the spoiled bytes of each page
+        bool zeros;               // zeros (a sector never written) rather than garbage
+        bool spoilCount;          // the root page of the list of key names too
+        bool wholePagesLost;      // every key of a spoiled page is lost (its header went)
+    };
+    const Case cases[] = {
+        {"one page zeroed", {5}, 0, 4096, true, false, true},
+        {"one page of garbage", {2}, 0, 4096, false, false, true},
+        {"the cells of one page", {7}, 1500, 2000, false, false, false},
+        {"two pages apart, good pages between", {3, 9}, 0, 4096, true, false, true},
+        {"the first and the last page", {0, -1}, 0, 4096, false, false, true},
+        {"a page and the key count", {4}, 0, 4096, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        std::map<std::string, std::pair<PlayerPrefs::Kind, std::string>> saved; // in the table's key order
+        for (int i = 0; i < kKeys; ++i) {
+            PlayerPrefs::SetString("key " + std::to_string(i), SavedValue(i));
+            saved["key " + std::to_string(i)] = {PlayerPrefs::Kind::String, SavedValue(i)};
+        }
+        PlayerPrefs::SetInt("an int", -5);
+        PlayerPrefs::SetFloat("a float", 0.25f);
+        saved["an int"] = {PlayerPrefs::Kind::Int, "-5"};
+        saved["a float"] = {PlayerPrefs::Kind::Float, "0.25"};
+        PlayerPrefs::Close();
+
+        // Which keys each leaf holds: the table is one root over its leaves, and in between two leaves the root
+        // holds one key of its own.
+        const auto leaves = KeyLeaves(file_);
+        ASSERT_GT(leaves.size(), 12u);
+        std::vector<std::vector<std::string>> leafKeys;
+        auto next = saved.begin();
+        for (const auto& [page, count] : leaves) {
+            leafKeys.emplace_back();
+            for (int k = 0; k < count && next != saved.end(); ++k) leafKeys.back().push_back((next++)->first);
+            if (next != saved.end()) ++next;
+        }
+        ASSERT_TRUE(next == saved.end()) << "the table is more than a root over leaves";
+        std::string bytes = ReadAll(file_);
+        std::set<std::string> spoiledKeys;
+        auto spoil = [&](int page) {
+            const std::string junk = c.zeros ? std::string(c.length, '\0') : Garbage(c.length);
+            bytes.replace(std::size_t(page - 1) * 4096 + c.from, c.length, junk);
+        };
+        for (int position : c.leaves) {
+            const std::size_t leaf = position < 0 ? leaves.size() - 1 : std::size_t(position);
+            spoil(leaves[leaf].first);
+            spoiledKeys.insert(leafKeys[leaf].begin(), leafKeys[leaf].end());
+        }
+        if (c.spoilCount) spoil(PageOf(file_, "prefs_keys"));
+        WriteAll(file_, bytes);
+        errors_.clear();
+
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        const auto aside = MovedAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadAll(aside[0]) == bytes) << "the moved file differs from the damaged one";
+        const std::size_t kept = PlayerPrefs::KeyCount();
+        const std::size_t lost = saved.size() - kept;
+        if (c.wholePagesLost) {
+            EXPECT_EQ(lost, spoiledKeys.size());
+        } else {
+            EXPECT_GT(lost, 0u);
+            EXPECT_LE(lost, spoiledKeys.size());
+        }
+        ASSERT_EQ(errors_.size(), 1u);
+        // Without the list of names the line cannot know how many the damaged page held.
+        const std::string counts = c.spoilCount ? fmt::format("kept {} keys and lost an unknown number", kept)
+                                                : fmt::format("kept {} keys and lost {} ", kept, lost);
+        EXPECT_NE(errors_[0].find(counts), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(aside[0].filename().string()), std::string::npos) << errors_[0];
+        // Every key of a sound page is kept exactly. A spoiled page's records that still decode are kept too, but
+        // their values may be spoiled as well: the file format keeps no checksums that could tell.
+        std::size_t known = 0;
+        for (const auto& [key, value] : saved) {
+            known += PlayerPrefs::HasKey(key);
+            if (spoiledKeys.count(key)) continue;
+            EXPECT_EQ(PlayerPrefs::KindOf(key), value.first) << key;
+            EXPECT_EQ(PlayerPrefs::ValueText(key), value.second) << key;
+        }
+        EXPECT_EQ(known, kept) << "keys came out of the damage that were never saved";
+        EXPECT_EQ(PlayerPrefs::PendingChangeCount(), 0u); // the kept keys are in the new file already
+
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+        EXPECT_EQ(PlayerPrefs::KeyCount(), kept);
+        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(MovedAside().size(), 1u);
+    }
+}
+
+// A second copy of the program on the same folder is refused before it reads the store, whichever side came
+// first; the lock goes with the store.
+TEST_F(PrefsDamageTest, TheStoreLocksItsFolderAgainstASecondCopy) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("mine", 1);
+    {
+        dg::DataFolderLock second;
+        std::string why;
+        EXPECT_EQ(second.Acquire(dir_, why), dg::DataFolderLock::Result::HeldElsewhere);
+        EXPECT_NE(why.find("process " + std::to_string(getpid())), std::string::npos) << why;
+    }
+    PlayerPrefs::Close();
+
+    dg::DataFolderLock other;
+    std::string why;
+    ASSERT_EQ(other.Acquire(dir_, why), dg::DataFolderLock::Result::Taken) << why;
+    errors_.clear();
+    EXPECT_FALSE(PlayerPrefs::Open(file_));
+    EXPECT_TRUE(PlayerPrefs::FolderInUse());
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_FALSE(PlayerPrefs::HasKey("mine")); // nothing was read
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("in use by another running copy"), std::string::npos) << errors_[0];
+
+    other.Release();
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    EXPECT_FALSE(PlayerPrefs::FolderInUse());
+    EXPECT_EQ(PlayerPrefs::GetInt("mine"), 1);
+}
+
+// The lock belongs to the process: one that dies holding it (killed, crashed) leaves the folder free.
+TEST_F(PrefsDamageTest, AKilledCopyLeavesTheFolderFree) {
+    const pid_t child = StartChild([&](const std::function<void()>& ready) {
+        dg::DataFolderLock lock;
+        std::string why;
+        if (lock.Acquire(dir_, why) != dg::DataFolderLock::Result::Taken) _exit(2);
+        ready();
+        for (;;) pause();
+    });
+    ASSERT_GT(child, 0) << "the child could not take the lock";
+    EXPECT_FALSE(PlayerPrefs::Open(file_));
+    EXPECT_TRUE(PlayerPrefs::FolderInUse());
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(PlayerPrefs::Open(file_));
 }
 
 } // namespace

@@ -81,7 +81,13 @@ TEST_F(SettingsTest, TheInterfaceLanguageComesFromTheStoreOrTheSystem) {
         {"unknown", false, nullptr, SystemLanguage::Unknown, LANGUAGE::EN, "EN"},
         {"the stored choice wins", true, "DE", SystemLanguage::Thai, LANGUAGE::DE, "DE"},
         {"a done flag without a language asks again", true, nullptr, SystemLanguage::Thai, LANGUAGE::TH, "TH"},
-        {"a stored name that does not read", true, "Klingon", SystemLanguage::Thai, LANGUAGE::NONE, "Klingon"},
+        // Anything stored that is not a menu language is detected again, as for a first start.
+        {"a stored name that does not read", true, "Klingon", SystemLanguage::Thai, LANGUAGE::TH, "TH"},
+        {"a number outside the list", true, "99", SystemLanguage::German, LANGUAGE::DE, "DE"},
+        {"a lower-case name", true, "de", SystemLanguage::Thai, LANGUAGE::TH, "TH"},
+        {"NONE, which an earlier load wrote back", true, "NONE", SystemLanguage::Russian, LANGUAGE::RU, "RU"},
+        {"the list's confirm entry", true, "16", SystemLanguage::Thai, LANGUAGE::TH, "TH"},
+        {"a stored number of a language", true, "3", SystemLanguage::Thai, LANGUAGE::RU, "3"},
     };
     std::vector<LANGUAGE> loaded;
     KelProject::EconomyLinks::loadLocalizedText = [&](LANGUAGE l) { loaded.push_back(l); };
