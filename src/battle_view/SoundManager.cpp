@@ -121,29 +121,27 @@ float SoundManager::PlayAudio2D(const std::string& filename, float delay, float 
     return clip->length();
 }
 
-dg::AudioSource* SoundManager::PlayAudio2DHaveControl(const std::string& filename, bool isControl) {
-    if (!EffectsOn()) return nullptr;
+dg::AudioSource* SoundManager::TakeSource(const std::string& filename, bool isControl, float volume) {
     auto clip = GetFreeAudioClip(filename);
     if (!clip) return nullptr;
     dg::AudioSource* source = GetFreeAudioSource(0.f, filename);
     // Taken for good: the pool's index stays, so the next request may add a source in its place.
     if (isControl) std::erase(dicNameAuPoolAu[filename], dg::Ref<dg::AudioSource>(source));
     source->set_clip(clip);
-    source->volume = 0.5f;
+    source->volume = volume;
     source->pitch = 1.f;
-    source->Play();
+    return source;
+}
+
+dg::AudioSource* SoundManager::PlayAudio2DHaveControl(const std::string& filename, bool isControl) {
+    if (!EffectsOn()) return nullptr;
+    dg::AudioSource* source = TakeSource(filename, isControl, 0.5f);
+    if (source) source->Play();
     return source;
 }
 
 dg::AudioSource* SoundManager::PlayBGMusic2DHaveControl(const std::string& filename, bool isControl) {
-    if (!MusicOn()) return nullptr;
-    auto clip = GetFreeAudioClip(filename);
-    if (!clip) return nullptr;
-    dg::AudioSource* source = GetFreeAudioSource(0.f, filename);
-    if (isControl) std::erase(dicNameAuPoolAu[filename], dg::Ref<dg::AudioSource>(source));
-    source->set_clip(clip);
-    source->volume = 0.f;
-    return source;
+    return MusicOn() ? TakeSource(filename, isControl, 0.f) : nullptr;
 }
 
 void SoundManager::CacheAudio2D(const std::string& fileName) {

@@ -103,6 +103,8 @@ private:
     static bool EffectsOn();
     static bool MusicOn();
     void PlayEffect(EffectID id, float delay, float volume, float addPitch = 0.f);
+    // A pool source loaded with the clip at `volume`, not started; null without a clip.
+    dg::AudioSource* TakeSource(const std::string& filename, bool isControl, float volume);
     void PlayGunSound(const GunController* gun, std::int32_t GunConfigRecord::*which, float volume);
 };
 
