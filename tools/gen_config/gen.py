@@ -143,7 +143,10 @@ def gen_guns():
         shoot_idle = clip('Hand_ShootIdle') if three_step else 'None'
         shoot_end = clip('Hand_ShootEnd') if three_step else 'None'
         sound_start = 95 if gtype == 4 else -1
-        sound_shot = {1: 34 if pic == 'M1911' else 8, 7: 221, 6: 43, 8: 41}.get(gtype, 8)
+        # A shot sound per kind of gun; among the plain guns, pistols, submachine guns and snipers have their own.
+        plain = 34 if pic == 'M1911' else 106 if pic in ('MP5', 'P90', 'Vector') else \
+            105 if pic in ('McMilanCS5', 'AS50') else 8
+        sound_shot = {1: plain, 2: 102, 3: 104, 5: 103, 7: 221, 6: 43, 8: 41}.get(gtype, 8)
         sound_end = 96 if gtype == 4 else -1
         anim.append([gid, 'Prefab/Guns/%s/%s' % (folder, pic),
                      clip('Hand_Idle'), clip('Hand_ShootStart'), shoot_idle, shoot_end, clip('Hand_Reload'),
@@ -230,7 +233,9 @@ EFFECT_IDS = [
     ('GunHitGround', 85), ('ShotGunHitGround', 86), ('MultiKill', 87), ('MegaKill', 88), ('KillingSpree', 89),
     ('Unstoppable', 90), ('Rampape', 91), ('Dominating', 92), ('Massacre', 93), ('Godlike', 94),
     ('MiniGunShootStart', 95), ('MiniGunShootEnd', 96), ('MiniGrenadesHit', 97), ('s_BulletFreeHitWall', 98),
-    ('s_BulletFreeHitGround', 99), ('s_BulletFreeHitIron', 100), ('VenomAttack', 101), ('GunHitWoodShield', 201),
+    ('s_BulletFreeHitGround', 99), ('s_BulletFreeHitIron', 100), ('VenomAttack', 101), ('s_gun_shotgun_01', 102),
+    ('s_gun_launcher_01', 103), ('s_gun_smart_01', 104), ('s_gun_sniper_01', 105), ('s_gun_smg_01', 106),
+    ('GunHitWoodShield', 201),
     ('GunHitIronShield', 202), ('BulletFreeHitMetalFar', 203), ('BulletFreeHitGroundFar', 204),
     ('BulletFreeHitWallFar', 205), ('SGBulletFreeHitMetalFar', 206), ('SGBulletFreeHitGroundFar', 207),
     ('SGBulletFreeHitWallFar', 208), ('ZombieIceExplosionDead', 209), ('TrollHowl', 211), ('TrollIncrease', 212),
@@ -248,7 +253,7 @@ VISUAL = {1, 2, 3, 4, 5, 37, 73, 78, 79, 85, 86, 97, 201, 202, 209, 220, 231, 23
 
 
 def gen_effects():
-    assert len(EFFECT_IDS) == 117
+    assert len(EFFECT_IDS) == 122
     rows = []
     for name, eid in EFFECT_IDS:
         if eid in VISUAL:

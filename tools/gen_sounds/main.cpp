@@ -329,6 +329,18 @@ int main(int argc, char** argv) {
     sfx("s_gun_m1911_1", [] { return Gunshot(Pistol(), 34); });
     sfx("s_gun_m1911_2", [] { Shot s = Pistol(); s.thump = 120; return Gunshot(s, 35); });
     sfx("s_gun_1911_reload_1", [] { return Reload(36); });
+    // One shot a kind of gun: a shotgun's boom, a launcher's hollow thump, the smart rifle's electric crack,
+    // a sniper's long crack and echo, a submachine gun's short snap.
+    sfx("s_gun_shotgun_01", [] { Shot s{0.9, 0.02, 5000, 60, 0.14, 0.3, 900, 2.5}; return Gunshot(s, 102); });
+    sfx("s_gun_launcher_01", [] {
+        Buffer b = Tone(Wave::Sine, 0.5, 160, 60, 0.002, 0.08);
+        Mix(b, NoiseBurst(0.5, 700, 250, 1.5, 0.002, 0.06, 1103), 0, 0.8f);
+        Mix(b, NoiseBurst(0.5, 2500, 1200, 1.0, 0.05, 0.1, 2103), 0.05, 0.25f); // the shell leaving the tube
+        return b;
+    });
+    sfx("s_gun_smart_01", [] { Buffer b = Gunshot(Rifle(), 104); Mix(b, Zap(0.25, 1104), 0, 0.35f); return b; });
+    sfx("s_gun_sniper_01", [] { Shot s{1.4, 0.015, 9000, 70, 0.1, 0.45, 1100, 2.2}; return Gunshot(s, 105); });
+    sfx("s_gun_smg_01", [] { Shot s{0.3, 0.006, 7500, 140, 0.03, 0.07, 1900, 1.6}; return Gunshot(s, 106); });
     sfx("GunBulletEmpty", [] { return Empty(76); });
     sfx("GunEmptyReload", [] { // a pump or bolt: two heavy clacks
         Buffer b(Frames(0.9));
