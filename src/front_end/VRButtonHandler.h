@@ -1,0 +1,31 @@
+#pragma once
+// A lighter pointer button for 3D objects that only the engine's pointer events reach: hover tints its
+// renderer, and clicks closer together than `delayAfter` seconds of game time count once.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+
+namespace dg {
+class MeshRenderer;
+}
+
+namespace KelProject {
+
+class VRButtonHandler : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+
+    void OnGazeEnter();
+    void OnGazeExit();
+    void OnGazeTrigger();
+
+    float delayAfter = 0.f;    // seconds between two clicks
+    float lastClicked = 0.f;   // game time of the last click
+    dg::Ref<dg::MeshRenderer> renderer;
+    dg::Color colorOver = dg::Color::white();
+    dg::MaterialPropertyBlock block;
+};
+
+} // namespace KelProject
