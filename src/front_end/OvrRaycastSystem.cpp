@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -189,7 +190,10 @@ void OvrRaycastSystem::updateControlByHead() {
 
 void OvrRaycastSystem::UpdateCamByTouch() {
     if (dg::Time::timeScale() == 0.f) return;
-    if (dg::XRSettings::enabled()) dg::XRSettings::set_enabled(false);
+    if (dg::XRSettings::enabled()) {
+        dg::XRSettings::set_enabled(false);
+        dg::Debug::Log("Stereo drawing off: the view turns by touch here");
+    }
     dg::Vector2 best;
     for (const dg::Touch& t : dg::Input::touches()) {
         if (t.phase != dg::TouchPhase::Moved) continue;

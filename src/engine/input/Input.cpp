@@ -153,6 +153,8 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 // The desktop stand-in for the phone's motion sensor and the head tracker.
 void UpdateHeadStandIn(float dt) {
     State& s = S();
+    // Motion in the frame the capture begins is the pointer's way to the click, not a turn.
+    const bool wasCaptured = s.captured;
     if (s.buttonDown[1]) {
         s.captured = !s.captured;
         Debug::Log(s.captured ? "Mouse captured" : "Mouse released");
@@ -164,7 +166,7 @@ void UpdateHeadStandIn(float dt) {
     s.relative = {};
     Vector2 turn = s.headQueued;
     s.headQueued = {};
-    if (s.captured) turn += Vector2(s.delta.x * 0.25f, -s.delta.y * 0.25f);
+    if (s.captured && wasCaptured) turn += Vector2(s.delta.x * 0.25f, -s.delta.y * 0.25f);
     float step = 90.f * dt;
     if (s.held.count(static_cast<int>(KeyCode::LeftArrow))) turn.x -= step;
     if (s.held.count(static_cast<int>(KeyCode::RightArrow))) turn.x += step;

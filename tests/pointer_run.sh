@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Plays the pointer in the hospital battle headless: the right button captures the mouse and mouse motion turns
+# the view onto the VR mode button, the pointer dwells there until the button clicks (stereo goes on, and touch
+# look turns it off again in the battle), the view turns back, Escape releases the mouse, and a double tap
+# reloads under auto fire. The log must show each step, in this order (the dwell click exits and enters the
+# button again in its own frame, so the exit comes before stereo goes off in the next one).
+#   tests/pointer_run.sh [build folder, default build/debug]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/debug}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+script="$tmp/input.json"
+{
+  printf '{"events": [{"frame": 400, "mouse": [640, 360]}, {"frame": 400, "press": "Mouse1"}, {"frame": 401, "release": "Mouse1"}'
+  # 120 pixels to the left at a quarter degree a pixel: the view turns 30 degrees onto the button.
+  for ((i = 1; i <= 20; i++)); do printf ', {"frame": %d, "mouse": [%d, 360]}' $((404 + i)) $((640 - 6 * i)); done
+  # After the first dwell click, back to the middle.
+  for ((i = 1; i <= 20; i++)); do printf ', {"frame": %d, "mouse": [%d, 360]}' $((540 + i)) $((520 + 6 * i)); done
+  printf ', {"frame": 570, "press": "Escape"}, {"frame": 571, "release": "Escape"}'
+  printf ', {"frame": 580, "press": "Mouse0"}, {"frame": 582, "release": "Mouse0"}'
+  printf ', {"frame": 586, "press": "Mouse0"}, {"frame": 588, "release": "Mouse0"}'
+  printf ']}\n'
+} > "$script"
+"$build/deadgaze" --headless --frames 700 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
+  --log "$tmp/run.log" --input "$script" --dev-battle 1 >/dev/null 2>&1
+steps=("Game state: GAME_STATE_ACTION_PHRASE" "Mouse captured" "Button MouseOver: VRModeButton"
+       "Button Clicked: VRModeButton" "VR mode: ON" "Button MouseExit: VRModeButton" "Stereo drawing off"
+       "Mouse released" "Double tap: reload")
+events=$(grep -oE "$(IFS='|'; echo "${steps[*]}")" "$tmp/run.log" | awk '!seen[$0]++' | tr '\n' ';')
+echo "$events"
+expected=$(printf '%s;' "${steps[@]}")
+if [[ "$events" != "$expected" ]]; then
+  echo "pointer run: expected the steps in this order: $expected"
+  grep -E "Game state|Mouse|Button|VR mode|Stereo|reload|error" "$tmp/run.log" | head -40
+  exit 1
+fi
+if grep -q "\[error\]" "$tmp/run.log"; then echo "pointer run: the run logged errors"; grep "\[error\]" "$tmp/run.log" | head; exit 1; fi
+echo "pointer run: turned, dwelt, clicked and reloaded"
