@@ -137,8 +137,9 @@ void OvrRaycastSystem::CastAndDispatch(dg::Camera& cam) {
     dg::RaycastHit hit;
     bool hitSomething = dir.sqrMagnitude() > 0.f && dg::Physics::Raycast(origin, dir, hit, maxRaycastHit, mask) &&
                         hit.collider;
-    // The reticle sits where the ray ends: on what it meets, else at its full length.
-    if (dir.sqrMagnitude() > 0.f) SetReticlePos(hitSomething ? hit.point : origin + dir * maxRaycastHit);
+    // The reticle sits on what the ray meets, else on the aim point (the full ray would often end behind a
+    // wall that carries no collider).
+    if (dir.sqrMagnitude() > 0.f) SetReticlePos(hitSomething ? hit.point : aim);
 
     if (dg::Collider* last = lastHit.get()) {
         VRButton* button = last->gameObject()->GetComponent<VRButton>();
