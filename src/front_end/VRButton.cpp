@@ -65,6 +65,7 @@ void VRButton::normalColor() {
 void VRButton::OnGazeEnter() {
     if (!enabled()) return;
     timerOver = 0.f;
+    dwellSeconds = 0.0;
     mouse_over = true;
     if (!isInteractive) return;
     Post(EventBus::ButtonEvent::State::MouseOver);
@@ -76,6 +77,7 @@ void VRButton::OnGazeExit() {
     looking_ = 0.f;
     mouse_over = false;
     timerOver = 0.f;
+    dwellSeconds = 0.0;
     if (!isInteractive) return;
     Post(EventBus::ButtonEvent::State::MouseExit);
     normalColor();
@@ -93,12 +95,15 @@ void VRButton::OnGazeTrigger() {
 
 bool VRButton::Update_() {
     if ((KelSystem::instance && KelSystem::instance->hasHandController) || looking_ <= 0.f) return false;
-    // Real time: a dwell also clicks while the game is paused.
-    timerOver += dg::Time::unscaledDeltaTime() / looking_;
-    if (timerOver < 1.f) return false;
+    // Real time: a dwell also clicks while the game is paused. The seconds are summed, not the fractions of the
+    // dwell: 75 fractions 0.02 / 1.5 add up to just under 1 in floats, and the click came a frame late.
+    dwellSeconds += dg::Time::unscaledDeltaTime();
+    timerOver = static_cast<float>(dwellSeconds / looking_);
+    if (dwellSeconds < static_cast<double>(looking_) - 1e-4) return false;
     OnGazeTrigger();
     looking_ = 0.f;
     timerOver = 0.f;
+    dwellSeconds = 0.0;
     return true;
 }
 

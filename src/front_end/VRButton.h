@@ -68,6 +68,7 @@ public:
     bool disableColor = false;
     bool isCityBase = false; // the city map's table: presses turn the map
     static inline float timerOver = 0.f; // dwell progress 0..1, shared: only one button dwells at a time
+    static inline double dwellSeconds = 0.0; // real time the shared dwell has run, behind timerOver
     dg::Vector2 posTouch;  // city base: the touch position last used; zero while no drag runs
     float deltaTouchX = 0.f;
     bool onMouseDown = false;
