@@ -3,6 +3,7 @@
 // clicking once however many paths report it.
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "front_end/PointerFixture.h"
 
 namespace pointer_test {
@@ -176,6 +177,53 @@ TEST_F(PointerTest, TouchLookTakesTheLargestMoveAndClampsThePitch) {
         dg::Engine::Step();
     }
     EXPECT_FLOAT_EQ(pointer->origRot.x, 80.f) << "moving down lowers the view, never past 80 degrees";
+}
+
+} // namespace
+} // namespace pointer_test
+
+namespace pointer_test {
+namespace {
+
+TEST_F(PointerTest, TheCameraPosesOfTheMapAndTheBattle) {
+    // The map: a fixed pose, no ray, the visible pointer hidden.
+    auto* laser = dg::GameObject::Create("Laser");
+    pointer->objIconLazer = laser;
+    MakeButton("Play", 5.f);
+    system->gameCurState = system->gameNextState = GameState::GAME_STATE_MAP;
+    dg::Engine::Step();
+    EXPECT_FALSE(laser->activeSelf());
+    EXPECT_NEAR(cam->transform()->localEulerAngles().x, 36.f, 1e-3f);
+    EXPECT_EQ(cam->transform()->localPosition(), dg::Vector3(0, 0.3f, -0.3f));
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 75.f) << "the headless screen is landscape";
+    EXPECT_TRUE(menu.seen.empty()) << "no ray on the map";
+
+    // The first battle frame: level, back at the start position, 45 degrees on a landscape screen; a turn of the
+    // phone to portrait gives 60.
+    system->gameCurState = system->gameNextState = GameState::GAME_STATE_ACTION_PHRASE;
+    dg::Engine::Step();
+    EXPECT_TRUE(laser->activeSelf());
+    EXPECT_TRUE(pointer->inGamePlay);
+    EXPECT_EQ(cam->transform()->localPosition(), dg::Vector3::zero());
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 45.f);
+    dg::Screen::SetResolution(720, 1280);
+    dg::Engine::Step();
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 60.f);
+    dg::Screen::ResetToDefaults();
+}
+
+TEST_F(PointerTest, AStoredSensitivityBelowFiveBecomesTen) {
+    struct Case {
+        float stored, value, expected;
+    } cases[] = {{0.f, 0.f, 10.f}, {4.9f, 0.f, 10.f}, {5.f, 0.f, 5.f}, {7.f, 20.f, 20.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        system->userData->adjustmentAcceleration = c.stored;
+        pointer->CalculateVertHorzRotation(c.value);
+        EXPECT_FLOAT_EQ(pointer->adjustment, c.expected);
+        EXPECT_FLOAT_EQ(system->userData->adjustmentAcceleration, c.expected) << "written back to the profile";
+        EXPECT_FLOAT_EQ(pointer->fullHorzRotation, pointer->defaultFullHorz * c.expected / 10.f / pointer->dpi);
+    }
 }
 
 } // namespace
