@@ -9,6 +9,9 @@
 #include "front_end/PointerFixture.h"
 #include "front_end/VRController.h"
 #include "front_end/VRModeSwitcher.h"
+#include "front_end/VRViewFollowers.h"
+
+#include <cmath>
 
 namespace pointer_test {
 namespace {
@@ -176,6 +179,38 @@ TEST_F(VRRootTest, TheRightButtonCapturesTheMouseAndEscapeReleasesItWithoutBacki
     dg::Input::QueueKey(dg::KeyCode::Backspace, true);
     dg::Engine::Step();
     EXPECT_TRUE(dg::Input::backButtonPressed());
+}
+
+} // namespace
+} // namespace pointer_test
+
+namespace pointer_test {
+namespace {
+
+TEST_F(PointerTest, AnObjectFollowingTheViewNeverFacesMoreThan90DegreesAway) {
+    struct Case {
+        float objectYaw, expectedYaw;
+    } cases[] = {{60.f, 60.f}, {-90.f, -90.f}, {120.f, 90.f}, {-120.f, -90.f}};
+    auto* obj = dg::GameObject::Create("Hint");
+    obj->AddComponent<KelProject::VRObjectFollowCam>();
+    dg::Engine::Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectYaw);
+        obj->transform()->set_rotation(dg::Quaternion::Euler(0.f, c.objectYaw, 0.f));
+        dg::Engine::Step();
+        float yaw = obj->transform()->eulerAngles().y;
+        EXPECT_NEAR(std::remainder(yaw - c.expectedYaw, 360.f), 0.f, 1e-2f);
+    }
+}
+
+TEST_F(PointerTest, RotateFollowTurnsAParentsTiltIntoAYaw) {
+    auto* parent = dg::GameObject::Create("Phone");
+    auto* obj = dg::GameObject::Create("Needle");
+    obj->transform()->SetParent(parent->transform(), false);
+    auto* follow = obj->AddComponent<KelProject::RotateFollow>();
+    dg::Engine::Step(2);
+    EXPECT_NEAR(follow->angle, 0.f, 1e-3f) << "upright";
+    EXPECT_NEAR(obj->transform()->localEulerAngles().y, 0.f, 1e-3f);
 }
 
 } // namespace
