@@ -16,6 +16,12 @@ void VRButton::Describe(dg::Fields& f) {
     f.Field("iTag", &VRButton::iTag);
     f.Field("isInteractive", &VRButton::isInteractive);
     f.Field("disableColor", &VRButton::disableColor);
+    // The collider's mouse messages, as the engine's pointer events send them for touches.
+    f.Message("OnMouseDown", &VRButton::OnMouseDown);
+    f.Message("OnMouseEnter", &VRButton::OnMouseEnter);
+    f.Message("OnMouseExit", &VRButton::OnMouseExit);
+    f.Message("OnMouseDrag", &VRButton::OnMouseDrag);
+    f.Message("OnMouseUp", &VRButton::OnMouseUp);
 }
 
 DG_REGISTER_COMPONENT(VRButton);
