@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/input/Input.h"
+#include "front_end/ButtonEvent.h"
+#include "front_end/VRButton.h"
 #include "game/GameEvents.h"
 #include "game/KelSystem.h"
 
@@ -9,6 +12,7 @@ namespace KelProject {
 
 void IngamePauseController::Describe(dg::Fields& f) {
     f.Field("view", &IngamePauseController::view);
+    f.Field("btResume", &IngamePauseController::btResume);
     f.Message("Resume", &IngamePauseController::Resume);
 }
 
@@ -18,11 +22,29 @@ void IngamePauseController::Start() {
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
         bus_ = system->eventBus;
         system->eventBus->Register(this, &IngamePauseController::OnPauseGameEvent);
+        system->eventBus->Register(this, &IngamePauseController::OnButtonEvent);
     }
 }
 
 void IngamePauseController::OnDestroy() {
-    if (auto bus = bus_.lock()) bus->Unregister(this, &IngamePauseController::OnPauseGameEvent);
+    if (auto bus = bus_.lock()) {
+        bus->Unregister(this, &IngamePauseController::OnPauseGameEvent);
+        bus->Unregister(this, &IngamePauseController::OnButtonEvent);
+    }
+}
+
+void IngamePauseController::Update() {
+    if (isShowing() && dg::Input::backButtonPressed()) Resume();
+}
+
+void IngamePauseController::OnButtonEvent(EventBus::ButtonEvent& e) {
+    if (!btResume || e.gameObj.get() != btResume.get()) return;
+    using S = EventBus::ButtonEvent::State;
+    if (e.state == S::MouseOver) {
+        if (auto* button = btResume->GetComponent<VRButton>()) button->set_looking(VRButton::TIME_NORMAL);
+    } else if (e.state == S::Clicked) {
+        Resume();
+    }
 }
 
 void IngamePauseController::OnPauseGameEvent(EventBus::PauseGameEvent& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The in-battle pause menu, as far as the battle's gestures reach it: a resume notice (pointing straight up
-// posts one every frame) opens it once while a battle runs, pausing the game; Resume closes it.
+// posts one every frame) opens it once while a battle runs, pausing the game; its resume button (dwell or tap)
+// or the back key closes it.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 namespace KelProject {
 
 namespace EventBus {
+class ButtonEvent;
 class PauseGameEvent;
 }
 
@@ -21,13 +23,16 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
 
     void OnPauseGameEvent(EventBus::PauseGameEvent& e);
+    void OnButtonEvent(EventBus::ButtonEvent& e);
     // Closes the menu and lets time run again.
     void Resume();
     bool isShowing() const { return view && view->activeSelf(); }
 
-    dg::Ref<dg::GameObject> view; // the menu's panel, hidden while the menu is closed
+    dg::Ref<dg::GameObject> view;     // the menu's panel, hidden while the menu is closed
+    dg::Ref<dg::GameObject> btResume; // a pointer button in the panel
 
 private:
     std::weak_ptr<EventBus::EventBus> bus_;

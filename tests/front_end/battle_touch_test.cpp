@@ -141,3 +141,33 @@ TEST_F(BattleTouchTest, TouchLookKeepsStereoOffWhileTimeRuns) {
 
 } // namespace
 } // namespace pointer_test
+
+namespace pointer_test {
+namespace {
+
+TEST_F(BattleTouchTest, ThePausedMenuClosesByItsResumeButtonOrTheBackKey) {
+    system->hasHandController = false;
+    pause->btResume = MakeButton("Resume", 3.f)->gameObject();
+    pause->btResume->transform()->SetParent(pause->view->transform(), true);
+    laser->transform()->set_rotation(dg::Quaternion::Euler(-90.f, 0.f, 0.f));
+    dg::Engine::Step();
+    ASSERT_TRUE(pause->isShowing());
+    EXPECT_EQ(dg::Time::timeScale(), 0.f);
+    laser->transform()->set_rotation(dg::Quaternion::identity());
+    // Paused, the pointer still dwells on real time.
+    EXPECT_GT(StepUntil("Resume", ButtonEvent::State::Clicked, 90), 70);
+    EXPECT_FALSE(pause->isShowing());
+    EXPECT_FALSE(system->pauseMenuOpened);
+    EXPECT_EQ(dg::Time::timeScale(), 1.f);
+
+    laser->transform()->set_rotation(dg::Quaternion::Euler(-90.f, 0.f, 0.f));
+    dg::Engine::Step();
+    ASSERT_TRUE(pause->isShowing());
+    laser->transform()->set_rotation(dg::Quaternion::identity());
+    dg::Input::QueueKey(dg::KeyCode::Backspace, true);
+    dg::Engine::Step();
+    EXPECT_FALSE(pause->isShowing());
+}
+
+} // namespace
+} // namespace pointer_test
