@@ -146,6 +146,9 @@ void VRController::OnGameEvent(EventBus::GameEvent& e) {
             radar = false;
         }
         PlaceRigs({0.f, height, 0.f});
+        // The head rig turns with the motion sensor; each new scene starts facing its front (on the map, the
+        // fixed map pose would otherwise keep the last battle's turn).
+        dg::Input::RecenterHead();
         if (ObjRada) ObjRada->SetActive(radar);
     }
 }

@@ -77,8 +77,12 @@ TEST_F(VRRootTest, TheRigsStandAwayDuringALoadAndComeBackAtTheirHeight) {
     EXPECT_EQ(cam->transform()->localPosition(), dg::Vector3::zero());
     EXPECT_TRUE(system->isLoading);
     EXPECT_FALSE(system->CursorDisplay());
+    dg::Input::QueueHeadTurn({40.f, 0.f});
+    dg::Engine::Step();
+    ASSERT_NE(dg::Input::gyro().attitude, dg::Quaternion(0, 0, 0, -1));
     system->eventBus->Post(GameEvent(GameEvent::State::StopLoading, KelProject::SceneID::Hospital));
     EXPECT_EQ(root->viewer->localPosition(), dg::Vector3(0, 0.5f, 0));
+    EXPECT_EQ(dg::Input::gyro().attitude, dg::Quaternion(0, 0, 0, -1)) << "the new scene starts facing its front";
     EXPECT_EQ(root->controller->localPosition(), dg::Vector3(0, 0.5f, 0));
     EXPECT_FALSE(system->isLoading);
 }

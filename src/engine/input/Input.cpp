@@ -262,6 +262,11 @@ Gyroscope& Input::gyro() { return S().gyro; }
 bool Input::mouseCaptured() { return S().captured; }
 Vector2 Input::mouseDelta() { return S().delta; }
 Vector2 Input::headTurn() { return S().headTurn; }
+void Input::RecenterHead() {
+    State& s = S();
+    s.standYaw = s.standPitch = 0.f;
+    s.gyro.attitude = Quaternion(0.f, 0.f, -0.f, -1.f); // level, as the phone reports it
+}
 
 void Input::QueueKey(KeyCode k, bool down) { S().queue.push_back({Event::Key, static_cast<int>(k), down, {}}); }
 void Input::QueueMouseButton(int b, bool down) { S().queue.push_back({Event::Button, b, down, {}}); }

@@ -69,6 +69,8 @@ public:
     // at a quarter degree a pixel, the arrow keys at 90 degrees a second and the input script's head turns. The
     // gyroscope's attitude follows it (as a phone's right-handed attitude); the stereo head tracker takes it too.
     static Vector2 headTurn();
+    // Levels the head stand-in and the gyroscope's attitude (a phone's recentre).
+    static void RecenterHead();
 
     // ---- feeding: the window back end and input scripts queue events; Phase::Input applies them
     static void QueueKey(KeyCode k, bool down);
