@@ -3,9 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 deps/install.sh
-jobs=$(nproc)
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEADGAZE_SANITIZE=ON >/dev/null
-cmake --build build/debug -j "$jobs"
+source deps/build.sh
+# A sanitizer compile job takes up to 1.3 GB.
+jobs=$(build_jobs 1300)
+# shellcheck disable=SC2046 # the launcher arguments are two words
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEADGAZE_SANITIZE=ON $(launcher_args) >/dev/null
+build build/debug "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
@@ -21,6 +24,8 @@ build/debug/deadgaze --headless --frames 300 --assets assets --data-dir "$data" 
 rm -rf "$data"
 echo "== battle run"
 tests/battle_run.sh build/debug || status=1
+echo "== build script check"
+tests/build_script_check.sh || status=1
 if [ -x tests/screenshot_check.sh ]; then
   echo "== screenshot check"
   tests/screenshot_check.sh build/debug || status=1

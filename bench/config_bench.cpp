@@ -1,6 +1,7 @@
 // Table loading speed. A synthetic 100,000-row, 20-column table is parsed into records and, in the same run,
-// merely split into lines with memchr: the parse must stay within a factor of four of the split (compare the
-// bytes per second; the one-thread run shows the reader's speed without its helper threads). The whole shipped
+// merely split into lines with memchr on one thread: the one-thread parse must stay within a factor of four of the
+// split of the same text (compare the bytes per second); the threaded parse of the whole text is reported beside
+// it, with as many threads as the process may use CPUs (`taskset -c 0-3` shows a four-core machine). The whole shipped
 // catalogue must load in 20 ms or less.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <sched.h>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -85,8 +88,16 @@ const std::string& SynthText() {
     return text;
 }
 
-void BM_SplitIntoLines(benchmark::State& state) {
-    const std::string& text = SynthText();
+// The rows the one-thread parse reads: the text below the size from which the reader uses threads.
+const std::string& OneThreadText() {
+    static const std::string text = [] {
+        const std::string& whole = SynthText();
+        return whole.substr(0, whole.rfind('\n', std::size_t{900} << 10) + 1);
+    }();
+    return text;
+}
+
+void SplitIntoLines(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         const char* p = text.data();
         const char* end = p + text.size();
@@ -102,7 +113,13 @@ void BM_SplitIntoLines(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+void BM_SplitIntoLines(benchmark::State& state) { SplitIntoLines(state, SynthText()); }
 BENCHMARK(BM_SplitIntoLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Like with like for the one-thread parse: the same text, split on one thread.
+void BM_SplitIntoLinesOneThreadText(benchmark::State& state) { SplitIntoLines(state, OneThreadText()); }
+BENCHMARK(BM_SplitIntoLinesOneThreadText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Parses the text into a fresh table per iteration; freeing the records is not part of reading them.
 void ParseIntoRecords(benchmark::State& state, const std::string& text) {
@@ -117,14 +134,23 @@ void ParseIntoRecords(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_ParseIntoRecords(benchmark::State& state) { ParseIntoRecords(state, SynthText()); }
+// The CPUs the reader may use (run under `taskset -c 0-3` for a four-core machine).
+int UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+void BM_ParseIntoRecords(benchmark::State& state) {
+    ParseIntoRecords(state, SynthText());
+    state.counters["cpus"] = UsableCpus();
+}
 // Wall-clock time: a text this large is read on several threads.
 BENCHMARK(BM_ParseIntoRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same rows cut below the size from which the reader uses threads, so the figure is one thread's speed.
 void BM_ParseIntoRecordsOneThread(benchmark::State& state) {
-    const std::string& whole = SynthText();
-    ParseIntoRecords(state, whole.substr(0, whole.rfind('\n', std::size_t{900} << 10) + 1));
+    ParseIntoRecords(state, OneThreadText());
 }
 BENCHMARK(BM_ParseIntoRecordsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -59,11 +59,10 @@ void AddBody(dg::GameObject* root) {
     }
 }
 
-Scene& Build() {
-    static Scene scene;
-    static bool built = false;
-    if (built) return scene;
-    built = true;
+// A fresh scene for each benchmark: some of them move the zombies, and the others must not measure a scene
+// another has moved.
+Scene Build() {
+    Scene scene;
     dg::Debug::SetEchoToStderr(false);
     dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
     dg::Engine::Reset();
@@ -92,7 +91,7 @@ Scene& Build() {
 }
 
 void BM_SphereCastAll(benchmark::State& state) {
-    Scene& s = Build();
+    Scene s = Build();
     std::size_t hits = 0;
     for (auto _ : state) {
         for (int i = 0; i < kCasts; ++i) {
@@ -107,7 +106,7 @@ void BM_SphereCastAll(benchmark::State& state) {
 BENCHMARK(BM_SphereCastAll)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastAll(benchmark::State& state) {
-    Scene& s = Build();
+    Scene s = Build();
     for (auto _ : state) {
         for (int i = 0; i < kCasts; ++i) {
             auto h = dg::Physics::RaycastAll(s.origins[i], s.directions[i], 100.f, kShotMask);
@@ -120,7 +119,7 @@ BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
 
 // The zombies walk between batches: each batch first syncs 420 moved capsules.
 void BM_SphereCastAllAfterZombiesMoved(benchmark::State& state) {
-    Scene& s = Build();
+    Scene s = Build();
     float t = 0.f;
     for (auto _ : state) {
         t += 0.02f;
@@ -136,7 +135,7 @@ BENCHMARK(BM_SphereCastAllAfterZombiesMoved)->Unit(benchmark::kMicrosecond);
 
 // One physics step of the same scene with every zombie moved by its transform.
 void BM_PhysicsStep(benchmark::State& state) {
-    Scene& s = Build();
+    Scene s = Build();
     float t = 0.f;
     for (auto _ : state) {
         t += 0.02f;

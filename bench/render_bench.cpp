@@ -1,6 +1,7 @@
 // Drawing cost of a busy scene: 2,000 primitives and 500 particles at 1280x720. The data-model walk alone runs
-// against the null back end; the full frame draws through the GL back end (Mesa's software renderer under
-// Xvfb in CI) and reports frames per second. Run under a display: xvfb-run -a build/release/bench/render_bench
+// against a back end that draws nothing (the headless walk, with none attached, collects nothing); the full
+// frame draws through the GL back end (Mesa's software renderer under Xvfb in CI) and reports frames per second.
+// Run under a display: xvfb-run -a build/release/bench/render_bench
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,15 +92,27 @@ void BuildScene(const Mix& mix) {
     }
 }
 
+// The walk with a back end attached that draws nothing itself: culling, collection and sorting in full.
 void BM_DataModelWalk(benchmark::State& state) {
+    BuildScene(kStreet);
+    dg::Graphics::SetBackend(std::make_shared<dg::RenderBackend>());
+    for (auto _ : state) dg::Graphics::RenderFrame();
+    state.counters["items"] = dg::Graphics::lastFrameStats().items;
+    state.counters["particles"] = dg::Graphics::lastFrameStats().particles;
+    dg::Graphics::SetBackend(nullptr);
+    dg::Engine::Reset();
+}
+BENCHMARK(BM_DataModelWalk)->Unit(benchmark::kMillisecond);
+
+// Headless (no back end): the particles still advance, nothing is collected.
+void BM_HeadlessWalk(benchmark::State& state) {
     BuildScene(kStreet);
     dg::Graphics::SetBackend(nullptr);
     for (auto _ : state) dg::Graphics::RenderFrame();
     state.counters["items"] = dg::Graphics::lastFrameStats().items;
-    state.counters["particles"] = dg::Graphics::lastFrameStats().particles;
     dg::Engine::Reset();
 }
-BENCHMARK(BM_DataModelWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessWalk)->Unit(benchmark::kMicrosecond);
 
 void GLFrame(benchmark::State& state, const Mix& mix) {
     dg::QualitySettings::vSyncCount = 0; // measure the renderer, not the display's refresh

@@ -63,6 +63,11 @@ MapZombieGenerator* BuildCity(SceneID scene) {
         const float a = static_cast<float>(i) * 0.2618f;
         auto* n = MakeLocation(*gen, 10 + i, dg::Vector3(std::sin(a) * (5.f + i), 0, std::cos(a) * (5.f + i)));
         n->zombies = {Group(i % 2 ? ZombieModel::Homeless : ZombieModel::Nurse, 20.f + 40.f * (i % 3) / 2.f, 0)};
+        // A location as the map authors it: a door of its own (unused here, it is not the one defended).
+        DoorInfo door;
+        door.open = true;
+        door.distance = 10.f;
+        n->doorInfos.push_back(door);
     }
     gen->RegisterLevels();
     gen->setLevel(1, true);

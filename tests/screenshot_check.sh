@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the authored test scene with the program itself under Xvfb (Mesa's software GL), then checks the
-# picture's pixels and runs the GL tests on the same display.
+# Renders the authored test scenes (the render test and the widget test) with the program itself under Xvfb
+# (Mesa's software GL), then checks the pictures' pixels and runs the GL tests on the same display.
 #   tests/screenshot_check.sh [build folder, default build/debug]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,11 +11,18 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
+# shoot ASSETS PICTURE: the program's picture of frame 3 of the first scene of ASSETS.
+shoot() {
+  xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$build/deadgaze" --assets "$1" --data-dir "$tmp/data" --window 640x360 \
+    --screenshot "$2@3" --log "$2.log"
+  if [ ! -s "$2" ]; then
+    echo "deadgaze wrote no screenshot of $1"; cat "$2.log"; exit 1
+  fi
+}
 shot="$tmp/render-test.png"
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/deadgaze" --assets tests/engine/gl/data --data-dir "$tmp/data" --window 640x360 \
-  --screenshot "$shot@3" --log "$tmp/run.log"
-if [ ! -s "$shot" ]; then
-  echo "deadgaze wrote no screenshot"; cat "$tmp/run.log"; exit 1
-fi
-DEADGAZE_SCREENSHOT_FILE="$shot" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"
+shoot tests/engine/gl/data "$shot"
+# The widget scene: a panel, a sliced sprite, a radial fill, a label in two colours and a button.
+widgets="$tmp/widget-test.png"
+shoot tests/engine/gl/widgets "$widgets"
+DEADGAZE_SCREENSHOT_FILE="$shot" DEADGAZE_WIDGET_SCREENSHOT_FILE="$widgets" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"

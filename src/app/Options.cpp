@@ -37,7 +37,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames needs a count"; return std::nullopt; }
         } else if (a == "--dt") {
-            if (!value(v) || !ParseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0.f) { error = "--dt needs seconds above 0"; return std::nullopt; }
+            // A frame longer than a second is no frame: the clocks it feeds would run to absurd values.
+            if (!value(v) || !ParseNumber(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0.f || o.dt > kMaxFrameTime) {
+                error = "--dt needs seconds above 0 and at most 1";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             unsigned s = 0;
             if (!value(v) || !ParseNumber(v, s)) { error = "--seed needs a number"; return std::nullopt; }
@@ -47,6 +51,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.assets = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            // Empty would quietly mean the default folder, where the player's own profile lives.
+            if (v.empty()) { error = "--data-dir needs a folder"; return std::nullopt; }
             o.dataDir = v;
         } else if (a == "--log") {
             if (!value(v)) return std::nullopt;
@@ -88,6 +94,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option " + std::string(a);
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshotFile.empty()) {
+        error = "--screenshot needs a window; it cannot be used with --headless";
+        return std::nullopt;
     }
     return o;
 }

@@ -5,6 +5,9 @@
 
 namespace app {
 
+// The longest frame time --dt takes, in seconds.
+inline constexpr float kMaxFrameTime = 1.f;
+
 struct Options {
     bool headless = false;
     long frames = -1;          // headless: frames to run; windowed: -1 runs until closed

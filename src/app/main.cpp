@@ -9,9 +9,12 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/devgui/DevGui.h"
+#include "engine/gl/GLDevGui.h"
 #include "engine/gl/GLRenderer.h"
 #include "engine/gl/Window.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Build.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/resources/Resources.h"
@@ -58,7 +61,11 @@ bool Setup(const app::Options& o) {
     }
     if (!o.devStart.empty() && !SetDeveloperStart(o.devStart)) return false;
     if (o.devBattle > 0) KelProject::FastLogin::commandLineBattle = o.devBattle;
-    return dg::SceneManager::LoadSceneImmediate(0);
+    if (!dg::SceneManager::LoadSceneImmediate(0)) {
+        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(0) + ") cannot be loaded; stopping");
+        return false;
+    }
+    return true;
 }
 
 void Shutdown() {
@@ -80,6 +87,12 @@ int RunWindowed(const app::Options& o) {
     auto renderer = std::make_shared<dg::GLRenderer>();
     if (!renderer->ok()) return 1;
     dg::Graphics::SetBackend(renderer);
+    // Developer panels (OnGUI) in development builds only.
+    std::shared_ptr<dg::GLDevGui> panels;
+    if (dg::Build::IsDevelopment()) {
+        panels = std::make_shared<dg::GLDevGui>();
+        if (panels->ok()) dg::DevGui::SetRenderer(panels);
+    }
     // A screenshot run steps by the fixed frame time (--dt), so that the same run gives the same picture.
     bool fixedSteps = o.screenshotFrame >= 0;
     int rc = 0;
@@ -105,6 +118,8 @@ int RunWindowed(const app::Options& o) {
         if (o.frames >= 0 && frame >= o.frames) break;
     }
     // GL objects go while the context still exists.
+    dg::DevGui::SetRenderer(nullptr);
+    panels.reset();
     dg::Graphics::SetBackend(nullptr);
     renderer.reset();
     return rc;

@@ -128,7 +128,10 @@ void FastColliderNode::RefillLive(const dg::Transform& bone) const {
     ComputeWorld(live_.a, live_.b, live_.r);
     live_.center = (live_.a + live_.b) * 0.5f;
     live_.bound = AxisBound(live_.center, 0.5f * Vector3::Distance(live_.a, live_.b));
-    live_.bone = transform;
+    // Counted handles are copied only when the bone changed: a crowd's first shot after a move refills every
+    // capsule, and the count's atomic steps would cost it as much as the test.
+    if (live_.bone.block() != transform.block() || live_.bone.rawUnchecked() != transform.rawUnchecked())
+        live_.bone = transform;
     live_.version = bone.changeVersion();
     live_.firstPt = firstPt;
     live_.lastPt = lastPt;

@@ -14,6 +14,7 @@
 #include "engine/util/Numbers.h"
 #include "engine/util/Random.h"
 #include "foundation/Ease.h"
+#include "foundation/config/ConfigLoader.h"
 #include "foundation/config/ConfigZombie.h"
 #include "game/KelSystem.h"
 #include "battle/MapBattleLinks.h"
@@ -559,10 +560,9 @@ bool MapZombieGenerator::zombieInterval(float elapsed, AttackingLocation& attack
 }
 
 float MapZombieGenerator::caclWeight(float density, std::int32_t zombieId, float gateDuration) {
-    if (!configZombie_) {
-        configZombie_ = std::make_shared<ConfigZombie>();
-        configZombie_->LoadFromAssetPath("Config/Zombie/ConfigZombieVR");
-    }
+    // Through the guarded loader: a zombie table that does not load is one error line and weighs nothing, never an
+    // exception out of the timetable build.
+    VorFramework::ConfigLoader::LoadDataConfig(configZombie_, {"Config/Zombie/ConfigZombieVR"});
     auto record = configZombie_->GetZombieRecord(zombieId);
     const float hp = record ? static_cast<float>(record->totalHP) : 0.f;
     const float damage = record ? static_cast<float>(record->damage) : 0.f;

@@ -1,6 +1,8 @@
 #include "foundation/BoxLogs.h"
 
 #include "engine/core/Registry.h"
+#include "engine/devgui/DevGui.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Clock.h"
 #include "foundation/dev/DevelopmentOnly.h"
 
@@ -44,7 +46,18 @@ void BoxLogs::OnDestroy() {
     logToken_ = 0;
 }
 
-void BoxLogs::OnGUI() {}
+void BoxLogs::OnGUI() {
+    if (!dg::DevGui::active()) return; // headless or a release build: nothing to lay out
+    const auto width = static_cast<float>(dg::Screen::width());
+    const auto height = static_cast<float>(dg::Screen::height());
+    if (dg::DevGui::Button(dg::Rect(width - 250.f, 5.f, 250.f, 100.f), ButtonLabel())) ToggleLogBoard();
+    dg::DevGui::Label(dg::Rect(10.f, 5.f, 300.f, 20.f), SystemTimeLabel());
+    if (!isShowLogBoard) return;
+    // The console under the time label; its content is as tall as the text.
+    scrollPosition = dg::DevGui::BeginScrollView(dg::Rect(0.f, 30.f, width / 2.f, height - 30.f), scrollPosition, dg::Rect());
+    dg::DevGui::Label(dg::Rect(4.f, 0.f, width / 2.f - 24.f, 0.f), strConsoleLogs());
+    dg::DevGui::EndScrollView();
+}
 
 void BoxLogs::HandleLog(std::string_view logString, std::string_view stackTrace, dg::LogType type) {
     if (type == dg::LogType::Warning) return;

@@ -2,9 +2,8 @@
 // The on-screen console for testers: the engine's log lines, newest first, over the game. Development builds
 // only. Log lines may arrive from worker threads, so the text lives behind a lock in a state block that the log
 // callback shares; a line that arrives while the component is being destroyed never touches freed memory.
-//
-// The immediate-mode GUI is not in the engine yet: OnGUI draws nothing, and the button and labels it will draw
-// are offered as plain functions so their behaviour can be tested.
+// Drawn through the engine's developer panels (DevGui); the button and labels are also plain functions so their
+// behaviour can be tested without a display.
 #include <cstddef>
 #include <memory>
 #include <mutex>

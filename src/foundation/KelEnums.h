@@ -307,6 +307,7 @@ enum class AchievementType : std::int32_t {
     KillZBSeriesNoReload = 16,
     WinBattle0amTo1am = 17,
     BehitCount = 18,
+    UpgradeGunID = 19,
     ReachRank = 20,
     HeadShotXXXIn1Battle = 21,
     CollectXXXArm = 22,

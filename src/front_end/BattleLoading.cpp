@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "battle/Gameplay.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/CDebug.h"
 #include "foundation/DeviceInfo.h"
+#include "foundation/config/ConfigManager.h"
 #include "front_end/LoadingManager.h"
 #include "game/KelSystem.h"
 #include "game/ShellLinks.h"
@@ -72,9 +74,29 @@ void BattleLoading::Discard() {
 }
 
 void BattleLoading::Update(std::int32_t step) {
-    CommonStep(step);
-    SceneStep(step);
+    if (step == kCheckStep && !gaveUp_) gaveUp_ = !BattleCanRun(scene_);
+    if (!gaveUp_) {
+        CommonStep(step);
+        SceneStep(step);
+    }
     set_currentStep(step);
+}
+
+bool BattleLoading::BattleCanRun(SceneID scene) {
+    std::vector<std::string> lacks;
+    KelSystem* system = KelSystem::instance.get();
+    // The controller makes the player when it wakes; without a controller the player is not asked after.
+    if (!Gameplay::Find()) lacks.emplace_back("no Gameplay controller");
+    else if (system && !system->player) lacks.emplace_back("no player (Prefab/Player/Player made none)");
+    const auto& zombies = ConfigManager::instance().configZombie;
+    if (!zombies || !zombies->isLoaded()) lacks.emplace_back("no zombie table (ConfigZombie did not load)");
+    if (lacks.empty()) return true;
+    std::string why = lacks.front();
+    for (std::size_t i = 1; i < lacks.size(); ++i) why += ", " + lacks[i];
+    dg::Debug::LogError("Battle scene " + std::to_string(static_cast<int>(scene)) + " cannot run: " + why +
+                        "; back to the map");
+    if (system) system->SwitchState(GameState::GAME_STATE_LOADING_MAP);
+    return false;
 }
 
 void BattleLoading::CommonStep(std::int32_t step) {
@@ -166,6 +188,7 @@ void BattleLoading::SceneStep(std::int32_t step) {
 }
 
 void BattleLoading::OnLoadedBattle() {
+    if (gaveUp_) return;
     CDebug::Log("OnLoadedBattle");
     KelSystem* system = KelSystem::instance.get();
     if (!system) return;

@@ -27,13 +27,22 @@ public:
     bool isBattleLoading() const override { return true; }
     void Discard() override;
 
-    // The end of the load: the game resumes, the battle is on and not over.
+    // The end of the load: the game resumes, the battle is on and not over (unless the load gave up).
     void OnLoadedBattle();
+    // The load found at kCheckStep that its battle cannot run; it does nothing more.
+    bool gaveUp() const { return gaveUp_; }
+    // Whether the battle scene just loaded can run; when not, logs the one error line naming what it lacks and
+    // asks the game machine for the map. The developer start asks it too.
+    static bool BattleCanRun(SceneID scene);
 
     // The scene this loader loads at kSceneLoadStep.
     SceneID scene() const { return scene_; }
 
     static constexpr std::int32_t kSceneLoadStep = 50;
+    // Right after the scene load, the loader checks that the battle can run: the scene has its controller, the
+    // controller made the player, and the zombie table loaded. A battle without one of them would start and never
+    // end, so the loader gives up there with one error line and the game goes back to the map.
+    static constexpr std::int32_t kCheckStep = kSceneLoadStep + 1;
     static constexpr std::int32_t kLastStep = 99;
     // The colour a slow device's scene is lit with once its directional light is off.
     static constexpr float kLowPerformanceAmbient = 0.68f;
@@ -59,6 +68,7 @@ private:
     CallbackList::Token loadedToken_ = 0;
     bool reportedNoController_ = false;
     bool reportedNoPool_ = false;
+    bool gaveUp_ = false;
 };
 
 } // namespace KelProject

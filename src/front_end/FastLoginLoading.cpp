@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "foundation/config/ConfigManager.h"
+#include "front_end/BattleLoading.h"
 #include "game/FastLogin.h"
 #include "game/KelSystem.h"
 #include "game/ShellLinks.h"
@@ -30,6 +31,7 @@ SceneID FastLoginScene() {
 
 void FastLoginLoading::Update(std::int32_t step) {
     Loading::Update(step);
+    if (gaveUp_) return;
     KelSystem* system = KelSystem::instance.get();
     switch (step) {
     case 2: ConfigManager::instance().Init(); break;
@@ -54,7 +56,13 @@ void FastLoginLoading::Update(std::int32_t step) {
     case 40: ZombieModelData::InitMaterial(); break;
     case 89: ShellLinks::Call(ShellLinks::initWallGroup); break;
     case 90: dg::SceneManager::LoadScene(static_cast<int>(FastLoginScene())); break;
-    case 91: CrawlRouteManager::Init(); break;
+    case 91:
+        if (!BattleLoading::BattleCanRun(FastLoginScene())) {
+            gaveUp_ = true;
+            break;
+        }
+        CrawlRouteManager::Init();
+        break;
     case 92: FlyRouteManager::Init(); break;
     case 96: ZombiePartModelData::InitPoliceman(); break;
     case 97: ZombiePartModelData::InitHomeless(); break;

@@ -2,6 +2,7 @@
 // small queries battle and map views ask.
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 #include "battle/GunController.h"
@@ -10,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/util/Numbers.h"
 #include "engine/util/Random.h"
 #include "front_end/LocalizationManager.h"
 #include "game/KelSystem.h"
@@ -202,10 +204,11 @@ void KelSystem::CheckUpdateTimePlayingGame() {
     double now = dg::Time::realtimeSinceStartupAsDouble();
     double elapsed = now - realTimeStartPlayingGame;
     if (elapsed < 60.0) return;
-    // Minutes rounded with halves to even, as the counter has always rounded them.
+    // Minutes rounded with halves to even, as the counter has always rounded them. The clock is the sum of every
+    // frame time so far, so neither it nor the minutes are trusted to fit: both conversions saturate.
     double minutes = std::nearbyint(elapsed / 60.0);
-    playingTimeInMin = std::min<std::int64_t>(playingTimeInMin + static_cast<std::int64_t>(minutes), INT64_MAX / 2);
-    realTimeStartPlayingGame = static_cast<float>(now);
+    playingTimeInMin = std::min<std::int64_t>(dg::SatAdd(playingTimeInMin, dg::FloatToInt64Trunc(minutes)), INT64_MAX / 2);
+    realTimeStartPlayingGame = static_cast<float>(std::min(now, static_cast<double>(FLT_MAX)));
 }
 
 } // namespace KelProject

@@ -8,11 +8,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/devgui/DevGui.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Build.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Clock.h"
 #include "foundation/BoxLogs.h"
 #include "foundation/CDebug.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingDevGui.h"
 
 namespace {
 
@@ -124,6 +128,28 @@ TEST_F(LoggingTest, TheButtonAndTheClockLabel) {
                                                    dg::TimeSpan::FromHours(2));
     dg::Clock::SetCurrent(clock);
     EXPECT_EQ(BoxLogs::SystemTimeLabel(), "SystemTime: 3:07:09 PM");
+}
+
+TEST_F(LoggingTest, TheTopRightButtonOpensTheConsoleOnScreen) {
+    dg::Build::SetDevelopmentForTests(true);
+    auto panels = std::make_shared<testing_support::RecordingDevGui>();
+    dg::DevGui::SetRenderer(panels);
+    auto* console = dg::GameObject::Create("console")->AddComponent<BoxLogs>();
+    for (int i = 0; i < 200; ++i) console->ManualPushLog("line " + std::to_string(i));
+    // A click in the middle of the 250 x 100 button at the top right (the pointer's y runs up).
+    const float x = static_cast<float>(dg::Screen::width()) - 125.f;
+    const float y = static_cast<float>(dg::Screen::height()) - 1.f - 55.f;
+    dg::Input::QueueMouseMove(dg::Vector2(x, y));
+    dg::Engine::Step();
+    const int closed = panels->vertices;
+    dg::Input::QueueMouseButton(0, true);
+    dg::Engine::Step();
+    dg::Input::QueueMouseButton(0, false);
+    dg::Engine::Step();
+    EXPECT_TRUE(console->isShowLogBoard);
+    dg::Engine::Step();
+    EXPECT_GT(panels->vertices, closed + 1000); // two hundred lines of text now drawn
+    dg::DevGui::SetRenderer(nullptr);
 }
 
 TEST_F(LoggingTest, TheConsoleRemovesItselfOutsideDevelopmentBuilds) {

@@ -62,6 +62,7 @@ protected:
             bool battle = i >= static_cast<int>(SceneID::Hospital);
             scenes.Write(std::string("Scenes/") + kSceneNames[i] + ".json", battle ? kBattleScene : "{\"objects\": []}");
         }
+        ProvideBattleNeeds(scenes);
         dg::Resources::SetAssetRoot(scenes.path());
         dg::SceneManager::ReloadBuildList();
         Settle(GameState::GAME_STATE_MAP);
@@ -345,8 +346,10 @@ TEST_F(BattleLoadingTest, TheBattleStartsOnceTheLoadHasEnded) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(BattleLoadingTest, ASceneWithoutControllerOrPoolStillLoads) {
-    scenes.Write("Scenes/RailRoad.json", "{\"objects\": [{\"name\": \"Directional light\"}]}");
+TEST_F(BattleLoadingTest, ASceneWithoutItsPoolStillLoadsItsBattle) {
+    system->gameCurState = system->gameNextState = GameState::GAME_STATE_LOADING_SENCE;
+    scenes.Write("Scenes/RailRoad.json", R"({"objects": [{"name": "Directional light"},
+        {"name": "Gameplay", "components": [{"type": "Gameplay"}]}]})");
     system->zombilePool = nullptr;
     loader().LoadToScene(SceneID::RailRoad);
     int frames = 0;
@@ -357,10 +360,49 @@ TEST_F(BattleLoadingTest, ASceneWithoutControllerOrPoolStillLoads) {
         return std::count_if(log.lines().begin(), log.lines().end(),
                              [what](const std::string& l) { return l.find(what) != std::string::npos; });
     };
-    EXPECT_EQ(errors("no Gameplay controller"), 1) << "steps 60, 61, the model steps and 91 log it once";
     EXPECT_EQ(errors("no System/ZombiePoolManager"), 1) << "steps 71 and 90 log it once";
-    EXPECT_TRUE(ZombieModelData::IsPrepared(ZombieModel::Dog)) << "an endless battle prepares its common kinds";
-    EXPECT_FALSE(ZombieModelData::IsPrepared(ZombieModel::Troll)) << "no timetable to ask";
+    EXPECT_EQ(errors("cannot run"), 0);
+}
+
+// A battle that would start and never end goes back to the map instead, with one error line naming what it lacks.
+TEST_F(BattleLoadingTest, ABattleThatCannotRunGoesBackToTheMap) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a scene without its controller",
+         [&] { scenes.Write("Scenes/Hospital.json", R"({"objects": [{"name": "Directional light"}]})"); },
+         "Battle scene 3 cannot run: no Gameplay controller; back to the map"},
+        {"an unreadable player template", [&] { scenes.Write("Prefab/Player/Player.json", "{\"name\": "); },
+         "Battle scene 3 cannot run: no player (Prefab/Player/Player made none); back to the map"},
+        {"a zombie table that failed to load",
+         [] { KelProject::ConfigManager::instance().configZombie = std::make_shared<KelProject::ConfigZombie>(); },
+         "Battle scene 3 cannot run: no zombie table (ConfigZombie did not load); back to the map"},
+        {"a scene file that is missing", [&] { std::filesystem::remove(scenes.path() / "Scenes/Hospital.json"); },
+         "Battle scene 3 cannot run: no Gameplay controller; back to the map"},
+    };
+    for (const Case& c : cases) {
+        ProvideBattleNeeds(scenes);
+        scenes.Write("Scenes/Hospital.json", kBattleScene);
+        dg::Template::ClearCache();
+        dg::SceneManager::LoadSceneImmediate(static_cast<int>(SceneID::Map));
+        c.breakIt();
+        log.Clear();
+        bus.entries.clear();
+        system->gameCurState = system->gameNextState = GameState::GAME_STATE_LOADING_SENCE;
+        loader().LoadToScene(SceneID::Hospital);
+        EXPECT_GT(StepUntil(GameState::GAME_STATE_MAP, 400), 0) << c.name;
+        EXPECT_TRUE(bus.Kinds("state 8").empty()) << c.name << ": never in the battle state";
+        EXPECT_FALSE(system->isGameStarted) << c.name;
+        EXPECT_EQ(dg::SceneManager::GetActiveScene().buildIndex, static_cast<int>(SceneID::Map)) << c.name;
+        std::vector<std::string> errors;
+        for (const std::string& l : log.lines())
+            if (l.find("Battle scene") != std::string::npos) errors.push_back(l);
+        ASSERT_EQ(errors.size(), 1u) << c.name << ": " << (errors.empty() ? "" : errors.back());
+        EXPECT_EQ(errors[0], c.says) << c.name;
+    }
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 using KelProject::LoadingManager;
 using KelProject::ProgressableStatus;
 
-// The eleven scenes of the build list, all empty, in a scratch asset folder.
+// The eleven scenes of the build list in a scratch asset folder: empty, but for the battle scenes' controllers.
 class LoadingTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -24,9 +24,13 @@ protected:
         std::string list = "{\"scenes\": [\"Logo\", \"Splash\", \"Map\", \"Hospital\", \"Bridge\", \"Prison\", "
                            "\"Subway_Station\", \"City_Corner\", \"RailRoad\", \"Slum\", \"Biolab\"]}";
         scenes.Write("Scenes/build.json", list);
-        for (const char* name : {"Logo", "Splash", "Map", "Hospital", "Bridge", "Prison", "Subway_Station",
-                                 "City_Corner", "RailRoad", "Slum", "Biolab"})
+        for (const char* name : {"Logo", "Splash", "Map"})
             scenes.Write(std::string("Scenes/") + name + ".json", "{\"objects\": []}");
+        for (const char* name : {"Hospital", "Bridge", "Prison", "Subway_Station", "City_Corner", "RailRoad", "Slum",
+                                 "Biolab"})
+            scenes.Write(std::string("Scenes/") + name + ".json",
+                         R"({"objects": [{"name": "Gameplay", "components": [{"type": "Gameplay"}]}]})");
+        ProvideBattleNeeds(scenes);
         dg::Resources::SetAssetRoot(scenes.path());
         dg::SceneManager::ReloadBuildList();
         Settle(GameState::GAME_STATE_MAP);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ZombieFixture.h"
+#include "foundation/config/ConfigManager.h"
+#include "foundation/config/ConfigZombie.h"
 
 namespace {
 
@@ -84,6 +86,22 @@ TEST_F(ZombieLifeTest, InitTakesHitPointsArmourAndBodyFromTheTraveller) {
         }
         pool->Return(*z);
     }
+}
+
+// A zombie table that failed to load stays in the catalogue as a table that never loaded: a zombie still sets up
+// from its traveller (no armour from the table), it does not raise out of the spawn.
+TEST_F(ZombieLifeTest, InitGoesOnWhenTheZombieTableFailedToLoad) {
+    auto& catalogue = KelProject::ConfigManager::instance();
+    auto shipped = catalogue.configZombie;
+    catalogue.configZombie = std::make_shared<KelProject::ConfigZombie>(); // as the guarded loader leaves a failure
+    ZombieBase* z = nullptr;
+    EXPECT_NO_THROW(z = Spawn(ZombieModel::Homeless, 80));
+    catalogue.configZombie = shipped;
+    ASSERT_NE(z, nullptr);
+    EXPECT_TRUE(z->IsInitialized());
+    EXPECT_EQ(z->totalHP, 80);
+    EXPECT_EQ(z->armor, 0);
+    EXPECT_FALSE(log.Contains("Index not found"));
 }
 
 TEST_F(ZombieLifeTest, AHatOrShieldNotWornIsNoBodyShape) {

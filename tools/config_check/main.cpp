@@ -2,16 +2,40 @@
 // tables agree with each other. Exits non-zero on any load error or disagreement, so a broken table never lands.
 //
 //     config_check [asset root, default "assets"]
+//
+// `--help` prints the usage; so does a folder that is not an asset root (no Config folder in it), on the error
+// stream with exit code 2, rather than a report of every table failing to load.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "foundation/config/ConfigManager.h"
 #include "DataChecks.h"
 
+namespace {
+constexpr const char* kUsage =
+    "usage: config_check [ASSET_ROOT]\n"
+    "Loads every configuration table under ASSET_ROOT (default \"assets\"), prints one line per table and checks\n"
+    "that the tables agree; exits 1 on any load error or disagreement.\n";
+} // namespace
+
 int main(int argc, char** argv) {
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const std::string root = argc > 1 ? argv[1] : "assets";
+    std::error_code ec;
+    if (argc > 2 || !std::filesystem::is_directory(std::filesystem::path(root) / "Config", ec)) {
+        std::fprintf(stderr, "config_check: %s\n", argc > 2 ? "one asset root at most"
+                                                            : (root + " is not an asset root (no Config folder)").c_str());
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     dg::Resources::SetAssetRoot(root);
     // Development builds list some tables line by line in the plain log; the report only needs the failures.
     dg::Debug::SetMinimumType(dg::LogType::Warning);

@@ -29,8 +29,13 @@ public:
     // Runs one frame with the headless frame time.
     static void Step();
     static void Step(int frames);
-    // Runs one frame with a measured real frame time (clamped to the maximum delta).
+    // Runs one frame with a measured real frame time: the game's clocks advance by it clamped to the maximum
+    // delta, realtimeSinceStartup by the wall clock (SetRealtimeClock) or else by the whole measured time.
     static void RunFrame(float realDeltaSeconds);
+    // The wall clock RunFrame reads realtimeSinceStartup from (seconds since start; the window sets the display
+    // counter); null: the sum of the measured frame times. Headless Step() never reads it, so it stays
+    // deterministic.
+    static void SetRealtimeClock(std::function<double()> secondsSinceStart);
     // Destroys every object (kept ones too), clears routines, invokes and scenes, resets time. Used by tests
     // and by the game's reset.
     static void Reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -385,7 +386,23 @@ void World::ResumeRoutines() {
     ResumeList(nextFrame, [frame](const Waiting& w) { return w.frame < frame; });
     ResumeList(gameTime, [frame, t](const Waiting& w) { return w.frame < frame && t >= w.until - 1e-9; });
     ResumeList(realTime, [frame, rt](const Waiting& w) { return w.frame < frame && rt >= w.until - 1e-9; });
-    ResumeList(until, [frame](const Waiting& w) { return w.frame < frame && w.predicate(); });
+    ResumeList(until, [this, frame](const Waiting& w) { return w.frame < frame && PredicateHolds(w); });
+}
+
+bool World::PredicateHolds(const Waiting& w) {
+    // The predicate is game code run outside the routine's own body, so the promise cannot catch what it throws:
+    // caught here, it ends its routine like an exception inside one, and the frame goes on.
+    bool holds = false, threw = true;
+    Component* owner = w.state->owner.get();
+    GuardedCall(owner, "WaitUntil", [&] {
+        holds = w.predicate();
+        threw = false;
+    });
+    if (threw) {
+        w.state->stopped = true;
+        w.state->DestroyFrame();
+    }
+    return holds && !threw;
 }
 
 void World::StopRoutinesOf(Component* c) {
@@ -457,7 +474,7 @@ void ForEachLive(std::vector<Component*>& list, const char* hook, F&& call) {
 }
 } // namespace
 
-void World::Frame(float unscaledDelta) {
+void World::Frame(float unscaledDelta, std::optional<double> realtimeNow) {
     // 1. input
     RunSystems(Phase::Input);
 
@@ -467,7 +484,9 @@ void World::Frame(float unscaledDelta) {
     Time::unscaledDeltaTime_ = unscaledDelta;
     Time::deltaTime_ = unscaledDelta * Time::timeScale_;
     Time::unscaledTime_ += unscaledDelta;
-    Time::realtime_ += unscaledDelta;
+    // Real time never runs backwards, even when a wall clock is coarse or was replaced.
+    Time::realtime_ = realtimeNow && std::isfinite(*realtimeNow) ? std::max(Time::realtime_, *realtimeNow)
+                                                                 : Time::realtime_ + unscaledDelta;
     Time::time_ += Time::deltaTime_;
 
     // 3. pending starts, in creation order, for components that were waiting before this frame began
@@ -567,9 +586,18 @@ void World::Reset() {
 
 void Engine::SetFrameTime(float seconds) { World::Get().frameTime = seconds > 0.f && std::isfinite(seconds) ? seconds : 0.02f; }
 float Engine::FrameTime() { return World::Get().frameTime; }
-void Engine::Step() { World::Get().Frame(World::Get().frameTime); }
+void Engine::Step() { World::Get().Frame(World::Get().frameTime, std::nullopt); }
 void Engine::Step(int frames) { for (int i = 0; i < frames; ++i) Step(); }
-void Engine::RunFrame(float real) { World::Get().Frame(std::min(real, Time::maximumDeltaTime())); }
+void Engine::RunFrame(float real) {
+    // Only the game's clocks are clamped: real time is the wall clock when one is set, else every second measured.
+    World& w = World::Get();
+    double realDelta = std::isfinite(real) && real > 0.f ? real : 0.0;
+    double now = w.realtimeClock ? w.realtimeClock() : Time::realtimeSinceStartupAsDouble() + realDelta;
+    w.Frame(std::min(real, Time::maximumDeltaTime()), now);
+}
+void Engine::SetRealtimeClock(std::function<double()> secondsSinceStart) {
+    World::Get().realtimeClock = std::move(secondsSinceStart);
+}
 void Engine::Reset() { World::Get().Reset(); }
 
 int Engine::AddSystem(Phase phase, std::function<void()> fn, int order) {

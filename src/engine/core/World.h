@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ public:
                   std::function<bool()> pred);
     void Resume(const Waiting& w);
     void ResumeRoutines();
+    bool PredicateHolds(const Waiting& w); // a WaitUntil/WaitWhile predicate; one that throws ends its routine
     void ResumeList(std::vector<Waiting>& list, const std::function<bool(const Waiting&)>& ready);
     void RunInvokes();
     void StopRoutinesOf(Component* c);
@@ -105,7 +107,9 @@ public:
     bool quitRequested = false;
     std::function<void()> endOfFrameSceneHook; // the scene manager applies loads here
     void RunSystems(Phase p);
-    void Frame(float unscaledDelta);
+    // realtimeNow: realtimeSinceStartup for this frame (a windowed frame); none: it advances by unscaledDelta.
+    void Frame(float unscaledDelta, std::optional<double> realtimeNow);
+    std::function<double()> realtimeClock; // Engine::SetRealtimeClock; kept across resets
     void Reset();
 };
 

@@ -210,7 +210,7 @@ struct GLRenderer::Impl {
         glDeleteBuffers(1, &m.ibo);
     }
 
-    void Collect(const ViewPlan& view, const std::vector<DrawItem>& items) {
+    void Collect(const ViewPlan& view, const DrawSequence& items) {
         for (const DrawItem& d : items) {
             const Texture2D* tex = TextureOf(d);
             if (d.mesh && d.mesh->vertexCount() <= kMergeVertices) {

@@ -169,19 +169,13 @@ void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
     SetVertexLayout();
 }
 
-Program BuildProgram(const Variant& v) {
-    std::string head = "#version 330 core\n";
-    if (v.lit) head += "#define LIT\n";
-    if (v.cutout) head += "#define CUTOUT\n";
-    if (v.dissolve) head += "#define DISSOLVE\n";
-    if (v.textured) head += "#define TEXTURED\n";
-    Program p;
-    GLuint vs = Compile(GL_VERTEX_SHADER, head + kVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + kFragment);
+GLuint LinkProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
-        return p;
+        return 0;
     }
     GLuint id = glCreateProgram();
     glAttachShader(id, vs);
@@ -196,8 +190,20 @@ Program BuildProgram(const Variant& v) {
         glGetProgramInfoLog(id, sizeof log, nullptr, log);
         Debug::LogError(std::string("GL program did not link: ") + log);
         glDeleteProgram(id);
-        return p;
+        return 0;
     }
+    return id;
+}
+
+Program BuildProgram(const Variant& v) {
+    std::string head = "#version 330 core\n";
+    if (v.lit) head += "#define LIT\n";
+    if (v.cutout) head += "#define CUTOUT\n";
+    if (v.dissolve) head += "#define DISSOLVE\n";
+    if (v.textured) head += "#define TEXTURED\n";
+    Program p;
+    const GLuint id = LinkProgram(head + kVertex, head + kFragment);
+    if (!id) return p;
     p.id = id;
     p.view = glGetUniformLocation(id, "uView");
     p.proj = glGetUniformLocation(id, "uProj");

@@ -42,6 +42,8 @@ struct Program {
           lightColor = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
 };
 
+// Compiles and links a vertex and a fragment shader; 0 (with an error line) when the driver refuses them.
+GLuint LinkProgram(const std::string& vertexSource, const std::string& fragmentSource);
 // Compiles and links a variant; id 0 (with an error line) when the driver refuses it.
 Program BuildProgram(const Variant& v);
 

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
+#include "engine/time/Time.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -88,6 +89,14 @@ bool Window::Open(const std::string& title, int width, int height) {
     Debug::Log("Window " + std::to_string(width_) + "x" + std::to_string(height_) + " on " +
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     lastTicks_ = SDL_GetPerformanceCounter();
+    // Real-time waits and timers read the display's counter, so that time clamped out of a long frame, or spent
+    // minimised, still counts as the wall time it was.
+    const double base = Time::realtimeSinceStartupAsDouble();
+    const unsigned long long start = lastTicks_;
+    Engine::SetRealtimeClock([base, start] {
+        return base + static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+    });
     return true;
 }
 
@@ -98,7 +107,10 @@ void Window::Close() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     context_ = window_ = nullptr;
-    if (wasOpen) SDL_Quit();
+    if (wasOpen) {
+        Engine::SetRealtimeClock(nullptr);
+        SDL_Quit();
+    }
 }
 
 void Window::UpdateSize() {

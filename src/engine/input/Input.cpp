@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -187,6 +187,11 @@ const int g_inputSystem [[maybe_unused]] = Engine::AddSystem(Phase::Input, [] {
 });
 const int g_inputReset [[maybe_unused]] = Engine::AddSystem(Phase::Reset, [] { Input::Reset(); });
 
+// The limits of a script: its size, the frames it can name and the pixels it can point at.
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+constexpr std::uint64_t kMaxScriptFrame = std::uint64_t{1} << 40;
+constexpr double kMaxScriptPixel = 1e6;
+
 bool ParseScript(const nlohmann::json& j, const std::string& name, std::vector<ScriptEvent>& out) {
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array()) {
         Debug::LogError("Input script " + name + ": expected {\"events\": [...]}");
@@ -196,8 +201,10 @@ bool ParseScript(const nlohmann::json& j, const std::string& name, std::vector<S
     std::size_t index = 0;
     for (const auto& e : j["events"]) {
         std::string where = "Input script " + name + ": event " + std::to_string(index++);
-        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<std::int64_t>() < 0) {
-            Debug::LogError(where + " needs a frame number");
+        // Unsigned first: a frame past the int64 range must not wrap into a small one.
+        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<std::int64_t>() < 0 ||
+            e["frame"].get<std::uint64_t>() > kMaxScriptFrame) {
+            Debug::LogError(where + " needs a frame number from 0 to " + std::to_string(kMaxScriptFrame));
             return false;
         }
         std::int64_t frame = base + e["frame"].get<std::int64_t>();
@@ -215,8 +222,13 @@ bool ParseScript(const nlohmann::json& j, const std::string& name, std::vector<S
         };
         if (e.contains("mouse")) {
             const auto& m = e["mouse"];
-            if (!m.is_array() || m.size() != 2 || !m[0].is_number() || !m[1].is_number()) {
-                Debug::LogError(where + ": \"mouse\" must be [x, y]");
+            // A double beyond the float range has no float to become; no screen is a million pixels wide.
+            auto onScreen = [](const nlohmann::json& c) {
+                return c.is_number() && std::fabs(c.get<double>()) <= kMaxScriptPixel;
+            };
+            if (!m.is_array() || m.size() != 2 || !onScreen(m[0]) || !onScreen(m[1])) {
+                Debug::LogError(where + ": \"mouse\" must be [x, y], each within " +
+                                std::to_string(static_cast<int>(kMaxScriptPixel)) + " pixels of the origin");
                 return false;
             }
             out.push_back({frame, Event{Event::Move, 0, false, Vector2(m[0].get<float>(), m[1].get<float>())}});
@@ -307,9 +319,22 @@ bool InputScript::Load(const std::string& file) {
         Debug::LogError("Input script " + file + " cannot be read");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadJson(ss.str(), file);
+    // Read in pieces up to the cap: a device or a pipe has no size to check first, and /dev/zero never ends.
+    std::string text;
+    char piece[64 * 1024];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            Debug::LogError("Input script " + file + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                            " MiB; refused");
+            return false;
+        }
+    }
+    if (in.bad()) {
+        Debug::LogError("Input script " + file + " cannot be read");
+        return false;
+    }
+    return LoadJson(text, file);
 }
 
 bool InputScript::LoadJson(const std::string& text, const std::string& name) {

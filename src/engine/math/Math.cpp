@@ -79,10 +79,21 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    // Applied z, then x, then y: q = qy * qx * qz.
-    Quaternion qx = AngleAxis(xDeg, Vector3::right());
-    Quaternion qy = AngleAxis(yDeg, Vector3::up());
-    Quaternion qz = AngleAxis(zDeg, Vector3::forward());
+    // Applied z, then x, then y: q = qy * qx * qz. Each factor is AngleAxis about a unit axis written out
+    // (the same values to the bit, without normalising axes that are unit already): tweened and animated
+    // rotations call this thousands of times a frame.
+    auto turn = [](float deg, float& s, float& c) {
+        const float half = deg * Mathf::Deg2Rad * 0.5f;
+        s = std::sin(half);
+        c = std::cos(half);
+    };
+    float sx, cx, sy, cy, sz, cz;
+    turn(xDeg, sx, cx);
+    turn(yDeg, sy, cy);
+    turn(zDeg, sz, cz);
+    const Quaternion qx{sx, 0.f, 0.f, cx};
+    const Quaternion qy{0.f, sy, 0.f, cy};
+    const Quaternion qz{0.f, 0.f, sz, cz};
     return qy * qx * qz;
 }
 

@@ -49,7 +49,14 @@ private:
 class BroadphaseFilter final : public btOverlapFilterCallback {
 public:
     explicit BroadphaseFilter(PhysicsWorld* w) : world_(w) {}
+    // The layer matrix decides here, before a pair exists: colliders that may never touch (one zombie's hit
+    // shapes against another's) cost the step nothing. A change of layer or matrix files the objects again
+    // (PhysicsWorld::RefilePairs), so that pairs the change allows are found.
+    // The layers are read from the proxies (PhysicsWorld::FilterOf): a crowd's ignored pairs are turned away
+    // without reaching the objects.
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(static_cast<std::uint32_t>(p0->m_collisionFilterGroup) & static_cast<std::uint32_t>(p1->m_collisionFilterMask)))
+            return false;
         return world_->MayPair(OwnerOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
                                OwnerOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
     }
@@ -133,7 +140,12 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), this);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moving collider's box is stretched ahead by half its size, so that a walking zombie files its box again
+    // every few dozen frames rather than every few, each time meeting every box of the crowd around it. Only the
+    // broad phase's candidates change; the contacts are the narrow phase's.
+    broadphase->setVelocityPrediction(0.5f);
+    broadphase_ = std::move(broadphase);
     filter_ = std::make_unique<BroadphaseFilter>(this);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), this);
@@ -191,13 +203,25 @@ bool PhysicsWorld::MayPair(const Owner* a, const Owner* b) const {
     return true;
 }
 
+namespace {
+std::uint32_t LayersOf(const Owner* o) {
+    if (const ColliderEntry* c = AsCollider(o)) return 1u << c->layer;
+    if (const BodyEntry* b = AsBody(o)) return b->layers;
+    return 0u;
+}
+} // namespace
+
 bool PhysicsWorld::LayersAllow(const Owner* a, const Owner* b) const {
-    auto layersOf = [](const Owner* o) -> std::uint32_t {
-        if (const ColliderEntry* c = AsCollider(o)) return 1u << c->layer;
-        if (const BodyEntry* b = AsBody(o)) return b->layers;
-        return 0u;
-    };
-    return PhysicsSettings::Get().MasksCollide(layersOf(a), layersOf(b));
+    return PhysicsSettings::Get().MasksCollide(LayersOf(a), LayersOf(b));
+}
+
+PhysicsWorld::Filter PhysicsWorld::FilterOf(const btCollisionObject& o) const {
+    const std::uint32_t layers = LayersOf(OwnerOf(&o));
+    const PhysicsSettings& settings = PhysicsSettings::Get();
+    std::uint32_t meets = 0;
+    for (std::uint32_t rest = layers; rest; rest &= rest - 1) meets |= settings.collides[__builtin_ctz(rest)];
+    // Bullet keeps the two masks as ints: the bits are carried over as they are.
+    return {static_cast<int>(layers), static_cast<int>(meets)};
 }
 
 // ---- registration ------------------------------------------------------------------------------------------
@@ -414,7 +438,8 @@ void PhysicsWorld::UpdateBulletCollider(ColliderEntry& e) {
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
         e.object->setWorldTransform(ShapePose(e.shape));
-        dynamics_->addCollisionObject(e.object.get(), 1, -1);
+        Filter f = FilterOf(*e.object);
+        dynamics_->addCollisionObject(e.object.get(), f.group, f.mask);
     } else {
         e.object->setWorldTransform(ShapePose(e.shape));
         dynamics_->updateSingleAabb(e.object.get());
@@ -450,7 +475,8 @@ void PhysicsWorld::ResolveAttachments() {
             // The same-body rule changed for its own object: file it again so pairs are re-filtered.
             if (e.object) {
                 dynamics_->removeCollisionObject(e.object.get());
-                dynamics_->addCollisionObject(e.object.get(), 1, -1);
+                Filter f = FilterOf(*e.object);
+                dynamics_->addCollisionObject(e.object.get(), f.group, f.mask);
             }
         }
     }
@@ -594,7 +620,8 @@ void PhysicsWorld::ApplySettings(BodyEntry& b) {
 
 void PhysicsWorld::AddBodyToWorld(BodyEntry& b) {
     if (b.inWorld) return;
-    dynamics_->addRigidBody(b.body.get(), 1, -1);
+    Filter f = FilterOf(*b.body);
+    dynamics_->addRigidBody(b.body.get(), f.group, f.mask);
     if (b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY) b.body->setGravity(btVector3(0, 0, 0));
     b.inWorld = true;
     b.kinematicInWorld = b.rb->isKinematic_;
@@ -624,14 +651,21 @@ void PhysicsWorld::TeleportBody(BodyEntry& b) {
 void PhysicsWorld::SyncAll() {
     SyncQueries();
     if (attachmentsDirty_) ResolveAttachments();
+    // The broad phase filters pairs by layer: a changed matrix or layer files the objects concerned again.
+    const PhysicsSettings& settings = PhysicsSettings::Get();
+    bool refileAll = settings.collides != filteredMatrix_;
+    filteredMatrix_ = settings.collides;
+    refile_.clear();
     for (auto& p : colliders_) {
         ColliderEntry& e = *p;
         int layer = e.collider->gameObject()->layer();
-        if (layer != e.layer) {
+        bool relayered = layer != e.layer;
+        if (relayered) {
             e.layer = layer;
             if (e.body) e.body->layersDirty = true;
         }
         if (e.bulletStale || e.transform->changeVersion() != e.bulletVersion) UpdateBulletCollider(e);
+        if (relayered && e.object) refile_.push_back(e.object.get()); // after the update, which may replace it
     }
     for (auto& p : bodies_) {
         BodyEntry& b = *p;
@@ -648,11 +682,34 @@ void PhysicsWorld::SyncAll() {
         }
         if (b.layersDirty) {
             b.layersDirty = false;
+            std::uint32_t before = b.layers;
             b.layers = 0;
             for (ColliderEntry* e : b.children) b.layers |= 1u << e->layer;
+            if (b.layers != before && b.inWorld) refile_.push_back(b.body.get());
         }
     }
+    if (refileAll) {
+        refile_.clear();
+        btCollisionObjectArray& all = dynamics_->getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) refile_.push_back(all[i]);
+    }
+    RefilePairs();
     SyncJoints();
+}
+
+void PhysicsWorld::RefilePairs() {
+    // A new proxy meets every proxy it overlaps at once, through the broad-phase filter: the pairs are those the
+    // layers allow now. Pairs that were dropped go with their contact points; the next step finds the points
+    // of the pairs that stay.
+    for (btCollisionObject* o : refile_) {
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (!proxy) continue;
+        Filter f = FilterOf(*o);
+        proxy->m_collisionFilterGroup = f.group; // the new proxy takes these over
+        proxy->m_collisionFilterMask = f.mask;
+        dynamics_->refreshBroadphaseProxy(o);
+    }
+    refile_.clear();
 }
 
 // ---- the step -----------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Engine-internal: the one physics world of the loaded scenes. Components register here on enable; the world
 // keeps a Bullet dynamics world for the step and contacts, and a tree of collider bounds for the queries.
 // Game code uses Physics, Collider, Rigidbody and CharacterJoint, never this header.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -128,6 +129,11 @@ public:
     // Internal hooks of the Bullet subclasses.
     bool MayPair(const Owner* a, const Owner* b) const;
     bool LayersAllow(const Owner* a, const Owner* b) const;
+    // The broad-phase masks of an object: its layers, and every layer that collides with one of them.
+    struct Filter {
+        int group, mask;
+    };
+    Filter FilterOf(const btCollisionObject& o) const;
     void OnNarrowphaseDone(); // contacts are gathered and non-responding points dropped here
 
     btDiscreteDynamicsWorld* dynamics() { return dynamics_.get(); }
@@ -153,6 +159,7 @@ private:
     void DestroyJoint(CharacterJoint* j);
     void DestroyJointsOf(BodyEntry* b);
     void DropPairsOf(const Collider* c);
+    void RefilePairs(); // files refile_ again in the broad phase
     void DeliverContacts();
     BodyEntry* FindBodyAbove(Transform* t) const;
     btTransform TransformPose(const Transform* t) const;
@@ -180,6 +187,9 @@ private:
     using PairKey = std::pair<std::int64_t, std::int64_t>;
     std::map<std::pair<PairKey, bool>, PairContact> current_, previous_;
     bool gathered_ = false;
+    // The layer matrix the broad phase last filtered with, and the objects to file again at the next sync.
+    std::array<std::uint32_t, 32> filteredMatrix_{};
+    std::vector<btCollisionObject*> refile_;
 };
 
 // A mesh collider's triangles in world space, with their tree (null when it has no valid triangle).

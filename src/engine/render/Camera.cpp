@@ -101,8 +101,13 @@ Matrix4x4 Camera::projectionMatrix() const { return Projection(*this, aspect());
 
 float Camera::ViewHeightAt(Vector3 point, Vector3 eye) const {
     if (orthographic) return 2.f * orthographicSize;
+    return Vector3::Distance(point, eye) * ViewHeightPerDistance();
+}
+
+float Camera::ViewHeightPerDistance() const {
     float fov = Mathf::Clamp(fieldOfView, 1e-3f, 179.f);
-    return 2.f * Vector3::Distance(point, eye) * std::tan(fov * 0.5f * Mathf::Deg2Rad);
+    // Doubling is exact: the distance times this is twice the distance times the tangent, to the bit.
+    return 2.f * std::tan(fov * 0.5f * Mathf::Deg2Rad);
 }
 
 bool Camera::stereoEnabled() const {

@@ -47,6 +47,8 @@ public:
     Rect pixelRect() const;
     // World height the view spans at `point` seen from `eye` (orthographic: the whole view height).
     float ViewHeightAt(Vector3 point, Vector3 eye) const;
+    // A perspective view's height one unit from the eye (the walk works it out once a view).
+    float ViewHeightPerDistance() const;
     int pixelWidth() const;
     int pixelHeight() const;
 

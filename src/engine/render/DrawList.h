@@ -2,7 +2,9 @@
 // What one camera view hands to the back end: draw items already culled and sorted, the view's own dynamic
 // geometry (sprites, text, particles, lines and trails, built facing this eye), and the frame's lights and fog.
 // Pointers in these records are valid for the frame being drawn only.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -63,7 +65,46 @@ struct FrameGlobals {
     std::int64_t frame = 0;
 };
 
-struct ViewPlan {
+// One of a view's two drawing orders over its items. The walk sorts indices, never the items themselves (a
+// draw item is a matrix and a dozen fields), and each item stays where its renderer put it.
+class DrawSequence {
+public:
+    std::size_t size() const { return order_.size(); }
+    bool empty() const { return order_.empty(); }
+    const DrawItem& operator[](std::size_t i) const { return (*items_)[order_[i]]; }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = DrawItem;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const DrawItem*;
+        using reference = const DrawItem&;
+        const_iterator() = default;
+        const_iterator(const std::vector<DrawItem>* items, const std::uint32_t* at) : items_(items), at_(at) {}
+        reference operator*() const { return (*items_)[*at_]; }
+        pointer operator->() const { return &(*items_)[*at_]; }
+        const_iterator& operator++() { ++at_; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++at_; return old; }
+        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+    private:
+        const std::vector<DrawItem>* items_ = nullptr;
+        const std::uint32_t* at_ = nullptr;
+    };
+    const_iterator begin() const { return {items_, order_.data()}; }
+    const_iterator end() const { return {items_, order_.data() + order_.size()}; }
+
+    // Indices into the view's items, in drawing order (the walk fills and sorts them).
+    std::vector<std::uint32_t>& order() { return order_; }
+    const std::vector<std::uint32_t>& order() const { return order_; }
+
+private:
+    friend struct ViewPlan;
+    const std::vector<DrawItem>* items_ = nullptr;
+    std::vector<std::uint32_t> order_;
+};
+
+struct ViewPlanFields {
     Camera* camera = nullptr;
     MonoOrStereoscopicEye eye = MonoOrStereoscopicEye::Mono;
     Rect pixelRect;                 // pixels from the lower-left corner of the window
@@ -71,11 +112,32 @@ struct ViewPlan {
     Vector3 eyePosition;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor;
-    std::vector<DrawItem> opaque;      // queue <= 2500, grouped by material and mesh
-    std::vector<DrawItem> transparent; // queue > 2500: sorting layer, sorting order, queue, then far to near
+    std::vector<DrawItem> items;    // in the order the renderers added them
+    DrawSequence opaque;            // queue <= 2500, grouped by material and mesh
+    DrawSequence transparent;       // queue > 2500: sorting layer, sorting order, queue, then far to near
     std::vector<DynVertex> vertices;
     std::vector<std::uint32_t> indices;
     int culled = 0;                 // renderers rejected by mask, LOD or frustum
+};
+
+// A copy (a back end may keep one) reads its own items.
+struct ViewPlan : ViewPlanFields {
+    ViewPlan() { Bind(); }
+    ViewPlan(const ViewPlan& o) : ViewPlanFields(o) { Bind(); }
+    ViewPlan(ViewPlan&& o) noexcept : ViewPlanFields(std::move(o)) { Bind(); }
+    ViewPlan& operator=(const ViewPlan& o) {
+        ViewPlanFields::operator=(o);
+        Bind();
+        return *this;
+    }
+    ViewPlan& operator=(ViewPlan&& o) noexcept {
+        ViewPlanFields::operator=(std::move(o));
+        Bind();
+        return *this;
+    }
+
+private:
+    void Bind() { opaque.items_ = transparent.items_ = &items; }
 };
 
 } // namespace dg

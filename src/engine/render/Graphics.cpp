@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,12 +24,51 @@
 namespace dg {
 namespace {
 
+// The sort keys of the two drawing orders, small so that the sort moves and compares little: the fields the
+// order reads, copied out of the item, and the item's index as the last tie-break (one renderer may add the same
+// submesh twice).
+struct OpaqueKey {
+    int queue, submesh;
+    std::uint64_t material, mesh;
+    std::int64_t order;
+    std::uint32_t index;
+    bool operator<(const OpaqueKey& o) const {
+        if (queue != o.queue) return queue < o.queue;
+        if (material != o.material) return material < o.material;
+        if (mesh != o.mesh) return mesh < o.mesh;
+        if (submesh != o.submesh) return submesh < o.submesh;
+        if (order != o.order) return order < o.order;
+        return index < o.index;
+    }
+};
+
+struct TransparentKey {
+    int sortingLayer, sortingOrder, queue;
+    float distance; // never NaN (ItemFor)
+    std::int64_t order;
+    std::uint32_t index;
+    bool operator<(const TransparentKey& o) const {
+        if (sortingLayer != o.sortingLayer) return sortingLayer < o.sortingLayer;
+        if (sortingOrder != o.sortingOrder) return sortingOrder < o.sortingOrder;
+        if (queue != o.queue) return queue < o.queue;
+        if (distance != o.distance) return distance > o.distance;
+        if (order != o.order) return order < o.order;
+        return index < o.index;
+    }
+};
+
+struct SortScratch {
+    std::vector<OpaqueKey> opaque;
+    std::vector<TransparentKey> transparent;
+};
+
 struct GraphicsState {
     std::shared_ptr<RenderBackend> backend;
     std::shared_ptr<RenderBackend> nullBackend = std::make_shared<RenderBackend>();
     Graphics::Stats stats;
     std::uint64_t viewStamp = 0;
     ViewPlan view; // reused from view to view, so its lists keep their capacity
+    SortScratch sort;
     std::vector<Renderer*> renderers;
     std::vector<ParticleSystem*> particles;
 };
@@ -80,7 +120,8 @@ struct Frustum {
     }
 };
 
-FrameGlobals BuildGlobals() {
+// Without a back end only the frame number counts: nothing reads the lights.
+FrameGlobals BuildGlobals(bool drawing) {
     FrameGlobals g;
     g.fog = RenderSettings::fog;
     g.fogColor = RenderSettings::fogColor;
@@ -90,6 +131,7 @@ FrameGlobals BuildGlobals() {
     g.fogEnd = RenderSettings::fogEndDistance;
     g.ambientLight = RenderSettings::ambientLight;
     g.frame = Time::frameCount();
+    if (!drawing) return g;
     Camera* main = Camera::main();
     Vector3 eye = main ? main->transform()->position() : Vector3::zero();
     struct Ranked { float score; LightData data; };
@@ -122,7 +164,29 @@ void ForEachCameraListener(Camera* cam, F&& f) {
     }
 }
 
-void BuildView(Camera* cam, MonoOrStereoscopicEye eye, GraphicsState& s) {
+void SortView(ViewPlan& v, SortScratch& scratch) {
+    auto& ok = scratch.opaque;
+    ok.clear();
+    for (std::uint32_t i : v.opaque.order()) {
+        const DrawItem& d = v.items[i];
+        ok.push_back({d.queue, d.submesh, d.material->uid(), d.mesh ? d.mesh->uid() : 0, d.order, i});
+    }
+    std::sort(ok.begin(), ok.end());
+    for (std::size_t i = 0; i < ok.size(); ++i) v.opaque.order()[i] = ok[i].index;
+
+    auto& tk = scratch.transparent;
+    tk.clear();
+    for (std::uint32_t i : v.transparent.order()) {
+        const DrawItem& d = v.items[i];
+        tk.push_back({d.sortingLayer, d.sortingOrder, d.queue, d.distance, d.order, i});
+    }
+    std::sort(tk.begin(), tk.end());
+    for (std::size_t i = 0; i < tk.size(); ++i) v.transparent.order()[i] = tk[i].index;
+}
+
+// With no back end attached nothing is drawn, so nothing is culled, collected or sorted: the view keeps only
+// its camera values, for the camera's listeners. `collect` is false then.
+void BuildView(Camera* cam, MonoOrStereoscopicEye eye, GraphicsState& s, bool collect) {
     ViewPlan& v = s.view;
     v.camera = cam;
     v.eye = eye;
@@ -131,8 +195,9 @@ void BuildView(Camera* cam, MonoOrStereoscopicEye eye, GraphicsState& s) {
     v.projection = cam->GetStereoProjectionMatrix(eye);
     v.clearFlags = cam->clearFlags;
     v.backgroundColor = cam->backgroundColor;
-    v.opaque.clear();
-    v.transparent.clear();
+    v.items.clear();
+    v.opaque.order().clear();
+    v.transparent.order().clear();
     v.vertices.clear();
     v.indices.clear();
     v.culled = 0;
@@ -143,6 +208,7 @@ void BuildView(Camera* cam, MonoOrStereoscopicEye eye, GraphicsState& s) {
     if (eye != MonoOrStereoscopicEye::Mono)
         eyePos += right * ((eye == MonoOrStereoscopicEye::Left ? -0.5f : 0.5f) * cam->stereoSeparation);
     v.eyePosition = eyePos;
+    if (!collect) return;
 
     std::uint64_t stamp = ++s.viewStamp;
     for (LODGroup* g : RenderWorld::lodGroups().items()) g->ApplyForView(*cam, eyePos, stamp);
@@ -150,6 +216,7 @@ void BuildView(Camera* cam, MonoOrStereoscopicEye eye, GraphicsState& s) {
     Frustum frustum(v.projection * v.view);
     auto mask = static_cast<std::uint32_t>(cam->cullingMask);
     DrawContext ctx{v, *cam, eyePos, forward, up, right, Time::frameCount()};
+    ctx.PrepareCamera();
     for (Renderer* r : RenderWorld::renderers()) {
         int layer = r->gameObject()->layer();
         if (!((mask >> static_cast<unsigned>(layer)) & 1u) ||
@@ -160,22 +227,7 @@ void BuildView(Camera* cam, MonoOrStereoscopicEye eye, GraphicsState& s) {
         r->lastDrawnFrame_ = ctx.frame;
         GuardedCall(r, "Collect", [&] { r->Collect(ctx); });
     }
-
-    std::sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material->uid() != b.material->uid()) return a.material->uid() < b.material->uid();
-        std::uint64_t ma = a.mesh ? a.mesh->uid() : 0, mb = b.mesh ? b.mesh->uid() : 0;
-        if (ma != mb) return ma < mb;
-        if (a.submesh != b.submesh) return a.submesh < b.submesh;
-        return a.order < b.order;
-    });
-    std::sort(v.transparent.begin(), v.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        return a.order < b.order;
-    });
+    SortView(v, s.sort);
 }
 
 std::shared_ptr<Material> MakeDefault(const char* shader, const char* name) {
@@ -189,8 +241,10 @@ std::shared_ptr<Material> MakeDefault(const char* shader, const char* name) {
 // ---- DrawContext ----------------------------------------------------------------------------------------
 
 namespace {
-DrawItem ItemFor(const Renderer& r, const Material* m, const Vector3& centre, const Vector3& eye) {
-    DrawItem d;
+// Fills a new item of the view in place (a local copy would be moved into the list twice over).
+DrawItem& NewItem(ViewPlan& view, const Renderer& r, const Material* m, const Vector3& centre, const Vector3& eye) {
+    auto index = static_cast<std::uint32_t>(view.items.size());
+    DrawItem& d = view.items.emplace_back();
     d.renderer = &r;
     d.material = m;
     d.block = r.HasPropertyBlock() ? &r.propertyBlock().properties() : nullptr;
@@ -201,12 +255,22 @@ DrawItem ItemFor(const Renderer& r, const Material* m, const Vector3& centre, co
     // A renderer at a NaN position sorts as the nearest: a NaN distance would break the sort's ordering.
     if (std::isnan(d.distance)) d.distance = 0.f;
     d.order = r.GetInstanceID();
+    (d.queue <= 2500 ? view.opaque : view.transparent).order().push_back(index);
     return d;
 }
 } // namespace
 
+void DrawContext::PrepareCamera() {
+    orthographic = camera.orthographic;
+    orthographicHeight = 2.f * camera.orthographicSize;
+    viewHeightPerDistance = camera.ViewHeightPerDistance();
+}
+
 float DrawContext::PixelHeight(const Vector3& centre, float worldSize) const {
-    float viewHeight = camera.ViewHeightAt(centre, eye);
+    // A context made without PrepareCamera asks the camera each time.
+    float viewHeight = orthographic                    ? orthographicHeight
+                       : viewHeightPerDistance > 0.f ? Vector3::Distance(centre, eye) * viewHeightPerDistance
+                                                     : camera.ViewHeightAt(centre, eye);
     // Closer than the view can measure: as large as can be.
     if (!(viewHeight > 1e-6f)) return std::numeric_limits<float>::max();
     return worldSize / viewHeight * view.pixelRect.height;
@@ -214,23 +278,19 @@ float DrawContext::PixelHeight(const Vector3& centre, float worldSize) const {
 
 DrawItem& DrawContext::AddMesh(const Renderer& r, const Mesh& mesh, int submesh, const Matrix4x4& model,
                                const Material* m, const Vector3& centre) {
-    DrawItem d = ItemFor(r, m, centre, eye);
+    DrawItem& d = NewItem(view, r, m, centre, eye);
     d.mesh = &mesh;
     d.submesh = submesh;
     d.model = model;
-    auto& list = d.queue <= 2500 ? view.opaque : view.transparent;
-    list.push_back(d);
-    return list.back();
+    return d;
 }
 
 DrawItem* DrawContext::AddDynamic(const Renderer& r, const Material* m, std::uint32_t firstIndex, const Vector3& centre) {
     if (FirstIndex() <= firstIndex) return nullptr;
-    DrawItem d = ItemFor(r, m, centre, eye);
+    DrawItem& d = NewItem(view, r, m, centre, eye);
     d.firstIndex = firstIndex;
     d.indexCount = FirstIndex() - firstIndex;
-    auto& list = d.queue <= 2500 ? view.opaque : view.transparent;
-    list.push_back(d);
-    return &list.back();
+    return &d;
 }
 
 void DrawContext::AddQuad(const DynVertex& ll, const DynVertex& lr, const DynVertex& ul, const DynVertex& ur) {
@@ -266,29 +326,32 @@ void Graphics::RenderFrame() {
         GuardedCall(p, "ParticleSystem", [p] { p->AdvanceFrame(); });
         stats.particles += p->particleCount();
     }
-    s.renderers = RenderWorld::renderers();
+    s.renderers = RenderWorld::preparers().items();
     for (Renderer* r : s.renderers) {
         if (r->IsAlive()) GuardedCall(r, "PrepareFrame", [r] { r->PrepareFrame(); });
     }
 
-    FrameGlobals globals = BuildGlobals();
+    const bool drawing = s.backend != nullptr;
+    FrameGlobals globals = BuildGlobals(drawing);
     RenderBackend& out = backend();
     out.BeginFrame(globals);
     std::vector<Camera*> cams = RenderWorld::cameras().items();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* cam : cams) {
         if (!cam->IsAlive() || !cam->isActiveAndEnabled()) continue;
-        std::vector<MonoOrStereoscopicEye> eyes{MonoOrStereoscopicEye::Mono};
-        if (cam->stereoEnabled()) eyes = {MonoOrStereoscopicEye::Left, MonoOrStereoscopicEye::Right};
+        static constexpr MonoOrStereoscopicEye kMono[] = {MonoOrStereoscopicEye::Mono};
+        static constexpr MonoOrStereoscopicEye kStereo[] = {MonoOrStereoscopicEye::Left, MonoOrStereoscopicEye::Right};
+        std::span<const MonoOrStereoscopicEye> eyes = kMono;
+        if (cam->stereoEnabled()) eyes = kStereo;
         for (MonoOrStereoscopicEye eye : eyes) {
             cam->BeginEye(eye);
             ForEachCameraListener(cam, [](CameraEvents& l) { l.OnPreCull(); });
             if (!cam->IsAlive()) break;
-            BuildView(cam, eye, s);
+            BuildView(cam, eye, s, drawing);
             ForEachCameraListener(cam, [](CameraEvents& l) { l.OnPreRender(); });
             out.DrawView(s.view, globals);
             ++stats.views;
-            stats.items += static_cast<int>(s.view.opaque.size() + s.view.transparent.size());
+            stats.items += static_cast<int>(s.view.items.size());
             stats.culled += s.view.culled;
             ForEachCameraListener(cam, [](CameraEvents& l) { l.OnPostRender(); });
             cam->EndEye();

@@ -34,10 +34,19 @@ struct DrawContext {
     const Camera& camera;
     Vector3 eye, forward, up, right; // the eye's world pose (billboards face it)
     std::int64_t frame;
+    // The camera's values for the whole view, worked out once: the height of the view one unit from the eye
+    // (perspective) or at any distance (orthographic).
+    float viewHeightPerDistance = 0.f;
+    float orthographicHeight = 0.f;
+    bool orthographic = false;
 
+    // Fills in the camera's per-view values above (the walk calls it once a view; without it PixelHeight asks
+    // the camera on every call, with the same result).
+    void PrepareCamera();
     // Pixels tall that something `worldSize` across at `centre` stands in this view.
     float PixelHeight(const Vector3& centre, float worldSize) const;
-    // A mesh submesh drawn with a model matrix.
+    // A mesh submesh drawn with a model matrix. The item is built in place in the view's list; the reference
+    // holds until the next item is added.
     DrawItem& AddMesh(const Renderer& r, const Mesh& mesh, int submesh, const Matrix4x4& model, const Material* m,
                       const Vector3& centre);
     // Dynamic geometry: append vertices (world space) and indices relative to the returned base, then call

@@ -32,7 +32,9 @@ struct RenderWorld {
     static void AddRenderer(Renderer* r);
     static void RemoveRenderer(Renderer* r);
     static const std::vector<Renderer*>& renderers();
-    static void ClearRenderers(); // Engine::Reset: nothing may outlive the objects it destroyed
+    static void ClearRenderers(); // Engine::Reset: nothing may outlive the objects it destroyed (preparers too)
+    // The renderers whose type prepares frames (Renderer::PreparesFrames), in the order they joined.
+    static JoinedList<Renderer>& preparers();
     static JoinedList<Camera>& cameras();
     static JoinedList<Light>& lights();
     static JoinedList<ParticleSystem>& particleSystems();

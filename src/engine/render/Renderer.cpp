@@ -49,8 +49,14 @@ std::string SortingLayer::IDToName(int id) {
     return id >= 0 && id < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(id)] : "Default";
 }
 
-void Renderer::OnEnable() { RenderWorld::AddRenderer(this); }
-void Renderer::OnDisable() { RenderWorld::RemoveRenderer(this); }
+void Renderer::OnEnable() {
+    RenderWorld::AddRenderer(this);
+    if (PreparesFrames()) RenderWorld::preparers().Add(this);
+}
+void Renderer::OnDisable() {
+    RenderWorld::RemoveRenderer(this);
+    if (PreparesFrames()) RenderWorld::preparers().Remove(this);
+}
 
 void Renderer::set_sharedMaterial(std::shared_ptr<Material> m) {
     if (materials_.list.empty()) materials_.list.resize(1);
@@ -96,6 +102,36 @@ std::vector<Material*> Renderer::materials() {
     return out;
 }
 
+namespace {
+constexpr std::string_view kMaterialTrack = "material.";
+} // namespace
+
+bool Renderer::HasAnimatedFloat(std::string_view property) const {
+    return property.size() > kMaterialTrack.size() && property.starts_with(kMaterialTrack);
+}
+
+void Renderer::SetAnimatedFloat(std::string_view property, float value) {
+    if (!HasAnimatedFloat(property)) return;
+    std::string_view name = property.substr(kMaterialTrack.size());
+    std::string_view base;
+    const int channel = AnimatedChannel(name, base);
+    if (channel < 0) {
+        block_.SetFloat(name, value);
+        return;
+    }
+    // A colour starts from white, as a material without one draws; any other vector from zero.
+    const bool colour = std::string_view("rgba").find(name.back()) != std::string_view::npos;
+    const Vector4 fallback = colour ? Vector4(1.f, 1.f, 1.f, 1.f) : Vector4();
+    const MaterialProperties::Entry* own = block_.properties().Find(base);
+    const std::shared_ptr<Material> shared = sharedMaterial();
+    Vector4 v = own && own->kind == MaterialProperties::Kind::Vector ? own->value
+                : shared ? shared->properties().GetVector(base, fallback)
+                         : fallback;
+    float* lanes[] = {&v.x, &v.y, &v.z, &v.w};
+    *lanes[channel] = value;
+    block_.SetVector(base, v);
+}
+
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
 
@@ -128,7 +164,14 @@ void RenderWorld::RemoveRenderer(Renderer* r) {
 }
 
 const std::vector<Renderer*>& RenderWorld::renderers() { return RendererList(); }
-void RenderWorld::ClearRenderers() { RendererList().clear(); }
+void RenderWorld::ClearRenderers() {
+    RendererList().clear();
+    preparers().Clear();
+}
+JoinedList<Renderer>& RenderWorld::preparers() {
+    static auto* l = new JoinedList<Renderer>();
+    return *l;
+}
 JoinedList<Camera>& RenderWorld::cameras() {
     static auto* l = new JoinedList<Camera>();
     return *l;

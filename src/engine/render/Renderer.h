@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimatedProperties.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/render/BoundsMath.h"
@@ -25,11 +26,16 @@ public:
     static std::string IDToName(int id);
 };
 
-class Renderer : public Component {
+class Renderer : public Component, public AnimatedProperties {
 public:
     static void Describe(Fields& f);
     void OnEnable() override;
     void OnDisable() override;
+
+    // Clip tracks "material.<name>" and "material.<name>.r" ... ".a" drive values of this renderer's property
+    // block (channels no track drives keep the block's, else the first material's value).
+    bool HasAnimatedFloat(std::string_view property) const override;
+    void SetAnimatedFloat(std::string_view property, float value) override;
 
     // The first material slot; null when there is none (the frame walk then uses the type's default).
     std::shared_ptr<Material> sharedMaterial() const { return materials_.list.empty() ? nullptr : materials_.list[0]; }
@@ -64,6 +70,9 @@ public:
     virtual void Collect(DrawContext& ctx) = 0;
     // Before the walk: simulation that must happen once a frame (particles, trails, skinning), drawn or not.
     virtual void PrepareFrame() {}
+    // True for the types that override PrepareFrame: the walk visits only those (most renderers have nothing
+    // to prepare, and a battle holds thousands of them).
+    virtual bool PreparesFrames() const { return false; }
     std::int64_t lastDrawnFrame_ = -1;
     std::uint64_t lodHiddenStamp_ = 0, lodShownStamp_ = 0;
     int registryIndex_ = -1;

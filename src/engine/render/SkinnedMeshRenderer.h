@@ -29,6 +29,7 @@ public:
     void BakeMesh(Mesh& out);
     Bounds bounds() const override;
     void PrepareFrame() override;
+    bool PreparesFrames() const override { return true; }
     void Collect(DrawContext& ctx) override;
 
 private:

@@ -15,6 +15,16 @@ void SpriteRenderer::Describe(Fields& f) {
 }
 DG_REGISTER_COMPONENT(SpriteRenderer);
 
+bool SpriteRenderer::HasAnimatedFloat(std::string_view property) const {
+    return ColorChannel(property) >= 0 || Renderer::HasAnimatedFloat(property);
+}
+
+void SpriteRenderer::SetAnimatedFloat(std::string_view property, float value) {
+    float* channels[] = {&color.r, &color.g, &color.b, &color.a};
+    if (int c = ColorChannel(property); c >= 0) *channels[c] = value;
+    else Renderer::SetAnimatedFloat(property, value);
+}
+
 Bounds SpriteRenderer::bounds() const {
     if (!sprite) return Bounds(transform()->position(), Vector3::zero());
     return TransformBounds(sprite->bounds(), transform()->localToWorldMatrix());

@@ -17,6 +17,10 @@ public:
     bool flipX = false;
     bool flipY = false;
 
+    // Clip tracks "color.r" ... "color.a" drive `color`; "material..." tracks go to the renderer's block.
+    bool HasAnimatedFloat(std::string_view property) const override;
+    void SetAnimatedFloat(std::string_view property, float value) override;
+
     Bounds bounds() const override;
     void Collect(DrawContext& ctx) override;
 };

@@ -28,6 +28,11 @@ void TextMesh::Awake() {
     if (!GetComponent<MeshRenderer>()) gameObject()->AddComponent<MeshRenderer>();
 }
 
+void TextMesh::SetAnimatedFloat(std::string_view property, float value) {
+    float* channels[] = {&color.r, &color.g, &color.b, &color.a};
+    if (int c = ColorChannel(property); c >= 0) *channels[c] = value;
+}
+
 const std::shared_ptr<Font>& TextMesh::font() const { return font_ ? font_ : Font::Default(); }
 
 namespace {

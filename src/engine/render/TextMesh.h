@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimatedProperties.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/math/Color.h"
@@ -18,10 +19,13 @@ class Font;
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
 
-class TextMesh : public Component {
+class TextMesh : public Component, public AnimatedProperties {
 public:
     static void Describe(Fields& f);
     void Awake() override;
+    // Clip tracks "color.r" ... "color.a" drive `color`.
+    bool HasAnimatedFloat(std::string_view property) const override { return ColorChannel(property) >= 0; }
+    void SetAnimatedFloat(std::string_view property, float value) override;
 
     std::string text;
     int fontSize = 0;

@@ -27,6 +27,7 @@ public:
 
     Bounds bounds() const override;
     void PrepareFrame() override;
+    bool PreparesFrames() const override { return true; }
     void Collect(DrawContext& ctx) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/util/Text.h"
 
 namespace dg {
 namespace {
@@ -25,25 +26,6 @@ const std::vector<std::string>& TextExtensions() {
 // A downloaded bundle is a handful of tables; anything far beyond this is a broken or hostile archive
 // (a small zip can claim gigabytes once inflated), so reading stops here instead of exhausting memory.
 constexpr std::uint64_t kMaxBundleBytes = 256ull * 1024 * 1024;
-
-// The path as it may be shown in a log line: table text can carry a NUL (which would cut the line short) or a
-// line break (which would forge another line), so control characters are written out.
-std::string Printable(std::string_view path) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(path.size());
-    for (char c : path) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string_view LastSegment(std::string_view path) {
     std::size_t slash = path.rfind('/');

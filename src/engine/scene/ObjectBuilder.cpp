@@ -159,7 +159,7 @@ void Activate(const std::vector<GameObject*>& roots) {
 } // namespace
 
 BuildResult BuildObjects(const json& objects, const std::string& file, Transform* parent, int scene, bool isScene,
-                         bool activate) {
+                         bool activate, const Pose* pose) {
     Builder b;
     b.r.file = file;
     b.scene = parent ? parent->gameObject()->sceneHandle() : scene;
@@ -178,11 +178,12 @@ BuildResult BuildObjects(const json& objects, const std::string& file, Transform
     b.ResolveRefs(result.roots, isScene);
     --w.constructing;
     result.errors = std::move(b.r.errors);
+    if (pose && !result.roots.empty()) result.roots.front()->transform()->SetPositionAndRotation(pose->position, pose->rotation);
     if (activate) Activate(result.roots);
     return result;
 }
 
-GameObject* CloneObject(const GameObject* original, Transform* parent) {
+GameObject* CloneObject(const GameObject* original, Transform* parent, const Pose* pose) {
     if (!original || !original->IsAlive()) return nullptr;
     World& w = World::Get();
     CloneMap map;
@@ -221,6 +222,7 @@ GameObject* CloneObject(const GameObject* original, Transform* parent) {
     root->set_name(original->name() + "(Clone)");
     for (auto& [s, d] : pairs) s->type().fields.Copy(static_cast<const void*>(s), static_cast<void*>(d), map);
     --w.constructing;
+    if (pose) root->transform()->SetPositionAndRotation(pose->position, pose->rotation);
     Activate({root});
     return root;
 }

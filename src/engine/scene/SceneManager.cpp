@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/ObjectFile.h"
 #include "engine/time/Time.h"
 
 namespace dg {
@@ -55,20 +56,22 @@ bool ReadSceneFile(int index, nlohmann::json& out, std::string& file) {
         Debug::LogError("Scene file " + file + ".json is missing");
         return false;
     }
-    out = nlohmann::json::parse(*text, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        Debug::LogError("Scene file " + file + ".json is not a JSON object");
+    std::string why;
+    out = ParseObjectFile(*text, why);
+    if (out.is_discarded()) {
+        Debug::LogError("Scene file " + file + ".json " + why);
         return false;
     }
     return true;
 }
 
-void ApplyLoad(int index) {
+// False when the scene file cannot be read; the scene on show then stays.
+bool ApplyLoad(int index) {
     SceneState& s = S();
     World& w = World::Get();
     nlohmann::json j;
     std::string file;
-    if (!ReadSceneFile(index, j, file)) return;
+    if (!ReadSceneFile(index, j, file)) return false;
     // Old scene objects go first (kept objects survive), then the new scene is built.
     std::vector<GameObject*> doomed;
     for (auto& g : w.objects) {
@@ -87,6 +90,7 @@ void ApplyLoad(int index) {
     s.lastErrors = r.errors;
     for (auto& e : r.errors) Debug::LogError(e);
     Debug::Log("Scene loaded: " + s.active.name + " (" + std::to_string(index) + ")");
+    return true;
 }
 
 void EndOfFrame() {
@@ -181,8 +185,7 @@ bool SceneManager::LoadSceneImmediate(int buildIndex) {
         Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
         return false;
     }
-    ApplyLoad(buildIndex);
-    return true;
+    return ApplyLoad(buildIndex);
 }
 
 const nlohmann::json& SceneManager::ActiveSceneSettings() { return S().settings; }

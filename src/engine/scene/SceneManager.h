@@ -42,7 +42,8 @@ public:
     static bool LoadScene(std::string_view name);
     // Reads the scene in the background; activation holds at progress 0.9 while allowSceneActivation is false.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-    // Loads at once (the program's first scene, before the first frame).
+    // Loads at once (the program's first scene, before the first frame); false when the scene file cannot be
+    // read, and the scene on show stays.
     static bool LoadSceneImmediate(int buildIndex);
 
     // The "settings" object of the active scene file (fog, ambient, ...), empty when none.

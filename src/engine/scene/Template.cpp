@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/ObjectFile.h"
 
 namespace dg {
 namespace {
@@ -30,9 +31,10 @@ std::shared_ptr<Template> Template::Load(std::string_view path) {
     }
     std::ifstream in(*file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError("Template " + std::string(path) + " is not a JSON object");
+    std::string why;
+    nlohmann::json j = ParseObjectFile(text, why);
+    if (j.is_discarded()) {
+        Debug::LogError("Template " + std::string(path) + " " + why);
         return nullptr;
     }
     auto t = FromJson(std::move(j), std::string(path));
@@ -49,20 +51,23 @@ std::shared_ptr<Template> Template::FromJson(nlohmann::json root, std::string na
     return t;
 }
 
-GameObject* Instantiate(const Template& t, Transform* parent) {
-    BuildResult r = BuildObjects(t.json_, t.path_, parent, World::Get().activeScene, false);
-    t.errors_ = r.errors;
+namespace {
+GameObject* Build(const Template& t, Transform* parent, const Pose* pose, std::vector<std::string>& errors) {
+    BuildResult r = BuildObjects(t.json(), t.path(), parent, World::Get().activeScene, false, true, pose);
+    errors = r.errors;
     for (auto& e : r.errors) Debug::LogError(e);
     if (r.roots.empty()) return nullptr;
     GameObject* g = r.roots.front();
     g->set_name(g->name() + "(Clone)");
     return g;
 }
+} // namespace
+
+GameObject* Instantiate(const Template& t, Transform* parent) { return Build(t, parent, nullptr, t.errors_); }
 
 GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent) {
-    GameObject* g = Instantiate(t, parent);
-    if (g) g->transform()->SetPositionAndRotation(position, rotation);
-    return g;
+    const Pose pose{position, rotation};
+    return Build(t, parent, &pose, t.errors_);
 }
 
 GameObject* Instantiate(const std::shared_ptr<Template>& t, Transform* parent) { return t ? Instantiate(*t, parent) : nullptr; }
@@ -73,9 +78,8 @@ GameObject* Instantiate(const std::shared_ptr<Template>& t, Vector3 p, Quaternio
 GameObject* Instantiate(const GameObject* original, Transform* parent) { return CloneObject(original, parent); }
 
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
-    GameObject* g = CloneObject(original, parent);
-    if (g) g->transform()->SetPositionAndRotation(position, rotation);
-    return g;
+    const Pose pose{position, rotation};
+    return CloneObject(original, parent, &pose);
 }
 
 } // namespace dg

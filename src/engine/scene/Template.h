@@ -28,6 +28,7 @@ public:
 
 private:
     friend GameObject* Instantiate(const Template&, Transform*);
+    friend GameObject* Instantiate(const Template&, Vector3, Quaternion, Transform*);
     std::string path_;
     nlohmann::json json_;
     mutable std::vector<std::string> errors_;

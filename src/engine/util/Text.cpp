@@ -244,4 +244,29 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
     return out;
 }
 
+std::string Printable(std::string_view s, std::size_t maxChars) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++chars) {
+        if (chars == maxChars) {
+            out += "...";
+            break;
+        }
+        char32_t cp;
+        const std::size_t len = Decode(s, i, cp);
+        if (cp == kInvalid || cp < 0x20 || cp == 0x7f) {
+            const auto byte = static_cast<unsigned char>(s[i]);
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out.append(s, i, len);
+        }
+        i += len;
+    }
+    return out;
+}
+
 } // namespace dg

@@ -44,6 +44,11 @@ std::string ToUpperAscii(std::string_view s); // a-z to A-Z; every other byte un
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b); // equal once ASCII case is folded
 bool StartsWith(std::string_view s, std::string_view prefix); // ordinal prefix test
 bool EndsWith(std::string_view s, std::string_view suffix);   // ordinal suffix test
+// Text as a log line may show it: control bytes (NUL and line breaks among them), DEL and every byte that is not
+// part of well-formed UTF-8 are written as "\xNN", so that text read from a file or a download can neither cut a
+// line short, nor forge another line, nor put broken UTF-8 into the log. Longer than maxChars characters, it is
+// cut there and "..." marks the cut. Backslashes stay as they are.
+std::string Printable(std::string_view s, std::size_t maxChars = std::string_view::npos);
 // Every occurrence of `from` replaced by `to`, scanning left to right without overlaps. An empty
 // `from` returns s unchanged (the managed Replace throws there).
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Build.h"
 #include "engine/util/Numbers.h"
+#include "engine/util/Text.h"
 #include "foundation/config/ConfigBattle.h"
 #include "foundation/config/ConfigManager.h"
 
@@ -27,7 +28,7 @@ int GiftNumber(const BattleConfig& battle, const char* cell, std::string_view pa
     auto value = dg::ParseInt<std::int32_t>(part);
     if (!value)
         throw VorFramework::ConfigFormatException("battle " + std::to_string(battle.battleInfoID) + ": " + cell +
-                                                  " part '" + std::string(part) + "' is not a number");
+                                                  " part '" + dg::Printable(part, 40) + "' is not a number");
     return *value;
 }
 

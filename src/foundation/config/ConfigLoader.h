@@ -1,7 +1,8 @@
 #pragma once
 // The one entry through which every table is created and loaded. A load never raises: whatever goes wrong is one
-// error line, "Load Config <name> Error = <text>", and the half-built table stays in its field, so later calls
-// for the same field do nothing (a failed table is never retried).
+// error line, "Load Config <name> Error = <text>", and the failed table stays in its field, so later calls for
+// the same field do nothing (a failed table is never retried). It is an empty table that never loaded, whatever
+// it had read before the failure: every lookup then answers "nothing", never from the first half of a file.
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -24,6 +25,8 @@ public:
             table->EndLoadAppend();
         } catch (const std::exception& e) {
             LogLoadError(table ? table->GetName() : std::string("?"), e.what());
+            // A fresh table in place of the half-built one: no rows, no index, nothing an OnDataLoaded half did.
+            table = std::make_shared<TTable>();
         }
     }
 

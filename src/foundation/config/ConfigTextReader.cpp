@@ -16,6 +16,9 @@
 #include <thread>
 #include <type_traits>
 
+#include <sched.h>
+
+#include "engine/util/Text.h"
 #include "foundation/config/ConfigErrors.h"
 
 namespace VorFramework {
@@ -79,8 +82,8 @@ std::string Where(const ReadPlace& at) {
 
 [[noreturn]] void ThrowBadCell(const ReadPlace& at, std::size_t column, const ColumnSlot& slot, std::string_view cell,
                                CellError error) {
-    std::string shown(cell.substr(0, 40));
-    if (cell.size() > 40) shown += "...";
+    // Written out as resource paths are: a cell can hold a NUL, a control byte or broken UTF-8.
+    const std::string shown = dg::Printable(cell, 40);
     const char* what = error == CellError::OutOfRange ? "' is out of range for a field of kind " : "' is not a valid ";
     throw ConfigFormatException(Where(at) + ", column " + std::to_string(column) + " (" + slot.name + "): '" + shown +
                                 what + std::string(CellKindName(slot.kind)));
@@ -541,6 +544,15 @@ std::vector<const char*> SplitAtLines(const char* p, const char* end) {
     return starts;
 }
 
+// The CPUs this process may run on (a container or `taskset` may allow fewer than the machine has); helpers
+// beyond them only wait for a turn.
+unsigned UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Threads that help read large texts, started on the first one and kept for the rest of the run: starting threads
 // for each text costs more than reading a piece, and a caller never waits for a helper that has not yet woken up,
 // it reads the pieces left over itself.
@@ -592,8 +604,7 @@ private:
     };
 
     ReadHelpers() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned wanted = std::min(cores, 16u) - 1;
+        const unsigned wanted = std::min(UsableCpus(), 16u) - 1;
         // A thread that cannot be started leaves its share to the others.
         try {
             for (unsigned i = 0; i < wanted; ++i) threads_.emplace_back([this] { Serve(); });

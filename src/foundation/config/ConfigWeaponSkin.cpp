@@ -1,8 +1,5 @@
 #include "foundation/config/ConfigWeaponSkin.h"
 
-#include "engine/core/Log.h"
-#include "engine/platform/Build.h"
-
 namespace KelProject {
 
 void WeaponSkinRecord::Describe(VorFramework::RecordLayout<WeaponSkinRecord>& r) {
@@ -25,9 +22,6 @@ void WeaponSkinRecord::Describe(VorFramework::RecordLayout<WeaponSkinRecord>& r)
 
 void ConfigWeaponSkin::OnDataLoaded() {
     RebuildIndexField<std::string>("picName");
-    // Development builds list every skin row, so a designer can check what the shop will show.
-    if (dg::Build::IsDevelopment())
-        for (const auto& record : records()) dg::Debug::Log("GunWeaponRecord:\n" + VorFramework::FormatFields(*record));
 }
 
 } // namespace KelProject

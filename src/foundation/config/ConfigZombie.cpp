@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/util/Text.h"
+
 namespace KelProject {
 
 void ZombieRecord::Describe(VorFramework::RecordLayout<ZombieRecord>& r) {
@@ -42,7 +44,7 @@ void ZombieRecord::ParseData() {
     for (int i = 0; i < 3; ++i)
         if (VorFramework::detail::ParseFloatCell(parts[i], xyz[i]) != VorFramework::detail::CellError::None)
             throw VorFramework::ConfigFormatException("zombie " + std::to_string(zombieId) + ": strLocalScale part '" +
-                                                      std::string(parts[i]) + "' is not a number");
+                                                      dg::Printable(parts[i], 40) + "' is not a number");
     localScale = dg::Vector3(xyz[0], xyz[1], xyz[2]);
 }
 

@@ -145,10 +145,12 @@ public:
 
     bool IsFieldIndexed(std::string_view fieldName) const { return indices_.count(std::string(fieldName)) != 0; }
 
-    // One record by key: the earliest of a repeated key; nullptr when the key is absent.
+    // One record by key: the earliest of a repeated key; nullptr when the key is absent, or when the table holds
+    // no rows and so no index (a table that never loaded answers nothing).
     template <class K>
     RecordPtr FindRecordByIndex(std::string_view indexName, const K& value) const {
         auto it = indices_.find(std::string(indexName));
+        if (it == indices_.end() && records_.empty()) return nullptr;
         if (it == indices_.end())
             throw InvalidOperationException(indexName.empty() ? std::string("Index not found 1.")
                                                               : "Index not found 1: " + std::string(indexName));
@@ -158,10 +160,11 @@ public:
     }
 
     // Every record with the key: the index's own list for a repeated key (the same object on every call), a new
-    // one-element list for a single record, nullptr when the key is absent.
+    // one-element list for a single record, nullptr when the key is absent or the table holds no rows.
     template <class K>
     std::shared_ptr<RecordList> FindRecordsByIndex(std::string_view indexName, const K& value) const {
         auto it = indices_.find(std::string(indexName));
+        if (it == indices_.end() && records_.empty()) return nullptr;
         if (it == indices_.end())
             throw InvalidOperationException(indexName.empty() ? std::string("Index not found 2.")
                                                               : "Index not found 2" + std::string(indexName));

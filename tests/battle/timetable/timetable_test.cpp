@@ -9,6 +9,7 @@
 
 #include "battle/timetable/TimetableFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
 
 namespace timetable_test {
 namespace {
@@ -359,6 +360,20 @@ TEST_F(TimetableTest, CashTargetBaseWeighsByKindAndDoor) {
     EXPECT_EQ(generator->getMaxMoney(0.f), 200 + 70 + 1000);
     EXPECT_EQ(generator->pooledCount(ZombieModel::Dog), 1);
     EXPECT_EQ(generator->pooledCount(ZombieModel::Nurse), 0);
+}
+
+// The timetable reads its own copy of the zombie table for the cash-target weights, through the guarded loader: a
+// table that does not load is one error line, is not read again, and weighs by density alone.
+TEST_F(TimetableTest, AZombieTableThatDoesNotLoadWeighsByDensityAlone) {
+    testing_support::TempDir empty;
+    dg::Resources::SetAssetRoot(empty.path());
+    float weight = -1.f;
+    EXPECT_NO_THROW(weight = generator->caclWeight(2.f, 100, 3.f));
+    EXPECT_FLOAT_EQ(weight, generator->densityWeight * 2.f * 3.f);
+    EXPECT_TRUE(log.Contains("Load Config ConfigZombie Error = ")) << (log.lines().empty() ? "" : log.lines()[0]);
+    log.Clear();
+    EXPECT_FLOAT_EQ(generator->caclWeight(2.f, 100, 3.f), weight);
+    EXPECT_TRUE(log.lines().empty()) << "a failed table is not read again";
 }
 
 // ---- release ----

@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Quaternion.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace {
 
@@ -125,6 +129,51 @@ TEST_F(SamplingTest, NamedFloatsReachTheirComponent) {
     dg::Engine::Step(2);
     EXPECT_FLOAT_EQ(props->alpha, 0.75f) << "only the track whose component matches, and only known names";
     EXPECT_EQ(props->writes, 2);
+}
+
+// The engine's own renderers take colour and material-value tracks: a fading sprite, a text tint, a dissolving
+// crate. Material values go to the renderer's block, so the shared material (and every other user) is untouched.
+TEST_F(SamplingTest, ColourAndMaterialTracksDriveSpritesTextAndRenderers) {
+    auto child = [&](const char* name) {
+        auto* g = dg::GameObject::Create(name);
+        g->transform()->SetParent(rig->transform(), false);
+        return g;
+    };
+    auto* sprite = child("Sprite")->AddComponent<dg::SpriteRenderer>();
+    auto* text = child("Text")->AddComponent<dg::TextMesh>();
+    text->text = "Hi";
+    auto* crate = child("Crate")->AddComponent<dg::MeshRenderer>();
+    auto shared = std::make_shared<dg::Material>("Standard");
+    shared->set_color({0.2f, 0.4f, 0.6f, 1.f});
+    shared->SetFloat("_Cutoff", 0.5f);
+    crate->set_sharedMaterial(shared);
+    auto c = FromJson(R"({"length": 1, "tracks": [
+        {"path": "Sprite", "property": "color.a", "keys": [[0, 1], [1, 0]]},
+        {"path": "Text", "property": "color.g", "keys": [[0, 1], [1, 0]]},
+        {"path": "Text", "property": "material._Color.b", "keys": [[0, 0], [1, 1]]},
+        {"path": "Crate", "property": "material._Color.a", "keys": [[0, 1], [1, 0]]},
+        {"path": "Crate", "property": "material._Cutoff", "keys": [[0, 0], [1, 1]]}]})");
+    anim->AddClip(c, "Fade");
+    anim->Play("Fade");
+    dg::Engine::Step(2); // clip time 0.25
+
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.75f);
+    EXPECT_FLOAT_EQ(sprite->color.r, 1.f) << "channels no track drives keep their value";
+    EXPECT_FLOAT_EQ(text->color.g, 0.75f);
+    ASSERT_FALSE(text->GeneratedMesh().colors().empty());
+    EXPECT_FLOAT_EQ(text->GeneratedMesh().colors().front().g, 0.75f) << "the laid-out text shows the tint";
+    auto* textRenderer = text->GetComponent<dg::MeshRenderer>();
+    EXPECT_FLOAT_EQ(textRenderer->propertyBlock().GetColor("_Color").b, 0.25f) << "the text's renderer takes material tracks";
+
+    const dg::Color blockColour = crate->propertyBlock().GetColor("_Color");
+    EXPECT_FLOAT_EQ(blockColour.a, 0.75f);
+    EXPECT_FLOAT_EQ(blockColour.r, 0.2f) << "the other channels start from the material's colour";
+    EXPECT_FLOAT_EQ(blockColour.b, 0.6f);
+    EXPECT_FLOAT_EQ(crate->propertyBlock().GetFloat("_Cutoff"), 0.25f);
+    EXPECT_EQ(shared->color(), dg::Color(0.2f, 0.4f, 0.6f, 1.f)) << "the shared material is not changed";
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Cutoff"), 0.5f);
+    EXPECT_EQ(crate->sharedMaterial(), shared) << "no instance was made";
+    EXPECT_FALSE(log.Contains("rror"));
 }
 
 TEST_F(SamplingTest, MissingBonesAreLookedForAgainAtTheNextStart) {

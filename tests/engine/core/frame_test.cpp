@@ -1,10 +1,14 @@
 // The frame order and the object lifecycle that game code relies on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/routine/Routine.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -159,6 +163,37 @@ TEST_F(FrameTest, TimeAdvancesByTheFrameTimeAndTheScale) {
     EXPECT_FLOAT_EQ(dg::Time::timeScale(), 0.5f);
 }
 
+// A windowed frame clamps the game's clocks, never the real one: a two-second hitch is two seconds of real time.
+TEST_F(FrameTest, AMeasuredFrameClampsGameTimeButNotRealTime) {
+    struct Case {
+        const char* name;
+        bool wallClock;
+        double expectedRealtime;
+    };
+    double wall = 0.0;
+    const Case cases[] = {
+        {"no wall clock: every measured second counts", false, 2.5},
+        {"the wall clock decides", true, 7.25},
+    };
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        if (c.wallClock) dg::Engine::SetRealtimeClock([&wall] { return wall; });
+        wall = 5.0;
+        dg::Engine::RunFrame(0.5f);
+        wall = 7.25;
+        dg::Engine::RunFrame(2.f);
+        EXPECT_NEAR(dg::Time::unscaledDeltaTime(), dg::Time::maximumDeltaTime(), 1e-6) << c.name;
+        EXPECT_NEAR(dg::Time::unscaledTime(), 2 * dg::Time::maximumDeltaTime(), 1e-5) << c.name;
+        EXPECT_DOUBLE_EQ(dg::Time::realtimeSinceStartupAsDouble(), c.expectedRealtime) << c.name;
+        dg::Engine::SetRealtimeClock(nullptr);
+    }
+    dg::Engine::Reset();
+    dg::Engine::SetRealtimeClock([] { return 100.0; });
+    dg::Engine::Step(3);
+    EXPECT_NEAR(dg::Time::realtimeSinceStartupAsDouble(), 0.06, 1e-6) << "headless steps never read the wall clock";
+    dg::Engine::SetRealtimeClock(nullptr);
+}
+
 TEST_F(FrameTest, ActivationCallsEnableAndDisableAndAwakesOnce) {
     auto* parent = dg::GameObject::Create("p");
     parent->SetActive(false);
@@ -230,6 +265,116 @@ TEST_F(SceneTest, ALoadAppliesAtTheEndOfTheFrameAndStartsInTheNext) {
     EXPECT_EQ(dg::SceneManager::GetActiveScene().buildIndex, 1);
     dg::Engine::Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"S2.Start", "K.Update", "S2.Update", "K.LateUpdate", "S2.LateUpdate"}));
+}
+
+// ---- the whole frame, in one trace ------------------------------------------------------------------------
+
+std::string At(const char* what) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s@%.2f", what, dg::Time::unscaledTime());
+    return buf;
+}
+
+// Every hook of a frame writes one trace line; its Update asks for a destroy and a scene load.
+struct FrameTracer : dg::Component {
+    dg::Ref<dg::GameObject> victim;
+    static void Describe(dg::Fields& f) {
+        f.Message("Ping", &FrameTracer::Ping);
+        f.Message("ClipEvent", &FrameTracer::ClipEvent);
+    }
+    void Start() override {
+        g_events.push_back(At(dg::Input::GetKeyDown(dg::KeyCode::Space) ? "Start(key down)" : "Start(no key)"));
+    }
+    void FixedUpdate() override { g_events.push_back("FixedUpdate"); }
+    void Update() override {
+        g_events.push_back("Update");
+        dg::Destroy(victim);
+        dg::SceneManager::LoadScene("Two");
+    }
+    void LateUpdate() override { g_events.push_back("LateUpdate"); }
+    void OnGUI() override { g_events.push_back("OnGUI"); }
+    void Ping() { g_events.push_back("invoke"); }
+    void ClipEvent() { g_events.push_back("animation"); }
+};
+DG_REGISTER_COMPONENT(FrameTracer);
+
+struct Victim : dg::Component {
+    void OnDestroy() override { g_events.push_back("destroy"); }
+};
+
+dg::Routine TraceWaits(dg::WaitKind kind) {
+    for (;;) {
+        switch (kind) {
+        case dg::WaitKind::FixedUpdate: co_await dg::WaitForFixedUpdate{}; g_events.push_back("fixed routine"); break;
+        case dg::WaitKind::EndOfFrame: co_await dg::WaitForEndOfFrame{}; g_events.push_back("end-of-frame routine"); break;
+        default: co_await dg::NextFrame{}; g_events.push_back("routine"); break;
+        }
+    }
+}
+
+// The frame order game code relies on, pinned step by step: moving any one of them fails this test.
+TEST_F(SceneTest, OneFrameRunsEveryStepInItsOrder) {
+    ASSERT_TRUE(dg::SceneManager::LoadSceneImmediate(0));
+    dg::Engine::SetFrameTime(0.04f); // two fixed steps a frame
+    std::vector<int> tokens = {
+        dg::Engine::AddSystem(dg::Phase::Input, [] { g_events.push_back(At("input")); }),
+        dg::Engine::AddSystem(dg::Phase::FixedBeforeUpdate, [] { g_events.push_back("navigation step"); }),
+        dg::Engine::AddSystem(dg::Phase::FixedPhysics, [] { g_events.push_back("physics step"); }),
+        dg::Engine::AddSystem(dg::Phase::Render, [] { g_events.push_back("draw"); }),
+        dg::Engine::AddSystem(dg::Phase::GUI, [] { g_events.push_back("after OnGUI"); }),
+    };
+    auto* host = dg::GameObject::Create("tracer");
+    dg::DontDestroyOnLoad(host);
+    auto* tracer = host->AddComponent<FrameTracer>();
+    tracer->victim = dg::Ref<dg::GameObject>(dg::GameObject::Create("victim"));
+    tracer->victim->AddComponent<Victim>();
+    auto clip = std::make_shared<dg::AnimationClip>("Tick");
+    clip->set_length(0.04f);
+    clip->set_wrapMode(dg::WrapMode::Loop);
+    clip->AddEvent(dg::AnimationEvent(0.02f, "ClipEvent"));
+    auto* player = host->AddComponent<dg::Animation>();
+    player->AddClip(clip);
+    player->Play("Tick");
+    tracer->StartCoroutine(TraceWaits(dg::WaitKind::FixedUpdate));
+    tracer->StartCoroutine(TraceWaits(dg::WaitKind::NextFrame));
+    tracer->StartCoroutine(TraceWaits(dg::WaitKind::EndOfFrame));
+    tracer->Invoke("Ping", 0.f);
+    dg::Input::QueueKey(dg::KeyCode::Space, true);
+    Take();
+
+    dg::Engine::Step();
+    const std::vector<std::string> expected = {
+        "input@0.00",               // 1. input, before time advances
+        "S1.Start",                 // 3. pending Starts in creation order, seeing this frame's time and input
+        "Start(key down)@0.04",
+        "navigation step",          // 4. first fixed step
+        "FixedUpdate",
+        "fixed routine",
+        "physics step",
+        "navigation step",          //    second fixed step
+        "FixedUpdate",
+        "fixed routine",
+        "physics step",
+        "S1.Update",                // 5.
+        "Update",
+        "routine",                  // 6. routines, then invokes
+        "invoke",
+        "animation",                // 7. clip events
+        "S1.LateUpdate",            // 8.
+        "LateUpdate",
+        "draw",                     // 9. drawing, then OnGUI
+        "OnGUI",
+        "after OnGUI",
+        "end-of-frame routine",     // 10. end-of-frame waits, destroys, the scene load
+        "destroy",
+        "S1.OnDisable",             //     the load: the old scene goes, the new one wakes
+        "S1.OnDestroy",
+        "S2.Awake",
+        "S2.OnEnable",
+    };
+    EXPECT_EQ(Take(), expected);
+    for (int t : tokens) dg::Engine::RemoveSystem(t);
+    dg::Engine::SetFrameTime(0.02f);
 }
 
 TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {

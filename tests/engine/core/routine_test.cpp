@@ -157,6 +157,39 @@ TEST_F(RoutineTest, WaitUntilAndEndOfFrameAndFixedUpdate) {
     EXPECT_EQ(t, (std::vector<std::string>{"until", "end", "fixed"}));
 }
 
+// A predicate runs outside its routine's body; what it throws must end that routine alone, as a hook's would.
+TEST_F(RoutineTest, AThrowingWaitPredicateEndsItsRoutineWithALogLine) {
+    struct Case {
+        const char* name;
+        bool waitWhile;
+    };
+    for (const Case c : {Case{"WaitUntil", false}, Case{"WaitWhile", true}}) {
+        log.Clear();
+        int calls = 0;
+        bool resumed = false;
+        auto r = [](bool asWhile, int* n, bool* done) -> dg::Routine {
+            auto pred = [n]() -> bool {
+                if (++*n == 2) throw std::runtime_error("predicate failed");
+                return false;
+            };
+            if (asWhile) co_await dg::WaitWhile([pred] { return !pred(); });
+            else co_await dg::WaitUntil(pred);
+            *done = true;
+        };
+        dg::Coroutine waiting = host->StartCoroutine(r(c.waitWhile, &calls, &resumed));
+        int ticks = 0;
+        dg::Coroutine other = host->StartCoroutine(Counter(&ticks));
+        dg::Engine::Step(4);
+        EXPECT_FALSE(waiting.running()) << c.name;
+        EXPECT_FALSE(resumed) << c.name;
+        EXPECT_EQ(calls, 2) << c.name << ": the predicate is not asked again once it threw";
+        EXPECT_TRUE(log.Contains("host (Host.WaitUntil): predicate failed")) << c.name;
+        EXPECT_TRUE(other.running()) << c.name << ": the component and its other routines go on";
+        EXPECT_EQ(ticks, 5) << c.name;
+        host->StopAllCoroutines();
+    }
+}
+
 TEST_F(RoutineTest, MessagesReachRegisteredMethodsWithTheirArguments) {
     auto* go = host->gameObject();
     go->SendMessage("Ping");

@@ -1,6 +1,8 @@
 // Templates, clones, references and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Registry.h"
@@ -46,6 +48,19 @@ struct Linker : dg::Component {
     }
 };
 DG_REGISTER_COMPONENT(Linker);
+
+// Records where its object stands when each activation hook runs (and where its child stands).
+struct PoseProbe : dg::Component {
+    std::vector<dg::Vector3> seen;
+    std::vector<dg::Vector3> childSeen;
+    void Record() {
+        seen.push_back(transform()->position());
+        if (transform()->childCount() > 0) childSeen.push_back(transform()->GetChild(0)->position());
+    }
+    void Awake() override { Record(); }
+    void OnEnable() override { Record(); }
+};
+DG_REGISTER_COMPONENT(PoseProbe);
 
 } // namespace
 DG_ENUM_NAMES(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry});
@@ -104,6 +119,38 @@ TEST_F(TemplateTest, ClonesRemapReferencesIntoTheCloneAndKeepOutsideOnes) {
     EXPECT_EQ(lb->target.get(), outside) << "a reference out of the tree stays";
     EXPECT_EQ(lb->stats.weights, (std::vector<float>{0.5f, 1.5f}));
     EXPECT_EQ(lb->mood, Mood::Angry);
+}
+
+// Awake and OnEnable of a placed clone already see the place it was given (spawn points, pools, hit effects).
+TEST_F(TemplateTest, InstantiateAtAPoseAppliesItBeforeAwakeAndOnEnable) {
+    auto t = dg::Template::FromJson(nlohmann::json::parse(R"({"name": "P", "transform": {"position": [1, 0, 0]},
+        "components": [{"type": "PoseProbe"}], "children": [{"name": "C", "transform": {"position": [0, 0, 2]}}]})"),
+                                    "Prefab/Probe");
+    const dg::Vector3 at(10, 20, 30);
+    const dg::Quaternion turn = dg::Quaternion::Euler(0, 90, 0);
+    auto* parent = dg::GameObject::Create("parent");
+    parent->transform()->set_position({0, 5, 0});
+    struct Case {
+        const char* name;
+        std::function<dg::GameObject*()> make;
+    };
+    dg::GameObject* original = dg::Instantiate(t);
+    const Case cases[] = {
+        {"template", [&] { return dg::Instantiate(t, at, turn); }},
+        {"template under a parent", [&] { return dg::Instantiate(t, at, turn, parent->transform()); }},
+        {"live object", [&] { return dg::Instantiate(original, at, turn); }},
+    };
+    const dg::Vector3 child = at + turn * dg::Vector3(0, 0, 2);
+    for (const Case& c : cases) {
+        dg::GameObject* g = c.make();
+        ASSERT_NE(g, nullptr) << c.name;
+        auto* probe = g->GetComponent<PoseProbe>();
+        ASSERT_EQ(probe->seen.size(), 2u) << c.name << ": Awake and OnEnable";
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_LT(dg::Vector3::Distance(probe->seen[i], at), 1e-4f) << c.name << " hook " << i;
+            EXPECT_LT(dg::Vector3::Distance(probe->childSeen[i], child), 1e-4f) << c.name << " hook " << i;
+        }
+    }
 }
 
 TEST_F(TemplateTest, TemplateErrorsNameTheFieldAndUnresolvedReferences) {

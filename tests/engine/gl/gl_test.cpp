@@ -3,10 +3,12 @@
 // modes; batching. Every test skips when no display can be opened.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Registry.h"
 #include "engine/gl/GLRenderer.h"
@@ -21,6 +23,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "engine/xr/XRSettings.h"
 #include "support/EngineFixture.h"
 
@@ -326,6 +329,17 @@ TEST_F(GLTest, SharedMaterialsBatchIntoFewDrawCalls) {
     EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.f, -6.f, 19.5f}), white, 2)) << "the moved crate";
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-4.5f, -4.5f, 19.5f}), {0, 0, 0, 255}, 2)) << "where it stood";
+}
+
+// In a window, realtimeSinceStartup is the wall clock: time that no frame measured (a frame handed 0 s, a
+// minimised spell) still counts, while the game's clocks take only what the frames were given.
+TEST_F(GLTest, AWindowedFrameReadsRealTimeFromTheWallClock) {
+    dg::Engine::RunFrame(0.f);
+    const double before = dg::Time::realtimeSinceStartupAsDouble();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    dg::Engine::RunFrame(0.f);
+    EXPECT_GE(dg::Time::realtimeSinceStartupAsDouble() - before, 0.05);
+    EXPECT_FLOAT_EQ(dg::Time::unscaledTime(), 0.f);
 }
 
 // The picture `deadgaze --screenshot` wrote (tests/screenshot_check.sh passes its path): the same checks, on the

@@ -62,11 +62,40 @@ TEST_F(InputTest, ShiftClickAddsAStationarySecondTouchAndQuickTapsCount) {
 
 TEST_F(InputTest, BadScriptsAreRefusedWithALogLine) {
     const char* bad[] = {R"([1, 2])", R"({"events": [{"press": "Escape"}]})", R"({"events": [{"frame": 1, "press": "Nope"}]})",
-                         R"({"events": [{"frame": 1, "mouse": [1]}]})", "not json"};
+                         R"({"events": [{"frame": 1, "mouse": [1]}]})", "not json",
+                         // Added to the frame the script starts in, the largest int64 would overflow.
+                         R"({"events": [{"frame": 9223372036854775807, "press": "A"}]})",
+                         R"({"events": [{"frame": 18446744073709551615, "press": "A"}]})",
+                         // Beyond the float range: no float to turn it into.
+                         R"({"events": [{"frame": 1, "mouse": [1e300, 0]}]})",
+                         R"({"events": [{"frame": 1, "mouse": [0, -2000000]}]})"};
+    dg::Engine::Step(); // the script starts in frame 1
     for (const char* s : bad) {
         log.Clear();
         EXPECT_FALSE(dg::InputScript::LoadJson(s, "bad")) << s;
         EXPECT_TRUE(log.Contains("Input script bad")) << s;
+    }
+    EXPECT_TRUE(dg::InputScript::LoadJson(R"({"events": [{"frame": 1099511627776, "mouse": [-1000000, 1e6]}]})", "edge"))
+        << "the largest frame and the farthest pixels a script may name";
+}
+
+TEST_F(InputTest, AScriptFileLargerThanTheCapIsRefusedWithoutReadingItAll) {
+    testing_support::TempDir dir;
+    // Valid JSON after 17 MiB of spaces: only its size is wrong.
+    dir.Write("big.json", std::string(17u << 20, ' ') + R"({"events": []})");
+    dir.Write("small.json", std::string(1u << 20, ' ') + R"({"events": [{"frame": 0, "press": "A"}]})");
+    struct Case { const char* name; std::string file; bool loads; };
+    const Case cases[] = {
+        {"17 MiB", (dir.path() / "big.json").string(), false},
+        {"a device without end", "/dev/zero", false},
+        {"1 MiB", (dir.path() / "small.json").string(), true},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        EXPECT_EQ(dg::InputScript::Load(c.file), c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_TRUE(log.Contains("Input script " + c.file + " is larger than 16 MiB; refused")) << c.name;
+        }
     }
 }
 

@@ -11,12 +11,18 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
 
 namespace physics_test {
 
 class PhysicsTest : public testing_support::EngineTest {
 protected:
+    // The game's layer settings, whichever test ran before (a test may point the asset root elsewhere).
+    void SetUp() override {
+        EngineTest::SetUp();
+        dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
+    }
     static dg::GameObject* Box(const std::string& name, dg::Vector3 pos, dg::Vector3 size, int layer = 0) {
         dg::GameObject* g = dg::GameObject::Create(name);
         g->set_layer(layer);

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "PhysicsFixture.h"
 
 namespace {
@@ -199,6 +200,51 @@ TEST_F(ContactTest, ChangingALayerTakesEffectAtTheNextStep) {
     ball->set_layer(12);
     dg::Engine::Step(30);
     EXPECT_LT(ball->transform()->position().y, 0.f);
+}
+
+// The broad phase filters by the layer matrix, so an ignored pair never exists: a change that allows it while the
+// two already overlap must still bring it in, and the pairs the matrix allows keep their contacts.
+TEST_F(ContactTest, LayerFilteredPairsComeBackWhenTheMatrixOrALayerAllowsThem) {
+    const int zombie = dg::LayerMask::NameToLayer("Zombie");
+    auto pairs = [] { return dg::phys::PhysicsWorld::Get().dynamics()->getPairCache()->getNumOverlappingPairs(); };
+    struct Case {
+        const char* name;
+        bool body;     // the second zone rides a kinematic body (a compound child) rather than standing alone
+        bool byMatrix; // allowed by the matrix at run time, or by a change of the second zone's layer
+    };
+    const Case cases[] = {
+        {"two zombie triggers, the matrix changed", false, true},
+        {"two zombie triggers, a layer changed", false, false},
+        {"a trigger and a zombie body, the matrix changed", true, true},
+        {"a trigger and a zombie body, a layer changed", true, false},
+    };
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::Physics::IgnoreLayerCollision(zombie, zombie, true); // as authored
+        dg::GameObject* a = Box("a", {0, 0, 0}, {2, 2, 2}, zombie);
+        a->GetComponent<dg::Collider>()->set_isTrigger(true);
+        dg::GameObject* b = Box("b", {0.5f, 0, 0}, {2, 2, 2}, zombie);
+        if (c.body) Body(b)->set_isKinematic(true);
+        else b->GetComponent<dg::Collider>()->set_isTrigger(true);
+        Recorder* ra = Listen(a);
+        Recorder* rb = Listen(b);
+        dg::Engine::Step(2);
+        EXPECT_TRUE(ra->log.empty()) << c.name;
+        EXPECT_EQ(pairs(), 0) << c.name << ": ignored layers make no broad-phase pair";
+        if (c.byMatrix) dg::Physics::IgnoreLayerCollision(zombie, zombie, false);
+        else b->set_layer(0);
+        dg::Engine::Step(2);
+        EXPECT_EQ(ra->Story(), "TriggerEnter b, TriggerStay b") << c.name;
+        EXPECT_EQ(rb->Story(), "TriggerEnter a, TriggerStay a") << c.name;
+        EXPECT_EQ(pairs(), 1) << c.name;
+        // Ignored again: the pair goes and the touching ends.
+        if (c.byMatrix) dg::Physics::IgnoreLayerCollision(zombie, zombie, true);
+        else b->set_layer(zombie);
+        ra->log.clear();
+        dg::Engine::Step(2);
+        EXPECT_EQ(ra->Count("TriggerStay b"), 0) << c.name << ": " << ra->Story();
+        EXPECT_EQ(pairs(), 0) << c.name;
+    }
 }
 
 TEST_F(ContactTest, DisablingAColliderEndsItsContactsWithoutAnExit) {

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine/core/Registry.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "RenderFixture.h"
 
 namespace {
@@ -33,6 +35,42 @@ TEST_F(RenderTest, EveryRenderComponentLivesAFrameWithTheNullBackEnd) {
     EXPECT_EQ(dg::Graphics::lastFrameStats().views, 1);
     EXPECT_EQ(dg::Graphics::lastFrameStats().items, 0);
     EXPECT_FALSE(log.Contains("rror")) << "no component failed";
+}
+
+// Nothing drawn, nothing collected: with no back end attached the walk still runs the cameras (their listeners
+// hear every render) but asks no renderer for geometry; any back end, even one that draws nothing itself, gets
+// the full plan.
+TEST_F(RenderTest, WithoutABackEndTheWalkCollectsNothing) {
+    struct Listener : dg::Component, dg::CameraEvents {
+        int renders = 0;
+        void OnPreRender() override { ++renders; }
+    };
+    dg::Camera* cam = MakeCamera();
+    auto* listener = cam->gameObject()->AddComponent<Listener>();
+    auto* cube = dg::GameObject::Create("cube");
+    cube->AddComponent<dg::MeshFilter>()->set_sharedMesh(dg::Mesh::Primitive(dg::PrimitiveType::Cube));
+    auto* r = cube->AddComponent<dg::MeshRenderer>();
+    struct Case {
+        const char* name;
+        std::shared_ptr<dg::RenderBackend> backend;
+        int items;
+    };
+    const Case cases[] = {
+        {"no back end", nullptr, 0},
+        {"a back end that draws nothing", std::make_shared<dg::RenderBackend>(), 1},
+        {"the recording back end", backend, 1},
+    };
+    for (const Case& c : cases) {
+        dg::Graphics::SetBackend(c.backend);
+        const int before = listener->renders;
+        dg::Engine::Step();
+        EXPECT_EQ(dg::Graphics::lastFrameStats().views, 1) << c.name;
+        EXPECT_EQ(dg::Graphics::lastFrameStats().items, c.items) << c.name;
+        EXPECT_EQ(listener->renders, before + 1) << c.name;
+        EXPECT_EQ(r->isVisible(), c.items > 0) << c.name << ": visible means drawn";
+    }
+    EXPECT_EQ(backend->views.size(), 1u);
+    EXPECT_TRUE(backend->Drew(r));
 }
 
 // Only src/engine/gl may include GL, SDL or a GL loader; everything else reaches the window and the GPU

@@ -97,6 +97,37 @@ TEST_F(WalkTest, OpaqueGroupsByMaterialAndTransparentDrawsFarToNear) {
     EXPECT_EQ(plan.transparent[2].renderer, front) << "a higher sorting order draws last, however far";
 }
 
+// The plans list their items in collection order and sort only indices: a plan a back end copies keeps reading
+// its own items after the walk has gone on to the next view.
+TEST_F(WalkTest, EachViewsPlanReadsItsOwnItems) {
+    dg::Camera* first = MakeCamera({0, 0, -10});
+    first->cullingMask = 1 << 8;
+    first->depth = 0;
+    dg::Camera* second = MakeCamera({0, 0, -10});
+    second->cullingMask = 1 << 9;
+    second->depth = 1;
+    auto* a = Cube("a", {0, 0, 0});
+    a->gameObject()->set_layer(8);
+    auto* b1 = Cube("b1", {0, 0, 5});
+    auto* b2 = Cube("b2", {0, 0, 0}, std::make_shared<dg::Material>("Unlit/Transparent"));
+    b1->gameObject()->set_layer(9);
+    b2->gameObject()->set_layer(9);
+    dg::Engine::Step();
+    ASSERT_EQ(backend->views.size(), 2u);
+    const auto& one = backend->views[0].plan;
+    const auto& two = backend->views[1].plan;
+    ASSERT_EQ(one.opaque.size(), 1u);
+    EXPECT_EQ(one.opaque[0].renderer, a);
+    EXPECT_TRUE(one.transparent.empty());
+    ASSERT_EQ(two.opaque.size(), 1u);
+    EXPECT_EQ(two.opaque[0].renderer, b1);
+    ASSERT_EQ(two.transparent.size(), 1u);
+    EXPECT_EQ(two.transparent[0].renderer, b2);
+    std::size_t walked = 0;
+    for (const dg::DrawItem& d : two.opaque) walked += d.renderer == b1;
+    EXPECT_EQ(walked, 1u);
+}
+
 TEST_F(WalkTest, LodGroupsShowOneLevelByScreenHeight) {
     dg::Camera* cam = MakeCamera({0, 0, 0});
     auto* root = dg::GameObject::Create("Zombie");

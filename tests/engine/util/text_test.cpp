@@ -143,4 +143,21 @@ TEST(Text, ReplaceAllIsLiteralAndLeftToRight) {
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
 }
 
+TEST(Text, PrintableWritesOutWhatALogLineMustNotCarry) {
+    struct Case { const char* name; std::string text; std::size_t most; std::string expected; };
+    const Case cases[] = {
+        {"plain text and a backslash stay", "Config/a\\b", std::string::npos, "Config/a\\b"},
+        {"a NUL", std::string("a\0b", 3), std::string::npos, "a\\x00b"},
+        {"a line break cannot forge a line", "1\n[error] forged", std::string::npos, "1\\x0a[error] forged"},
+        {"DEL and a TAB", "\x7f\t", std::string::npos, "\\x7f\\x09"},
+        {"well-formed UTF-8 stays", "\xe0\xb8\x81\xe4\xb8\xad", std::string::npos, "\xe0\xb8\x81\xe4\xb8\xad"},
+        {"a lone continuation byte", "a\x80z", std::string::npos, "a\\x80z"},
+        {"a sequence cut short", "\xe4\xb8", std::string::npos, "\\xe4\\xb8"},
+        {"an overlong form", "\xc0\xaf", std::string::npos, "\\xc0\\xaf"},
+        {"a cut counts characters, not bytes", "\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad", 2, "\xe4\xb8\xad\xe4\xb8\xad..."},
+        {"no cut marker when it fits", "abc", 3, "abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dg::Printable(c.text, c.most), c.expected) << c.name;
+}
+
 } // namespace

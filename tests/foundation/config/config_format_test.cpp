@@ -172,6 +172,30 @@ TEST(ConfigFormat, ErrorsNameTheLineAndTheField) {
     }
 }
 
+// A bad cell is shown in its error line as resource paths are: control bytes, NUL and broken UTF-8 written out,
+// so that the line is neither cut short nor split, and the log stays UTF-8.
+TEST(ConfigFormat, ABadCellIsShownEscaped) {
+    struct Case { const char* name; std::string cell; std::string shown; };
+    std::string forty;
+    for (int i = 0; i < 40; ++i) forty += "\\x01";
+    const Case cases[] = {
+        {"a NUL", std::string("4\0" "2", 3), "'4\\x002' is not a valid"},
+        {"a carriage return inside the cell", "4\r2", "'4\\x0d2' is not a valid"},
+        {"an escape byte", "\x1b[31m", "'\\x1b[31m' is not a valid"},
+        {"broken UTF-8", "\xff\xfe", "'\\xff\\xfe' is not a valid"},
+        {"a long cell is cut at 40 characters", std::string(50, '\x01'), "'" + forty + "...' is not a valid"},
+    };
+    for (const Case& c : cases) {
+        std::size_t rows = 0;
+        std::string error = LoadKind(Kind::Plain, "h\n1\t" + c.cell + "\tTrue\t1.5\tx\n", rows);
+        EXPECT_NE(error.find(c.shown), std::string::npos) << c.name << ": " << error;
+        for (char ch : error) {
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f)
+                << c.name << ": a raw byte " << static_cast<int>(static_cast<unsigned char>(ch)) << " in " << error;
+        }
+    }
+}
+
 // Texts of a megabyte or more are read in pieces on several threads; rows, line numbers and the reported fault must
 // be those of a reading from top to bottom.
 TEST(ConfigFormat, LargeTextsReadInPiecesKeepFileOrder) {

@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Build.h"
 #include "engine/resources/Resources.h"
 #include "foundation/KelDefine.h"
 #include "foundation/KelParams.h"
@@ -96,12 +98,15 @@ TEST_F(ConfigCatalogue, LoadsInItsFixedOrderWithItsLogNames) {
         EXPECT_NE(errors[i].find(std::string(catalogue[i].path)), std::string::npos) << "row " << i + 1;
         EXPECT_EQ(catalogue[i].number, static_cast<int>(i) + 1);
     }
-    // The marker lines open the catalogue and frame the offer rows 44 to 54.
-    std::vector<std::string> expected = {"-----------------------Init Config"};
+    // The marker lines open the catalogue and frame the offer rows 44 to 54; they are development logging, which
+    // a Release build does not write.
+    const bool markers = dg::Build::IsDevelopment();
+    std::vector<std::string> expected;
+    if (markers) expected.push_back("-----------------------Init Config");
     for (int row = 1; row <= 66; ++row) {
-        if (row == 44) expected.push_back("-----------------------Init Config Recommend");
+        if (row == 44 && markers) expected.push_back("-----------------------Init Config Recommend");
         expected.push_back(kCatalogueNames[row - 1]);
-        if (row == 54) expected.push_back("-----------------------Init Config end Recommend");
+        if (row == 54 && markers) expected.push_back("-----------------------Init Config end Recommend");
     }
     std::vector<std::string> seen;
     for (const Line& l : lines.all) {
@@ -109,6 +114,20 @@ TEST_F(ConfigCatalogue, LoadsInItsFixedOrderWithItsLogNames) {
         else if (l.text.rfind("Load Config ", 0) == 0) seen.push_back(l.text.substr(12, l.text.find(" Error") - 12));
     }
     EXPECT_EQ(seen, expected);
+}
+
+// The log is for events: loading the shipped catalogue, even in a development build, lists no records.
+TEST_F(ConfigCatalogue, LoadingTheShippedCatalogueWritesOnlyItsMarkers) {
+    dg::Build::SetDevelopmentForTests(true);
+    CopyShippedAssets();
+    Lines lines;
+    ConfigManager manager;
+    manager.Init();
+    dg::Build::SetDevelopmentForTests(std::nullopt);
+    std::vector<std::string> other;
+    for (const Line& l : lines.all)
+        if (l.text.rfind("-----------------------Init Config", 0) != 0) other.push_back(l.text.substr(0, 60));
+    EXPECT_TRUE(other.empty()) << other.size() << " lines besides the markers, the first: " << other.front();
 }
 
 TEST_F(ConfigCatalogue, ASecondInitLoadsNothingAndRetriesNothing) {
@@ -226,6 +245,10 @@ TEST(ConfigShippedData, TheWholeCatalogueLoadsWithoutAnError) {
     EXPECT_EQ(pistol->picName, "M1911");
     EXPECT_EQ(KelProject::TapjoyKey::APP_ID_ANDROID, "deadgaze-android");
     EXPECT_EQ(KelProject::TapjoyKey::SECRET_ID_ANDROID, ""); // the key file ships no secret
+    // Every objective type the shipped achievements use is one the game names (19 is UpgradeGunID).
+    const auto types = manager.configAchievement->ListOfAchievementType();
+    EXPECT_NE(std::find(types.begin(), types.end(), KelProject::AchievementType::UpgradeGunID), types.end());
+    EXPECT_NE(manager.configAchievement->GetFirsttAchievementByType(KelProject::AchievementType::UpgradeGunID), nullptr);
     EXPECT_NE(manager.configUpgradeArmor->configLoop, nullptr);
     EXPECT_EQ(manager.configLevelUp->maxLevelConfig, manager.configLevelUp->count());
     EXPECT_EQ(&ConfigManager::instance(), &ConfigManager::instance());
@@ -242,6 +265,7 @@ TEST(ConfigConstants, MasksAndFixedNumbers) {
               33608704);
     EXPECT_EQ(static_cast<int>(SceneID::End), 11);
     EXPECT_EQ(static_cast<int>(ZombieModel::Count), 23);
+    EXPECT_EQ(static_cast<int>(AchievementType::UpgradeGunID), 19);
     EXPECT_EQ(static_cast<int>(AchievementType::UpgradeGun_20_ToLevel), 120);
     EXPECT_EQ(static_cast<int>(VelocityParamID::Rate_Difficult_Fast), static_cast<int>(VelocityParamID::Rate_Normal_Fast));
     EXPECT_EQ(KelDefine::MAX_SCENE_UNLOCK, SceneID::Slum);

@@ -77,8 +77,6 @@ TEST(ConfigTable, EveryErrorText) {
          ErrorCase::InvalidOperation, "Index type and search key mismatch"},
         {"all records, wrong key type", [&] { loaded.FindRecordsByIndex<std::uint8_t>("id", 1); },
          ErrorCase::InvalidOperation, "Index type mismatch"},
-        {"a new table has no index yet", [&] { other.FindRecordByIndex<std::int32_t>("id", 1); },
-         ErrorCase::InvalidOperation, "Index not found 1: id"},
     };
     for (const ErrorCase& c : cases) {
         try {
@@ -98,6 +96,9 @@ TEST(ConfigTable, EveryErrorText) {
             EXPECT_EQ(e.what(), c.text) << c.name;
         }
     }
+    // A table with no rows has no index yet: like a table that never loaded, it finds nothing, without an error.
+    EXPECT_EQ(other.FindRecordByIndex<std::int32_t>("id", 1), nullptr);
+    EXPECT_EQ(other.FindRecordsByIndex<std::int32_t>("id", 1), nullptr);
 }
 
 TEST(ConfigTable, IndexesHandOutTheTablesOwnRecords) {

@@ -3,6 +3,8 @@
 // ample memory, small stand-in tables and a recorder of the shell's bus messages. Start runs in the first Step.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +80,7 @@ protected:
         auto& config = KelProject::ConfigManager::instance();
         config.configQuestMission.reset();
         config.configMission.reset();
+        config.configZombie.reset();
         KelProject::KelSystem::deviceProbe.reset();
         KelProject::KelSystem::isDataSync = false;
         KelProject::ShellLinks::Clear();
@@ -108,6 +111,17 @@ protected:
     }
 
     KelProject::LoadingManager& loader() { return *KelProject::LoadingManager::instance(); }
+
+    // What a battle needs besides its scene, or its load gives up and goes back to the map: the player template
+    // its controller makes (under the test's asset root) and a loaded zombie table (the shipped one).
+    static void ProvideBattleNeeds(const testing_support::TempDir& assets) {
+        assets.Write("Prefab/Player/Player.json", R"({"name": "Player", "components": [{"type": "PlayerController"}]})");
+        std::ifstream in(DEADGAZE_SOURCE_DIR "/assets/Config/Zombie/ConfigZombieVR.txt", std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto zombies = std::make_shared<KelProject::ConfigZombie>();
+        zombies->LoadFromString(text);
+        KelProject::ConfigManager::instance().configZombie = zombies;
+    }
 
     std::int32_t memoryMb = 2048;
     BusRecorder bus;

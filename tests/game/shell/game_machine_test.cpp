@@ -195,6 +195,20 @@ TEST_F(DeveloperStartTest, GoesStraightIntoTheBattleStateInADevelopmentBuild) {
     EXPECT_TRUE(bus.Kinds("state 3").empty()) << "no save check on a developer start";
 }
 
+// A developer start into a battle that cannot run goes to the map, as a battle load from the map does.
+TEST_F(DeveloperStartTest, ABattleThatCannotRunSendsTheGameToTheMap) {
+    // Failed, as a table that did not read stays: present, empty and never retried.
+    KelProject::ConfigManager::instance().configZombie = std::make_shared<KelProject::ConfigZombie>();
+    ASSERT_EQ(StepUntil(GameState::GAME_STATE_FASTLOGIN), 1);
+    EXPECT_GT(StepUntil(GameState::GAME_STATE_MAP, 400), 0);
+    EXPECT_TRUE(bus.Kinds("state 8").empty()) << "never in the battle state";
+    EXPECT_EQ(dg::SceneManager::GetActiveScene().buildIndex, static_cast<int>(SceneID::Map));
+    auto lines = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+        return l == "Battle scene 3 cannot run: no zombie table (ConfigZombie did not load); back to the map";
+    });
+    EXPECT_EQ(lines, 1);
+}
+
 TEST_F(ReleaseStartTest, AReleaseBuildIgnoresTheDeveloperStart) {
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_SPLASH);
     KelSystem::isDataSync = true;
