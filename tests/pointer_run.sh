@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays the pointer in the hospital battle headless: the right button captures the mouse and mouse motion turns
 # the view onto the VR mode button, the pointer dwells there until the button clicks (stereo goes on, and touch
-# look turns it off again in the battle), the view turns back, Escape releases the mouse, and a double tap
-# reloads under auto fire. The log must show each step, in this order (the dwell click exits and enters the
-# button again in its own frame, so the exit comes before stereo goes off in the next one).
+# look turns it off again in the battle), the view turns back, Escape releases the mouse, the fire button is
+# held, and a double tap reloads under auto fire. The log must show each step, in this order (the dwell click exits and enters the
+# button again in its own frame, so the exit comes before stereo goes off in the next one). The screen's fire
+# button empties the clip first, so that the double tap has something to reload.
 #   tests/pointer_run.sh [build folder, default build/debug]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,15 +19,18 @@ script="$tmp/input.json"
   # After the first dwell click, back to the middle.
   for ((i = 1; i <= 20; i++)); do printf ', {"frame": %d, "mouse": [%d, 360]}' $((540 + i)) $((520 + 6 * i)); done
   printf ', {"frame": 570, "press": "Escape"}, {"frame": 571, "release": "Escape"}'
-  printf ', {"frame": 580, "press": "Mouse0"}, {"frame": 582, "release": "Mouse0"}'
-  printf ', {"frame": 586, "press": "Mouse0"}, {"frame": 588, "release": "Mouse0"}'
+  # Hold the screen's fire button (bottom right) until the clip is empty, then double-tap in the middle.
+  printf ', {"frame": 575, "mouse": [1160, 120]}, {"frame": 576, "press": "Mouse0"}, {"frame": 680, "release": "Mouse0"}'
+  printf ', {"frame": 690, "mouse": [640, 360]}'
+  printf ', {"frame": 700, "press": "Mouse0"}, {"frame": 702, "release": "Mouse0"}'
+  printf ', {"frame": 706, "press": "Mouse0"}, {"frame": 708, "release": "Mouse0"}'
   printf ']}\n'
 } > "$script"
-"$build/deadgaze" --headless --frames 700 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
+"$build/deadgaze" --headless --frames 800 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
   --log "$tmp/run.log" --input "$script" --dev-battle 1 >/dev/null 2>&1
 steps=("Game state: GAME_STATE_ACTION_PHRASE" "Mouse captured" "Button MouseOver: VRModeButton"
        "Button Clicked: VRModeButton" "VR mode: ON" "Button MouseExit: VRModeButton" "Stereo drawing off"
-       "Mouse released" "Double tap: reload")
+       "Mouse released" "Fire held" "Fire released" "Double tap: reload" "Reload started: 0 of 8")
 events=$(grep -oE "$(IFS='|'; echo "${steps[*]}")" "$tmp/run.log" | awk '!seen[$0]++' | tr '\n' ';')
 echo "$events"
 expected=$(printf '%s;' "${steps[@]}")

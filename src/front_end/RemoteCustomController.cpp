@@ -67,11 +67,17 @@ void RemoteCustomController::UseAidKid() {
 }
 
 void RemoteCustomController::FireDown() {
-    if (PlayerController* p = Player()) p->FireActive = true;
+    if (PlayerController* p = Player(); p && !p->FireActive) {
+        p->FireActive = true;
+        dg::Debug::Log("Fire held");
+    }
 }
 
 void RemoteCustomController::FireUp() {
-    if (PlayerController* p = Player()) p->FireActive = false;
+    if (PlayerController* p = Player(); p && p->FireActive) {
+        p->FireActive = false;
+        dg::Debug::Log("Fire released");
+    }
 }
 
 void RemoteCustomController::OnPlayerEvent(EventBus::PlayerEvent& e) {

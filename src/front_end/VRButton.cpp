@@ -6,6 +6,8 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
 #include "engine/time/Time.h"
 #include "foundation/CDebug.h"
 #include "game/KelSystem.h"
@@ -33,6 +35,13 @@ bool DialogueShowing() { return KelSystem::instance && KelSystem::instance->dial
 } // namespace
 
 void VRButton::Start() {
+    dg::EventTrigger* trigger = GetComponent<dg::EventTrigger>();
+    if (!trigger) trigger = gameObject()->AddComponent<dg::EventTrigger>();
+    eventTrigger = trigger;
+    dg::Ref<VRButton> self(this);
+    trigger->Add(dg::EventTriggerType::PointerEnter, [self] { if (self) self->OnGazeEnter(); });
+    trigger->Add(dg::EventTriggerType::PointerExit, [self] { if (self) self->OnGazeExit(); });
+    trigger->Add(dg::EventTriggerType::PointerDown, [self] { if (self) self->OnGazeTrigger(); });
     refreshDisplay();
     isCityBase = gameObject()->name() == "cityBase";
 }
@@ -51,19 +60,25 @@ void VRButton::Post(EventBus::ButtonEvent::State state) {
 }
 
 void VRButton::refreshDisplay() {
+    allTexts.clear();
     allTextMeshes.clear();
+    for (dg::Text* t : GetComponentsInChildren<dg::Text>(true)) allTexts.emplace_back(t, t->color);
     for (dg::TextMesh* t : GetComponentsInChildren<dg::TextMesh>(true)) allTextMeshes.emplace_back(t, t->color);
 }
 
 void VRButton::highlightColor() {
     if (disableColor || !KelSystem::instance) return;
     dg::Color c = KelSystem::instance->getColor(static_cast<std::int32_t>(KelSystem::ColorIndex::CONFIRMATION));
+    for (auto& [text, colour] : allTexts)
+        if (text) text->color = c;
     for (auto& [text, colour] : allTextMeshes)
         if (text) text->color = c;
 }
 
 void VRButton::normalColor() {
     if (disableColor) return;
+    for (auto& [text, colour] : allTexts)
+        if (text) text->color = colour;
     for (auto& [text, colour] : allTextMeshes)
         if (text) text->color = colour;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A button chosen by pointing. The pointer ray calls its gaze operations (enter, exit, trigger) and its dwell
-// step; touches pressed and released on its collider reach the press callbacks. Every change is posted as a
+// step; the engine's pointer events reach the same operations through the event-trigger entries the button
+// adds at start (enter, exit, down), and touches pressed and released on its collider reach the press callbacks. Every change is posted as a
 // ButtonEvent on the one bus the VR root hands over, and menus answer those: a menu that wants a dwell writes
 // `looking` when the pointer arrives.
 #include <cstdint>
@@ -17,8 +18,10 @@
 #include "front_end/ButtonEvent.h"
 
 namespace dg {
+class EventTrigger;
+class Text;
 class TextMesh;
-}
+} // namespace dg
 
 namespace KelProject {
 
@@ -62,7 +65,9 @@ public:
     std::int32_t iTag = -1; // the menus' own tag; the button never reads it
     // Weak: the bus belongs to KelSystem and goes with it on a reset.
     static inline std::weak_ptr<EventBus::EventBus> eventBus;
+    dg::Ref<dg::EventTrigger> eventTrigger; // routes the engine's pointer events to the gaze operations
     bool mouse_over = false;
+    std::vector<std::pair<dg::Ref<dg::Text>, dg::Color>> allTexts;          // UI labels, colours when collected
     std::vector<std::pair<dg::Ref<dg::TextMesh>, dg::Color>> allTextMeshes; // 3D labels, colours when collected
     bool isInteractive = true;
     bool disableColor = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventTrigger.h"
 #include "front_end/ButtonEvent.h"
 #include "game/KelSystem.h"
 
@@ -27,6 +28,17 @@ void PostOnSystemBus(EventBus::ButtonEvent::State state, dg::GameObject* obj) {
 }
 
 } // namespace
+
+void VRButtonHandler::Start() {
+    dg::EventTrigger* trigger = GetComponent<dg::EventTrigger>();
+    if (!trigger) trigger = gameObject()->AddComponent<dg::EventTrigger>();
+    eventTrigger = trigger;
+    dg::Ref<VRButtonHandler> self(this);
+    trigger->Add(dg::EventTriggerType::PointerEnter, [self] { if (self) self->OnGazeEnter(); });
+    trigger->Add(dg::EventTriggerType::PointerExit, [self] { if (self) self->OnGazeExit(); });
+    trigger->Add(dg::EventTriggerType::PointerDown, [self] { if (self) self->OnGazeTrigger(); });
+    block.Clear();
+}
 
 void VRButtonHandler::OnGazeEnter() {
     if (!KelSystem::instance) return;

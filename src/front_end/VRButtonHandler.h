@@ -8,8 +8,9 @@
 #include "engine/render/Material.h"
 
 namespace dg {
+class EventTrigger;
 class MeshRenderer;
-}
+} // namespace dg
 
 namespace KelProject {
 
@@ -17,6 +18,8 @@ class VRButtonHandler : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
 
+    // Adds the event-trigger entries: pointer enter, exit and down call the three operations below.
+    void Start() override;
     void OnGazeEnter();
     void OnGazeExit();
     void OnGazeTrigger();
@@ -25,6 +28,7 @@ public:
     float lastClicked = 0.f;   // game time of the last click
     dg::Ref<dg::MeshRenderer> renderer;
     dg::Color colorOver = dg::Color::white();
+    dg::Ref<dg::EventTrigger> eventTrigger;
     dg::MaterialPropertyBlock block;
 };
 

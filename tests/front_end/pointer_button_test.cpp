@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "front_end/PointerFixture.h"
 
 namespace pointer_test {
@@ -224,6 +225,42 @@ TEST_F(PointerTest, AStoredSensitivityBelowFiveBecomesTen) {
         EXPECT_FLOAT_EQ(system->userData->adjustmentAcceleration, c.expected) << "written back to the profile";
         EXPECT_FLOAT_EQ(pointer->fullHorzRotation, pointer->defaultFullHorz * c.expected / 10.f / pointer->dpi);
     }
+}
+
+} // namespace
+} // namespace pointer_test
+
+namespace pointer_test {
+namespace {
+
+// The engine's pointer events on the map, where the pointer casts no ray: the event-trigger entries hover and
+// click the button, and the same touch's release on the collider does not click it a second time.
+TEST_F(PointerTest, TheEnginesPointerEventsHoverAndClickOnceOnTheMap) {
+    system->gameCurState = system->gameNextState = GameState::GAME_STATE_MAP;
+    dg::GameObject::Create("EventSystem")->AddComponent<dg::EventSystem>();
+    menu.dwell = false;
+    auto* button = MakeButton("Play", 5.f);
+    dg::Engine::Step(); // the button adds its entries
+    cam->transform()->set_localPosition(dg::Vector3::zero());
+    cam->transform()->set_localRotation(dg::Quaternion::identity());
+    // The map pose turns the camera down; aim the mouse where the button is seen.
+    dg::Vector3 at = cam->WorldToScreenPoint(button->transform()->position());
+    dg::Input::QueueMouseMove({at.x, at.y});
+    dg::Engine::Step();
+    at = cam->WorldToScreenPoint(button->transform()->position());
+    dg::Input::QueueMouseMove({at.x, at.y});
+    dg::Engine::Step(2);
+    EXPECT_EQ(menu.Count("Play", S::MouseOver), 1);
+    EXPECT_TRUE(button->mouse_over);
+    dg::Input::QueueMouseButton(0, true);
+    dg::Engine::Step();
+    EXPECT_EQ(menu.Count("Play", S::Clicked), 1) << "the pointer-down entry";
+    dg::Input::QueueMouseButton(0, false);
+    dg::Engine::Step(2);
+    EXPECT_EQ(menu.Count("Play", S::Clicked), 1) << "the release of the same touch";
+    dg::Input::QueueMouseMove({0, 0});
+    dg::Engine::Step(2);
+    EXPECT_EQ(menu.Count("Play", S::MouseExit), 1);
 }
 
 } // namespace
