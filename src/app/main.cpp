@@ -12,6 +12,7 @@
 #include "engine/devgui/DevGui.h"
 #include "engine/gl/GLDevGui.h"
 #include "engine/gl/GLRenderer.h"
+#include "engine/gl/SdlAudioDevice.h"
 #include "engine/gl/Window.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Build.h"
@@ -93,6 +94,8 @@ int RunWindowed(const app::Options& o) {
         panels = std::make_shared<dg::GLDevGui>();
         if (panels->ok()) dg::DevGui::SetRenderer(panels);
     }
+    dg::SdlAudioDevice audio;
+    audio.Open();
     // A screenshot run steps by the fixed frame time (--dt), so that the same run gives the same picture.
     bool fixedSteps = o.screenshotFrame >= 0;
     int rc = 0;

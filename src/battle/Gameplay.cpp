@@ -8,6 +8,7 @@
 #include "battle/PlayerController.h"
 #include "battle/ZombiePlacement.h"
 #include "battle_view/SoundManager.h"
+#include "battle_view/VRSoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -119,7 +120,7 @@ void Gameplay::Start() {
     system->dam_received = 0;
     system->flagAchievementOld = system->userData->getBattleValue(system->selectedMissionId);
     MapZombieLocation* location = MapZombieGenerator::GetLevel(system->selectedMissionId);
-    SoundManager* sounds = SoundManager::instance();
+    VRSoundManager* sounds = VRSoundManager::instance();
     if (location && sounds) sounds->loopBG = location->isEndless();
     if (bgClip.empty() && system->player) {
         const PlayerController& p = *system->player;
@@ -131,7 +132,7 @@ void Gameplay::Start() {
             bgClip = p.clipZone[static_cast<std::size_t>(location->zoneId - 1)].clips;
         }
     }
-    if (sounds) sounds->SetBackgroundClips(bgClip);
+    if (sounds) sounds->bgClip = bgClip;
     system->zomebie_in_levels = 0;
     system->head_shot = 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/time/Time.h"
 #include "foundation/bus/BusMessages.h"
+#include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
 
 namespace KelProject {
@@ -61,6 +62,11 @@ void GunController::Update() {
     bulletInClip = clipSize;
     dg::Debug::Log("Reloaded: " + std::to_string(clipSize) + " in the clip");
     PostGun(*this, EventBus::GunEvent::State::Reloaded);
+}
+
+const GunConfigRecord* GunController::configAnim() const {
+    const auto& table = ConfigManager::instance().configWeaponAnim;
+    return table ? table->FindRecordByIndex<std::int32_t>("id", gunId).get() : nullptr;
 }
 
 } // namespace KelProject

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "foundation/config/ConfigUpgradeWeapon.h"
+#include "foundation/config/ConfigWeaponAnim.h"
 
 namespace KelProject {
 
@@ -19,6 +20,8 @@ public:
     float getDPS() const { return dps; }
 
     GunType gunType() const { return type; }
+    // The held gun's row of the gun table (models, clips, sounds); null when the table lacks it.
+    const GunConfigRecord* configAnim() const;
 
     void Start() override;
     void Update() override;

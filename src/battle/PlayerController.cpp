@@ -6,6 +6,7 @@
 #include "battle/GunController.h"
 #include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
+#include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/util/Numbers.h"
@@ -25,6 +26,27 @@ void PlayerController::Describe(dg::Fields& f) {
 }
 
 DG_REGISTER_COMPONENT(PlayerController);
+
+void PlayerController::Start() {
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus)
+        system->eventBus->Register(this, &PlayerController::OnGameEvent);
+}
+
+void PlayerController::OnDestroy() {
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus)
+        system->eventBus->Unregister(this, &PlayerController::OnGameEvent);
+}
+
+void PlayerController::OnGameEvent(EventBus::GameEvent& e) {
+    if (e.state != EventBus::GameEvent::State::StopLoading) return;
+    updatePlayer = true;
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
+        EventBus::PlayerEvent ready(EventBus::PlayerEvent::Reason::PlayerReady);
+        ready.player = this;
+        system->eventBus->Post(ready);
+    }
+    SoundManager::instance()->PlayGame();
+}
 
 void PlayerController::Init() {
     ++inits;

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "foundation/KelEnums.h"
+#include "game/GameEvents.h"
 
 namespace KelProject {
 
@@ -27,6 +28,10 @@ struct ZoneClips {
 class PlayerController : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
+    void Start() override;
+    void OnDestroy() override;
+    // The battle scene has finished loading: the player stands ready and the battle's music starts.
+    void OnGameEvent(EventBus::GameEvent& e);
 
     // The battle starts: full hit points, the player takes its stand and its gun.
     void Init();
@@ -59,6 +64,7 @@ public:
     std::vector<std::string> clipEndGame; // music of the two cities' final battles
     std::vector<ZoneClips> clipZone;      // music by district, zone id - 1
     bool FireActive = false; // the fire button is held: the gun shoots at its fire rate
+    bool updatePlayer = false;            // the player may act (set when the battle's load ends)
     int inits = 0;
     int unloads = 0;
 };

@@ -19,6 +19,7 @@ enum class Phase {
     Render,           // 9. drawing
     GUI,              // 9. after drawing (OnGUI hooks run here too)
     Reset,            // Engine::Reset: modules drop their state
+    ApplicationPause, // Engine::SendApplicationPause, before the components hear it (Engine::ApplicationPaused)
 };
 
 class Engine {
@@ -44,6 +45,8 @@ public:
     static void RemoveSystem(int token);
     // Application events from the window (or tests).
     static void SendApplicationPause(bool paused);
+    // The last application pause sent (false at start and after a reset).
+    static bool ApplicationPaused();
     static void SendApplicationFocus(bool focused);
     static void SendApplicationQuit();
     // Requests the driver loop to stop after this frame.

@@ -11,6 +11,11 @@
 
 namespace dg {
 
+namespace {
+bool g_applicationPaused = false; // the last application pause sent
+} // namespace
+
+
 World& World::Get() {
     static World* w = new World(); // lives for the whole run; Reset empties it
     return *w;
@@ -579,6 +584,7 @@ void World::Reset() {
     activeScene = 0;
     quitRequested = false;
     Time::Reset();
+    g_applicationPaused = false;
     RunSystems(Phase::Reset);
 }
 
@@ -614,7 +620,11 @@ void Engine::RemoveSystem(int token) {
     std::erase_if(World::Get().systems, [token](const System& s) { return s.token == token; });
 }
 
+bool Engine::ApplicationPaused() { return g_applicationPaused; }
+
 void Engine::SendApplicationPause(bool paused) {
+    g_applicationPaused = paused;
+    World::Get().RunSystems(Phase::ApplicationPause);
     auto list = World::Get().appHooks;
     for (Component* c : list) {
         if (c->IsAlive() && c->isActiveAndEnabled() && (c->type().hooks & kHookPause))

@@ -1,6 +1,9 @@
 // The back-button stack of BackHWMine and the vibration switch.
 #include "engine/core/Registry.h"
 #include "battle_view/SoundManager.h"
+#include "engine/audio/AudioMixer.h"
+#include "foundation/config/ConfigLoader.h"
+#include "foundation/config/ConfigManager.h"
 #include "front_end/BackHWMine.h"
 #include "front_end/SoundProcssBar.h"
 #include "front_end/Vibration.h"
@@ -78,16 +81,21 @@ namespace shell_test {
 namespace {
 
 TEST_F(ShellTest, ADraggedSliderClicksAtMostOncePerInterval) {
-    auto* sounds = dg::GameObject::Create("SoundManager")->AddComponent<KelProject::SoundManager>();
+    // The click is the effect table's ClickNormal sound, heard through the mixer.
+    auto& effects = KelProject::ConfigManager::instance().configEff;
+    if (!effects) VorFramework::ConfigLoader::LoadDataConfig(effects, {"Config/Effect/ConfigEff"});
+    dg::GameObject::Create("SoundManager")->AddComponent<KelProject::SoundManager>();
+    const std::int64_t before = dg::AudioMixer::Get().VoicesStarted();
+    auto played = [before] { return dg::AudioMixer::Get().VoicesStarted() - before; };
     auto* bar = dg::GameObject::Create("Slider")->AddComponent<KelProject::SoundProcssBar>();
     dg::Engine::Step(); // the bar's start
     bar->gameObject()->SendMessage("OnSliderChange");
     int firstClick = 0;
-    for (int frame = 1; frame <= 40 && sounds->played.empty(); ++frame) {
+    for (int frame = 1; frame <= 40 && played() == 0; ++frame) {
         dg::Engine::Step();
         firstClick = frame;
     }
-    ASSERT_EQ(sounds->played.size(), 1u);
+    ASSERT_EQ(played(), 1);
     // More than 0.3 s of 0.02 s frames: the 16th frame at the earliest, the 17th if the float sum lands on 0.3.
     EXPECT_GE(firstClick, 16);
     EXPECT_LE(firstClick, 17);
@@ -96,7 +104,7 @@ TEST_F(ShellTest, ADraggedSliderClicksAtMostOncePerInterval) {
         bar->OnSliderChange();
         dg::Engine::Step();
     }
-    EXPECT_EQ(sounds->played.size(), 4u);
+    EXPECT_EQ(played(), 4);
 }
 
 } // namespace
