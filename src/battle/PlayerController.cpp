@@ -7,6 +7,7 @@
 #include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle_view/SoundManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/util/Numbers.h"
 #include "foundation/bus/BusMessages.h"
@@ -101,6 +102,29 @@ void PlayerController::AddAidKits(std::int32_t count) {
 
 void PlayerController::AddGrenades(std::int32_t count) {
     if (KelSystem* system = KelSystem::instance.get()) system->set_grenadesCount(dg::SatAdd(system->grenadesCount(), count));
+}
+
+void PlayerController::ThrowGrenades() {
+    KelSystem* system = KelSystem::instance.get();
+    if (!system || system->grenadesCount() <= 0) return;
+    system->set_grenadesCount(system->grenadesCount() - 1);
+    dg::Debug::Log("Grenade thrown; " + std::to_string(system->grenadesCount()) + " left");
+}
+
+void PlayerController::UseAidKid() {
+    KelSystem* system = KelSystem::instance.get();
+    if (!system || system->aidKitCount() <= 0 || hp >= maxHp) return;
+    system->set_aidKitCount(system->aidKitCount() - 1);
+    hp = maxHp;
+    dg::Debug::Log("Aid kit used; " + std::to_string(system->aidKitCount()) + " left");
+    if (!system->eventBus) return;
+    EventBus::PlayerEvent used(EventBus::PlayerEvent::Reason::UseAidMedkit);
+    used.player = this;
+    system->eventBus->Post(used);
+}
+
+void PlayerController::Update() {
+    if (FireActive && gun) gun->Shoot();
 }
 
 } // namespace KelProject

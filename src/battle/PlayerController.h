@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
 #include "foundation/KelEnums.h"
 #include "game/GameEvents.h"
 
@@ -15,6 +16,8 @@ namespace KelProject {
 
 class GunController;
 class ZombieBase;
+
+enum class SmoothType : std::int32_t { SMOOTH_TYPE_NORMAL = 0, SMOOTH_TYPE_1 = 1, SMOOTH_TYPE_2 = 2, SMOOTH_TYPE_3 = 3 };
 
 // The background music of one city district.
 struct ZoneClips {
@@ -43,6 +46,15 @@ public:
     std::int32_t aidKits() const;
     void AddAidKits(std::int32_t count);   // through the profile
     void AddGrenades(std::int32_t count);  // through the profile
+    // Throws a grenade when the player has one left (one is spent).
+    void ThrowGrenades();
+    // With an aid kit left and hit points below the maximum: one kit is spent for full hit points
+    // (UseAidMedkit on the bus); otherwise nothing.
+    void UseAidKid();
+    // The drag steps of the left half of the screen. The view is turned by the pointer's touch look, so this
+    // takes the steps and does nothing with them.
+    void UpdateCamera(dg::Vector2 touchDeltaPosition, SmoothType smType) {}
+    void Update() override;
 
     dg::Ref<GunController> gun; // the gun rig
     std::int32_t maxHp = 1000;  // authored on the player template
@@ -51,6 +63,7 @@ public:
     std::string lastAttacker;   // object name of the zombie that hit last
     std::vector<std::string> clipEndGame; // music of the two cities' final battles
     std::vector<ZoneClips> clipZone;      // music by district, zone id - 1
+    bool FireActive = false; // the fire button is held: the gun shoots at its fire rate
     bool updatePlayer = false;            // the player may act (set when the battle's load ends)
     int inits = 0;
     int unloads = 0;

@@ -314,7 +314,7 @@ void KelSystem::PlayMap(std::int32_t id) {
         for (const dg::Ref<dg::Transform>& rig : {vr->viewer, vr->controller}) {
             if (rig) rig->set_position(rig->position() + rig->forward() * 1000.f);
         }
-        if (auto* ray = vr->GetComponent<OvrRaycastSystem>()) ray->ResetCamera();
+        if (OvrRaycastSystem* ray = vr->raycast.get()) ray->ResetCamera();
     }
 }
 

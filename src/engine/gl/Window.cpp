@@ -180,6 +180,7 @@ bool Window::PollEvents() {
             out.kind = K::Key;
             out.key = KeyOf(e.key.keysym.sym);
             out.down = e.type == SDL_KEYDOWN;
+            if (out.key == KeyCode::F11 && out.down) ToggleFullScreen();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -190,6 +191,11 @@ bool Window::PollEvents() {
             out.y = static_cast<float>(e.button.y) * sy;
             break;
         case SDL_MOUSEMOTION:
+            if (captured_) {
+                // A captured mouse stays put; its motion turns the head stand-in.
+                Input::QueueMouseDelta(Vector2(static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy));
+                continue;
+            }
             out.kind = K::MouseMove;
             out.x = static_cast<float>(e.motion.x) * sx;
             out.y = static_cast<float>(e.motion.y) * sy;
@@ -218,7 +224,21 @@ bool Window::PollEvents() {
         }
         if (!Dispatch(out)) open = false;
     }
+    // The input module decides on capture (right button, Escape) in its frame step; the window follows.
+    if (Input::mouseCaptured() != captured_) {
+        captured_ = Input::mouseCaptured();
+        SDL_SetRelativeMouseMode(captured_ ? SDL_TRUE : SDL_FALSE);
+    }
     return open;
+}
+
+void Window::ToggleFullScreen() {
+    auto* w = static_cast<SDL_Window*>(window_);
+    if (!w) return;
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Debug::LogWarning(std::string("Full screen could not be switched: ") + SDL_GetError());
+    UpdateSize();
 }
 
 void Window::Present() {

@@ -45,6 +45,8 @@ public:
     int height() const { return height_; }
     bool minimized() const { return minimized_; }
     bool focused() const { return focused_; }
+    // F11: full screen on the current display, or back to the window.
+    void ToggleFullScreen();
 
 private:
     void UpdateSize();
@@ -53,6 +55,7 @@ private:
     int width_ = 0, height_ = 0;
     bool minimized_ = false;
     bool focused_ = true;
+    bool captured_ = false; // SDL's relative mouse mode, following Input::mouseCaptured()
     unsigned long long lastTicks_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace dg {
 namespace {
 
 struct Event {
-    enum Kind { Key, Button, Move, Scroll } kind;
+    enum Kind { Key, Button, Move, Scroll, Delta, Head } kind;
     int code = 0;
     bool down = false;
     Vector2 v;
@@ -38,6 +39,9 @@ struct State {
     Vector2 lastTapPos;
     int lastTapCount = 0;
     Gyroscope gyro;
+    bool captured = false;
+    Vector2 relative, delta, headQueued, headTurn;
+    float standYaw = 0.f, standPitch = 0.f; // degrees
     std::vector<ScriptEvent> script;
     std::size_t scriptNext = 0;
 };
@@ -90,6 +94,8 @@ void Apply(const Event& e) {
         break;
     case Event::Move: s.mouse = e.v; break;
     case Event::Scroll: s.scroll += e.v; break;
+    case Event::Delta: s.relative += e.v; break;
+    case Event::Head: s.headQueued += e.v; break;
     }
 }
 
@@ -140,6 +146,40 @@ void UpdateTouches(float dt, double now) {
         }
     }
     std::sort(s.touches.begin(), s.touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+}
+
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The desktop stand-in for the phone's motion sensor and the head tracker.
+void UpdateHeadStandIn(float dt) {
+    State& s = S();
+    // Motion in the frame the capture begins is the pointer's way to the click, not a turn.
+    const bool wasCaptured = s.captured;
+    if (s.buttonDown[1]) {
+        s.captured = !s.captured;
+        Debug::Log(s.captured ? "Mouse captured" : "Mouse released");
+    } else if (s.captured && s.pressed.erase(static_cast<int>(KeyCode::Escape))) {
+        s.captured = false;
+        Debug::Log("Mouse released");
+    }
+    s.delta = s.mouse - s.lastMouse + s.relative;
+    s.relative = {};
+    Vector2 turn = s.headQueued;
+    s.headQueued = {};
+    if (s.captured && wasCaptured) turn += Vector2(s.delta.x * 0.25f, -s.delta.y * 0.25f);
+    float step = 90.f * dt;
+    if (s.held.count(static_cast<int>(KeyCode::LeftArrow))) turn.x -= step;
+    if (s.held.count(static_cast<int>(KeyCode::RightArrow))) turn.x += step;
+    if (s.held.count(static_cast<int>(KeyCode::UpArrow))) turn.y -= step;
+    if (s.held.count(static_cast<int>(KeyCode::DownArrow))) turn.y += step;
+    // A reading that is not a number is dropped rather than stuck in the pose for good.
+    s.headTurn = Finite(turn) ? turn : Vector2();
+    if (s.headTurn.sqrMagnitude() == 0.f) return;
+    s.standYaw = Mathf::Repeat(s.standYaw + s.headTurn.x, 360.f);
+    s.standPitch = Mathf::Clamp(s.standPitch + s.headTurn.y, -89.f, 89.f);
+    // The phone reports a right-handed attitude; the game converts it back with (x, y, -z, -w).
+    Quaternion q = Quaternion::Euler(s.standPitch, s.standYaw, 0.f);
+    s.gyro.attitude = Quaternion(q.x, q.y, -q.z, -q.w);
 }
 
 const int g_inputSystem [[maybe_unused]] = Engine::AddSystem(Phase::Input, [] {
@@ -193,6 +233,14 @@ bool ParseScript(const nlohmann::json& j, const std::string& name, std::vector<S
             }
             out.push_back({frame, Event{Event::Move, 0, false, Vector2(m[0].get<float>(), m[1].get<float>())}});
         }
+        if (e.contains("head")) {
+            const auto& h = e["head"];
+            if (!h.is_array() || h.size() != 2 || !h[0].is_number() || !h[1].is_number()) {
+                Debug::LogError(where + ": \"head\" must be [yaw, pitch] in degrees");
+                return false;
+            }
+            out.push_back({frame, Event{Event::Head, 0, false, Vector2(h[0].get<float>(), h[1].get<float>())}});
+        }
         if (!keyEvent("press", true) || !keyEvent("release", false)) return false;
     }
     std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
@@ -223,11 +271,21 @@ bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().buttonUp[sta
 Vector3 Input::mousePosition() { return Vector3(S().mouse); }
 Vector2 Input::mouseScrollDelta() { return S().scroll; }
 Gyroscope& Input::gyro() { return S().gyro; }
+bool Input::mouseCaptured() { return S().captured; }
+Vector2 Input::mouseDelta() { return S().delta; }
+Vector2 Input::headTurn() { return S().headTurn; }
+void Input::RecenterHead() {
+    State& s = S();
+    s.standYaw = s.standPitch = 0.f;
+    s.gyro.attitude = Quaternion(0.f, 0.f, -0.f, -1.f); // level, as the phone reports it
+}
 
 void Input::QueueKey(KeyCode k, bool down) { S().queue.push_back({Event::Key, static_cast<int>(k), down, {}}); }
 void Input::QueueMouseButton(int b, bool down) { S().queue.push_back({Event::Button, b, down, {}}); }
 void Input::QueueMouseMove(Vector2 p) { S().queue.push_back({Event::Move, 0, false, p}); }
 void Input::QueueScroll(Vector2 d) { S().queue.push_back({Event::Scroll, 0, false, d}); }
+void Input::QueueMouseDelta(Vector2 d) { S().queue.push_back({Event::Delta, 0, false, d}); }
+void Input::QueueHeadTurn(Vector2 d) { S().queue.push_back({Event::Head, 0, false, d}); }
 
 void Input::BeginFrame(float dt, double now) {
     State& s = S();
@@ -245,6 +303,7 @@ void Input::BeginFrame(float dt, double now) {
     q.swap(s.queue);
     for (const Event& e : q) Apply(e);
     UpdateTouches(dt, now);
+    UpdateHeadStandIn(dt);
 }
 
 void Input::Reset() {

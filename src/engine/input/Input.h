@@ -36,6 +36,7 @@ enum class KeyCode : int {
 KeyCode KeyFromName(std::string_view name);
 
 struct Gyroscope {
+    bool supported = true; // the desktop stand-in is always there; tests take it away
     bool enabled = false;
     Quaternion attitude;  // the device's orientation (the desktop stand-in turns it with keys or the mouse)
     Vector3 rotationRate; // radians per second
@@ -58,13 +59,26 @@ public:
     static Vector3 mousePosition(); // pixels, y up
     static Vector2 mouseScrollDelta();
     static Gyroscope& gyro();
-    static bool backButtonPressed() { return GetKeyDown(KeyCode::Escape); }
+    static bool backButtonPressed() { return GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::Backspace); }
+    // The desktop's mouse capture: the right button toggles it, Escape releases it (that Escape press is not
+    // also a back key). While captured, mouse motion turns the head stand-in instead of moving the pointer.
+    static bool mouseCaptured();
+    // Mouse motion this frame, pixels, y up (relative motion included while captured).
+    static Vector2 mouseDelta();
+    // The head stand-in's turn this frame, degrees (x yaw to the right, y pitch downwards): captured mouse motion
+    // at a quarter degree a pixel, the arrow keys at 90 degrees a second and the input script's head turns. The
+    // gyroscope's attitude follows it (as a phone's right-handed attitude); the stereo head tracker takes it too.
+    static Vector2 headTurn();
+    // Levels the head stand-in and the gyroscope's attitude (a phone's recentre).
+    static void RecenterHead();
 
     // ---- feeding: the window back end and input scripts queue events; Phase::Input applies them
     static void QueueKey(KeyCode k, bool down);
     static void QueueMouseButton(int button, bool down);
     static void QueueMouseMove(Vector2 positionYUp);
     static void QueueScroll(Vector2 delta);
+    static void QueueMouseDelta(Vector2 deltaYUp); // relative motion of a captured mouse
+    static void QueueHeadTurn(Vector2 degrees);    // x yaw, y pitch
     // Applies queued events to this frame's state (called by the engine at the start of every frame).
     static void BeginFrame(float unscaledDeltaTime, double realtime);
     // Clears all state (engine reset).
@@ -73,7 +87,9 @@ public:
 
 // A script of input events per frame, for tests and --input:
 //   {"events": [{"frame": 10, "mouse": [640, 360]}, {"frame": 10, "press": "Mouse0"},
-//               {"frame": 12, "release": "Mouse0"}, {"frame": 30, "press": "Escape"}, {"frame": 31, "release": "Escape"}]}
+//               {"frame": 12, "release": "Mouse0"}, {"frame": 30, "press": "Escape"}, {"frame": 31, "release": "Escape"},
+//               {"frame": 40, "head": [15, -5]}]}
+// "head" turns the head stand-in by [yaw, pitch] degrees in that frame, as captured mouse motion would.
 class InputScript {
 public:
     // Loads a script file; false (with an error line) when it cannot be read. The script plays from the next frame.

@@ -18,27 +18,15 @@ struct XRState {
     bool enabled = false;
     Quaternion head;
     float yaw = 0.f, pitch = 0.f; // degrees, from the desktop controls
-    Vector3 lastMouse;
 };
 
-// The desktop stand-in for a head tracker: arrow keys turn the head at 90 degrees a second, dragging with the
-// right mouse button turns it a quarter degree a pixel.
+// The desktop stand-in for a head tracker: the input module's head turn (captured mouse motion, the arrow
+// keys, scripted turns).
 void TurnHeadFromInput(XRState& s) {
-    float step = 90.f * Time::unscaledDeltaTime();
-    float yaw = 0.f, pitch = 0.f;
-    if (Input::GetKey(KeyCode::LeftArrow)) yaw -= step;
-    if (Input::GetKey(KeyCode::RightArrow)) yaw += step;
-    if (Input::GetKey(KeyCode::UpArrow)) pitch -= step;
-    if (Input::GetKey(KeyCode::DownArrow)) pitch += step;
-    Vector3 mouse = Input::mousePosition();
-    if (Input::GetMouseButton(1) && !Input::GetMouseButtonDown(1)) {
-        yaw += (mouse.x - s.lastMouse.x) * 0.25f;
-        pitch -= (mouse.y - s.lastMouse.y) * 0.25f;
-    }
-    s.lastMouse = mouse;
-    if (yaw == 0.f && pitch == 0.f) return;
-    s.yaw = Mathf::Repeat(s.yaw + yaw, 360.f);
-    s.pitch = Mathf::Clamp(s.pitch + pitch, -89.f, 89.f);
+    Vector2 turn = Input::headTurn();
+    if (turn.sqrMagnitude() == 0.f) return;
+    s.yaw = Mathf::Repeat(s.yaw + turn.x, 360.f);
+    s.pitch = Mathf::Clamp(s.pitch + turn.y, -89.f, 89.f);
     s.head = Quaternion::Euler(s.pitch, s.yaw, 0.f);
 }
 

@@ -1,0 +1,173 @@
+// The battle's body and finger gestures as scripted input: pointing straight down reloads, pointing straight up
+// opens the pause menu, a double tap reloads under auto fire (and only then), and a drag turns the view.
+#include "battle/GunController.h"
+#include "battle/PlayerController.h"
+#include "battle_view/IngamePauseController.h"
+#include "engine/input/Input.h"
+#include "front_end/InputManager.h"
+#include "front_end/PointerFixture.h"
+#include "engine/xr/XRSettings.h"
+#include "front_end/RemoteCustomController.h"
+
+namespace pointer_test {
+namespace {
+
+enum class Expect { Reload, PauseMenu, Nothing, ViewTurns };
+
+struct GestureCase {
+    const char* name;
+    float pointerPitch; // degrees; 90 is straight down
+    bool autoFire;
+    const char* script; // input events, frames from the start of the case
+    Expect expect;
+};
+
+const GestureCase kCases[] = {
+    {"pointing down reloads", 90.f, true, "[]", Expect::Reload},
+    {"pointing 11 degrees off straight down does not", 79.f, true, "[]", Expect::Nothing},
+    {"pointing up opens the pause menu", -90.f, true, "[]", Expect::PauseMenu},
+    {"a double tap reloads under auto fire", 0.f, true,
+     R"([{"frame": 1, "mouse": [300, 300]}, {"frame": 1, "press": "Mouse0"}, {"frame": 3, "release": "Mouse0"},
+         {"frame": 6, "mouse": [320, 310]}, {"frame": 6, "press": "Mouse0"}, {"frame": 7, "release": "Mouse0"}])",
+     Expect::Reload},
+    {"a double tap without auto fire does nothing", 0.f, false,
+     R"([{"frame": 1, "mouse": [300, 300]}, {"frame": 1, "press": "Mouse0"}, {"frame": 3, "release": "Mouse0"},
+         {"frame": 6, "press": "Mouse0"}, {"frame": 7, "release": "Mouse0"}])",
+     Expect::Nothing},
+    {"a second tap 50 pixels away opens a new window", 0.f, true,
+     R"([{"frame": 1, "mouse": [300, 300]}, {"frame": 1, "press": "Mouse0"}, {"frame": 3, "release": "Mouse0"},
+         {"frame": 6, "mouse": [350, 300]}, {"frame": 6, "press": "Mouse0"}, {"frame": 7, "release": "Mouse0"}])",
+     Expect::Nothing},
+    {"a first tap held past the window records no release", 0.f, true,
+     R"([{"frame": 1, "mouse": [300, 300]}, {"frame": 1, "press": "Mouse0"}, {"frame": 16, "release": "Mouse0"},
+         {"frame": 18, "press": "Mouse0"}, {"frame": 19, "release": "Mouse0"}])",
+     Expect::Nothing},
+    {"a drag on the left half turns the view", 0.f, true,
+     R"([{"frame": 1, "mouse": [200, 300]}, {"frame": 1, "press": "Mouse0"}, {"frame": 2, "mouse": [260, 300]},
+         {"frame": 3, "mouse": [320, 300]}, {"frame": 4, "release": "Mouse0"}])",
+     Expect::ViewTurns},
+};
+
+class BattleTouchTest : public PointerTest {
+protected:
+    void SetUp() override {
+        PointerTest::SetUp();
+        system->gameCurState = system->gameNextState = GameState::GAME_STATE_ACTION_PHRASE;
+        system->isGameStarted = true;
+        auto* playerObj = dg::GameObject::Create("Player");
+        player = playerObj->AddComponent<KelProject::PlayerController>();
+        auto* gunObj = dg::GameObject::Create("Gun");
+        gunObj->transform()->SetParent(playerObj->transform(), false);
+        gun = gunObj->AddComponent<KelProject::GunController>();
+        player->gun = gun;
+        system->player = player;
+        auto* menuObj = dg::GameObject::Create("PauseMenu");
+        pause = menuObj->AddComponent<KelProject::IngamePauseController>();
+        pause->view = dg::GameObject::Create("View");
+        pause->view->SetActive(false);
+        auto* controls = dg::GameObject::Create("BattleControls");
+        laser = dg::GameObject::Create("Laser");
+        gestures = controls->AddComponent<KelProject::RemoteCustomController>();
+        gestures->lazerPointer = laser->transform();
+        controls->AddComponent<KelProject::InputManager>();
+        dg::Engine::Step(); // starts
+        // Head control would aim the measured pointer; here the case aims it.
+        system->hasHandController = true;
+        gun->bulletInClip = 3;
+    }
+
+    KelProject::PlayerController* player = nullptr;
+    KelProject::GunController* gun = nullptr;
+    KelProject::IngamePauseController* pause = nullptr;
+    KelProject::RemoteCustomController* gestures = nullptr;
+    dg::GameObject* laser = nullptr;
+};
+
+TEST_F(BattleTouchTest, GesturesAsScriptedInput) {
+    for (const GestureCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        // The pause menu opens only for a player who points with the head.
+        system->hasHandController = c.expect == Expect::PauseMenu ? false : true;
+        system->userData->AutoFire = c.autoFire;
+        laser->transform()->set_rotation(dg::Quaternion::Euler(c.pointerPitch, 0.f, 0.f));
+        float yawBefore = pointer->origRot.y;
+        ASSERT_TRUE(dg::InputScript::LoadJson(std::string("{\"events\": ") + c.script + "}", c.name));
+        dg::Engine::Step(25);
+        EXPECT_EQ(gun->isReloading, c.expect == Expect::Reload);
+        EXPECT_EQ(pause->isShowing(), c.expect == Expect::PauseMenu);
+        EXPECT_EQ(system->pauseMenuOpened, c.expect == Expect::PauseMenu);
+        EXPECT_EQ(pointer->origRot.y != yawBefore, c.expect == Expect::ViewTurns);
+
+        // Back to a calm battle for the next case.
+        pause->Resume();
+        laser->transform()->set_rotation(dg::Quaternion::identity());
+        dg::Engine::Step(gun->isReloading ? 80 : 20);
+        ASSERT_FALSE(gun->isReloading);
+        gun->bulletInClip = 3;
+        gestures->timeTapToReloadGun = 0.f;
+    }
+}
+
+TEST_F(BattleTouchTest, ReloadsAreRefusedWithAFullClipOrAfterTheBattle) {
+    laser->transform()->set_rotation(dg::Quaternion::Euler(90.f, 0.f, 0.f));
+    gun->bulletInClip = gun->clipSize;
+    dg::Engine::Step(5);
+    EXPECT_FALSE(gun->isReloading) << "full clip";
+    gun->bulletInClip = 1;
+    system->isGameEnded = true;
+    dg::Engine::Step(5);
+    EXPECT_FALSE(gun->isReloading) << "the battle has ended";
+    system->isGameEnded = false;
+    dg::Engine::Step();
+    ASSERT_TRUE(gun->isReloading);
+    laser->transform()->set_rotation(dg::Quaternion::identity());
+    dg::Engine::Step(static_cast<int>(gun->timeReload / 0.02f) + 2);
+    EXPECT_FALSE(gun->isReloading);
+    EXPECT_EQ(gun->bulletInClip, gun->clipSize);
+}
+
+TEST_F(BattleTouchTest, TouchLookKeepsStereoOffWhileTimeRuns) {
+    dg::XRSettings::LoadDeviceByName("cardboard");
+    dg::Engine::Step();
+    dg::XRSettings::set_enabled(true);
+    dg::Engine::Step();
+    EXPECT_FALSE(dg::XRSettings::enabled()) << "a battle draws in phone mode";
+    dg::Time::set_timeScale(0.f);
+    dg::XRSettings::set_enabled(true);
+    dg::Engine::Step();
+    EXPECT_TRUE(dg::XRSettings::enabled()) << "paused, the switch lasts";
+    dg::Time::set_timeScale(1.f);
+}
+
+} // namespace
+} // namespace pointer_test
+
+namespace pointer_test {
+namespace {
+
+TEST_F(BattleTouchTest, ThePausedMenuClosesByItsResumeButtonOrTheBackKey) {
+    system->hasHandController = false;
+    pause->btResume = MakeButton("Resume", 3.f)->gameObject();
+    pause->btResume->transform()->SetParent(pause->view->transform(), true);
+    laser->transform()->set_rotation(dg::Quaternion::Euler(-90.f, 0.f, 0.f));
+    dg::Engine::Step();
+    ASSERT_TRUE(pause->isShowing());
+    EXPECT_EQ(dg::Time::timeScale(), 0.f);
+    laser->transform()->set_rotation(dg::Quaternion::identity());
+    // Paused, the pointer still dwells on real time.
+    EXPECT_GT(StepUntil("Resume", ButtonEvent::State::Clicked, 90), 70);
+    EXPECT_FALSE(pause->isShowing());
+    EXPECT_FALSE(system->pauseMenuOpened);
+    EXPECT_EQ(dg::Time::timeScale(), 1.f);
+
+    laser->transform()->set_rotation(dg::Quaternion::Euler(-90.f, 0.f, 0.f));
+    dg::Engine::Step();
+    ASSERT_TRUE(pause->isShowing());
+    laser->transform()->set_rotation(dg::Quaternion::identity());
+    dg::Input::QueueKey(dg::KeyCode::Backspace, true);
+    dg::Engine::Step();
+    EXPECT_FALSE(pause->isShowing());
+}
+
+} // namespace
+} // namespace pointer_test
