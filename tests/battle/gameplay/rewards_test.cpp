@@ -129,7 +129,8 @@ TEST_F(GameplayTest, ABossKillWinsAtOnceWithZombiesLeft) {
     auto* object = dg::GameObject::Create("Rocky");
     auto* boss = object->AddComponent<Boss>();
     boss->model = ZombieModel::Rocky;
-    boss->hpAtStart = 1000;
+    boss->hpAtStart = boss->totalHP = 1000;
+    boss->initialized = true;
     gameplay->zombies.emplace_back(boss);
     ++gameplay->currZombieAlive;
     Die(boss, ZombiePart::BodyUpper);
