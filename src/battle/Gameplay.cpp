@@ -25,6 +25,8 @@
 #include "foundation/KelUtil.h"
 #include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
+#include "zombies/ButcherPositionManager.h"
+#include "zombies/RouteManagers.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieBosses.h"
 #include "zombies/ZombieEvent.h"
@@ -365,22 +367,31 @@ void Gameplay::StartZombieType(ZombieBase& zombie, ZombieModel model, std::int32
     }
     case ZombieModel::CrawlCeiling:
     case ZombieModel::Desmodus: {
-        Coming c = getPositionComing(index);
-        // The routes come with the crawler and bat kinds; until then each takes its first route.
-        zombie.SetRoute(0);
+        // The route starting nearest the door is taken; the zombie starts at the origin and its route carries
+        // it from there. No route near enough (-1) takes the first route, as a route index past the end does.
+        const Coming c = getPositionComing(index);
+        const std::int32_t route = model == ZombieModel::CrawlCeiling
+                                       ? CrawlRouteManager::instance()->findNearestRoot(c.position)
+                                       : FlyRouteManager::instance()->findNearestRoot(c.position);
+        zombie.SetRoute(std::max(route, 0));
         zombie.originalSpeed = moveSpeed;
-        zombie.StartAction(AppearanceType::Normal, c.position, 0.f);
+        zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 0.f);
         break;
     }
     case ZombieModel::Troll:
         zombie.originalSpeed = moveSpeed;
         zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 0.f);
         break;
-    case ZombieModel::Butcher:
+    case ZombieModel::Butcher: {
         if (auto* butcher = dynamic_cast<ZombieBossButcher*>(&zombie)) butcher->CurTargetIndex = 2;
         zombie.originalSpeed = 4.5f;
-        zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 53.f);
+        // A scene without the arena (a fault of the scene) starts the butcher at the origin with an error line.
+        const ButcherPositionManager* arena = ButcherPositionManager::instance();
+        const dg::Transform* appear = arena ? arena->AppearPos.get() : nullptr;
+        if (!appear) dg::Debug::LogError("Gameplay: no butcher arena with an AppearPos in this scene");
+        zombie.StartAction(AppearanceType::Normal, appear ? appear->position() : dg::Vector3{}, 53.f);
         break;
+    }
     default: return;
     }
     if (zombiesState == eZombiesState::SlowMotion) zombie.SetSlowMotion(0.02f);

@@ -155,8 +155,8 @@ void BattleLoading::SceneStep(std::int32_t step) {
         break;
     case 95: ShellLinks::Call(ShellLinks::initWallGroup); break;
     case 96: HoleManager::Init(); break;
-    case 97: CrawlRouteManager::Init(); break;
-    case 98: FlyRouteManager::Init(); break;
+    case 97: CrawlRouteManager::instance()->Init(); break;
+    case 98: FlyRouteManager::instance()->Init(); break;
     case kLastStep:
         // Applied by the game machine on its next frame, while the manager still holds this step.
         if (KelSystem* system = KelSystem::instance.get()) system->SwitchState(GameState::GAME_STATE_ACTION_PHRASE);

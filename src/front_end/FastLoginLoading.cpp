@@ -54,8 +54,8 @@ void FastLoginLoading::Update(std::int32_t step) {
     case 40: ZombieModelData::InitMaterial(); break;
     case 89: ShellLinks::Call(ShellLinks::initWallGroup); break;
     case 90: dg::SceneManager::LoadScene(static_cast<int>(FastLoginScene())); break;
-    case 91: CrawlRouteManager::Init(); break;
-    case 92: FlyRouteManager::Init(); break;
+    case 91: CrawlRouteManager::instance()->Init(); break;
+    case 92: FlyRouteManager::instance()->Init(); break;
     case 96: ZombiePartModelData::InitPoliceman(); break;
     case 97: ZombiePartModelData::InitHomeless(); break;
     case 98: ZombiePartModelData::InitMachinist(); break;

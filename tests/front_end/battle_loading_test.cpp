@@ -43,6 +43,11 @@ constexpr const char* kBattleScene = R"({
   {"name": "EF"},
   {"name": "KhoiTest"},
   {"name": "SpawnPoints", "children": [{"name": "Door0"}, {"name": "Door1"}]},
+  {"name": "CrawlRoutes", "components": [{"type": "CrawlRouteManager"}],
+   "children": [{"name": "Route0", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]}]},
+  {"name": "FlyRoutes", "components": [{"type": "FlyRouteManager"}],
+   "children": [{"name": "Route0", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]},
+                {"name": "Route1", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]}]},
   {"name": "System", "children": [{"name": "ZombiePoolManager", "components": [{"type": "ZombiePoolManager"}]}]},
   {"name": "Gameplay", "components": [{"type": "Gameplay", "zombieSpawnPoints": [
     {"ref": "SpawnPoints/Door0", "component": "Transform"}, {"ref": "SpawnPoints/Door1", "component": "Transform"}]}]}
@@ -73,8 +78,6 @@ protected:
         system->animLoader = std::make_shared<KelProject::AnimationLoader>();
         ZombieModelData::Init();
         KelProject::HoleManager::initCount = 0;
-        KelProject::CrawlRouteManager::initCount = 0;
-        KelProject::FlyRouteManager::initCount = 0;
         KelProject::TrollRouteManager::initCount = 0;
         KelProject::ShellLinks::initWallGroup = [this] { ++wallGroups; };
         savedPerformance = DeviceInfo::instance().performanceLevel;
@@ -125,6 +128,15 @@ protected:
 };
 
 Gameplay* Controller() { return dg::FindObjectOfType<Gameplay>(); }
+
+// The scene's route set of that kind holds n routes.
+template <class Set>
+std::function<bool()> RoutesCollected(std::size_t n) {
+    return [n] {
+        const Set* set = dg::FindObjectOfType<Set>();
+        return set && set->routes.size() == n;
+    };
+}
 
 struct StepCase {
     const char* effect;
@@ -190,8 +202,8 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
         {"troll routes (the prison's only)", 94, count(KelProject::TrollRouteManager::initCount), false, false},
         {"the wall colliders marked", 95, count(wallGroups), true, true},
         {"the holes collected", 96, count(KelProject::HoleManager::initCount), true, true},
-        {"the crawl routes collected", 97, count(KelProject::CrawlRouteManager::initCount), true, true},
-        {"the flying routes collected", 98, count(KelProject::FlyRouteManager::initCount), true, true},
+        {"the crawl routes collected", 97, RoutesCollected<KelProject::CrawlRouteManager>(1), true, true},
+        {"the flying routes collected", 98, RoutesCollected<KelProject::FlyRouteManager>(2), true, true},
         {"the battle state requested", 99,
          [&] {
              return system->gameNextState == GameState::GAME_STATE_ACTION_PHRASE ||
@@ -210,8 +222,7 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
     for (const Run& run : runs) {
         ZombieModelData::Init();
         templatesInstalled = false;
-        for (int* n : {&KelProject::HoleManager::initCount, &KelProject::CrawlRouteManager::initCount,
-                       &KelProject::FlyRouteManager::initCount, &KelProject::TrollRouteManager::initCount, &wallGroups})
+        for (int* n : {&KelProject::HoleManager::initCount, &KelProject::TrollRouteManager::initCount, &wallGroups})
             *n = 0;
         *system->animLoader = KelProject::AnimationLoader();
         dg::SceneManager::LoadSceneImmediate(static_cast<int>(SceneID::Map));
