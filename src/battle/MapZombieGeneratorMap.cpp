@@ -144,8 +144,10 @@ void MapZombieGenerator::SaveBattle(std::int32_t battleId, bool countDown) {
         return;
     }
     const auto cooldownSeconds = [this] { return dg::FloatToIntTrunc(getCoolDownTime() * 60.f); };
-    if (location->isEndless()) {
-        if (countDown) profile->setBattleCoolDown(battleId, cooldownSeconds());
+    // Only the cooled-down store of an endless location stops at its cooldown; the developer shortcut's store
+    // without one goes on to the flags like any other location's.
+    if (location->isEndless() && countDown) {
+        profile->setBattleCoolDown(battleId, cooldownSeconds());
         return;
     }
     if (system->iBattleResult <= 0) return;

@@ -63,6 +63,18 @@ TEST_F(MapTest, LostBattleChangesNothingButAnEndlessOneCoolsDown) {
     EXPECT_EQ(profile().getBattleCoolDown(30), 60);
 }
 
+TEST_F(MapTest, AnEndlessLocationStoredWithoutACooldownKeepsItsFlags) {
+    BuildZone2();
+    profile().setBattleValue(30, 1);
+    EndBattle(1, 4);
+    generator->SaveBattle(30, false);
+    EXPECT_EQ(Value(30), 5) << "the flags join the old ones as for any repeated win";
+    EXPECT_EQ(profile().getBattleCoolDown(30), 0) << "and no cooldown starts";
+    EndBattle(0, 7);
+    generator->SaveBattle(30, false);
+    EXPECT_EQ(Value(30), 5) << "a lost battle still stores nothing";
+}
+
 TEST_F(MapTest, CooldownByCash) {
     BuildZone2();
     struct Case {
