@@ -105,7 +105,8 @@ float BearingFrom(const MapZombieLocation& target, dg::Vector3 position) {
 // `doorWidth` is 360 / doors, as a float.
 std::int32_t DoorFacing(float bearing, float orientation, std::int32_t doors, float doorWidth) {
     if (!std::isfinite(orientation)) orientation = 0.f;
-    float turned = Mod360(bearing - orientation);
+    // As MapZombieLocation::getDoorIndexAt: the 360 is added before the remainder, not after.
+    float turned = Mod360(bearing - orientation + 360.f);
     if (turned < 0.f) turned += 360.f;
     // turned is in [0, 360] or NaN (a bearing that is not a number), so the floor is the truncation and a
     // NaN lands on the first door, as FloorToInt has it.
