@@ -73,6 +73,15 @@ public:
 
     // The game-state object of the run; null before the splash scene made it and after a reset destroyed it.
     static inline dg::Ref<KelSystem> instance;
+    // What the shared helpers, tables and scene parts read of the game state. Without a game-state object each
+    // answers as the state before the player did anything: no profile, play not pressed, a normal mission.
+    static UserData* Profile();
+    static bool IsClickPlay();
+    static MissionType MissionTypeNow();
+    // The profile's table-text language; None without a game-state object.
+    static Country_Use_Lang LangUseNow();
+    // The game-state object's own generator; without one, a spare seeded once from the clock.
+    static dg::SystemRandom& SharedRandom();
 
     // ---- what KelSystem owns ------------------------------------------------------------------------------
     std::unique_ptr<UserData> userData;           // the profile, made with KelSystem

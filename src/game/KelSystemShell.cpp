@@ -16,7 +16,6 @@
 #include "foundation/CDebug.h"
 #include "engine/xr/XRSettings.h"
 #include "foundation/DeviceProbe.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/LoadingManager.h"
 #include "front_end/OvrRaycastSystem.h"
@@ -69,14 +68,7 @@ void KelSystem::Awake() {
     VRButton::eventBus = eventBus;
     UserData& u = *userData;
     random = dg::SystemRandom(static_cast<std::int32_t>(dg::Clock::Current()->NowLocal().Ticks() & 0xFFFF));
-    // The shared helpers and tables read the play flag, the mission kind and this generator through these.
     dg::Ref<KelSystem> self(this);
-    KelSystemLinks::isClickPlay = [self] { return self && self->isClickPlay; };
-    KelSystemLinks::missionType = [self] { return self ? self->missiontype : MissionType::Normal; };
-    KelSystemLinks::random = [self]() -> dg::SystemRandom& {
-        static dg::SystemRandom spare;
-        return self ? self->random : spare;
-    };
     u.lives = 0;
     u.last_time_life = dg::Clock::Current()->NowLocal().Ticks() / dg::TimeSpan::TicksPerSecond;
     maxHeapSize = DeviceMemoryMb();
@@ -181,9 +173,6 @@ void KelSystem::OnDestroy() {
     loadingEndToken_ = 0;
     if (instance.get() != this) return;
     instance = nullptr;
-    KelSystemLinks::isClickPlay = nullptr;
-    KelSystemLinks::missionType = nullptr;
-    KelSystemLinks::random = nullptr;
 }
 
 void KelSystem::SwitchState(GameState next) {
