@@ -17,7 +17,6 @@
 #include "foundation/config/ConfigZombie.h"
 #include "game/KelSystem.h"
 #include "battle/MapBattleLinks.h"
-#include "game/EconomyLinks.h"
 
 namespace KelProject {
 
@@ -168,15 +167,7 @@ TimetableCurve::TimetableCurve(const dg::AnimationCurve& curve) : curve_(&curve)
     inline_ = true;
 }
 
-void MapZombieGenerator::Awake() {
-    RegisterLevels();
-    // The skull count asks the registry, which outlives any one generator, so the link holds no object.
-    EconomyLinks::location = [](std::int32_t id) -> std::optional<EconomyLinks::LocationKind> {
-        const MapZombieLocation* level = GetLevel(id);
-        if (!level) return std::nullopt;
-        return EconomyLinks::LocationKind{level->isBase(), level->isEndless()};
-    };
-}
+void MapZombieGenerator::Awake() { RegisterLevels(); }
 
 void MapZombieGenerator::Start() {
     dg::DontDestroyOnLoad(gameObject());

@@ -9,6 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/util/Numbers.h"
 #include "foundation/bus/BusMessages.h"
+#include "game/DataPlayerDefault.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 
@@ -30,6 +31,7 @@ void PlayerController::Init() {
     hp = std::max(1, maxHp);
     dameTake = 0;
     lastAttacker.clear();
+    if (GunController* rig = gun.get()) rig->Init(DataPlayerDefault::Default_SlotEqui1, true);
     // The timetable's clock runs from the moment the player stands ready.
     if (MapZombieGenerator* g = MapZombieGenerator::instance.get()) g->RealRUN = true;
 }
