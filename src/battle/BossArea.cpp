@@ -4,8 +4,8 @@
 #include "engine/core/Registry.h"
 #include "engine/util/SystemRandom.h"
 #include "foundation/CDebug.h"
-#include "game/KelSystem.h"
 #include "foundation/VorFramework/SinCosTable.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 

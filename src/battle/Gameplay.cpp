@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/PlayerController.h"
 #include "battle/ZombiePlacement.h"
@@ -106,18 +105,10 @@ void Gameplay::Start() {
     KelSystem::headShots = 0;
     KelSystem::comboKillBonus = 0;
     KelSystem::headShotContinuously = 0;
-    MapBattleLinks::flagAchievement = 7;
-    MapBattleLinks::CashMultiplier = 1.f;
-    // The map's cooldown reads this battle's cash while the battle lives.
-    MapBattleLinks::battleCash = [ref = dg::Ref<Gameplay>(this)]() -> std::optional<std::int32_t> {
-        Gameplay* self = ref.get();
-        if (!self) return std::nullopt;
-        RewardPtr cash = self->getReward(eTypeLuckyGift::GameMoney, 0);
-        if (!cash) return std::nullopt;
-        return cash->number;
-    };
     KelSystem::zombieFade = 0.f;
     if (!system) return;
+    system->flagAchievement = 7;
+    system->CashMultiplier = 1.f;
     system->dam_received = 0;
     system->flagAchievementOld = system->userData->getBattleValue(system->selectedMissionId);
     MapZombieLocation* location = MapZombieGenerator::GetLevel(system->selectedMissionId);
@@ -145,8 +136,6 @@ void Gameplay::OnDestroy() {
         eventBus->Unregister(this, &Gameplay::OnZombieTravelEvent);
     }
     if (KelSystem::instance) applyAllGift();
-    // The map reads the cash row only while the battle lives; its cooldown keeps the figure it was given.
-    MapBattleLinks::battleCash = nullptr;
     if (MapZombieGenerator* g = generator.get()) g->setLevel(0, false);
 }
 

@@ -16,7 +16,6 @@
 #include "foundation/Ease.h"
 #include "foundation/config/ConfigZombie.h"
 #include "game/KelSystem.h"
-#include "battle/MapBattleLinks.h"
 
 namespace KelProject {
 
@@ -274,7 +273,7 @@ void MapZombieGenerator::BuildAttacks() {
 // ---- generation ----------------------------------------------------------------------------------------
 
 float MapZombieGenerator::LowResScale(const std::vector<float>& scales) const {
-    if (!MapBattleLinks::useLowResScale || !defendLocation || scales.empty()) return 1.f;
+    if (!KelSystem::useLowResScale || !defendLocation || scales.empty()) return 1.f;
     const auto last = static_cast<std::int32_t>(scales.size()) - 1;
     return scales[static_cast<std::size_t>(std::clamp(defendLocation->zoneId - 1, 0, last))];
 }

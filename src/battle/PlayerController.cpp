@@ -4,7 +4,6 @@
 
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
-#include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "engine/core/Registry.h"
 #include "engine/util/Numbers.h"
@@ -51,7 +50,7 @@ void PlayerController::BeHit(std::int32_t damage, ZombieModel, ZombieBase* zombi
     }
     KelSystem* system = KelSystem::instance.get();
     // The untouched bit of the battle's result flags goes with the first hit.
-    MapBattleLinks::flagAchievement &= ~2;
+    if (system) system->flagAchievement &= ~2;
     if (!system || !system->eventBus) return;
     EventBus::PlayerEvent hit(EventBus::PlayerEvent::Reason::BeHit);
     hit.player = this;

@@ -4,8 +4,8 @@
 
 #include "engine/time/Clock.h"
 #include "engine/util/Numbers.h"
-#include "game/KelSystem.h"
 #include "game/DataPlayerDefault.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {

@@ -14,10 +14,10 @@
 #include "engine/util/Text.h"
 #include "foundation/KelDefine.h"
 #include "foundation/KelParams.h"
-#include "game/KelSystem.h"
 #include "foundation/config/ConfigEff.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 

@@ -4,8 +4,8 @@
 
 #include "battle/GuiManager.h"
 #include "engine/render/Font.h"
-#include "game/KelSystem.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {

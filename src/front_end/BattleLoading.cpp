@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "battle/FastColliderWallGroup.h"
 #include "battle/Gameplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,6 @@
 #include "foundation/DeviceInfo.h"
 #include "front_end/LoadingManager.h"
 #include "game/KelSystem.h"
-#include "game/ShellLinks.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
 #include "zombies/RouteManagers.h"
@@ -153,7 +153,9 @@ void BattleLoading::SceneStep(std::int32_t step) {
         // Smoke and effect layers cost a slow device more than the scene itself.
         if (const char* heavy = LowPerformanceObject(); heavy && LowPerformanceDevice()) Deactivate(heavy);
         break;
-    case 95: ShellLinks::Call(ShellLinks::initWallGroup); break;
+    case 95:
+        if (FastColliderWallGroup* walls = FastColliderWallGroup::Find()) walls->InitMe();
+        break;
     case 96: HoleManager::Init(); break;
     case 97: CrawlRouteManager::instance()->Init(); break;
     case 98: FlyRouteManager::instance()->Init(); break;

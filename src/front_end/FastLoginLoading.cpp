@@ -1,10 +1,10 @@
 #include "front_end/FastLoginLoading.h"
 
+#include "battle/FastColliderWallGroup.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/config/ConfigManager.h"
 #include "game/FastLogin.h"
 #include "game/KelSystem.h"
-#include "game/ShellLinks.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
 #include "zombies/RouteManagers.h"
@@ -52,7 +52,9 @@ void FastLoginLoading::Update(std::int32_t step) {
         break;
     case 30: HoleManager::Init(); break;
     case 40: ZombieModelData::InitMaterial(); break;
-    case 89: ShellLinks::Call(ShellLinks::initWallGroup); break;
+    case 89:
+        if (FastColliderWallGroup* walls = FastColliderWallGroup::Find()) walls->InitMe();
+        break;
     case 90: dg::SceneManager::LoadScene(static_cast<int>(FastLoginScene())); break;
     case 91: CrawlRouteManager::instance()->Init(); break;
     case 92: FlyRouteManager::instance()->Init(); break;

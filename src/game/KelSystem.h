@@ -220,9 +220,14 @@ public:
     std::int32_t locShowedRating = 0;
     static inline bool skipLastHit = false;
 
-    // The running battle's counters and figures, written by the battle controller. The result flags and the
-    // cash multiplier live in MapBattleLinks, where the map's progression reads them.
+    // The running battle's counters and figures, written by the battle controller; the map's progression reads
+    // the result flags and the cash multiplier when it stores the battle.
+    // The result bits of the running or last battle (1 won, 2 untouched, 4 cash target reached), 7 at its start.
+    std::int32_t flagAchievement = 0;
     std::int32_t flagAchievementOld = 0;   // the location's stored value from before the battle
+    float CashMultiplier = 1.f;            // an endless battle's seconds survived / 20, else 1
+    // Head-mounted-viewer mode (the VR root sets it): the timetable takes the per-zone low-resolution scales.
+    static inline bool useLowResScale = false;
     static inline std::int32_t cashToReach = 0; // the battle's cash target
     float cashReachRatio = 1.f;            // handed to the target and not used
     std::int32_t moneyWillGet = 0;         // cash of a won battle, shown by the result screen

@@ -2,7 +2,9 @@
 #include <cmath>
 
 #include "battle/PlayerController.h"
+#include "battle/KelEnvironment.h"
 #include "battle_view/SoundManager.h"
+#include "campaign/DailyQuestManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -25,7 +27,6 @@
 #include "game/FastLogin.h"
 #include "game/GameEvents.h"
 #include "game/KelSystem.h"
-#include "game/ProfileLinks.h"
 #include "game/SceneManager.h"
 #include "game/ShellLinks.h"
 #include "zombie_body/AnimationLoader.h"
@@ -157,12 +158,9 @@ void KelSystem::Update() {
         EnterState(gameCurState, gameOldState);
     }
     if (gameCurState == GameState::GAME_STATE_CHECK_SAVEGAME) StepCheckLoadData();
-    if (ProfileLinks::dailyQuestCounter && ShellLinks::dailyQuestStartGameTime) {
-        if (auto start = ShellLinks::dailyQuestStartGameTime()) {
-            double minutes = (dg::Time::realtimeSinceStartupAsDouble() - *start) / 60.0;
-            auto whole = dg::FloatToIntTrunc(minutes);
-            ProfileLinks::dailyQuestCounter(DailyQuestType::PlayGame, whole);
-        }
+    if (DailyQuestManager* daily = DailyQuestManager::instance()) {
+        const double minutes = (dg::Time::realtimeSinceStartupAsDouble() - DailyQuestManager::StartGameTime) / 60.0;
+        daily->Counter(DailyQuestType::PlayGame, dg::FloatToIntTrunc(minutes));
     }
     CheckUpdateTimePlayingGame();
 }
@@ -215,7 +213,7 @@ void KelSystem::EnterState(GameState state, GameState old) {
         break;
     case GameState::GAME_STATE_MAP:
         subMapState = SubMapState::MAP_STATE_NONE;
-        ShellLinks::Call(ShellLinks::despawnEnvironment);
+        if (KelEnvironment* environment = KelEnvironment::Find()) environment->DespawnAll();
         // The whole profile is written once per start, so that the next start finds every key of it.
         if (!mapSaved_) {
             mapSaved_ = true;

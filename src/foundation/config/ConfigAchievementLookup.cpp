@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/util/Numbers.h"
-#include "game/KelSystem.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/LoopTarget.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/util/Random.h"
-#include "game/KelSystem.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {

@@ -1,8 +1,8 @@
 #include "foundation/config/ConfigQuest.h"
 
-#include "game/KelSystem.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/LoopTarget.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {

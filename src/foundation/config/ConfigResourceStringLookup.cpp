@@ -1,9 +1,9 @@
 #include "foundation/config/ConfigResourceString.h"
 
 #include "engine/util/Text.h"
-#include "game/KelSystem.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 

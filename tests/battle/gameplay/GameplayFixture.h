@@ -9,7 +9,6 @@
 
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
-#include "battle/MapBattleLinks.h"
 #include "battle/PlayerController.h"
 #include "battle/ZombiePlacement.h"
 #include "battle/map/MapFixture.h"

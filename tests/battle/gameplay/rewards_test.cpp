@@ -195,7 +195,7 @@ TEST_F(GameplayTest, AWonBattlePaysWhenTheSceneGoesAndStoresTheFlags) {
         system->set_BattleResult(0);
         profile().setBattleValue(kLocation, 0);
         gameplay->countZombieHeadShotKillCombo = 0;
-        KelProject::MapBattleLinks::flagAchievement = 7;
+        system->flagAchievement = 7;
         system->player->Init();
         if (c.hit) system->player->BeHit(1, ZombieModel::Homeless, nullptr);
         system->set_gameMoney(0);

@@ -131,7 +131,7 @@ TEST_F(TimetableTest, LowResolutionScaleHalvesTheDensityOnlyInViewerMode) {
     KelProject::AttackingLocation attack;
     attack.zombie = l->zombies[0];
     EXPECT_FLOAT_EQ(generator->getSpawnTime(attack, 1.f), 2.5f);
-    KelProject::MapBattleLinks::useLowResScale = true;
+    KelProject::KelSystem::useLowResScale = true;
     EXPECT_FLOAT_EQ(generator->getSpawnTime(attack, 1.f), 5.f);
 }
 
