@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/OSBridge.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
@@ -28,7 +29,9 @@
 #include "game/GameEvents.h"
 #include "game/KelSystem.h"
 #include "game/SceneManager.h"
-#include "game/ShellLinks.h"
+#include "services/ABTestingManager.h"
+#include "services/AdsController.h"
+#include "services/AutoDetectCountry.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombies/ZombiePoolManager.h"
 
@@ -97,9 +100,9 @@ void KelSystem::Awake() {
         u.newUserVersion = DataPlayerDefault::CUR_NEW_USER_VERSION;
     }
 
-    advertisingId = ShellLinks::advertisingId ? ShellLinks::advertisingId() : "";
-    if (ShellLinks::Online()) ShellLinks::Call(ShellLinks::initAdsSdk);
-    else CDebug::Log("No internet signal! Skip init Ads");
+    advertisingId = dg::OSBridge::AdvertisingId();
+    if (!HasInternetStatus()) CDebug::Log("No internet signal! Skip init Ads");
+    else if (AdsController* ads = AdsController::Find()) ads->InitSdk();
     animLoader = std::make_shared<AnimationLoader>();
     if (FastLogin::RequestsBattle()) gameNextState = GameState::GAME_STATE_FASTLOGIN;
 
@@ -122,7 +125,7 @@ void KelSystem::Start() {
     ConfigManager& config = ConfigManager::instance();
     if (!config.configQuestMission) config.Init();
     isMaxRank = !config.configQuestMission || !config.configQuestMission->GetMissionRecord(userData->levelQuestMission + 1);
-    ShellLinks::Call(ShellLinks::startCountryLookup);
+    AutoDetectCountry::instance()->StartGetCountryCode();
     orginalAspect = dg::Screen::height() > 0 ? dg::Screen::aspect() : 0.f;
     CheckQuality();
     DetectLangToCountryCode();
@@ -313,7 +316,9 @@ void KelSystem::SuperMenuPlay() {
 }
 
 void KelSystem::EnterGameTrigger() {
-    ShellLinks::Call(ShellLinks::initABTesting, true);
+    UserData& u = *userData;
+    if (!u.abTestingManager) u.abTestingManager = std::make_shared<ABTestingManager>();
+    if (!u.abTestingManager->isInit) u.abTestingManager->Init(true);
     FixedWrongEquipWeapon();
 }
 
@@ -348,7 +353,7 @@ std::vector<std::string> KelSystem::LoadVersion(std::string_view name) {
     return lines;
 }
 
-bool KelSystem::HasInternetStatus() const { return ShellLinks::Online(); }
+bool KelSystem::HasInternetStatus() const { return dg::OSBridge::InternetReachable(); }
 
 void KelSystem::Init() {
     if (auto playerTemplate = dg::Template::Load("Prefab/Player/Player")) {

@@ -14,7 +14,7 @@
 #include "front_end/LoadingManager.h"
 #include "game/GameEvents.h"
 #include "game/ProfileFixture.h"
-#include "game/ShellLinks.h"
+#include "engine/platform/OSBridge.h"
 
 namespace shell_test {
 
@@ -80,7 +80,7 @@ protected:
         config.configMission.reset();
         KelProject::KelSystem::deviceProbe.reset();
         KelProject::KelSystem::isDataSync = false;
-        KelProject::ShellLinks::Clear();
+        dg::OSBridge::Reset();
         dg::Build::SetDevelopmentForTests(std::nullopt);
         dg::InputScript::Clear();
         ProfileTest::TearDown();
