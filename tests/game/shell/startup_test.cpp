@@ -136,7 +136,16 @@ TEST_F(StartUpTest, CallsAcrossSubsystemsReachTheirOwnersInTheStartUpAndABattle)
     system.calculateSkulls();
     EXPECT_EQ(system.getSkulls(), 2);
 
-    // A battle: the player's start puts the equipped gun in hand, the controller sets the result flags.
+    // A battle: the player's start puts the equipped gun in hand, the controller sets the result flags. The gun's
+    // figures come from the real upgrade table.
+    auto& config = KelProject::ConfigManager::instance();
+    const bool ownUpgrades = !config.configUpgradeItem;
+    if (ownUpgrades) {
+        auto text = dg::Resources::LoadTableText("Config/AllItem/ConfigUpgradeWeaponVR");
+        ASSERT_TRUE(text);
+        config.configUpgradeItem = std::make_shared<KelProject::ConfigUpgradeWeapon>();
+        config.configUpgradeItem->LoadFromString(*text);
+    }
     system.PlayMap(1);
     int frames = 0;
     while (system.gameCurState != GameState::GAME_STATE_ACTION_PHRASE && frames < 600) {
@@ -154,6 +163,7 @@ TEST_F(StartUpTest, CallsAcrossSubsystemsReachTheirOwnersInTheStartUpAndABattle)
     EXPECT_FLOAT_EQ(system.getPercentHeadShot(), KelSystem::PercentHeadShot(gun->gunId, gun->level));
     EXPECT_EQ(system.flagAchievement, 7);
     EXPECT_NE(KelProject::Gameplay::Find(), nullptr);
+    if (ownUpgrades) config.configUpgradeItem.reset();
 }
 
 TEST_F(StartUpTest, TheNextStartLoadsTheSavedProfile) {
