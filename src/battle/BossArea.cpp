@@ -4,8 +4,8 @@
 #include "engine/core/Registry.h"
 #include "engine/util/SystemRandom.h"
 #include "foundation/CDebug.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/VorFramework/SinCosTable.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -30,7 +30,7 @@ dg::Transform* BossArea::getTarget() {
         return nullptr;
     }
     // The draw is in degrees but read by the table as radians; the point still lands on the circle.
-    const float a = 360.f * static_cast<float>(KelSystemLinks::Random().NextDouble());
+    const float a = 360.f * static_cast<float>(KelSystem::SharedRandom().NextDouble());
     const float s = VorFramework::SinCosTable::Sin(a);
     const float c = VorFramework::SinCosTable::Cos(a);
     const dg::Vector3 centre = _tf->position();

@@ -4,7 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/math/Vector.h"
 #include "engine/util/SystemRandom.h"
-#include "foundation/KelSystemLinks.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -24,7 +24,7 @@ float DummyTarget::GetValueDistanceToPlayer(const dg::Transform& other) const {
 }
 
 float DummyTarget::RandomDistance() const {
-    return radius * static_cast<float>(KelSystemLinks::Random().NextDouble());
+    return radius * static_cast<float>(KelSystem::SharedRandom().NextDouble());
 }
 
 std::vector<dg::Ref<DummyTarget>> DummyTargetManager::getListTarget(const dg::Transform& current,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/PlayerController.h"
 #include "battle/ZombiePlacement.h"
@@ -26,6 +25,8 @@
 #include "foundation/KelUtil.h"
 #include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
+#include "zombies/ButcherPositionManager.h"
+#include "zombies/RouteManagers.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieBosses.h"
 #include "zombies/ZombieEvent.h"
@@ -105,18 +106,10 @@ void Gameplay::Start() {
     KelSystem::headShots = 0;
     KelSystem::comboKillBonus = 0;
     KelSystem::headShotContinuously = 0;
-    MapBattleLinks::flagAchievement = 7;
-    MapBattleLinks::CashMultiplier = 1.f;
-    // The map's cooldown reads this battle's cash while the battle lives.
-    MapBattleLinks::battleCash = [ref = dg::Ref<Gameplay>(this)]() -> std::optional<std::int32_t> {
-        Gameplay* self = ref.get();
-        if (!self) return std::nullopt;
-        RewardPtr cash = self->getReward(eTypeLuckyGift::GameMoney, 0);
-        if (!cash) return std::nullopt;
-        return cash->number;
-    };
     KelSystem::zombieFade = 0.f;
     if (!system) return;
+    system->flagAchievement = 7;
+    system->CashMultiplier = 1.f;
     system->dam_received = 0;
     system->flagAchievementOld = system->userData->getBattleValue(system->selectedMissionId);
     MapZombieLocation* location = MapZombieGenerator::GetLevel(system->selectedMissionId);
@@ -144,8 +137,6 @@ void Gameplay::OnDestroy() {
         eventBus->Unregister(this, &Gameplay::OnZombieTravelEvent);
     }
     if (KelSystem::instance) applyAllGift();
-    // The map reads the cash row only while the battle lives; its cooldown keeps the figure it was given.
-    MapBattleLinks::battleCash = nullptr;
     if (MapZombieGenerator* g = generator.get()) g->setLevel(0, false);
 }
 
@@ -366,22 +357,31 @@ void Gameplay::StartZombieType(ZombieBase& zombie, ZombieModel model, std::int32
     }
     case ZombieModel::CrawlCeiling:
     case ZombieModel::Desmodus: {
-        Coming c = getPositionComing(index);
-        // The routes come with the crawler and bat kinds; until then each takes its first route.
-        zombie.SetRoute(0);
+        // The route starting nearest the door is taken; the zombie starts at the origin and its route carries
+        // it from there. No route near enough (-1) takes the first route, as a route index past the end does.
+        const Coming c = getPositionComing(index);
+        const std::int32_t route = model == ZombieModel::CrawlCeiling
+                                       ? CrawlRouteManager::instance()->findNearestRoot(c.position)
+                                       : FlyRouteManager::instance()->findNearestRoot(c.position);
+        zombie.SetRoute(std::max(route, 0));
         zombie.originalSpeed = moveSpeed;
-        zombie.StartAction(AppearanceType::Normal, c.position, 0.f);
+        zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 0.f);
         break;
     }
     case ZombieModel::Troll:
         zombie.originalSpeed = moveSpeed;
         zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 0.f);
         break;
-    case ZombieModel::Butcher:
+    case ZombieModel::Butcher: {
         if (auto* butcher = dynamic_cast<ZombieBossButcher*>(&zombie)) butcher->CurTargetIndex = 2;
         zombie.originalSpeed = 4.5f;
-        zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 53.f);
+        // A scene without the arena (a fault of the scene) starts the butcher at the origin with an error line.
+        const ButcherPositionManager* arena = ButcherPositionManager::instance();
+        const dg::Transform* appear = arena ? arena->AppearPos.get() : nullptr;
+        if (!appear) dg::Debug::LogError("Gameplay: no butcher arena with an AppearPos in this scene");
+        zombie.StartAction(AppearanceType::Normal, appear ? appear->position() : dg::Vector3{}, 53.f);
         break;
+    }
     default: return;
     }
     if (zombiesState == eZombiesState::SlowMotion) zombie.SetSlowMotion(0.02f);

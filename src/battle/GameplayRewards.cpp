@@ -3,7 +3,6 @@
 
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
-#include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/PlayerController.h"
 #include "battle_view/SoundManager.h"
@@ -228,18 +227,18 @@ void Gameplay::ExitBattle(std::int32_t result, bool raiseEvent) {
     bool endless = location ? location->isEndless() : played == MissionType::Endless;
     if (endless) {
         // Time survived in steps of 20 s, halves to the even neighbour (50 s gives 2, 70 s gives 4).
-        MapBattleLinks::CashMultiplier = static_cast<float>(dg::RoundHalfEven(system->mapPlayingTime / 20.f));
+        system->CashMultiplier = static_cast<float>(dg::RoundHalfEven(system->mapPlayingTime / 20.f));
     } else if (result < 1) {
         totalReward.clear();
     } else if (RewardPtr cash = getReward(eTypeLuckyGift::GameMoney, 0)) {
         system->moneyWillGet = cash->number;
-        if (cash->number < KelSystem::cashToReach) MapBattleLinks::flagAchievement &= ~4;
+        if (cash->number < KelSystem::cashToReach) system->flagAchievement &= ~4;
     } else if (KelSystem::cashToReach > 0) {
         // A win that paid nothing cannot have reached a target above nothing.
-        MapBattleLinks::flagAchievement &= ~4;
+        system->flagAchievement &= ~4;
     }
     if (battleId == KelDefine::BASE_LEVEL_ID || battleId == KelDefine::BASE_LEVEL_ID_City2)
-        MapBattleLinks::flagAchievement = 7;
+        system->flagAchievement = 7;
     if (raiseEvent && system->eventBus) {
         EventBus::GameEvent end(EventBus::GameEvent::State::BattleEnd, battleId);
         end.result = system->BattleResult();
@@ -265,7 +264,7 @@ void Gameplay::applyAllGift() {
         if (!row || row->number < 1) continue;
         switch (row->typeGift) {
         case eTypeLuckyGift::GameMoney: {
-            row->number = dg::FloatToIntTrunc(static_cast<double>(MapBattleLinks::CashMultiplier) * row->number);
+            row->number = dg::FloatToIntTrunc(static_cast<double>(system->CashMultiplier) * row->number);
             system->AddGameMoneyInvi(row->number);
             recordCashes = dg::SatAdd(recordCashes, row->number);
             break;

@@ -31,8 +31,13 @@ public:
     // One shot from the clip at the fire rate; false when the clip is empty, a reload runs or the gun is not
     // ready to fire again yet.
     bool Shoot();
+    // Puts the gun of an equipment slot in hand (the default gun when the slot holds none): its id, upgrade level
+    // and kind. `first` is the battle's first gun.
+    void Init(std::int32_t indexEquip, bool first);
 
     std::int32_t gunId = 0;          // the held gun
+    std::int32_t level = 0;          // its upgrade level
+    std::int32_t curGunIndex = -1;   // equipment slot of the held gun
     GunType type = GunType::Normal;  // the held gun's kind
     std::int32_t clipDamage = 0; // damage of one clip of the held gun
     float dps = 0.f;             // damage per second of the held gun

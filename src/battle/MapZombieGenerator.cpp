@@ -17,8 +17,6 @@
 #include "foundation/config/ConfigLoader.h"
 #include "foundation/config/ConfigZombie.h"
 #include "game/KelSystem.h"
-#include "battle/MapBattleLinks.h"
-#include "game/EconomyLinks.h"
 
 namespace KelProject {
 
@@ -106,7 +104,8 @@ float BearingFrom(const MapZombieLocation& target, dg::Vector3 position) {
 // `doorWidth` is 360 / doors, as a float.
 std::int32_t DoorFacing(float bearing, float orientation, std::int32_t doors, float doorWidth) {
     if (!std::isfinite(orientation)) orientation = 0.f;
-    float turned = Mod360(bearing - orientation);
+    // As MapZombieLocation::getDoorIndexAt: the 360 is added before the remainder, not after.
+    float turned = Mod360(bearing - orientation + 360.f);
     if (turned < 0.f) turned += 360.f;
     // turned is in [0, 360] or NaN (a bearing that is not a number), so the floor is the truncation and a
     // NaN lands on the first door, as FloorToInt has it.
@@ -168,15 +167,7 @@ TimetableCurve::TimetableCurve(const dg::AnimationCurve& curve) : curve_(&curve)
     inline_ = true;
 }
 
-void MapZombieGenerator::Awake() {
-    RegisterLevels();
-    // The skull count asks the registry, which outlives any one generator, so the link holds no object.
-    EconomyLinks::location = [](std::int32_t id) -> std::optional<EconomyLinks::LocationKind> {
-        const MapZombieLocation* level = GetLevel(id);
-        if (!level) return std::nullopt;
-        return EconomyLinks::LocationKind{level->isBase(), level->isEndless()};
-    };
-}
+void MapZombieGenerator::Awake() { RegisterLevels(); }
 
 void MapZombieGenerator::Start() {
     dg::DontDestroyOnLoad(gameObject());
@@ -283,7 +274,7 @@ void MapZombieGenerator::BuildAttacks() {
 // ---- generation ----------------------------------------------------------------------------------------
 
 float MapZombieGenerator::LowResScale(const std::vector<float>& scales) const {
-    if (!MapBattleLinks::useLowResScale || !defendLocation || scales.empty()) return 1.f;
+    if (!KelSystem::useLowResScale || !defendLocation || scales.empty()) return 1.f;
     const auto last = static_cast<std::int32_t>(scales.size()) - 1;
     return scales[static_cast<std::size_t>(std::clamp(defendLocation->zoneId - 1, 0, last))];
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MapBattleLinks.h"
+#include "battle/Gameplay.h"
 #include "battle/MapZombieGenerator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,7 +35,9 @@ void MapZombieGenerator::RegisterLevels() {
         if (!ref) continue;
         MapZombieLocation& l = *ref;
         l.ValidateAuthored();
-        levelsDict.try_emplace(l.id, ref);
+        // The registry outlives the locations: a game reset destroys them and the new start registers new
+        // ones under the same ids, which must take the place of the dead.
+        if (auto [at, fresh] = levelsDict.try_emplace(l.id, ref); !fresh && !at->second) at->second = ref;
         levelNameIndexing[l.gameObject()->name()] = ref;
         LocationZone& zone = zones[l.zoneId];
         zone.zoneId = l.zoneId;
@@ -129,8 +131,11 @@ std::int32_t MapZombieGenerator::GetFinishedPercent() const {
 
 float MapZombieGenerator::getCoolDownTime() const {
     const KelSystem* system = KelSystem::instance.get();
-    const float cash = system && system->player ? static_cast<float>(MapBattleLinks::BattleCash()) : 0.f;
-    const float minutes = cash * MapBattleLinks::CashMultiplier / 50000.f;
+    // The battle's cash row, while its controller lives and the game state has a player.
+    const Gameplay* battle = system && system->player ? Gameplay::Find() : nullptr;
+    const Gameplay::RewardPtr row = battle ? battle->getReward(eTypeLuckyGift::GameMoney, 0) : nullptr;
+    const float cash = row ? static_cast<float>(row->number) : 0.f;
+    const float minutes = cash * (system ? system->CashMultiplier : 1.f) / 50000.f;
     return std::isnan(minutes) ? 1.f : std::max(minutes, 1.f);
 }
 
@@ -144,18 +149,20 @@ void MapZombieGenerator::SaveBattle(std::int32_t battleId, bool countDown) {
         return;
     }
     const auto cooldownSeconds = [this] { return dg::FloatToIntTrunc(getCoolDownTime() * 60.f); };
-    if (location->isEndless()) {
-        if (countDown) profile->setBattleCoolDown(battleId, cooldownSeconds());
+    // Only the cooled-down store of an endless location stops at its cooldown; the developer shortcut's store
+    // without one goes on to the flags like any other location's.
+    if (location->isEndless() && countDown) {
+        profile->setBattleCoolDown(battleId, cooldownSeconds());
         return;
     }
     if (system->iBattleResult <= 0) return;
     const std::int32_t old = profile->getBattleValue(battleId);
     if (countDown) profile->setBattleCoolDown(battleId, cooldownSeconds());
     if (old > 0) {
-        profile->setBattleValue(battleId, old | MapBattleLinks::flagAchievement);
+        profile->setBattleValue(battleId, old | system->flagAchievement);
         return;
     }
-    profile->setBattleValue(battleId, MapBattleLinks::flagAchievement);
+    profile->setBattleValue(battleId, system->flagAchievement);
     if (battleId == KelDefine::END_LEVEL_ID) {
         profile->setBattleValue(KelDefine::BASE_LEVEL_ID_City2, 7);
         profile->setBattleValue(KelDefine::BEGIN_CITY_2_LEVEL_ID, 0);

@@ -110,8 +110,10 @@ std::int32_t MapZombieLocation::getDoorIndexAt(dg::Vector3 position, float orien
     float bearing = dg::Vector3::Angle(v, dg::Vector3::forward());
     if (dg::Vector3::Angle(v, dg::Vector3::right()) > 90.f) bearing = 360.f - bearing;
     if (!std::isfinite(orientation)) orientation = 0.f;
-    // A positive modulo: authored orientations below -360 or above 720 still land on a door.
-    float turned = std::fmod(bearing - orientation, 360.f);
+    // The turn is taken as fmod(c - o + 360, 360), in that order: the same angle through fmod(c - o, 360) + 360
+    // rounds a bearing just short of the orientation up to 360 and so onto the last door instead of the first.
+    // Authored orientations above 720 (the only ones that leave a negative remainder) still land on a door.
+    float turned = std::fmod(bearing - orientation + 360.f, 360.f);
     if (turned < 0.f) turned += 360.f;
     // A position that is not a number has no bearing; it lands on the first door instead of an undefined one.
     const std::int32_t door = dg::FloorToInt(turned / (360.f / static_cast<float>(doors)));

@@ -4,13 +4,13 @@
 
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
-#include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/util/Numbers.h"
 #include "foundation/bus/BusMessages.h"
+#include "game/DataPlayerDefault.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 
@@ -53,6 +53,7 @@ void PlayerController::Init() {
     hp = std::max(1, maxHp);
     dameTake = 0;
     lastAttacker.clear();
+    if (GunController* rig = gun.get()) rig->Init(DataPlayerDefault::Default_SlotEqui1, true);
     // The timetable's clock runs from the moment the player stands ready.
     if (MapZombieGenerator* g = MapZombieGenerator::instance.get()) g->RealRUN = true;
 }
@@ -72,7 +73,7 @@ void PlayerController::BeHit(std::int32_t damage, ZombieModel, ZombieBase* zombi
     }
     KelSystem* system = KelSystem::instance.get();
     // The untouched bit of the battle's result flags goes with the first hit.
-    MapBattleLinks::flagAchievement &= ~2;
+    if (system) system->flagAchievement &= ~2;
     if (!system || !system->eventBus) return;
     EventBus::PlayerEvent hit(EventBus::PlayerEvent::Reason::BeHit);
     hit.player = this;

@@ -4,8 +4,8 @@
 
 #include "engine/time/Clock.h"
 #include "engine/util/Numbers.h"
-#include "foundation/KelSystemLinks.h"
 #include "game/DataPlayerDefault.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {
@@ -63,7 +63,7 @@ std::int64_t KelUtil::RoundCashForTarget(std::int64_t cash) {
 }
 
 std::int32_t KelUtil::GetLevelItem(std::int32_t idItem) {
-    const UserData* data = KelSystemLinks::Profile();
+    const UserData* data = KelSystem::Profile();
     const std::int32_t* level = data ? data->inventory.get(idItem) : nullptr;
     return level ? *level : DataPlayerDefault::Default_LevelGun;
 }

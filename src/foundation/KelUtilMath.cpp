@@ -14,10 +14,10 @@
 #include "engine/util/Text.h"
 #include "foundation/KelDefine.h"
 #include "foundation/KelParams.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigEff.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -92,7 +92,7 @@ void KelUtil::LerpLookAtObject(dg::Transform& obj, const dg::Transform& target, 
 }
 
 float KelUtil::GetMovingTimeZombie(std::int32_t difficulty) {
-    const auto r = static_cast<float>(KelSystemLinks::Random().NextDouble());
+    const auto r = static_cast<float>(KelSystem::SharedRandom().NextDouble());
     float fast = 0, normal = 0;
     if (difficulty == 1) {
         fast = VelocityParam::RATE_EASY_FAST;

@@ -4,8 +4,8 @@
 
 #include "battle/GuiManager.h"
 #include "engine/render/Font.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {
@@ -25,8 +25,8 @@ std::string KelUtil::GetString(std::int32_t id) {
     auto row = ResourceString(id);
     if (!row) return Missing(id);
     // The language is only trusted once the player has left the save check.
-    if (!KelSystemLinks::IsClickPlay()) return row->English;
-    return row->GetText(KelSystemLinks::LangUseByCountry());
+    if (!KelSystem::IsClickPlay()) return row->English;
+    return row->GetText(KelSystem::LangUseNow());
 }
 
 std::string KelUtil::GetLogString(std::int32_t id) {
@@ -84,7 +84,7 @@ std::string KelUtil::GetNameAchievement(std::int32_t idName, std::int32_t achiev
     const auto type = static_cast<AchievementType>(record->objectiveType);
     if (record->loop == 0 && achievements->CountAchievementByType(type) == 1) return GetString(idName);
     std::int64_t loops = 0;
-    if (const UserData* data = KelSystemLinks::Profile()) {
+    if (const UserData* data = KelSystem::Profile()) {
         if (const std::int32_t* n = data->achievementLoopCount.get(achievementId)) loops = *n;
     }
     return GetString(idName) + " " + std::to_string(skull + loops);
@@ -103,10 +103,9 @@ std::string KelUtil::GetFBTrackingItemGroup(std::int32_t itemID) {
 }
 
 std::shared_ptr<dg::Font> KelUtil::GetCurFontByLang() {
-    const bool thai = KelSystemLinks::LangUseByCountry() == Country_Use_Lang::TH;
+    const bool thai = KelSystem::LangUseNow() == Country_Use_Lang::TH;
     if (GuiManager* gui = GuiManager::Find()) return thai ? gui->trueTypFontThai : gui->trueTypFont;
-    // No interface scene loaded: whatever stands in for the manager answers, else there is no font.
-    return KelSystemLinks::guiFont ? KelSystemLinks::guiFont(thai) : nullptr;
+    return nullptr; // no interface scene loaded: no font
 }
 
 std::string KelUtil::GetFBTrackingItemName(std::int32_t itemID, std::string_view name, std::int32_t amount) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/FastColliderWallGroup.h"
 #include "battle/Gameplay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,6 @@
 #include "foundation/config/ConfigManager.h"
 #include "front_end/LoadingManager.h"
 #include "game/KelSystem.h"
-#include "game/ShellLinks.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
 #include "zombies/RouteManagers.h"
@@ -175,10 +175,12 @@ void BattleLoading::SceneStep(std::int32_t step) {
         // Smoke and effect layers cost a slow device more than the scene itself.
         if (const char* heavy = LowPerformanceObject(); heavy && LowPerformanceDevice()) Deactivate(heavy);
         break;
-    case 95: ShellLinks::Call(ShellLinks::initWallGroup); break;
+    case 95:
+        if (FastColliderWallGroup* walls = FastColliderWallGroup::Find()) walls->InitMe();
+        break;
     case 96: HoleManager::Init(); break;
-    case 97: CrawlRouteManager::Init(); break;
-    case 98: FlyRouteManager::Init(); break;
+    case 97: CrawlRouteManager::instance()->Init(); break;
+    case 98: FlyRouteManager::instance()->Init(); break;
     case kLastStep:
         // Applied by the game machine on its next frame, while the manager still holds this step.
         if (KelSystem* system = KelSystem::instance.get()) system->SwitchState(GameState::GAME_STATE_ACTION_PHRASE);

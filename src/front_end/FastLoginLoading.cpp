@@ -1,11 +1,11 @@
 #include "front_end/FastLoginLoading.h"
 
+#include "battle/FastColliderWallGroup.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/BattleLoading.h"
 #include "game/FastLogin.h"
 #include "game/KelSystem.h"
-#include "game/ShellLinks.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
 #include "zombies/RouteManagers.h"
@@ -54,16 +54,18 @@ void FastLoginLoading::Update(std::int32_t step) {
         break;
     case 30: HoleManager::Init(); break;
     case 40: ZombieModelData::InitMaterial(); break;
-    case 89: ShellLinks::Call(ShellLinks::initWallGroup); break;
+    case 89:
+        if (FastColliderWallGroup* walls = FastColliderWallGroup::Find()) walls->InitMe();
+        break;
     case 90: dg::SceneManager::LoadScene(static_cast<int>(FastLoginScene())); break;
     case 91:
         if (!BattleLoading::BattleCanRun(FastLoginScene())) {
             gaveUp_ = true;
             break;
         }
-        CrawlRouteManager::Init();
+        CrawlRouteManager::instance()->Init();
         break;
-    case 92: FlyRouteManager::Init(); break;
+    case 92: FlyRouteManager::instance()->Init(); break;
     case 96: ZombiePartModelData::InitPoliceman(); break;
     case 97: ZombiePartModelData::InitHomeless(); break;
     case 98: ZombiePartModelData::InitMachinist(); break;

@@ -4,10 +4,13 @@
 
 #include "battle_view/EffectPoolManager.h"
 #include "battle_view/SoundManager.h"
+#include "campaign/DailyQuestManager.h"
+#include "campaign/EventQuestManager.h"
+#include "campaign/KelAchievementManager.h"
+#include "campaign/QuestManager.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
-#include "game/ShellLinks.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
 
@@ -56,7 +59,11 @@ void FirstLoading::Update(std::int32_t step) {
     case 91: dg::SceneManager::LoadScene(static_cast<int>(SceneID::Map)); break;
     case 98:
         if (KelSystem::instance) KelSystem::instance->SwitchState(GameState::GAME_STATE_MAP);
-        ShellLinks::Call(ShellLinks::startProgression);
+        // The progression managers start on the first entry, in this order.
+        if (KelAchievementManager* achievements = KelAchievementManager::instance()) achievements->Init();
+        if (QuestManager* quests = QuestManager::instance()) quests->Init();
+        if (DailyQuestManager* daily = DailyQuestManager::instance()) daily->Init(false);
+        if (EventQuestManager* events = EventQuestManager::instance()) events->Init(false);
         break;
     default: break;
     }

@@ -1,8 +1,8 @@
 #include "front_end/VRController.h"
 
 #include <cmath>
+#include <optional>
 
-#include "battle/MapBattleLinks.h"
 #include "battle/MapZombieGenerator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +52,7 @@ void VRController::Awake() {
     dicMapZombieGenerator.clear();
     for (std::size_t k = 0; k < generatorPrefabs.size(); ++k) MakeGenerator(static_cast<std::int32_t>(k));
     if (isCardboard) {
-        MapBattleLinks::useLowResScale = true;
+        KelSystem::useLowResScale = true;
         forceUseHead = true;
     }
     using T = VRInput::InputType;
@@ -66,6 +66,12 @@ void VRController::Start() {
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus)
         system->eventBus->Register(this, &VRController::OnGameEvent);
     StartCoroutine(SwitchToVR());
+}
+
+std::optional<std::int32_t> VRController::TotalLevels() {
+    const VRController* root = instance.get();
+    if (!root) return std::nullopt;
+    return root->GetTotalLevel();
 }
 
 void VRController::OnDestroy() {

@@ -6,6 +6,7 @@
 // of the map or of the battles when it has loaded.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     dg::Routine SwitchToVR();
 
     static inline dg::Ref<VRController> instance;
+
+    // GetTotalLevel of the VR root; none without one.
+    static std::optional<std::int32_t> TotalLevels();
 
     dg::Ref<dg::Transform> viewer;     // the head rig
     dg::Ref<dg::Transform> controller; // the pointer rig

@@ -31,6 +31,32 @@ KelSystem::KelSystem()
 
 KelSystem::~KelSystem() = default;
 
+UserData* KelSystem::Profile() {
+    KelSystem* system = instance.get();
+    return system ? system->userData.get() : nullptr;
+}
+
+bool KelSystem::IsClickPlay() {
+    const KelSystem* system = instance.get();
+    return system && system->isClickPlay;
+}
+
+MissionType KelSystem::MissionTypeNow() {
+    const KelSystem* system = instance.get();
+    return system ? system->missiontype : MissionType::Normal;
+}
+
+Country_Use_Lang KelSystem::LangUseNow() {
+    const UserData* data = Profile();
+    return data ? static_cast<Country_Use_Lang>(data->langUse) : Country_Use_Lang::None;
+}
+
+dg::SystemRandom& KelSystem::SharedRandom() {
+    if (KelSystem* system = instance.get()) return system->random;
+    static dg::SystemRandom spare(static_cast<std::int32_t>(dg::Clock::Current()->NowLocal().Ticks() & 0xFFFF));
+    return spare;
+}
+
 void KelSystem::Commit() {
     if (commitHold_ > 0) {
         commitPending_ = true;

@@ -74,6 +74,15 @@ public:
 
     // The game-state object of the run; null before the splash scene made it and after a reset destroyed it.
     static inline dg::Ref<KelSystem> instance;
+    // What the shared helpers, tables and scene parts read of the game state. Without a game-state object each
+    // answers as the state before the player did anything: no profile, play not pressed, a normal mission.
+    static UserData* Profile();
+    static bool IsClickPlay();
+    static MissionType MissionTypeNow();
+    // The profile's table-text language; None without a game-state object.
+    static Country_Use_Lang LangUseNow();
+    // The game-state object's own generator; without one, a spare seeded once from the clock.
+    static dg::SystemRandom& SharedRandom();
 
     // ---- what KelSystem owns ------------------------------------------------------------------------------
     std::unique_ptr<UserData> userData;           // the profile, made with KelSystem
@@ -212,9 +221,14 @@ public:
     std::int32_t locShowedRating = 0;
     static inline bool skipLastHit = false;
 
-    // The running battle's counters and figures, written by the battle controller. The result flags and the
-    // cash multiplier live in MapBattleLinks, where the map's progression reads them.
+    // The running battle's counters and figures, written by the battle controller; the map's progression reads
+    // the result flags and the cash multiplier when it stores the battle.
+    // The result bits of the running or last battle (1 won, 2 untouched, 4 cash target reached), 7 at its start.
+    std::int32_t flagAchievement = 0;
     std::int32_t flagAchievementOld = 0;   // the location's stored value from before the battle
+    float CashMultiplier = 1.f;            // an endless battle's seconds survived / 20, else 1
+    // Head-mounted-viewer mode (the VR root sets it): the timetable takes the per-zone low-resolution scales.
+    static inline bool useLowResScale = false;
     static inline std::int32_t cashToReach = 0; // the battle's cash target
     float cashReachRatio = 1.f;            // handed to the target and not used
     std::int32_t moneyWillGet = 0;         // cash of a won battle, shown by the result screen

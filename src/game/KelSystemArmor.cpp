@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "campaign/DailyQuestManager.h"
+#include "campaign/QuestManager.h"
 #include "engine/util/Numbers.h"
 #include "foundation/CDebug.h"
 #include "foundation/config/ConfigManager.h"
 #include "game/DataPlayerDefault.h"
 #include "game/EconomyTables.h"
 #include "game/KelSystem.h"
-#include "game/ProfileLinks.h"
 
 namespace KelProject {
 
@@ -82,7 +83,7 @@ void KelSystem::UpgradeCurrentArmorOK() {
     worn->level = level;
     worn->durability = row->GetTotalArmor(level);
     ArmorItemChange.Raise();
-    if (ProfileLinks::questCounter) ProfileLinks::questCounter(QuestType::UpgradeArmor, -1, 1);
+    if (QuestManager* quests = QuestManager::instance()) quests->Counter(QuestType::UpgradeArmor, -1, 1);
 }
 
 std::int32_t KelSystem::GetCurArmorPriceRepair() {
@@ -102,8 +103,8 @@ void KelSystem::RepairCurrentArmorOK() {
     AddGameMoney(-static_cast<std::int64_t>(price));
     worn->durability = full;
     ArmorItemChange.Raise();
-    if (ProfileLinks::questCounter) ProfileLinks::questCounter(QuestType::RepairArmor, -1, 1);
-    if (ProfileLinks::dailyQuestCounter) ProfileLinks::dailyQuestCounter(DailyQuestType::RepairArmor, 1);
+    if (QuestManager* quests = QuestManager::instance()) quests->Counter(QuestType::RepairArmor, -1, 1);
+    if (DailyQuestManager* daily = DailyQuestManager::instance()) daily->Counter(DailyQuestType::RepairArmor, 1);
 }
 
 dg::Color32 KelSystem::GetColorArmor(std::string& hpShow) {

@@ -7,6 +7,7 @@
 
 #include "battle/GunController.h"
 #include "battle/PlayerController.h"
+#include "engine/platform/OSBridge.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
@@ -15,7 +16,6 @@
 #include "engine/util/Random.h"
 #include "front_end/LocalizationManager.h"
 #include "game/KelSystem.h"
-#include "game/ShellLinks.h"
 
 namespace KelProject {
 
@@ -149,7 +149,7 @@ std::string KelSystem::FeedbackMailLink() const {
     return "mailto:" + address + "?subject=" + subject + "&body=" + body;
 }
 
-void KelSystem::f_Public_SendMail() { ShellLinks::Call(ShellLinks::openUrl, FeedbackMailLink()); }
+void KelSystem::f_Public_SendMail() { dg::OSBridge::OpenURL(FeedbackMailLink()); }
 
 std::string KelSystem::GetLevelNameLoc(const std::string& levelName) const {
     static constexpr std::array<std::pair<const char*, const char*>, 8> words = {{

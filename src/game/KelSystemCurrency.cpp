@@ -2,12 +2,13 @@
 // its save rule and its notification.
 #include <algorithm>
 
+#include "campaign/DailyQuestManager.h"
+#include "campaign/QuestManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Numbers.h"
 #include "foundation/CDebug.h"
 #include "foundation/bus/BusMessages.h"
 #include "game/KelSystem.h"
-#include "game/ProfileLinks.h"
 
 namespace KelProject {
 
@@ -43,8 +44,8 @@ void KelSystem::AddGameMoneyInvi(std::int64_t value) {
     userData->gameMoneyLong = dg::SatAdd(userData->gameMoneyLong, value);
     if (value > 0) gameMoneyTotal = AddSaturated(gameMoneyTotal, value);
     GamemoneyChangeInvi.Raise();
-    if (ProfileLinks::questCounter)
-        ProfileLinks::questCounter(QuestType::GameMoney, -1, dg::ClampToInt32(value));
+    if (QuestManager* quests = QuestManager::instance())
+        quests->Counter(QuestType::GameMoney, -1, dg::ClampToInt32(value));
     isGameResourceChanged = true;
 }
 
@@ -55,7 +56,7 @@ void KelSystem::set_payMoney(std::int32_t value) {
 
 void KelSystem::AddPayMoneyInvi(std::int32_t value) {
     userData->payMoney = dg::SatAdd(userData->payMoney, value);
-    if (ProfileLinks::dailyQuestCounter) ProfileLinks::dailyQuestCounter(DailyQuestType::MakeGold, std::max(0, value));
+    if (DailyQuestManager* daily = DailyQuestManager::instance()) daily->Counter(DailyQuestType::MakeGold, std::max(0, value));
     isGameResourceChanged = true;
     PaymoneyChangeInvi.Raise();
 }

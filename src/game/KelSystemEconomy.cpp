@@ -7,8 +7,8 @@
 #include "engine/time/Clock.h"
 #include "engine/util/Numbers.h"
 #include "foundation/CDebug.h"
+#include "front_end/LocalizationManager.h"
 #include "game/DataPlayerDefault.h"
-#include "game/EconomyLinks.h"
 #include "game/EconomyTables.h"
 #include "game/GunTables.h"
 #include "game/KelSystem.h"
@@ -168,7 +168,10 @@ EconomyTables::UpgradePtr KelSystem::GetDefaultGun() { return EconomyTables::Upg
 
 std::string KelSystem::GetGunNameById(std::int32_t id) const {
     auto row = EconomyTables::UpgradeRow(id, DataPlayerDefault::Default_LevelGun);
-    return row ? EconomyLinks::Localize(row->name) : std::string();
+    if (!row) return std::string();
+    // Without the localisation manager (no start-up scene) the name shows untranslated.
+    const LocalizationManager* texts = LocalizationManager::instance.get();
+    return texts ? texts->GetLocalizedValue(row->name) : row->name;
 }
 
 std::string KelSystem::GetGunPicName(std::int32_t id) {

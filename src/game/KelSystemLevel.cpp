@@ -3,8 +3,11 @@
 #include <array>
 #include <bit>
 
+#include "battle/GunController.h"
+#include "battle/MapZombieGenerator.h"
+#include "battle/MapZombieLocation.h"
+#include "battle/PlayerController.h"
 #include "foundation/config/ConfigManager.h"
-#include "game/EconomyLinks.h"
 #include "game/GunTables.h"
 #include "game/KelSystem.h"
 
@@ -58,8 +61,8 @@ void KelSystem::calculateSkulls() {
     numOfSkulls = 0;
     for (const auto& [locationId, value] : userData->battles) {
         // Without a registered location the id counts for nothing; bases and endless fights give no skulls.
-        auto location = EconomyLinks::Location(locationId);
-        if (!location || location->isBase || location->isEndless || value <= 0) continue;
+        const MapZombieLocation* location = MapZombieGenerator::GetLevel(locationId);
+        if (!location || location->isBase() || location->isEndless() || value <= 0) continue;
         numOfSkulls += bitCount(value);
     }
 }
@@ -71,8 +74,10 @@ float KelSystem::PercentHeadShot(std::int32_t gunId, std::int32_t gunLevel) {
 }
 
 float KelSystem::getPercentHeadShot() const {
-    auto gun = EconomyLinks::HeldGunNow();
-    return gun ? PercentHeadShot(gun->id, gun->level) : 0.f;
+    // Only the battle's player holds a gun; outside a battle there is no extra chance.
+    const PlayerController* hands = player.get();
+    const GunController* gun = hands ? hands->gun.get() : nullptr;
+    return gun ? PercentHeadShot(gun->gunId, gun->level) : 0.f;
 }
 
 } // namespace KelProject

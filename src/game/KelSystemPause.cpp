@@ -4,6 +4,7 @@
 
 #include "battle_view/SoundManager.h"
 #include "battle_view/VRSoundManager.h"
+#include "campaign/GunCraftController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -14,7 +15,6 @@
 #include "front_end/VRController.h"
 #include "game/GameEvents.h"
 #include "game/KelSystem.h"
-#include "game/ShellLinks.h"
 
 namespace KelProject {
 
@@ -104,7 +104,7 @@ void KelSystem::DoPreApplicationQuit() {
         // Panels destroyed or closed behind the stack's back count as closed.
         std::erase_if(subMenuEnter, [](const dg::Ref<dg::GameObject>& r) { return !IsActive(r); });
         if (!subMenuEnter.empty()) return;
-        ShellLinks::Call(ShellLinks::showBattleView);
+        if (GunCraftController* shop = GunCraftController::instance()) shop->CallOnActionShowBatle();
         return;
     }
     if (backKeyAsksHomeMenu) backkeyExit = true;

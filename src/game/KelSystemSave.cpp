@@ -7,16 +7,17 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
+#include "campaign/CityMapView.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Numbers.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/config/ConfigManager.h"
+#include "front_end/VRController.h"
 #include "game/CashCipher.h"
 #include "game/DataPlayerDefault.h"
 #include "game/DialogEvent.h"
 #include "game/KelSystem.h"
-#include "game/ProfileLinks.h"
 #include "game/SaveText.h"
 
 namespace KelProject {
@@ -321,7 +322,7 @@ bool KelSystem::LoadGameLocal() {
                 [&](const std::string& text) { u.receiveRewardedReachSkull = SaveText::ParseBoolList(text); });
     else
         u.receiveRewardedReachSkull.assign(SkullRewardRows(), false);
-    auto levels = ProfileLinks::TotalMapLevels();
+    auto levels = VRController::TotalLevels();
     if (Has("reachCashLoc")) {
         textKey("reachCashLoc", [&](const std::string& text) {
             std::size_t pieces = 0;
@@ -498,7 +499,7 @@ void KelSystem::ResetGame() {
     u.receiveRewardedReachSkull.clear();
     u.reachCashLoc.clear();
     u.CurrentCity = 0;
-    if (auto levels = ProfileLinks::TotalMapLevels()) {
+    if (auto levels = VRController::TotalLevels()) {
         dg::Debug::Log("Reset game: the map has " + std::to_string(*levels) + " levels");
         u.reachCashLoc.assign(static_cast<std::size_t>(std::max(*levels, 0)), 0);
     }
@@ -507,7 +508,7 @@ void KelSystem::ResetGame() {
 
     GiveDefaultGuns();
     SaveGameLocal();
-    if (ProfileLinks::reInitItemsOnMap) ProfileLinks::reInitItemsOnMap();
+    if (CityMapView* map = CityMapView::instance()) map->ReInitItemsOnMap();
 }
 
 void KelSystem::ResetGameFromHomeMenu() {

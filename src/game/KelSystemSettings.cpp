@@ -7,7 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/CDebug.h"
 #include "foundation/KelUtil.h"
-#include "game/EconomyLinks.h"
+#include "front_end/LocalizationManager.h"
 #include "game/KelSystem.h"
 
 namespace KelProject {
@@ -91,7 +91,7 @@ void KelSystem::DetectLangToCountryCode() {
         dg::PlayerPrefs::SetInt("isAutoDetectCoutryDone", 1);
         Commit();
     }
-    if (EconomyLinks::loadLocalizedText) EconomyLinks::loadLocalizedText(u.LangCurrent);
+    if (LocalizationManager* texts = LocalizationManager::instance.get()) texts->LoadLocalizedText(u.LangCurrent, true);
 }
 
 void KelSystem::ChangeLang(Country_Use_Lang lang) {

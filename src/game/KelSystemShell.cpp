@@ -2,10 +2,13 @@
 #include <cmath>
 
 #include "battle/PlayerController.h"
+#include "battle/KelEnvironment.h"
 #include "battle_view/SoundManager.h"
+#include "campaign/DailyQuestManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/OSBridge.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Resources.h"
@@ -16,7 +19,6 @@
 #include "foundation/CDebug.h"
 #include "engine/xr/XRSettings.h"
 #include "foundation/DeviceProbe.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/LoadingManager.h"
 #include "front_end/OvrRaycastSystem.h"
@@ -26,9 +28,10 @@
 #include "game/FastLogin.h"
 #include "game/GameEvents.h"
 #include "game/KelSystem.h"
-#include "game/ProfileLinks.h"
 #include "game/SceneManager.h"
-#include "game/ShellLinks.h"
+#include "services/ABTestingManager.h"
+#include "services/AdsController.h"
+#include "services/AutoDetectCountry.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombies/ZombiePoolManager.h"
 
@@ -69,14 +72,7 @@ void KelSystem::Awake() {
     VRButton::eventBus = eventBus;
     UserData& u = *userData;
     random = dg::SystemRandom(static_cast<std::int32_t>(dg::Clock::Current()->NowLocal().Ticks() & 0xFFFF));
-    // The shared helpers and tables read the play flag, the mission kind and this generator through these.
     dg::Ref<KelSystem> self(this);
-    KelSystemLinks::isClickPlay = [self] { return self && self->isClickPlay; };
-    KelSystemLinks::missionType = [self] { return self ? self->missiontype : MissionType::Normal; };
-    KelSystemLinks::random = [self]() -> dg::SystemRandom& {
-        static dg::SystemRandom spare;
-        return self ? self->random : spare;
-    };
     u.lives = 0;
     u.last_time_life = dg::Clock::Current()->NowLocal().Ticks() / dg::TimeSpan::TicksPerSecond;
     maxHeapSize = DeviceMemoryMb();
@@ -104,9 +100,9 @@ void KelSystem::Awake() {
         u.newUserVersion = DataPlayerDefault::CUR_NEW_USER_VERSION;
     }
 
-    advertisingId = ShellLinks::advertisingId ? ShellLinks::advertisingId() : "";
-    if (ShellLinks::Online()) ShellLinks::Call(ShellLinks::initAdsSdk);
-    else CDebug::Log("No internet signal! Skip init Ads");
+    advertisingId = dg::OSBridge::AdvertisingId();
+    if (!HasInternetStatus()) CDebug::Log("No internet signal! Skip init Ads");
+    else if (AdsController* ads = AdsController::Find()) ads->InitSdk();
     animLoader = std::make_shared<AnimationLoader>();
     if (FastLogin::RequestsBattle()) gameNextState = GameState::GAME_STATE_FASTLOGIN;
 
@@ -129,7 +125,7 @@ void KelSystem::Start() {
     ConfigManager& config = ConfigManager::instance();
     if (!config.configQuestMission) config.Init();
     isMaxRank = !config.configQuestMission || !config.configQuestMission->GetMissionRecord(userData->levelQuestMission + 1);
-    ShellLinks::Call(ShellLinks::startCountryLookup);
+    AutoDetectCountry::instance()->StartGetCountryCode();
     orginalAspect = dg::Screen::height() > 0 ? dg::Screen::aspect() : 0.f;
     CheckQuality();
     DetectLangToCountryCode();
@@ -165,12 +161,9 @@ void KelSystem::Update() {
         EnterState(gameCurState, gameOldState);
     }
     if (gameCurState == GameState::GAME_STATE_CHECK_SAVEGAME) StepCheckLoadData();
-    if (ProfileLinks::dailyQuestCounter && ShellLinks::dailyQuestStartGameTime) {
-        if (auto start = ShellLinks::dailyQuestStartGameTime()) {
-            double minutes = (dg::Time::realtimeSinceStartupAsDouble() - *start) / 60.0;
-            auto whole = dg::FloatToIntTrunc(minutes);
-            ProfileLinks::dailyQuestCounter(DailyQuestType::PlayGame, whole);
-        }
+    if (DailyQuestManager* daily = DailyQuestManager::instance()) {
+        const double minutes = (dg::Time::realtimeSinceStartupAsDouble() - DailyQuestManager::StartGameTime) / 60.0;
+        daily->Counter(DailyQuestType::PlayGame, dg::FloatToIntTrunc(minutes));
     }
     CheckUpdateTimePlayingGame();
 }
@@ -181,9 +174,6 @@ void KelSystem::OnDestroy() {
     loadingEndToken_ = 0;
     if (instance.get() != this) return;
     instance = nullptr;
-    KelSystemLinks::isClickPlay = nullptr;
-    KelSystemLinks::missionType = nullptr;
-    KelSystemLinks::random = nullptr;
 }
 
 void KelSystem::SwitchState(GameState next) {
@@ -226,7 +216,7 @@ void KelSystem::EnterState(GameState state, GameState old) {
         break;
     case GameState::GAME_STATE_MAP:
         subMapState = SubMapState::MAP_STATE_NONE;
-        ShellLinks::Call(ShellLinks::despawnEnvironment);
+        if (KelEnvironment* environment = KelEnvironment::Find()) environment->DespawnAll();
         // The whole profile is written once per start, so that the next start finds every key of it.
         if (!mapSaved_) {
             mapSaved_ = true;
@@ -326,7 +316,9 @@ void KelSystem::SuperMenuPlay() {
 }
 
 void KelSystem::EnterGameTrigger() {
-    ShellLinks::Call(ShellLinks::initABTesting, true);
+    UserData& u = *userData;
+    if (!u.abTestingManager) u.abTestingManager = std::make_shared<ABTestingManager>();
+    if (!u.abTestingManager->isInit) u.abTestingManager->Init(true);
     FixedWrongEquipWeapon();
 }
 
@@ -361,7 +353,7 @@ std::vector<std::string> KelSystem::LoadVersion(std::string_view name) {
     return lines;
 }
 
-bool KelSystem::HasInternetStatus() const { return ShellLinks::Online(); }
+bool KelSystem::HasInternetStatus() const { return dg::OSBridge::InternetReachable(); }
 
 void KelSystem::Init() {
     if (auto playerTemplate = dg::Template::Load("Prefab/Player/Player")) {

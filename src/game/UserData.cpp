@@ -4,8 +4,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Numbers.h"
 #include "foundation/config/ConfigManager.h"
+#include "front_end/VRController.h"
 #include "game/KelSystem.h"
-#include "game/ProfileLinks.h"
 #include "game/ProfileTime.h"
 #include "game/SaveText.h"
 
@@ -57,7 +57,7 @@ void UserData::ResetBattleCooldown() {
 std::int32_t UserData::GetReachCashLoc(std::int32_t levelIndex) {
     if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < reachCashLoc.size())
         return reachCashLoc[static_cast<std::size_t>(levelIndex)];
-    auto total = ProfileLinks::TotalMapLevels();
+    auto total = VRController::TotalLevels();
     if (!total) return -1;
     while (reachCashLoc.size() < static_cast<std::size_t>(std::max(*total, 0))) reachCashLoc.push_back(0);
     if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < reachCashLoc.size())

@@ -9,6 +9,7 @@
 // record with the subsystems that define them.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@
 #include "game/SkinData.h"
 
 namespace KelProject {
+
+class ABTestingManager;
 
 class UserData {
 public:
@@ -164,6 +167,7 @@ public:
     std::int32_t playGoldSpinTime = 0;
     bool isShowingPromoPack = false;
     std::int32_t curPromo_ = -1;          // read through curPromo()
+    std::shared_ptr<ABTestingManager> abTestingManager; // the A/B-test groups, made on entering the game
     std::int32_t watchedVideoCount = 0;
     std::vector<std::int32_t> boughtPromoPack;
     std::vector<std::int32_t> boughtMoneyCount;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "battle/FastCollider.h"
+#include "battle/Gameplay.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
@@ -226,7 +227,9 @@ bool ZombieBase::IsBulletHit(Vector3 from, Vector3 to, float radius, std::vector
         if (hat) add(hat->transform(), point);
         add(headCollider->transform(), point);
         isHeadshot = true;
-        if (onHeadShot) onHeadShot();
+        // The battle counts the heads one shot takes (a shot through two heads pays as a multiple head shot).
+        if (Gameplay* battle = Gameplay::Find())
+            battle->set_CountZBHeadShotAtOneShot(static_cast<std::uint16_t>(battle->CountZBHeadShotAtOneShot() + 1));
         touched = true;
     }
     for (const dg::Ref<FastCollider>& b : fastColliders) {

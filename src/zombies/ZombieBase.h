@@ -6,7 +6,6 @@
 //   ZombieBase.cpp     registration, the part detector, the shape registry, the shot test
 //   ZombieBaseLife.cpp set-up, entrance, walk, attack, hits, death and the return to the pool
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,9 +146,6 @@ public:
     // Nothing happens once the count has reached the limit. True when the shield, head or body was touched.
     bool IsBulletHit(dg::Vector3 from, dg::Vector3 to, float radius, std::vector<BulletHit>& hits,
                      std::int32_t penetrateLimit, bool isArmorPiercing, std::int32_t& count);
-
-    // Counts a head shot of the current shot; the battle controller installs it, empty means nobody counts.
-    static inline std::function<void()> onHeadShot;
 
     // ---- battle state ----
     std::shared_ptr<ZombieSpawned> zombieInfo;     // written when spawned

@@ -289,14 +289,16 @@ void ZombieBase::Die(ZombiePart part, Skill_Type hitType) {
     if (isDeadAlready) return;
     isDeadAlready = true;
     totalHP = 0;
-    state = State::Dying;
-    stateTime = 0.f;
     SetDetect(false);
+    // The kill reward reads the state the zombie died in (a head shot while it still appears pays ten times),
+    // so the message goes out before the zombie turns to dying.
     ZombieEvent dead(ZombieEvent::Reason::Dead);
     dead.zombie = this;
     dead.hitPart = part;
     dead.hitType = hitType;
     Post(dead);
+    state = State::Dying;
+    stateTime = 0.f;
     if (Gameplay* battle = Gameplay::Find()) battle->ReallyDead(*this);
 }
 

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "battle/FastCollider.h"
+#include "battle/FastColliderWallGroup.h"
 #include "battle/Gameplay.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/timetable/TimetableFixture.h"
@@ -43,6 +45,13 @@ constexpr const char* kBattleScene = R"({
   {"name": "EF"},
   {"name": "KhoiTest"},
   {"name": "SpawnPoints", "children": [{"name": "Door0"}, {"name": "Door1"}]},
+  {"name": "Walls", "components": [{"type": "FastColliderWallGroup"}],
+   "children": [{"name": "Wall0", "components": [{"type": "FastCollider"}]}]},
+  {"name": "CrawlRoutes", "components": [{"type": "CrawlRouteManager"}],
+   "children": [{"name": "Route0", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]}]},
+  {"name": "FlyRoutes", "components": [{"type": "FlyRouteManager"}],
+   "children": [{"name": "Route0", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]},
+                {"name": "Route1", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]}]},
   {"name": "System", "children": [{"name": "ZombiePoolManager", "components": [{"type": "ZombiePoolManager"}]}]},
   {"name": "Gameplay", "components": [{"type": "Gameplay", "zombieSpawnPoints": [
     {"ref": "SpawnPoints/Door0", "component": "Transform"}, {"ref": "SpawnPoints/Door1", "component": "Transform"}]}]}
@@ -74,10 +83,7 @@ protected:
         system->animLoader = std::make_shared<KelProject::AnimationLoader>();
         ZombieModelData::Init();
         KelProject::HoleManager::initCount = 0;
-        KelProject::CrawlRouteManager::initCount = 0;
-        KelProject::FlyRouteManager::initCount = 0;
         KelProject::TrollRouteManager::initCount = 0;
-        KelProject::ShellLinks::initWallGroup = [this] { ++wallGroups; };
         savedPerformance = DeviceInfo::instance().performanceLevel;
     }
 
@@ -121,11 +127,19 @@ protected:
 
     testing_support::TempDir scenes;
     KelProject::MapZombieGenerator* generator = nullptr;
-    int wallGroups = 0;
     DeviceInfo::PerformanceLevel savedPerformance = DeviceInfo::PerformanceLevel::High;
 };
 
 Gameplay* Controller() { return dg::FindObjectOfType<Gameplay>(); }
+
+// The scene's route set of that kind holds n routes.
+template <class Set>
+std::function<bool()> RoutesCollected(std::size_t n) {
+    return [n] {
+        const Set* set = dg::FindObjectOfType<Set>();
+        return set && set->routes.size() == n;
+    };
+}
 
 struct StepCase {
     const char* effect;
@@ -189,10 +203,16 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
          [&] { return pool() && pool()->PooledCount(ZombieModel::Homeless) == 2; }, true, true},
         {"the battle result reset", 91, [&] { return system->iBattleResult == 0; }, true, true},
         {"troll routes (the prison's only)", 94, count(KelProject::TrollRouteManager::initCount), false, false},
-        {"the wall colliders marked", 95, count(wallGroups), true, true},
+        {"the wall colliders marked and joined to the zombie pool", 95,
+         [&] {
+             const auto* walls = KelProject::FastColliderWallGroup::Find();
+             return walls && walls->fastcollider.size() == 1 && walls->fastcollider[0]->isWall && pool() &&
+                    walls->transform()->parent() == pool()->transform();
+         },
+         true, true},
         {"the holes collected", 96, count(KelProject::HoleManager::initCount), true, true},
-        {"the crawl routes collected", 97, count(KelProject::CrawlRouteManager::initCount), true, true},
-        {"the flying routes collected", 98, count(KelProject::FlyRouteManager::initCount), true, true},
+        {"the crawl routes collected", 97, RoutesCollected<KelProject::CrawlRouteManager>(1), true, true},
+        {"the flying routes collected", 98, RoutesCollected<KelProject::FlyRouteManager>(2), true, true},
         {"the battle state requested", 99,
          [&] {
              return system->gameNextState == GameState::GAME_STATE_ACTION_PHRASE ||
@@ -211,8 +231,7 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
     for (const Run& run : runs) {
         ZombieModelData::Init();
         templatesInstalled = false;
-        for (int* n : {&KelProject::HoleManager::initCount, &KelProject::CrawlRouteManager::initCount,
-                       &KelProject::FlyRouteManager::initCount, &KelProject::TrollRouteManager::initCount, &wallGroups})
+        for (int* n : {&KelProject::HoleManager::initCount, &KelProject::TrollRouteManager::initCount})
             *n = 0;
         *system->animLoader = KelProject::AnimationLoader();
         dg::SceneManager::LoadSceneImmediate(static_cast<int>(SceneID::Map));

@@ -1,5 +1,9 @@
 // The loading manager: one step a frame, its progress, the frame a load ends in, the order of the end
 // notifications, the choice of loader, and a new request that discards the running loader.
+#include "campaign/DailyQuestManager.h"
+#include "campaign/EventQuestManager.h"
+#include "campaign/KelAchievementManager.h"
+#include "campaign/QuestManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/bus/BusMessages.h"
@@ -191,8 +195,31 @@ TEST_F(LoadingTest, EndlessScenesMakeTheMissionEndless) {
 }
 
 TEST_F(LoadingTest, TheFirstEntryPreparesTheGameAndTheReturnOnlyUnloads) {
-    int progression = 0;
-    KelProject::ShellLinks::startProgression = [&] { ++progression; };
+    // The progression managers of the start-up scene, noting the order in which they are started.
+    std::vector<std::string> started;
+    struct Achievements : KelProject::KelAchievementManager {
+        std::vector<std::string>* log = nullptr;
+        void Init() override { log->push_back("achievements"); }
+    };
+    struct Quests : KelProject::QuestManager {
+        std::vector<std::string>* log = nullptr;
+        void Init() override { log->push_back("quests"); }
+    };
+    struct Daily : KelProject::DailyQuestManager {
+        std::vector<std::string>* log = nullptr;
+        void Init(bool force) override { log->push_back(force ? "daily, forced" : "daily"); }
+    };
+    struct Events : KelProject::EventQuestManager {
+        std::vector<std::string>* log = nullptr;
+        void Init(bool force) override { log->push_back(force ? "events, forced" : "events"); }
+    };
+    auto* managers = dg::GameObject::Create("Progression");
+    dg::DontDestroyOnLoad(managers);
+    managers->AddComponent<Achievements>()->log = &started;
+    managers->AddComponent<Quests>()->log = &started;
+    managers->AddComponent<Daily>()->log = &started;
+    managers->AddComponent<Events>()->log = &started;
+    const std::vector<std::string> once = {"achievements", "quests", "daily", "events"};
     system->animLoader.reset();
     system->gameCurState = system->gameNextState = GameState::GAME_STATE_LOADING_MAP;
     dg::SceneManager::LoadSceneImmediate(1);
@@ -201,7 +228,7 @@ TEST_F(LoadingTest, TheFirstEntryPreparesTheGameAndTheReturnOnlyUnloads) {
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_MAP) << "step 97 ran in frame 98";
     dg::Engine::Step();
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_MAP) << "requested at step 98";
-    EXPECT_EQ(progression, 1);
+    EXPECT_EQ(started, once);
     ASSERT_GT(FramesUntilStop(SceneID::Map), 0);
     EXPECT_EQ(system->gameCurState, GameState::GAME_STATE_MAP);
     ASSERT_TRUE(system->animLoader);
@@ -214,7 +241,7 @@ TEST_F(LoadingTest, TheFirstEntryPreparesTheGameAndTheReturnOnlyUnloads) {
     ASSERT_GT(FramesUntilStop(SceneID::Map, 400), 0);
     EXPECT_EQ(system->animLoader.get(), anim) << "the return keeps the shared graphs";
     EXPECT_EQ(anim->transitionUnloads + anim->stateUnloads + anim->animationUnloads, 3);
-    EXPECT_EQ(progression, 1) << "the progression managers start on the first entry only";
+    EXPECT_EQ(started, once) << "the progression managers start on the first entry only";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,7 +17,10 @@
 #include "foundation/bus/BusMessages.h"
 #include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
-#include "game/ProfileLinks.h"
+#include "battle/MapZombieGenerator.h"
+#include "campaign/DailyQuestManager.h"
+#include "campaign/QuestManager.h"
+#include "front_end/VRController.h"
 #include "support/EngineFixture.h"
 
 namespace profile_test {
@@ -57,7 +62,6 @@ protected:
     }
 
     void TearDown() override {
-        KelProject::ProfileLinks::Clear();
         auto& config = KelProject::ConfigManager::instance();
         config.configSkillSpAb.reset();
         config.configItem.reset();
@@ -86,14 +90,29 @@ protected:
 
     KelProject::UserData& profile() { return *system->userData; }
 
-    // A map of the VR root with `levels` levels.
-    static void SetMapLevels(int levels) {
-        KelProject::ProfileLinks::totalMapLevels = [levels] { return std::optional<std::int32_t>(levels); };
+    // A VR root whose one city's map has `levels` locations.
+    void SetMapLevels(int levels) {
+        if (!KelProject::VRController::instance) dg::GameObject::Create("VRController")->AddComponent<KelProject::VRController>();
+        if (!city) city = dg::GameObject::Create("City")->AddComponent<KelProject::MapZombieGenerator>();
+        city->levelCount = levels;
     }
+    KelProject::MapZombieGenerator* city = nullptr;
 
     testing_support::TempDir dir;
     std::shared_ptr<dg::ManualClock> clock;
     KelProject::KelSystem* system = nullptr;
+};
+
+// The quest managers of the start-up scene, counting what they are told.
+struct CountingQuests : KelProject::QuestManager {
+    void Counter(KelProject::QuestType type, std::int32_t idObject, std::int32_t counter) override {
+        told.emplace_back(type, idObject, counter);
+    }
+    std::vector<std::tuple<KelProject::QuestType, std::int32_t, std::int32_t>> told;
+};
+struct CountingDailyQuests : KelProject::DailyQuestManager {
+    void Counter(KelProject::DailyQuestType type, std::int32_t counter) override { told.emplace_back(type, counter); }
+    std::vector<std::pair<KelProject::DailyQuestType, std::int32_t>> told;
 };
 
 // Counts the raises of one callback list.

@@ -91,8 +91,7 @@ TEST_F(CurrencyTest, LifetimeCashStopsAtTheInt32Maximum) {
 }
 
 TEST_F(CurrencyTest, QuietCashChangeHasNoBoundNoMessageAndNoSave) {
-    std::vector<std::tuple<QuestType, int, int>> quests;
-    ProfileLinks::questCounter = [&](QuestType t, std::int32_t o, std::int32_t v) { quests.emplace_back(t, o, v); };
+    auto& quests = dg::GameObject::Create("Quests")->AddComponent<profile_test::CountingQuests>()->told;
     profile_test::RaiseCounter quiet, loud;
     quiet.Watch(system->GamemoneyChangeInvi);
     loud.Watch(system->GamemoneyChange);
@@ -111,17 +110,14 @@ TEST_F(CurrencyTest, QuietCashChangeHasNoBoundNoMessageAndNoSave) {
 }
 
 TEST_F(CurrencyTest, CoinsPumpkinsAndGiftCodes) {
-    std::vector<int> daily;
-    ProfileLinks::dailyQuestCounter = [&](DailyQuestType t, std::int32_t v) {
-        EXPECT_EQ(t, DailyQuestType::MakeGold);
-        daily.push_back(v);
-    };
+    auto& daily = dg::GameObject::Create("DailyQuests")->AddComponent<profile_test::CountingDailyQuests>()->told;
     system->AddPayMoney(500);
     EXPECT_EQ(system->payMoney(), 0); // coin rewards routed here never changed anything
     system->AddPayMoneyInvi(30);
     system->AddPayMoneyInvi(-10);
     EXPECT_EQ(system->payMoney(), 20);
-    EXPECT_EQ(daily, (std::vector<int>{30, 0}));
+    EXPECT_EQ(daily, (std::vector<std::pair<DailyQuestType, std::int32_t>>{{DailyQuestType::MakeGold, 30},
+                                                                          {DailyQuestType::MakeGold, 0}}));
 
     struct Case {
         std::int32_t start, add, result;

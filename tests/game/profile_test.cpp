@@ -1,6 +1,8 @@
 // The new profile and the profile's own operations on map progress, skins and offers.
 #include "ProfileFixture.h"
 
+#include "engine/platform/Build.h"
+
 #include "foundation/KelUtil.h"
 #include "game/DataPlayerDefault.h"
 
@@ -166,6 +168,36 @@ TEST_F(ProfileTest, StarterOfferIndexStaysInsideItsTable) {
     EXPECT_EQ(u.curPromo(), 1);
     u.set_curPromo(0);
     EXPECT_EQ(u.curPromo(), 0);
+}
+
+// One offer with a pause of 300 s after it.
+constexpr const char* kOffer =
+    "id\tcurUserType\tname\ttitle1\tposX1\tposY1\tcolor1\tsize1\ttitle2\tposX2\tposY2\tcolor2\tsize2\ttitle3\t"
+    "posX3\tposY3\tcolor3\tsize3\ttitle4\tposX4\tposY4\tcolor4\tsize4\tnextPromo\tuserType1\tuserType2\tlifeTime\t"
+    "alertTime\tdelayTime\n"
+    "1\t0\tPack\tA\t0\t0\tFFFFFF\t30\tB\t0\t0\tFFFFFF\t24\t\t0\t0\tFFFFFF\t18\t\t0\t0\tFFFFFF\t12\t0\t0\t0\t"
+    "604800\t151200\t300";
+
+TEST_F(ProfileTest, DeveloperCheatsShortenTheOfferPausesOnlyInADevelopmentBuild) {
+    struct Case {
+        const char* name;
+        bool cheat;
+        bool development;
+        std::int32_t delay;
+    } cases[] = {
+        {"no cheats", false, true, 300},
+        {"cheats", true, true, 1},
+        {"cheats in a release build", true, false, 300},
+    };
+    for (const Case& c : cases) {
+        system->isUseCheat = c.cheat;
+        dg::Build::SetDevelopmentForTests(c.development);
+        ConfigRecommend offers;
+        offers.LoadFromString(kOffer);
+        ASSERT_EQ(offers.records().size(), 1u) << c.name;
+        EXPECT_EQ(offers.records()[0]->delayTime, c.delay) << c.name;
+    }
+    dg::Build::SetDevelopmentForTests(std::nullopt);
 }
 
 TEST_F(ProfileTest, MissionsTakeTheirSceneFromTheCachedBattleRecord) {

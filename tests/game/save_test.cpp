@@ -8,6 +8,7 @@
 
 #include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
+#include "campaign/CityMapView.h"
 #include "game/CashCipher.h"
 #include "game/DialogEvent.h"
 
@@ -322,8 +323,9 @@ TEST_F(SaveTest, ClearDeletesTheProfileKeysButNotMoneyOrSettings) {
 
 TEST_F(SaveTest, ResetGameGivesAFreshStartAndSaves) {
     SetMapLevels(3);
-    int rebuilt = 0;
-    ProfileLinks::reInitItemsOnMap = [&] { ++rebuilt; };
+    auto* map = dg::GameObject::Create("CityMap")->AddComponent<KelProject::CityMapView>();
+    map->itemOnMapInited = true;
+    KelProject::KelSystem::isDataSync = false;
     UserData& u = profile();
     system->AddGameMoney(900);
     system->gameMoneyTotal = 900;
@@ -360,7 +362,9 @@ TEST_F(SaveTest, ResetGameGivesAFreshStartAndSaves) {
     EXPECT_EQ(u.payMoney, 12);
     EXPECT_EQ(u.livesPlus, 30);
     EXPECT_EQ(u.level, 4);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_FALSE(map->itemOnMapInited) << "the map builds its items again";
+    EXPECT_TRUE(KelProject::KelSystem::isDataSync);
+    KelProject::KelSystem::isDataSync = false;
     EXPECT_EQ(PlayerPrefs::PendingChangeCount(), 0u);
     EXPECT_EQ(PlayerPrefs::GetString("gameMoneyLong"), "0rVK6ztLtgc=");
 }

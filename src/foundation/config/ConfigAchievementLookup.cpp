@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/util/Numbers.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/LoopTarget.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {
@@ -15,7 +15,7 @@ namespace KelProject {
 namespace {
 
 std::int32_t AchievementLoops(std::int32_t achievementId) {
-    const UserData* data = KelSystemLinks::Profile();
+    const UserData* data = KelSystem::Profile();
     if (!data) return 0;
     const std::int32_t* loops = data->achievementLoopCount.get(achievementId);
     return loops ? *loops : 0;
@@ -47,7 +47,7 @@ ConfigAchievement::RecordPtr ConfigAchievement::GetNextAchievementById(std::int3
     }
     if (current->loop == 0) return nullptr;
     // The last goal of a looping type starts over with a higher target.
-    if (UserData* data = KelSystemLinks::Profile()) {
+    if (UserData* data = KelSystem::Profile()) {
         std::int32_t& loops = data->achievementLoopCount[achievementId];
         loops = dg::SatAdd(loops, 1);
         if (data->listAchievedId) {

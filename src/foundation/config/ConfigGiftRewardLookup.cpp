@@ -3,10 +3,11 @@
 #include <memory>
 
 #include "foundation/config/WeightedGiftDraw.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
-ConfigGiftReward::RecordPtr ConfigGiftReward::GetRadomReward() const { return DrawGiftRow(*this, sumPercent); }
+ConfigGiftReward::RecordPtr ConfigGiftReward::GetRadomReward() const { return DrawGiftRow(*this, sumPercent, KelSystem::SharedRandom()); }
 
 ConfigGiftReward::RecordPtr ConfigGiftReward::GetRewardByDraw(std::int32_t r) const { return GiftRowByDraw(*this, r); }
 

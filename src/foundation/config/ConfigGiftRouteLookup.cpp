@@ -1,6 +1,7 @@
 #include "foundation/config/ConfigGiftRoute.h"
 
 #include "foundation/config/WeightedGiftDraw.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -12,7 +13,7 @@ std::optional<std::map<std::int32_t, ConfigGiftRoute::RecordPtr>> ConfigGiftRout
 }
 
 ConfigGiftRouteReward::RecordPtr ConfigGiftRouteReward::GetRadomReward() const {
-    return DrawGiftRow(*this, sumPercent);
+    return DrawGiftRow(*this, sumPercent, KelSystem::SharedRandom());
 }
 
 ConfigGiftRouteReward::RecordPtr ConfigGiftRouteReward::GetRewardByDraw(std::int32_t r) const {
@@ -20,7 +21,7 @@ ConfigGiftRouteReward::RecordPtr ConfigGiftRouteReward::GetRewardByDraw(std::int
 }
 
 ConfigGiftRouteReward::RecordPtr ConfigGiftRouteReward::GetRadomZombieGiftReward(float percent) const {
-    const std::int32_t r = KelSystemLinks::Random().Next(0, 100);
+    const std::int32_t r = KelSystem::SharedRandom().Next(0, 100);
     if (percent < static_cast<float>(r)) return nullptr;
     return GetRadomReward();
 }

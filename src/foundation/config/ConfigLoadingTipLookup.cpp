@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/util/Random.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 #include "game/UserData.h"
 
 namespace KelProject {
@@ -15,7 +15,7 @@ ConfigLoadingTip::RecordPtr ConfigLoadingTip::GetConfigLoadingTipByID(std::int32
 }
 
 ConfigLoadingTip::RecordPtr ConfigLoadingTip::GetRecord() {
-    if (KelSystemLinks::missiontype() == MissionType::Trial) return GetRecordForGunTrial();
+    if (KelSystem::MissionTypeNow() == MissionType::Trial) return GetRecordForGunTrial();
     const int a = dg::Random::Range(0, 100);
     for (const RecordPtr& row : records()) {
         if (std::find(view.begin(), view.end(), row->ID) != view.end()) continue;
@@ -32,7 +32,7 @@ ConfigLoadingTip::RecordPtr ConfigLoadingTip::GetRecord() {
 
 ConfigLoadingTip::RecordPtr ConfigLoadingTip::GetRecordForGunTrial() const {
     // The trial battles are dormant tables: without them (or the battle) every trial shows the first tip.
-    const UserData* data = KelSystemLinks::Profile();
+    const UserData* data = KelSystem::Profile();
     const auto& battles = ConfigManager::instance().configGunTrainBattle;
     if (data && battles) {
         if (auto battle = FindByIndexOrNull<std::int32_t>(*battles, "battleInfoID", data->MissionTrialId)) {

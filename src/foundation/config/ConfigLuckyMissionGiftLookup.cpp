@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/util/SystemRandom.h"
-#include "foundation/KelSystemLinks.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -13,7 +13,7 @@ ConfigLuckyMissionGift::RecordList ConfigLuckyMissionGift::GetRandomListLuckyMis
     std::vector<eTypeLuckyGift> taken;
     for (const RecordPtr& row : records()) {
         if (result.size() >= 4) break;
-        const std::int32_t r = KelSystemLinks::Random().Next() % 100;
+        const std::int32_t r = KelSystem::SharedRandom().Next() % 100;
         if (row->percent > static_cast<float>(r) &&
             std::find(taken.begin(), taken.end(), row->typeGift) == taken.end()) {
             result.push_back(row);

@@ -1,5 +1,8 @@
 #include "foundation/config/ConfigRecommend.h"
 
+#include "engine/platform/Build.h"
+#include "game/KelSystem.h"
+
 namespace KelProject {
 
 void RecommendRecord::Describe(VorFramework::RecordLayout<RecommendRecord>& r) {
@@ -36,7 +39,8 @@ void RecommendRecord::Describe(VorFramework::RecordLayout<RecommendRecord>& r) {
 
 void ConfigRecommend::OnDataLoaded() {
     // Developer cheats shorten every pause between offers to one second, so offers can be walked through.
-    if (isUseCheat && isUseCheat())
+    const KelSystem* system = KelSystem::instance.get();
+    if (system && system->isUseCheat && dg::Build::IsDevelopment())
         for (const auto& record : records()) record->delayTime = 1;
     RebuildIndexField<std::int32_t>("id");
 }

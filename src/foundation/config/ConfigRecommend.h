@@ -1,7 +1,6 @@
 #pragma once
 // Offer rows: which offers exist, for which user type, in what order and for how long.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "foundation/config/VorConfigDataTable.h"
@@ -46,10 +45,6 @@ struct RecommendRecord {
 class ConfigRecommend : public VorFramework::VorConfigDataTable<RecommendRecord> {
 public:
     ConfigRecommend() : VorConfigDataTable("ConfigRecommed") {}
-
-    // Asked after each load: with developer cheats on, every offer's pause becomes one second. The game shell
-    // points it at its cheat setting; unset means off.
-    static inline std::function<bool()> isUseCheat;
 
 protected:
     void OnDataLoaded() override;

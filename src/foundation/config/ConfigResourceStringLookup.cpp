@@ -1,9 +1,9 @@
 #include "foundation/config/ConfigResourceString.h"
 
 #include "engine/util/Text.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/config/ConfigIndexLookup.h"
 #include "foundation/config/ConfigManager.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -50,13 +50,13 @@ ConfigLocalizeStatic::RecordPtr ConfigLocalizeStatic::GetConfigByTextE(std::stri
 }
 
 std::string ConfigLocalizeStatic::GetCurLocalizeText(std::string_view curE) const {
-    if (!KelSystemLinks::IsClickPlay()) return std::string(curE);
+    if (!KelSystem::IsClickPlay()) return std::string(curE);
     RecordPtr row = GetConfigByTextE(curE);
     if (!row) {
         if (const auto& strings = ConfigManager::instance().configResourceString) row = strings->GetConfigByTextE(curE);
     }
     if (!row) return std::string(curE);
-    const Country_Use_Lang lang = KelSystemLinks::LangUseByCountry();
+    const Country_Use_Lang lang = KelSystem::LangUseNow();
     // The English wording asked for is the text itself, whatever case the table writes it in.
     if (lang == Country_Use_Lang::None || lang == Country_Use_Lang::US) return std::string(curE);
     return row->GetText(lang);

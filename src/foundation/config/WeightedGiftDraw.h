@@ -4,7 +4,6 @@
 
 #include "engine/util/Numbers.h"
 #include "engine/util/SystemRandom.h"
-#include "foundation/KelSystemLinks.h"
 
 namespace KelProject {
 
@@ -19,12 +18,12 @@ typename Table::RecordPtr GiftRowByDraw(const Table& table, std::int32_t r) {
     return nullptr;
 }
 
-// A draw in [0, sumPercent without its fraction) of KelSystem's generator, so the fraction of a sum such as 99.5
-// is never drawn. Null for an empty table.
+// A draw in [0, sumPercent without its fraction) of the generator (the game state's), so the fraction of a sum
+// such as 99.5 is never drawn. Null for an empty table.
 template <class Table>
-typename Table::RecordPtr DrawGiftRow(const Table& table, float sumPercent) {
+typename Table::RecordPtr DrawGiftRow(const Table& table, float sumPercent, dg::SystemRandom& random) {
     if (table.isEmpty()) return nullptr;
-    return GiftRowByDraw(table, KelSystemLinks::Random().Next(0, dg::FloatToIntTrunc(sumPercent)));
+    return GiftRowByDraw(table, random.Next(0, dg::FloatToIntTrunc(sumPercent)));
 }
 
 } // namespace KelProject

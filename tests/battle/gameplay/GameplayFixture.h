@@ -9,7 +9,6 @@
 
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
-#include "battle/MapBattleLinks.h"
 #include "battle/PlayerController.h"
 #include "battle/ZombiePlacement.h"
 #include "battle/map/MapFixture.h"
@@ -88,21 +87,18 @@ protected:
         z->totalHP = hp;
         z->hpAtStart = hp;
         z->state = ZombieBase::State::Walking;
+        z->initialized = true;
         gameplay->zombies.emplace_back(z);
         ++gameplay->currZombieAlive;
         ++gameplay->currZombieActive;
         return z;
     }
 
-    // What a zombie's death tells the controller: the message, then the direct call.
-    void Die(ZombieBase* z, ZombiePart part, KelProject::Skill_Type hitType = KelProject::Skill_Type::None) {
-        z->totalHP = 0;
-        ZombieEvent dead(ZombieEvent::Reason::Dead);
-        dead.zombie = z;
-        dead.hitPart = part;
-        dead.hitType = hitType;
-        system->eventBus->Post(dead);
-        gameplay->ReallyDead(*z);
+    // Kills the zombie through its own damage path: a hit on the part that takes every hit point left.
+    void Die(ZombieBase* z, ZombiePart part) {
+        ASSERT_TRUE(z->IsInitialized());
+        z->BeHit(z->totalHP, part, dg::Vector3{}, dg::Vector3::forward(), false, false);
+        ASSERT_TRUE(z->isDeadAlready) << "the hit must kill";
     }
 
     std::int32_t LastPay() const { return gameplay->giftHelper ? gameplay->giftHelper->number : -1; }

@@ -129,7 +129,8 @@ TEST_F(GameplayTest, ABossKillWinsAtOnceWithZombiesLeft) {
     auto* object = dg::GameObject::Create("Rocky");
     auto* boss = object->AddComponent<Boss>();
     boss->model = ZombieModel::Rocky;
-    boss->hpAtStart = 1000;
+    boss->hpAtStart = boss->totalHP = 1000;
+    boss->initialized = true;
     gameplay->zombies.emplace_back(boss);
     ++gameplay->currZombieAlive;
     Die(boss, ZombiePart::BodyUpper);
@@ -194,7 +195,7 @@ TEST_F(GameplayTest, AWonBattlePaysWhenTheSceneGoesAndStoresTheFlags) {
         system->set_BattleResult(0);
         profile().setBattleValue(kLocation, 0);
         gameplay->countZombieHeadShotKillCombo = 0;
-        KelProject::MapBattleLinks::flagAchievement = 7;
+        system->flagAchievement = 7;
         system->player->Init();
         if (c.hit) system->player->BeHit(1, ZombieModel::Homeless, nullptr);
         system->set_gameMoney(0);

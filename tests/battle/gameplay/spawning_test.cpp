@@ -6,6 +6,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/util/Random.h"
+#include "zombies/ButcherPositionManager.h"
+#include "zombies/RouteManagers.h"
 
 namespace gameplay_test {
 namespace {
@@ -107,6 +109,62 @@ TEST_F(SpawningTest, JumpingSpawnPointsSizeWalkersButNotBats) {
         ASSERT_GT(queue.zombies.size(), 0u) << c.name;
         EXPECT_FLOAT_EQ(queue.zombies.back()->zombieConfig->size, c.size) << c.name;
     }
+}
+
+// A route set of the kind with routes starting at the given points.
+template <class Set>
+void AddRoutes(const char* name, std::initializer_list<dg::Vector3> starts) {
+    auto* set = dg::GameObject::Create(name);
+    set->AddComponent<Set>();
+    for (const dg::Vector3& at : starts) {
+        auto* route = dg::GameObject::Create("Route");
+        route->AddComponent<KelProject::KelRoute>();
+        route->transform()->SetParent(set->transform(), false);
+        auto* start = dg::GameObject::Create("Start");
+        start->transform()->SetParent(route->transform(), false);
+        start->transform()->set_position(at);
+    }
+    Set::instance()->Init();
+}
+
+TEST_F(SpawningTest, CrawlersAndBatsTakeTheRouteNearestTheirDoorAndStartAtTheOrigin) {
+    // Spawn point 0 is at (0, 0, 20), point 1 at (10, 0, 20).
+    AddRoutes<KelProject::CrawlRouteManager>("CrawlRoutes", {{50, 0, 50}, {9, 3, 20}, {1, 0, 19}});
+    AddRoutes<KelProject::FlyRouteManager>("FlyRoutes", {{11, 0, 20}, {0, 0, 21}});
+    struct Case {
+        const char* name;
+        ZombieModel model;
+        std::int32_t point;
+        std::int32_t route;
+    } cases[] = {
+        {"crawler at door 0", ZombieModel::CrawlCeiling, 0, 2},
+        {"crawler at door 1", ZombieModel::CrawlCeiling, 1, 1},
+        {"bat at door 0", ZombieModel::Desmodus, 0, 1},
+        {"bat at door 1", ZombieModel::Desmodus, 1, 0},
+    };
+    LoadBattle();
+    for (const Case& c : cases) {
+        ZombieBase* z = Zombie(c.model);
+        z->state = ZombieBase::State::Waiting;
+        gameplay->StartZombieType(*z, c.model, c.point, 2.f);
+        EXPECT_EQ(z->routeIndex, c.route) << c.name;
+        EXPECT_EQ(z->transform()->position(), dg::Vector3{}) << c.name << ": its route carries it from the origin";
+        EXPECT_TRUE(z->isAppearing()) << c.name;
+        EXPECT_FLOAT_EQ(z->originalSpeed, 2.f) << c.name;
+    }
+}
+
+TEST_F(SpawningTest, TheButcherEntersAtItsArenasAppearPosition) {
+    auto* arena = dg::GameObject::Create("ButcherArena")->AddComponent<KelProject::ButcherPositionManager>();
+    auto* appear = dg::GameObject::Create("AppearPos");
+    appear->transform()->set_position(dg::Vector3{4, 0, 30});
+    arena->AppearPos = appear->transform();
+    LoadBattle();
+    ZombieBase* z = Zombie(ZombieModel::Butcher);
+    gameplay->StartZombieType(*z, ZombieModel::Butcher, 0, 2.f);
+    EXPECT_EQ(z->transform()->position(), (dg::Vector3{4, 0, 30}));
+    EXPECT_NEAR(z->transform()->eulerAngles().y, 53.f, 1e-3f);
+    EXPECT_FLOAT_EQ(z->originalSpeed, 4.5f) << "the traveller's speed is not used";
 }
 
 TEST_F(SpawningTest, WayPointsAreHandedOutOncePerPassInRandomOrder) {

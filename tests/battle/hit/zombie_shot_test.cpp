@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HitFixture.h"
+#include "battle/Gameplay.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ using KelProject::BulletHit;
 
 class ZombieShotTest : public hit_test::HitTest {
 protected:
-    void TearDown() override {
-        KelProject::ZombieBase::onHeadShot = nullptr;
-        HitTest::TearDown();
-    }
     static std::string Names(const std::vector<BulletHit>& hits) {
         std::string out;
         for (auto& h : hits) out += (out.empty() ? "" : ",") + (h.hitObject ? h.hitObject->gameObject()->name() : "?");
@@ -84,19 +81,19 @@ TEST_F(ZombieShotTest, SweptBulletMeasuresThePulledPoint) {
 }
 
 TEST_F(ZombieShotTest, HeadShotsAreCountedAndMarked) {
-    int headShots = 0;
-    KelProject::ZombieBase::onHeadShot = [&headShots] { ++headShots; };
+    auto* battle = dg::GameObject::Create("Gameplay")->AddComponent<KelProject::Gameplay>();
+    battle->set_CountZBHeadShotAtOneShot(0); // the shot resolution starts each shot's count
     TestZombie z = TestZombie::Make(5.f, false, true);
     std::vector<BulletHit> hits;
     std::int32_t count = 0;
     z.zombie->IsBulletHit({0, 1.1f, 0}, {0, 1.1f, 10}, 0.f, hits, 5, false, count);
     EXPECT_FALSE(z.zombie->isHeadshot);
-    EXPECT_EQ(headShots, 0);
+    EXPECT_EQ(battle->CountZBHeadShotAtOneShot(), 0);
     hits.clear();
     count = 0;
     z.zombie->IsBulletHit({0, 1.75f, 0}, {0, 1.75f, 10}, 0.f, hits, 5, false, count);
     EXPECT_TRUE(z.zombie->isHeadshot);
-    EXPECT_EQ(headShots, 1); // the hat stops the bullet, but the head was still met
+    EXPECT_EQ(battle->CountZBHeadShotAtOneShot(), 1); // the hat stops the bullet, but the head was still met
 }
 
 TEST_F(ZombieShotTest, NothingOnceTheLimitIsReached) {

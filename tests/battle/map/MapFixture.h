@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/MapBattleLinks.h"
+#include "battle/Gameplay.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/PlayerController.h"
 #include "battle/timetable/TimetableFixture.h"
@@ -17,7 +17,6 @@
 
 namespace map_test {
 
-using KelProject::MapBattleLinks;
 using KelProject::MapZombieGenerator;
 using KelProject::MapZombieLocation;
 using KelProject::SceneID;
@@ -50,12 +49,23 @@ protected:
         generator->RegisterLevels();
     }
 
-    // What the battle controller leaves behind at a battle's end.
+    // What the battle controller leaves behind at a battle's end: the result and its flags and multiplier in the
+    // game state, and its cash row (a controller made on first use; the player it makes is not the test's).
     void EndBattle(std::int32_t result, std::int32_t flags, std::int32_t cash = 0, float multiplier = 1.f) {
         system->iBattleResult = result;
-        MapBattleLinks::flagAchievement = flags;
-        MapBattleLinks::CashMultiplier = multiplier;
-        MapBattleLinks::battleCash = [cash] { return std::optional<std::int32_t>(cash); };
+        system->flagAchievement = flags;
+        system->CashMultiplier = multiplier;
+        if (!battle) {
+            dg::Ref<KelProject::PlayerController> keep = system->player;
+            battle = dg::GameObject::Create("Gameplay")->AddComponent<KelProject::Gameplay>();
+            if (system->player && system->player != keep) dg::DestroyImmediate(system->player->gameObject());
+            system->player = keep;
+        }
+        battle->clearGift();
+        auto row = std::make_shared<KelProject::Gameplay::Reward>();
+        row->typeGift = KelProject::eTypeLuckyGift::GameMoney;
+        row->number = cash;
+        battle->AddTotalReward(row);
     }
 
     void GivePlayer() {
@@ -66,6 +76,7 @@ protected:
 
     MapZombieGenerator* generator = nullptr;
     MapZombieLocation* bridge = nullptr;
+    KelProject::Gameplay* battle = nullptr; // made by the first EndBattle
 };
 
 } // namespace map_test

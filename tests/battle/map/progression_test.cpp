@@ -63,6 +63,18 @@ TEST_F(MapTest, LostBattleChangesNothingButAnEndlessOneCoolsDown) {
     EXPECT_EQ(profile().getBattleCoolDown(30), 60);
 }
 
+TEST_F(MapTest, AnEndlessLocationStoredWithoutACooldownKeepsItsFlags) {
+    BuildZone2();
+    profile().setBattleValue(30, 1);
+    EndBattle(1, 4);
+    generator->SaveBattle(30, false);
+    EXPECT_EQ(Value(30), 5) << "the flags join the old ones as for any repeated win";
+    EXPECT_EQ(profile().getBattleCoolDown(30), 0) << "and no cooldown starts";
+    EndBattle(0, 7);
+    generator->SaveBattle(30, false);
+    EXPECT_EQ(Value(30), 5) << "a lost battle still stores nothing";
+}
+
 TEST_F(MapTest, CooldownByCash) {
     BuildZone2();
     struct Case {
@@ -86,9 +98,9 @@ TEST_F(MapTest, CooldownByCash) {
         generator->SaveBattle(23);
         EXPECT_EQ(profile().getBattleCoolDown(23), c.seconds) << c.name;
     }
-    MapBattleLinks::battleCash = nullptr;
+    dg::DestroyImmediate(battle->gameObject());
     GivePlayer();
-    EXPECT_FLOAT_EQ(generator->getCoolDownTime(), 1.f) << "no cash link";
+    EXPECT_FLOAT_EQ(generator->getCoolDownTime(), 1.f) << "no battle controller, no cash row";
 }
 
 TEST_F(MapTest, WinningTheEndOfTheFirstCityOpensTheSecond) {
@@ -137,6 +149,16 @@ TEST_F(MapTest, BridgeOpensAtItsUnlockCondition) {
 }
 
 // ---- registry ----
+
+TEST_F(MapTest, AFreshMapAfterAResetTakesTheRegistryPlacesOfTheDeadOnes) {
+    BuildZone2();
+    // A game reset destroys the map's locations; the new start's scheduler registers new ones under the same ids.
+    dg::DestroyImmediate(MapZombieGenerator::GetLevel(21)->gameObject());
+    EXPECT_EQ(MapZombieGenerator::GetLevel(21), nullptr);
+    auto* again = Add("Zone2_1", 21, 2, dg::Vector3());
+    generator->RegisterLevels();
+    EXPECT_EQ(MapZombieGenerator::GetLevel(21), again);
+}
 
 TEST_F(MapTest, RegistryLookups) {
     BuildZone2();

@@ -63,7 +63,7 @@ TEST_F(ScenePartsTest, TheFontFollowsTheLanguage) {
         ASSERT_NE(font, nullptr) << lang;
         EXPECT_EQ(font->name, lang == static_cast<std::int32_t>(Country_Use_Lang::TH) ? "Thai" : "Main") << lang;
     }
-    state.profilePresent = false;
+    state.SetPresent(false);
     EXPECT_EQ(KelProject::KelUtil::GetCurFontByLang()->name, "Main") << "no profile reads as no language";
 }
 

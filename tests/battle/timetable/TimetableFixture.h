@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/MapBattleLinks.h"
+#include "game/KelSystem.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/MapZombieLocation.h"
 #include "battle/ZombieTravelEvent.h"
@@ -65,11 +65,11 @@ inline MapZombieLocation* AddLocation(MapZombieGenerator& generator, const std::
     return l;
 }
 
-// The statics a scheduler leaves behind: the registry of every city, the instance and the battle-end values.
+// The statics a scheduler leaves behind: the registry of every city, the instance and the viewer mode.
 inline void ForgetSchedulers() {
     MapZombieGenerator::levelsDict.clear();
     MapZombieGenerator::instance = nullptr;
-    KelProject::MapBattleLinks::Clear();
+    KelProject::KelSystem::useLowResScale = false;
 }
 
 // Collects what the scheduler posts.

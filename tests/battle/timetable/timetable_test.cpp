@@ -132,7 +132,7 @@ TEST_F(TimetableTest, LowResolutionScaleHalvesTheDensityOnlyInViewerMode) {
     KelProject::AttackingLocation attack;
     attack.zombie = l->zombies[0];
     EXPECT_FLOAT_EQ(generator->getSpawnTime(attack, 1.f), 2.5f);
-    KelProject::MapBattleLinks::useLowResScale = true;
+    KelProject::KelSystem::useLowResScale = true;
     EXPECT_FLOAT_EQ(generator->getSpawnTime(attack, 1.f), 5.f);
 }
 
@@ -272,6 +272,8 @@ TEST_F(TimetableTest, DoorFacingAPosition) {
         {"ahead, turned 90", {0, 0, 5}, 90, 3},
         {"ahead, turned -450", {0, 0, 5}, -450, 1},
         {"ahead, turned 800", {0, 0, 5}, 800, 3},
+        // -0.00001 + 360 is 360 in float, so the turn is 0: the first door, not the last.
+        {"ahead, turned a hair past it", {0, 0, 5}, 0.00001f, 0},
         {"ahead, turned NaN", {0, 0, 5}, std::numeric_limits<float>::quiet_NaN(), 0},
         {"on the spot", {0, 0, 0}, 0, 0},
     };
@@ -324,6 +326,42 @@ TEST_F(TimetableTest, WalkerThroughAJumpWindowIsEnlarged) {
     Arm(1);
     ASSERT_FALSE(generator->zombies.empty());
     for (const auto& z : generator->zombies) EXPECT_FLOAT_EQ(z->size, 1.2f);
+}
+
+TEST_F(TimetableTest, OwnGroupsTakeTheDamageCurveAndAHealthFloorOfATenth) {
+    // The location's own group attacks through its door: the density, speed and size curves leave it alone,
+    // but the damage curve applies, and a health curve at or below 0.1 (or not a number) counts as 0.1.
+    struct Case {
+        const char* name;
+        float damageFactor;
+        float healthFactor;
+        std::int32_t damage;
+        std::int32_t hp;
+    } cases[] = {
+        {"neutral", 1.f, 1.f, 20, 200},
+        {"damage tripled", 3.f, 1.f, 60, 200},
+        {"damage curve clamped to ten", 40.f, 1.f, 200, 200},
+        {"damage curve clamped to a tenth", 0.f, 1.f, 2, 200},
+        {"health at zero is a tenth", 1.f, 0.f, 20, 20},
+        {"negative health is a tenth", 1.f, -5.f, 20, 20},
+        {"health has no upper bound", 1.f, 40.f, 20, 8000},
+    };
+    auto* l = Location("A_1", 1, 1, Vector3(), SceneID::Hospital, {Door(AppearanceType::Normal, 0)});
+    ZombieInfo g = Group(ZombieModel::Thief, 10.f, 1);
+    g.damage = 20;
+    g.health = 200;
+    l->zombies = {g};
+    Arm(1);
+    for (const Case& c : cases) {
+        l->multiplier.damageCurve = dg::AnimationCurve::Constant(0, 1, c.damageFactor);
+        l->multiplier.healthCurve = dg::AnimationCurve::Constant(0, 1, c.healthFactor);
+        generator->setLevel(1, true);
+        ASSERT_FALSE(generator->zombies.empty()) << c.name;
+        for (const auto& z : generator->zombies) {
+            EXPECT_EQ(z->damage, c.damage) << c.name << ": " << Row(*z);
+            EXPECT_EQ(z->hp, c.hp) << c.name << ": " << Row(*z);
+        }
+    }
 }
 
 TEST_F(TimetableTest, SpeedAtOrBelowZeroStaysPositiveAndArrivalsFinite) {

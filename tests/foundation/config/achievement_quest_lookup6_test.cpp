@@ -49,13 +49,13 @@ TEST(AchievementLookup, LoopTargets) {
         auto table = Load<ConfigAchievement>(std::string(kAchievementHeader) + Achievement(7, 1, c.counter, c.loop));
         state.profile.achievementLoopCount.clear();
         if (c.loopsDone >= 0) state.profile.achievementLoopCount[7] = c.loopsDone;
-        state.profilePresent = c.profile;
+        state.SetPresent(c.profile);
         auto row = table->GetAchievement(7);
         ASSERT_NE(row, nullptr) << c.name;
         EXPECT_EQ(row->counter(), c.expected) << c.name;
         EXPECT_EQ(row->counterIOS(), c.expected) << c.name << " (other platform)";
     }
-    state.profilePresent = true;
+    state.SetPresent(true);
     auto table = Load<ConfigAchievement>(std::string(kAchievementHeader) + Achievement(7, 1, 10, 5));
     table->records()[0]->set_counter(12);
     EXPECT_EQ(table->records()[0]->_counter, 12);
@@ -109,7 +109,7 @@ TEST_F(AchievementNext, TheLastOfALoopingTypeStartsOver) {
     EXPECT_EQ(state.profile.achievementLoopCount.at(30), 2);
     EXPECT_EQ(table->GetNextAchievementById(10), table->GetAchievement(30)) << "an earlier one still moves on";
 
-    state.profilePresent = false;
+    state.SetPresent(false);
     EXPECT_EQ(table->GetNextAchievementById(30), table->GetAchievement(30)) << "without a profile nothing counts";
 }
 

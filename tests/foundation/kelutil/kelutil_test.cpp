@@ -14,7 +14,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/time/Clock.h"
 #include "foundation/KelParams.h"
-#include "foundation/KelSystemLinks.h"
 #include "foundation/KelUtil.h"
 #include "foundation/config/ConfigEff.h"
 #include "support/EngineFixture.h"
@@ -171,7 +170,7 @@ TEST_F(KelUtilTexts, ByIdInThePlayersLanguage) {
     state.SetLanguage(Country_Use_Lang::DE);
     EXPECT_EQ(KelUtil::GetLogString(1), "Play") << "the log text is always English";
     EXPECT_EQ(KelUtil::GetLogString(77), "E:77");
-    state.profilePresent = false;
+    state.SetPresent(false);
     EXPECT_EQ(KelUtil::GetString(1), "Play") << "no profile: no language";
     state.config().configResourceString = nullptr;
     EXPECT_EQ(KelUtil::GetString(1), "E:1") << "no table";
@@ -223,21 +222,6 @@ TEST_F(KelUtilTexts, AchievementNames) {
         EXPECT_EQ(KelUtil::GetNameAchievement(20, c.achievementId, c.skull), c.expected) << c.name;
 }
 
-TEST_F(KelUtilTexts, FontByLanguage) {
-    EXPECT_EQ(KelUtil::GetCurFontByLang(), nullptr) << "no interface manager";
-    // The manager's font is handed through as it is; which one was asked for is what matters here.
-    std::vector<bool> asked;
-    KelSystemLinks::guiFont = [&asked](bool thai) {
-        asked.push_back(thai);
-        return std::shared_ptr<dg::Font>();
-    };
-    for (Country_Use_Lang lang : {Country_Use_Lang::TH, Country_Use_Lang::JP, Country_Use_Lang::US}) {
-        state.SetLanguage(lang);
-        (void)KelUtil::GetCurFontByLang();
-    }
-    EXPECT_EQ(asked, (std::vector<bool>{true, false, false}));
-}
-
 TEST(KelUtilTexts2, SmallNames) {
     EXPECT_EQ(KelUtil::getMissionDifficulty(1), "Easy");
     EXPECT_EQ(KelUtil::getMissionDifficulty(2), "Medium");
@@ -255,7 +239,7 @@ TEST(KelUtilProfile, LevelOfAnOwnedGun) {
     state.profile.inventory[7] = 4;
     EXPECT_EQ(KelUtil::GetLevelItem(7), 4);
     EXPECT_EQ(KelUtil::GetLevelItem(8), 0);
-    state.profilePresent = false;
+    state.SetPresent(false);
     EXPECT_EQ(KelUtil::GetLevelItem(7), 0);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/EconomyLinks.h"
+#include "battle/timetable/TimetableFixture.h"
 #include "game/ProfileFixture.h"
 
 namespace economy_test {
@@ -62,24 +62,26 @@ protected:
         config.configUpgradeArmor->LoadFromString(kArmorLevels);
         // The new profile of this shop: guns 1 and 2 owned and equipped.
         system->InitDataPlayerDefault();
-        KelProject::EconomyLinks::location = [](std::int32_t id) -> std::optional<Kind> {
-            if (id == 4) return Kind{true, false};
-            if (id == 12 || id == 20) return Kind{false, false};
-            if (id == 35) return Kind{false, true};
-            return std::nullopt;
-        };
+        // The map's locations the skull count looks up: the base 4, the ordinary 12 and 20, the endless 35.
+        generator = dg::GameObject::Create("Generator")->AddComponent<KelProject::MapZombieGenerator>();
+        using KelProject::SceneID;
+        timetable_test::AddLocation(*generator, "Base", 4, 1, dg::Vector3{}, SceneID::Hospital);
+        timetable_test::AddLocation(*generator, "Hospital_1", 12, 1, dg::Vector3{}, SceneID::Hospital);
+        timetable_test::AddLocation(*generator, "Hospital_2", 20, 1, dg::Vector3{}, SceneID::Hospital);
+        timetable_test::AddLocation(*generator, "Harbor_1", 35, 3, dg::Vector3{}, SceneID::RailRoad);
+        generator->RegisterLevels();
+        // Only the registry is wanted here, not the battle records the locations filed as they were made.
+        KelProject::KelSystem::dicBattleConfig.clear();
     }
 
     void TearDown() override {
-        KelProject::EconomyLinks::Clear();
+        timetable_test::ForgetSchedulers();
         auto& config = KelProject::ConfigManager::instance();
         config.configUpgradeItem.reset();
         config.configPlayerArmor.reset();
         config.configUpgradeArmor.reset();
         ProfileTest::TearDown();
     }
-
-    using Kind = KelProject::EconomyLinks::LocationKind;
 
     void SetGold(std::int32_t freeGold, std::int32_t boughtGold) {
         profile().lives = freeGold;
@@ -92,6 +94,8 @@ protected:
         profile().curArmor = id;
     }
     std::int64_t NowTicks() const { return clock->NowLocal().Ticks(); }
+
+    KelProject::MapZombieGenerator* generator = nullptr;
 };
 
 } // namespace economy_test

@@ -74,14 +74,8 @@ TEST_F(EconomyTest, ArmourUpgradesArePaidInTheirOwnCurrency) {
 }
 
 TEST_F(EconomyTest, RepairsRestoreFullDurabilityForCashPerMissingPoint) {
-    int upgradeQuests = 0, repairQuests = 0, dailyRepairs = 0;
-    KelProject::ProfileLinks::questCounter = [&](KelProject::QuestType type, std::int32_t, std::int32_t) {
-        if (type == KelProject::QuestType::RepairArmor) ++repairQuests;
-        if (type == KelProject::QuestType::UpgradeArmor) ++upgradeQuests;
-    };
-    KelProject::ProfileLinks::dailyQuestCounter = [&](KelProject::DailyQuestType type, std::int32_t) {
-        if (type == KelProject::DailyQuestType::RepairArmor) ++dailyRepairs;
-    };
+    auto* quests = dg::GameObject::Create("Quests")->AddComponent<profile_test::CountingQuests>();
+    auto* daily = dg::GameObject::Create("DailyQuests")->AddComponent<profile_test::CountingDailyQuests>();
     Wear(8, 2, 200); // full: 200 + 40
     EXPECT_EQ(system->GetCurArmorPriceRepair(), 2000);
     SetCash(1999);
@@ -93,9 +87,10 @@ TEST_F(EconomyTest, RepairsRestoreFullDurabilityForCashPerMissingPoint) {
     EXPECT_EQ(system->gameMoney(), 500);
     system->RepairCurrentArmorOK(); // already full
     EXPECT_EQ(system->gameMoney(), 500);
-    EXPECT_EQ(repairQuests, 1);
-    EXPECT_EQ(dailyRepairs, 1);
-    EXPECT_EQ(upgradeQuests, 0);
+    using Quest = std::tuple<KelProject::QuestType, std::int32_t, std::int32_t>;
+    EXPECT_EQ(quests->told, (std::vector<Quest>{{KelProject::QuestType::RepairArmor, -1, 1}})) << "one repair, no upgrade";
+    EXPECT_EQ(daily->told, (std::vector<std::pair<KelProject::DailyQuestType, std::int32_t>>{
+                               {KelProject::DailyQuestType::RepairArmor, 1}}));
 }
 
 TEST_F(EconomyTest, TheArmourColourShadesFromRedToWhite) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EconomyFixture.h"
+#include "front_end/LocalizationManager.h"
 
 namespace economy_test {
 namespace {
@@ -200,8 +201,12 @@ TEST_F(EconomyTest, ARunOutSaleClearsItselfOnce) {
 }
 
 TEST_F(EconomyTest, GunNamesAndPictures) {
-    KelProject::EconomyLinks::localize = [](const std::string& key) { return "<" + key + ">"; };
-    EXPECT_EQ(system->GetGunNameById(5), "<GUN_AK47>");
+    EXPECT_EQ(system->GetGunNameById(5), "GUN_AK47") << "no localisation manager: the name untranslated";
+    auto* texts = dg::GameObject::Create("Texts")->AddComponent<KelProject::LocalizationManager>();
+    texts->dicAllData[KelProject::LANGUAGE::DE] =
+        KelProject::LocalizationManager::ParseTable("key\ttext\n\nGUN_AK47\tKalaschnikow\n");
+    texts->LoadLocalizedText(KelProject::LANGUAGE::DE, true);
+    EXPECT_EQ(system->GetGunNameById(5), "Kalaschnikow");
     EXPECT_EQ(system->GetGunNameById(77), "");
     EXPECT_EQ(KelProject::KelSystem::GetGunPicName(9), "AWP");
     EXPECT_EQ(KelProject::KelSystem::GetGunID("AWP"), 9);

@@ -1,5 +1,7 @@
 // Skulls, the level chain, challenge mode with its recharge, free gold and the head-shot chance.
 #include "EconomyFixture.h"
+#include "battle/GunController.h"
+#include "battle/PlayerController.h"
 #include "game/ProfileTime.h"
 
 namespace economy_test {
@@ -30,7 +32,7 @@ TEST_F(EconomyTest, SkullsCountTheResultBitsOfWonNormalLocations) {
 }
 
 TEST_F(EconomyTest, SkullsNeedTheMapsLocations) {
-    KelProject::EconomyLinks::location = nullptr;
+    timetable_test::ForgetSchedulers(); // no map registered
     profile().battles = {{12, 7}};
     system->calculateSkulls();
     EXPECT_EQ(system->getSkulls(), 0);
@@ -164,8 +166,17 @@ TEST_F(EconomyTest, HeadShotChanceFollowsTheGunLevel) {
     for (const Case& c : cases)
         EXPECT_NEAR(KelSystem::PercentHeadShot(c.gun, c.level), c.chance, 1e-5f) << "gun " << c.gun;
     EXPECT_EQ(system->getPercentHeadShot(), 0.f) << "no battle";
-    KelProject::EconomyLinks::heldGun = [] { return std::optional(KelProject::EconomyLinks::HeldGun{9, 10}); };
-    EXPECT_NEAR(system->getPercentHeadShot(), 0.6f, 1e-5f);
+    // In battle the chance follows the gun the player's start put in hand: the equipped gun of slot 0.
+    profile().inventory[9] = 1;
+    profile().equipedItems.insert_or_assign(0, 9);
+    system->player = dg::GameObject::Create("Player")->AddComponent<KelProject::PlayerController>();
+    auto* rig = system->player->gameObject()->AddComponent<KelProject::GunController>();
+    EXPECT_EQ(system->getPercentHeadShot(), 0.f) << "a player without a gun rig";
+    system->player->gun = rig;
+    system->player->Init();
+    EXPECT_EQ(rig->gunId, 9);
+    EXPECT_EQ(rig->level, 1);
+    EXPECT_NEAR(system->getPercentHeadShot(), 0.33f, 1e-5f);
 }
 
 } // namespace

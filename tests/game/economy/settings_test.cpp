@@ -1,5 +1,6 @@
 // The settings chosen for the device: graphics quality, the interface and text languages, sensitivity.
 #include "EconomyFixture.h"
+#include "front_end/LocalizationManager.h"
 
 namespace economy_test {
 namespace {
@@ -89,8 +90,7 @@ TEST_F(SettingsTest, TheInterfaceLanguageComesFromTheStoreOrTheSystem) {
         {"the list's confirm entry", true, "16", SystemLanguage::Thai, LANGUAGE::TH, "TH"},
         {"a stored number of a language", true, "3", SystemLanguage::Thai, LANGUAGE::RU, "3"},
     };
-    std::vector<LANGUAGE> loaded;
-    KelProject::EconomyLinks::loadLocalizedText = [&](LANGUAGE l) { loaded.push_back(l); };
+    auto* texts = dg::GameObject::Create("Texts")->AddComponent<KelProject::LocalizationManager>();
     for (const Case& c : cases) {
         dg::PlayerPrefs::DeleteKey("isAutoDetectCoutryDone");
         dg::PlayerPrefs::DeleteKey("langCurrent");
@@ -103,7 +103,7 @@ TEST_F(SettingsTest, TheInterfaceLanguageComesFromTheStoreOrTheSystem) {
         EXPECT_EQ(profile().LangCurrent, c.chosen) << c.name;
         EXPECT_EQ(dg::PlayerPrefs::GetString("langCurrent"), c.storedAfter) << c.name;
         EXPECT_EQ(dg::PlayerPrefs::GetInt("isAutoDetectCoutryDone"), 1) << c.name;
-        EXPECT_EQ(loaded.back(), c.chosen) << c.name;
+        EXPECT_EQ(texts->curLang, c.chosen) << c.name << ": the language made current in the texts";
     }
 }
 

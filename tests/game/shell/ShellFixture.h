@@ -16,7 +16,7 @@
 #include "front_end/LoadingManager.h"
 #include "game/GameEvents.h"
 #include "game/ProfileFixture.h"
-#include "game/ShellLinks.h"
+#include "engine/platform/OSBridge.h"
 
 namespace shell_test {
 
@@ -83,7 +83,7 @@ protected:
         config.configZombie.reset();
         KelProject::KelSystem::deviceProbe.reset();
         KelProject::KelSystem::isDataSync = false;
-        KelProject::ShellLinks::Clear();
+        dg::OSBridge::Reset();
         dg::Build::SetDevelopmentForTests(std::nullopt);
         dg::InputScript::Clear();
         ProfileTest::TearDown();

@@ -1,5 +1,6 @@
 // Pause and resume, the back key on the map, the last-hit slow motion and the server common config.
 #include "engine/core/Engine.h"
+#include "campaign/GunCraftController.h"
 #include "engine/render/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
@@ -60,9 +61,15 @@ protected:
         return panel;
     }
     int shown = 0;
+    KelProject::CallbackList::Token token_ = 0;
+    void TearDown() override {
+        KelProject::GunCraftController::OnActionShowBatle.Remove(token_);
+        ShellTest::TearDown();
+    }
     void SetUp() override {
         ShellTest::SetUp();
-        KelProject::ShellLinks::showBattleView = [this] { ++shown; };
+        dg::GameObject::Create("GunShop")->AddComponent<KelProject::GunCraftController>();
+        token_ = KelProject::GunCraftController::OnActionShowBatle.Add([this] { ++shown; });
         Settle(GameState::GAME_STATE_MAP);
     }
 };

@@ -1,10 +1,15 @@
 // The whole start from scene 0 with the authored scenes: logo, splash, the checks, the first loading sequence and
 // the map; the profile written once and read back by the next start; and the game reset, twice in one run.
+#include "battle/Gameplay.h"
+#include "battle/GunController.h"
+#include "battle/PlayerController.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/GlobalData.h"
+#include "front_end/LocalizationManager.h"
 #include "front_end/ResetGame.h"
+#include "front_end/VRController.h"
 #include "game/GPGSv.h"
 #include "game/shell/ShellFixture.h"
 
@@ -109,6 +114,56 @@ TEST_F(StartUpTest, TheGameStartsFromTheLogoAndEndsOnTheMap) {
     EXPECT_GE(frames, 101);
     EXPECT_LE(frames, 112);
     EXPECT_TRUE(dg::PlayerPrefs::HasKey("svvs")) << "the whole save is written on the first entry to the map";
+}
+
+TEST_F(StartUpTest, CallsAcrossSubsystemsReachTheirOwnersInTheStartUpAndABattle) {
+    ASSERT_GT(Launch(), 0);
+    KelSystem& system = *KelSystem::instance;
+    KelProject::UserData& profile = *system.userData;
+    // The start-up made the profile's language current in the texts.
+    auto* texts = KelProject::LocalizationManager::instance.get();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_TRUE(texts->LoadTextDone);
+    EXPECT_EQ(texts->curLang, profile.LangCurrent);
+    EXPECT_EQ(system.GetLevelNameLoc("Hospital_1"), "Hospital_1") << "a scene name read from the texts";
+    // The reach-cash list follows the VR root's map level count.
+    ASSERT_TRUE(KelProject::VRController::instance);
+    const std::int32_t levels = KelProject::VRController::instance->GetTotalLevel();
+    ASSERT_GT(levels, 0);
+    EXPECT_EQ(profile.GetReachCashLoc(levels - 1), 0) << "the list grows to the map's level count";
+    // The skull count asks the map's registry.
+    profile.setBattleValue(1, 3);
+    system.calculateSkulls();
+    EXPECT_EQ(system.getSkulls(), 2);
+
+    // A battle: the player's start puts the equipped gun in hand, the controller sets the result flags. The gun's
+    // figures come from the real upgrade table.
+    auto& config = KelProject::ConfigManager::instance();
+    const bool ownUpgrades = !config.configUpgradeItem;
+    if (ownUpgrades) {
+        auto text = dg::Resources::LoadTableText("Config/AllItem/ConfigUpgradeWeaponVR");
+        ASSERT_TRUE(text);
+        config.configUpgradeItem = std::make_shared<KelProject::ConfigUpgradeWeapon>();
+        config.configUpgradeItem->LoadFromString(*text);
+    }
+    system.PlayMap(1);
+    int frames = 0;
+    while (system.gameCurState != GameState::GAME_STATE_ACTION_PHRASE && frames < 600) {
+        dg::Engine::Step();
+        ++frames;
+    }
+    ASSERT_EQ(system.gameCurState, GameState::GAME_STATE_ACTION_PHRASE) << "the battle never started";
+    ASSERT_TRUE(system.player);
+    const KelProject::GunController* gun = system.player->gun.get();
+    ASSERT_NE(gun, nullptr);
+    auto equipped = system.GetCurEquipedGun(0);
+    ASSERT_NE(equipped, nullptr);
+    EXPECT_EQ(gun->gunId, equipped->idItem);
+    EXPECT_EQ(gun->level, equipped->level);
+    EXPECT_FLOAT_EQ(system.getPercentHeadShot(), KelSystem::PercentHeadShot(gun->gunId, gun->level));
+    EXPECT_EQ(system.flagAchievement, 7);
+    EXPECT_NE(KelProject::Gameplay::Find(), nullptr);
+    if (ownUpgrades) config.configUpgradeItem.reset();
 }
 
 TEST_F(StartUpTest, TheNextStartLoadsTheSavedProfile) {
