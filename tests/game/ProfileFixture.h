@@ -95,6 +95,7 @@ protected:
         if (!KelProject::VRController::instance) dg::GameObject::Create("VRController")->AddComponent<KelProject::VRController>();
         if (!city) city = dg::GameObject::Create("City")->AddComponent<KelProject::MapZombieGenerator>();
         city->levelCount = levels;
+        KelProject::VRController::instance->dicMapZombieGenerator[0] = dg::Ref<KelProject::MapZombieGenerator>(city);
     }
     KelProject::MapZombieGenerator* city = nullptr;
 
