@@ -217,17 +217,6 @@ public:
     static inline bool isFirstSession = true;
     static inline std::int32_t currentZombieDestroyed = 0;
     static inline std::int32_t totalZombie = 0;
-    // The head-shot sound, vibration and floating cash text of a kill (the presentation installs them).
-    struct CashText {
-        dg::Vector3 position;
-        std::int64_t value = 0;
-        std::int32_t times = 1;
-        std::int32_t combo = 0;
-        bool rise = true;
-        bool multiKill = false;
-        bool armour = false;
-    };
-    static inline std::function<void(const CashText&)> onCashText;
 
 private:
     dg::Routine SpawnLoop(std::int32_t index);

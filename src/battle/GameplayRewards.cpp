@@ -5,6 +5,7 @@
 #include "battle/GunController.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/PlayerController.h"
+#include "battle_view/Effect3DManager.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Build.h"
@@ -92,12 +93,11 @@ void Gameplay::OnZombieEvent(ZombieEvent& message) {
         std::int64_t hp = message.equip ? message.equip->totalHp : 0;
         giftHelper = CashRow(hp);
         AddTotalReward(giftHelper);
-        if (onCashText) {
-            CashText text;
-            text.position = zombie->getTopPosition() + dg::Vector3{0.f, 0.3f, 0.f};
-            text.value = hp;
-            text.armour = true;
-            onCashText(text);
+        if (Effect3DManager* texts = Effect3DManager::instance.get()) {
+            dg::Color armour = system ? system->getColor(static_cast<std::int32_t>(KelSystem::ColorIndex::CASH_ARMOR))
+                                      : dg::Color(0.5f, 0.8f, 1.f, 1.f);
+            texts->spawnIngameCash(zombie->getTopPosition() + dg::Vector3{0.f, 0.3f, 0.f}, dg::ClampToInt32(hp), 1, 0,
+                                   true, false, armour);
         }
         return;
     }
@@ -149,16 +149,9 @@ void Gameplay::OnZombieEvent(ZombieEvent& message) {
     // Hit points can be the largest int (a traveller without a limit), so the product is taken in 64 bits.
     giftHelper = CashRow(dg::SatMul(factor, std::int64_t{zombie->totalHPAtStart()}));
     AddTotalReward(giftHelper);
-    if (onCashText) {
-        CashText text;
-        text.position = zombie->getTopPosition();
-        text.value = zombie->totalHPAtStart();
-        text.times = dg::ClampToInt32(factor);
-        text.combo = combo;
-        text.rise = model != ZombieModel::CrawlCeiling;
-        text.multiKill = multiKill;
-        onCashText(text);
-    }
+    if (Effect3DManager* texts = Effect3DManager::instance.get())
+        texts->spawnIngameCash(zombie->getTopPosition(), zombie->totalHPAtStart(), dg::ClampToInt32(factor), combo,
+                               model != ZombieModel::CrawlCeiling, multiKill);
 }
 
 void Gameplay::ReallyDead(ZombieBase& zombie) {

@@ -1,5 +1,7 @@
 // Kill cash, the win and loss, the exit and the payment into the profile.
 #include "battle/gameplay/GameplayFixture.h"
+#include "battle_view/Effect3DManager.h"
+#include "engine/render/TextMesh.h"
 
 #include "engine/platform/Build.h"
 #include "game/GameEvents.h"
@@ -32,8 +34,7 @@ TEST_F(GameplayTest, HeadShotChainPaysMoreUpToFourTimesAndABodyKillRestarts) {
 
 TEST_F(GameplayTest, OneShotgunBlastKillingTwoPaysTheSecondDoubleAsAMultiKill) {
     LoadBattle();
-    std::vector<Gameplay::CashText> texts;
-    Gameplay::onCashText = [&](const Gameplay::CashText& t) { texts.push_back(t); };
+    auto* floating = dg::GameObject::Create("Effect3DManager")->AddComponent<KelProject::Effect3DManager>();
     gun->type = GunType::ShotGun;
     gameplay->set_CountZBDeadAtOneShot(0); // the blast's shot resolution starts the count
     Die(Zombie(ZombieModel::Homeless), ZombiePart::BodyUpper);
@@ -42,12 +43,14 @@ TEST_F(GameplayTest, OneShotgunBlastKillingTwoPaysTheSecondDoubleAsAMultiKill) {
     EXPECT_EQ(LastPay(), 200);
     Die(Zombie(ZombieModel::Homeless), ZombiePart::BodyUpper);
     EXPECT_EQ(LastPay(), 400) << "three by one shot: times four";
-    Gameplay::onCashText = nullptr;
+    // The floating texts: "$100", then "$100 x2" marked as a multi-kill.
+    const auto& texts = floating->cashEffList;
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_FALSE(texts[0].multiKill);
-    EXPECT_TRUE(texts[1].multiKill);
-    EXPECT_EQ(texts[1].value, 100);
-    EXPECT_EQ(texts[1].times, 2);
+    EXPECT_EQ(texts[0].eff->text, "$100");
+    EXPECT_FALSE(texts[0].sub->gameObject()->activeSelf());
+    EXPECT_EQ(texts[1].eff->text, "$100 x2");
+    EXPECT_TRUE(texts[1].sub->gameObject()->activeSelf());
+    EXPECT_EQ(texts[2].eff->text, "$100 x4");
 }
 
 TEST_F(GameplayTest, ANormalGunNeverMultipliesKillsOfOneShot) {

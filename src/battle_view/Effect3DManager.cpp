@@ -1,0 +1,124 @@
+#include "battle_view/Effect3DManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/time/Time.h"
+#include "foundation/KelUtil.h"
+
+namespace KelProject {
+
+void Effect3DManager::Describe(dg::Fields& f) {
+    f.Field("scaleRatio", &Effect3DManager::scaleRatio);
+    f.Field("powRatio", &Effect3DManager::powRatio);
+    f.Field("vConst", &Effect3DManager::vConst);
+    f.Field("color1", &Effect3DManager::color1);
+    f.Field("color2", &Effect3DManager::color2);
+    f.Field("color3", &Effect3DManager::color3);
+}
+
+DG_REGISTER_COMPONENT(Effect3DManager);
+
+namespace {
+
+dg::TextMesh* MakeText(dg::Transform* parent, const std::string& name, float size) {
+    dg::GameObject* go = dg::GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    auto* text = go->AddComponent<dg::TextMesh>();
+    text->characterSize = size;
+    text->fontSize = 40;
+    text->anchor = dg::TextAnchor::MiddleCenter;
+    text->alignment = dg::TextAlignment::Center;
+    go->AddComponent<dg::MeshRenderer>();
+    return text;
+}
+
+} // namespace
+
+void Effect3DManager::Awake() {
+    if (!instance) instance = dg::Ref<Effect3DManager>(this);
+}
+
+void Effect3DManager::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void Effect3DManager::spawnIngameCash(dg::Vector3 position, std::int32_t value, std::int32_t times, std::int32_t combo,
+                                      bool up, bool multikill) {
+    dg::Color c = combo == 0 ? color1 : (combo == 1 || combo == 2) ? color2 : color3;
+    spawnIngameCash(position, value, times, combo, up, multikill, c);
+}
+
+void Effect3DManager::spawnIngameCash(dg::Vector3 position, std::int32_t value, std::int32_t times, std::int32_t,
+                                      bool up, bool multikill, dg::Color color) {
+    movingUp = up;
+    IngameCashEff e;
+    dg::TextMesh* text = MakeText(transform(), "IngameCash", 0.02f);
+    text->text = "$" + KelUtil::GetStringFormatNum(value) + (times != 1 ? " x" + std::to_string(times) : "");
+    dg::TextMesh* sub = MakeText(text->transform(), "MultiKill", 0.012f);
+    sub->text = "MULTI KILL";
+    sub->transform()->set_localPosition({0.f, -0.5f, 0.f});
+    sub->gameObject()->SetActive(multikill);
+    e.eff = dg::Ref<dg::TextMesh>(text);
+    e.sub = dg::Ref<dg::TextMesh>(sub);
+    e.orginPos = up ? position + dg::Vector3{0.f, 0.5f, 0.f} : position;
+    e.targetPos = up ? e.orginPos + vConst : position - vConst;
+    dg::Transform* t = text->transform();
+    t->set_position(e.orginPos);
+    float factor = 1.f;
+    if (dg::Camera* cam = dg::Camera::main()) {
+        dg::Vector3 eye = cam->transform()->position();
+        dg::Vector3 flat{e.orginPos.x - eye.x, 0.f, e.orginPos.z - eye.z};
+        if (flat.magnitude() >= 0.00001f) t->set_forward(flat.normalized());
+        float dist = (e.orginPos - eye).magnitude();
+        float ratio = scaleRatio != 0.f && std::isfinite(scaleRatio) ? scaleRatio : 1.f;
+        factor = std::pow(std::max(0.f, dist - 2.f), powRatio) / ratio + 1.f;
+        if (!std::isfinite(factor)) factor = 1.f;
+    }
+    e.c = color;
+    e.duration = 1.f;
+    std::int64_t total = std::int64_t{value} * times;
+    if (total > MIN_MONEY) {
+        float k = static_cast<float>(std::min<std::int64_t>(total - MIN_MONEY, MAX_MONEY)) / MAX_MONEY;
+        e.duration = 1.f + 4.f * k;
+        factor *= 1.f + 0.5f * k;
+    }
+    t->set_localScale({factor, factor, factor});
+    text->color = color;
+    cashEffList.push_back(std::move(e));
+}
+
+void Effect3DManager::Update() {
+    float dt = dg::Time::deltaTime();
+    for (std::size_t i = cashEffList.size(); i-- > 0;) {
+        IngameCashEff& e = cashEffList[i];
+        e.time += dt;
+        dg::TextMesh* text = e.eff.get();
+        if (text && e.time < e.duration) {
+            float t = e.time / e.duration;
+            float eased = std::clamp(std::sin(t * static_cast<float>(std::numbers::pi) / 2.f), 0.f, 1.f);
+            text->transform()->set_position(e.orginPos + (e.targetPos - e.orginPos) * eased);
+            text->color = dg::Color(e.c.r, e.c.g, e.c.b, e.c.a * (1.f - t));
+            if (dg::TextMesh* sub = e.sub.get()) sub->color.a = 1.f - t;
+            continue;
+        }
+        if (text) dg::Destroy(text->gameObject());
+        cashEffList.erase(cashEffList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void Effect3DManager::clear() {
+    for (IngameCashEff& e : cashEffList)
+        if (e.eff) dg::Destroy(e.eff->gameObject());
+    cashEffList.clear();
+}
+
+} // namespace KelProject

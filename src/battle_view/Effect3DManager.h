@@ -1,0 +1,61 @@
+#pragma once
+// Floating cash texts over the zombies that paid: "$" and the amount (with " xN" for a multiplier) rise from the
+// zombie (or sink, for a ceiling crawler), face the camera, grow with distance so they stay readable, fade out,
+// and fly longer and larger for big amounts. The battle controller spawns one for every paid kill and every
+// broken armour. The head-shot hints and the end-game firework of this manager come with the map and effects.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+namespace dg {
+class TextMesh;
+}
+
+namespace KelProject {
+
+class Effect3DManager : public dg::Component {
+public:
+    static void Describe(dg::Fields& f);
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // One text in flight.
+    struct IngameCashEff {
+        dg::Ref<dg::TextMesh> eff;
+        dg::Ref<dg::TextMesh> sub;  // the multikill marker
+        dg::Vector3 orginPos, targetPos;
+        dg::Color c;
+        float time = 0.f;
+        float duration = 1.f;
+    };
+
+    // Colour by combo: none white, one or two yellow, more orange.
+    void spawnIngameCash(dg::Vector3 position, std::int32_t value, std::int32_t times, std::int32_t combo,
+                         bool movingUp, bool multikill);
+    void spawnIngameCash(dg::Vector3 position, std::int32_t value, std::int32_t times, std::int32_t combo,
+                         bool movingUp, bool multikill, dg::Color color);
+    // Takes every text in flight away.
+    void clear();
+
+    static inline dg::Ref<Effect3DManager> instance;
+
+    float scaleRatio = 10.f; // distance scaling: (max(0, distance - 2))^powRatio / scaleRatio + 1
+    float powRatio = 0.9f;
+    std::vector<IngameCashEff> cashEffList;
+    bool movingUp = true;
+    dg::Vector3 vConst{0.f, 0.5f, 0.f};
+    dg::Color color1{1.f, 1.f, 1.f, 1.f};
+    dg::Color color2{1.f, 1.f, 0.24705882f, 1.f};
+    dg::Color color3{1.f, 0.7529412f, 0.24705882f, 1.f};
+    static constexpr std::int32_t MIN_MONEY = 100;
+    static constexpr std::int32_t MAX_MONEY = 3000;
+    static constexpr float MAX_HEIGHT = 3.f;
+};
+
+} // namespace KelProject
