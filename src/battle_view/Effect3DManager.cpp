@@ -61,9 +61,9 @@ void Effect3DManager::spawnIngameCash(dg::Vector3 position, std::int32_t value, 
                                       bool up, bool multikill, dg::Color color) {
     movingUp = up;
     IngameCashEff e;
-    dg::TextMesh* text = MakeText(transform(), "IngameCash", 0.02f);
+    dg::TextMesh* text = MakeText(transform(), "IngameCash", 0.06f);
     text->text = "$" + KelUtil::GetStringFormatNum(value) + (times != 1 ? " x" + std::to_string(times) : "");
-    dg::TextMesh* sub = MakeText(text->transform(), "MultiKill", 0.012f);
+    dg::TextMesh* sub = MakeText(text->transform(), "MultiKill", 0.6f);
     sub->text = "MULTI KILL";
     sub->transform()->set_localPosition({0.f, -0.5f, 0.f});
     sub->gameObject()->SetActive(multikill);
