@@ -205,6 +205,9 @@ class Graph:
         prefix = os.path.join(CONFIG, self.name)
         clipdir = os.path.join(CLIPS, self.name)
         os.makedirs(clipdir, exist_ok=True)
+        for old in sorted(os.listdir(clipdir)):  # clips a previous run wrote and this graph no longer plays
+            if old.endswith(".json"):
+                os.remove(os.path.join(clipdir, old))
         with open(prefix + "_Animations.txt", "w") as f:
             f.write("id\tname\tfileName\twrapMode\tlayer\n")
             for i, c in enumerate(self.clips):
@@ -220,6 +223,11 @@ class Graph:
             f.write("id\tsourceStateID\tdestStateID\tcondition\tplayMode\tfadeLength\n")
             for t in self.trans:
                 f.write("%d\t%d\t%d\t%s\t%s\t%s\n" % (t[0], t[1], t[2], t[3], t[4], repr(float(t[5]))))
+
+
+# The state manager clears "ActionPart" once the graph is in a death state: without this, the any-state death
+# row would stay true while CurrentStatus stays Dead and restart the death at every evaluation.
+NOT_DYING = "<int><ActionPart><!><0>"
 
 
 def status(v):
@@ -307,85 +315,110 @@ def walk_graph():
     return g
 
 
-def simple_graph(name, biped=True, moves=None, attacks=None, extra=None, fade=0.3):
+def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, attacks=None, hits=None, deaths=None,
+                 extras=(), idle_name="Idle", fade=0.3):
+    """A graph whose states are named by family ("Dog.Idle", "BeHitDog.Head", "DeadDog.Fire").
+
+    moves: (state, clip, move type or None, speed, length, swing, lean, arms); attacks: (state, clip, attack type
+    or None, arm, high, fraction); hits: (state, clip, part); deaths: (state, clip, extra condition, fall, spin);
+    extras: (state, clip maker, type cell, CurrentStatus that enters it from Idle)."""
     g = Graph(name, biped)
-    moves = moves or [("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70), ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)]
-    attacks = attacks if attacks is not None else MELEE[:1] + MELEE[2:3]
-    idle_id, move_ids, _ = common_body(g, moves, attacks, HIT_PARTS[:2], DEATHS[:1] + DEATHS[-1:], fade)
-    if extra:
-        extra(g, idle_id)
-    return g
-
-
-def with_throw(g, idle_id):
-    sid = g.state("Normal.Throw", throw("Throw"), "Throw|0.5")
-    g.go(idle_id, sid, status(THROW), "CrossFade", 0.2)
-    g.exit_to(sid, idle_id)
-
-
-def with_change(g, idle_id):
-    sid = g.state("Normal.BeforeCrawl", change_state("ChangeState", g.biped), "ChangeState")
-    g.go(-1, sid, status(CHANGE), "CrossFade", 0.2)
-
-
-def with_howl(g, idle_id):
-    sid = g.state("Normal.Howl", howl("Howl", g.biped), "None")
-    g.go(idle_id, sid, status(HOWL), "CrossFade", 0.2)
-    g.exit_to(sid, idle_id)
-
-
-def with_boss_appear(g, idle_id):
-    with_howl(g, idle_id)
-    a = g.state("Appear.Angry", howl("AppearAngry", g.biped), "AppearAngry")
-    j = g.state("Appear.Jump", appear("AppearJump", (0, 2.0, -2.0), 1.0, 2.0, g.biped), "AppearJump")
-    g.exit_to(a, idle_id)
-    g.exit_to(j, idle_id)
-
-
-def with_powhit(g, idle_id):
-    with_howl(g, idle_id)
-    sid = g.state("Normal.PowHit", attack("PowHit", "Right", True, g.biped), "PowHit|0.55")
-    g.go(idle_id, sid, status(POWHIT), "CrossFade", 0.2)
-    g.exit_to(sid, idle_id)
-
-
-def crawl_graph(name, extra=None):
-    g = Graph(name)
-    moves = [("Move.MoveWalk1", "Crawl1", 1, 0.5, 1.6, 15, 80, 90)]
-    idle_id = g.state("Normal.CrawlIdle", idle("Idle"), "None")
-    sid = g.state(moves[0][0], crawl("Crawl1", 1.6), "Move|0.5")
-    g.go(idle_id, sid, status(MOVE), "CrossFade", 0.3)
-    g.go(sid, idle_id, status(IDLE), "CrossFade", 0.3)
-    at = g.state("Attack.Head", attack("AttackHead", "Head", False), "Attack|0.5")
-    g.go(idle_id, at, status(ATTACK), "CrossFade", 0.2)
-    g.go(sid, at, status(ATTACK), "CrossFade", 0.2)
-    g.exit_to(at, idle_id)
-    hit_id = g.state("BeHit.BodyUpper", hit("HitBodyUpper", "Body"), "BeHit")
-    dead = g.state("Dead.BodyUpper1", death("DeadBodyUpper1", 90, 0), "Dead")
-    g.go(-1, dead, status(DEAD), "CrossFade", 0.15)
-    g.go(-1, hit_id, status(BEHIT) + ",<int><ActionPart><!><0>", "CrossFade", 0.1)
-    g.exit_to(hit_id, idle_id)
-    if extra:
-        extra(g, idle_id)
+    idle_id = g.state("%s.%s" % (group, idle_name), idle("Idle", biped), "None")
+    moves = moves or [("%s.Move" % group, "Walk1", None, 0.8, 1.4, 22, 10, 70)]
+    attacks = attacks or [("%s.Attack" % group, "AttackRightDown", None, "Right", False, 0.5)]
+    hits = hits or [("%s.Head" % hit_group, "HitHead", "Head"), ("%s.Body" % hit_group, "HitBodyUpper", "Body")]
+    deaths = deaths or [("%s.Fire" % dead_group, "DeadFire", "<int><ActionSkill><=><1>", 90, 60),
+                        ("%s.Head" % dead_group, "DeadHead1", NOT_DYING, -90, 0)]
+    dead_ids = [(g.state(st, death(clip, fall, spin, biped), "Dead"), cond) for st, clip, cond, fall, spin in deaths]
+    hit_ids = [g.state(st, hit(clip, part, biped), "BeHit") for st, clip, part in hits]
+    move_ids = [(g.state(st, walk(clip, length, swing, lean, arms, biped), "Move|%s" % speed), mt)
+                for st, clip, mt, speed, length, swing, lean, arms in moves]
+    attack_ids = [(g.state(st, attack(clip, arm, high, biped), "Attack|%s" % frac), at)
+                  for st, clip, at, arm, high, frac in attacks]
+    for sid, cond in dead_ids:
+        g.go(-1, sid, status(DEAD) + ("," + cond if cond else ""), "CrossFade", 0.15)
+    for n, sid in enumerate(hit_ids):
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionPart><=><%d>" % (n + 1), "CrossFade", 0.1)
+    for sid, mt in move_ids:
+        cond = status(MOVE) + (",<int><MoveType><=><%d>" % mt if mt is not None else "")
+        g.go(idle_id, sid, cond, "CrossFade", fade)
+        g.go(sid, idle_id, status(IDLE), "CrossFade", fade)
+    for sid, at in attack_ids:
+        cond = status(ATTACK) + (",<int><AttackType><=><%d>" % at if at is not None else "")
+        g.go(idle_id, sid, cond, "CrossFade", 0.2)
+        for mid, _ in move_ids:
+            g.go(mid, sid, cond, "CrossFade", 0.2)
+        g.exit_to(sid, idle_id)
+    for sid in hit_ids:
+        g.exit_to(sid, idle_id)
+    for st, maker, cell, enter in extras:
+        sid = g.state(st, maker(biped), cell)
+        if enter is not None:
+            g.go(idle_id if enter != CHANGE else -1, sid, status(enter), "CrossFade", 0.2)
+        if cell not in ("ChangeState",):
+            g.exit_to(sid, idle_id)
     return g
 
 
 def graphs():
-    quad_moves = [("Move.MoveRun1", "Run1", 7, 3.0, 0.5, 40, 5, 0)]
-    quad_attack = [("Attack.Head", "AttackHead", 5, "Head", False, 0.5)]
+    quad = [("Dog.Move", "Run1", None, 3.0, 0.5, 40, 5, 0)]
     return [
         walk_graph(),
-        crawl_graph("Crawl"),
-        simple_graph("BringShield"),
-        crawl_graph("CrawlCeiling"),
-        simple_graph("Boss", extra=lambda g, i: (with_throw(g, i), with_howl(g, i))),
-        simple_graph("Dog", biped=False, moves=quad_moves, attacks=quad_attack),
-        simple_graph("Desmodus", moves=[("Move.MoveWalk1", "Fly1", 1, 1.0, 0.8, 10, 20, 40)]),
-        simple_graph("Boomer", moves=WALKS[:1]),
-        simple_graph("Troll", extra=with_powhit),
-        simple_graph("Toad", extra=with_throw, fade=0.0),
-        simple_graph("Butcher", extra=with_boss_appear),
-        simple_graph("Scientist", extra=with_throw),
+        family_graph("Crawl", "Crawl", "BeHitCrawl", "DeadCrawl",
+                     moves=[("Crawl.Move", "Crawl1", None, 0.5, 1.6, 15, 80, 90)],
+                     attacks=[("CrawlAttack.LeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
+                              ("CrawlAttack.RightHand", "AttackRightDown", 3, "Right", False, 0.5)],
+                     hits=[("BeHitCrawl.Head", "HitHead", "Head"), ("BeHitCrawl.Body", "HitBodyUpper", "Body")]),
+        family_graph("BringShield", "BringShield", "BeHitBS", "DeadBS",
+                     hits=[("BeHitBS.Shield", "HitShield", "ArmLeft"), ("BeHitBS.Head", "HitHead", "Head")],
+                     extras=[("BringShield.BeforeCrawl", lambda b: change_state("ChangeState", b), "ChangeState", CHANGE),
+                             ("BringShield.CrawlIde", lambda b: crawl("CrawlIdle", 1.6, b), "None", None)]),
+        family_graph("CrawlCeiling", "CrawlCeiling", "BeHitCC", "DeadCC",
+                     moves=[("CrawlCeiling.Move", "Crawl1", None, 0.6, 1.2, 15, 80, 90)],
+                     hits=[("BeHitCC.OnFire1", "HitBodyUpper", "Body"), ("BeHitCC.Head", "HitHead", "Head")]),
+        family_graph("Boss", "Boss", "BeHitBoss", "DeadBoss",
+                     attacks=[("Boss.AttackLeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
+                              ("Boss.AttackRightHand", "AttackRightDown", 3, "Right", False, 0.5)],
+                     deaths=[("DeadBoss.Lightning", "DeadIce", "<int><ActionSkill><=><3>", -85, 0),
+                             ("DeadBoss.Body", "DeadBodyUpper1", NOT_DYING, -90, -20)],
+                     extras=[("Boss.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
+        family_graph("Dog", "Dog", "BeHitDog", "DeadDog", biped=False, moves=quad,
+                     attacks=[("Dog.Attack", "AttackHead", None, "Head", False, 0.5)],
+                     hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
+        family_graph("Desmodus", "Desmodus", "BeHitDesmodus", "DeadDesmodus",
+                     moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)]),
+        family_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer"),
+        family_graph("Troll", "Troll", "BeHitTroll", "DeadTroll",
+                     moves=[("Troll.Move", "Walk1", None, 0.8, 1.6, 20, 10, 30)],
+                     extras=[("Troll.Howl", lambda b: howl("Howl", b), "None", HOWL),
+                             ("Troll.Run", lambda b: walk("Run1", 0.8, 40, 25, 30, b), "Move|3", RUN),
+                             ("Troll.Increase", lambda b: howl("Increase", b), "None", INCREASE),
+                             ("Troll.PowHit", lambda b: attack("PowHit", "Right", True, b), "PowHit|0.55", POWHIT),
+                             ("Troll.MoveBack", lambda b: walk("WalkBack", 1.6, -20, -5, 30, b), "Move|0.6", 17),
+                             ("Troll.PowFail", lambda b: hit("PowFail", "Body", b), "None", 18),
+                             ("Troll.HowlBack", lambda b: howl("HowlBack", b), "None", 19),
+                             ("Troll.WaitingToAttack", lambda b: idle("Waiting", b), "None", 20)]),
+        family_graph("Toad", "Toad", "BeHitToad", "DeadToad", fade=0.0,
+                     extras=[("Toad.Stand", lambda b: idle("Stand", b), "None", None),
+                             ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None", None)]),
+        family_graph("Butcher", "Butcher", "Butcher", "Butcher",
+                     moves=[("Butcher.Move", "Walk1", None, 0.8, 1.4, 22, 10, 20)],
+                     attacks=[("Butcher.AttackKnife1", "AttackRightDown", 6, "Right", False, 0.5),
+                              ("Butcher.AttackGun1", "AttackLeftUp", 8, "Left", True, 0.4)],
+                     hits=[("Butcher.BeHit1", "HitBodyUpper", "Body"), ("Butcher.BeHit2", "HitHead", "Head")],
+                     deaths=[("Butcher.Dead", "DeadBodyUpper1", NOT_DYING, -90, -20)],
+                     extras=[("Butcher.Howl", lambda b: howl("Howl", b), "None", HOWL),
+                             ("Butcher.AppearAngry", lambda b: howl("AppearAngry", b), "AppearAngry", None),
+                             ("Butcher.AppearJump", lambda b: appear("AppearJump", (0, 2.0, -2.0), 1.0, 2.0, b), "AppearJump", None)]),
+        family_graph("Scientist", "Normal", "BeHit", "Dead",
+                     moves=[("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70),
+                            ("Move.MoveWalkFast1", "WalkFast1", 4, 1.5, 0.9, 32, 15, 75),
+                            ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)],
+                     attacks=[("Attack.RightHandDown", "AttackRightDown", 3, "Right", False, 0.5)],
+                     hits=[("BeHit.Head", "HitHead", "Head"), ("BeHit.Body", "HitBodyUpper", "Body"),
+                           ("BeHit.LeftArm", "HitLeftArm", "ArmLeft"), ("BeHit.RightArm", "HitRightArm", "ArmRight"),
+                           ("BeHit.LeftLeg", "HitLeftLeg", "LegLeft"), ("BeHit.RightLeg", "HitRightLeg", "LegRight")],
+                     extras=[("Normal.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
     ]
 
 
