@@ -31,21 +31,18 @@ AnimationManager::AnimationManager(AnimGlobalState gState, dg::GameObject* o) {
         }
     }
     // Until the first switch the default state's clip length is not known to the clock: 0, as the graph always had.
-    EnterState(stateData() && !stateData()->empty() ? 0 : -1);
-    animVars.curStateTime = 0.f;
-    UpdateCurTransition(animVars.curStateID);
-    curMoveSpeed = animVars.GetFloat("Speed");
-    curAnimSpeed = 1.f;
-    AddClipEvents();
-    SetUpPlayer();
+    StartInDefaultState(false);
 }
 
 void AnimationManager::Reset(AnimGlobalState gState, dg::GameObject* o) {
     Bind(gState, o);
     animVars.Reset();
+    StartInDefaultState(true);
+}
+
+void AnimationManager::StartInDefaultState(bool clipTimeKnown) {
     EnterState(stateData() && !stateData()->empty() ? 0 : -1);
-    localCurStateID_ = -1;
-    UpdateCurTransition(animVars.curStateID);
+    if (!clipTimeKnown) animVars.curStateTime = 0.f;
     curMoveSpeed = animVars.GetFloat("Speed");
     curAnimSpeed = 1.f;
     AddClipEvents();

@@ -88,6 +88,8 @@ private:
     AnimationLoader* Store() const;
     int AnimOf(int stateID) const;
     void Bind(AnimGlobalState gState, dg::GameObject* owner);
+    // Enters state 0, takes "Speed", adds the clip events and sets up the player playing "Idle".
+    void StartInDefaultState(bool clipTimeKnown);
     void EnterState(int id);
     void UpdateCurTransition(int stateID);
     void AddClipEvents();
