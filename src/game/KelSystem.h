@@ -139,6 +139,7 @@ public:
     dg::Ref<PlayerController> player;    // the battle's player, while a battle scene runs
     dg::Ref<ZombiePoolManager> zombilePool; // the battle scene's zombie pool
     std::shared_ptr<AnimationLoader> animLoader; // the zombie animation graphs, shared by the loaders
+    float crossFadeDuration = 0.5f; // seconds before a clip's end in which the zombie graphs evaluate by time
     dg::SystemRandom random;             // the game-state object's own generator
     // Raised by the data-sync component of the splash scene (and the city map); the gate out of the save check.
     static inline bool isDataSync = false;

@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "foundation/config/ConfigManager.h"
 #include "DataChecks.h"
+#include "GraphChecks.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     }
 
     int checkErrors = DeadgazeTools::CheckBuildFiles() + DeadgazeTools::CheckTableAgreement(manager);
+    checkErrors += DeadgazeTools::CheckAnimationGraphs();
     dg::Debug::RemoveCallback(token);
 
     std::printf("%s: %d load errors, %d data errors\n", root.c_str(), loadErrors, checkErrors);

@@ -1,0 +1,436 @@
+#!/usr/bin/env python3
+"""Writes the zombie animation graphs: the shared variable table, each graph's clip, state and transition
+tables under assets/Config/Animation/, and the keyframed clips they play under assets/Zombies/Animation/.
+
+Deterministic: the same script writes the same bytes. Clips key Euler rotations (degrees) and root positions
+of the bones every zombie template has ("Body", "Head", "Body/ArmLeft", "Body/ArmRight", "Legs",
+"Legs/LegLeft", "Legs/LegRight"; the four-legged bodies use "Legs/LegFront" and "Legs/LegBack").
+
+Run from the repository root: python3 tools/gen_anim_graph/gen.py
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+CONFIG = os.path.join(ROOT, "Config", "Animation")
+CLIPS = os.path.join(ROOT, "Zombies", "Animation")
+
+# ZombieState values written to "CurrentStatus".
+IDLE, MOVE, ATTACK, BEHIT, DEAD, CHANGE, APPEAR, THROW, BUFF, HOWL, RUN, INCREASE, POWHIT = 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16
+
+VARIABLES = [("CurrentStatus", "int"), ("CurrentState", "int"), ("NextState", "int"), ("AppearType", "int"),
+             ("ActionSkill", "int"), ("ActionPart", "int"), ("AttackType", "int"), ("DeadType", "int"),
+             ("MoveType", "int"), ("JumpType", "int"), ("Speed", "float"), ("ActionStrength", "float"),
+             ("Grounded", "bool")]
+
+
+def r(v):
+    return round(v, 4)
+
+
+class Clip:
+    def __init__(self, name, length, wrap, biped=True):
+        self.name, self.length, self.wrap, self.biped = name, length, wrap, biped
+        self.tracks = []
+
+    def rot(self, path, keys):
+        """keys: (t, x, y, z) Euler degrees."""
+        self.tracks.append({"path": path, "property": "localRotation",
+                            "keys": [[r(t), r(x), r(y), r(z)] for t, x, y, z in keys]})
+
+    def pos(self, path, keys):
+        self.tracks.append({"path": path, "property": "localPosition",
+                            "keys": [[r(t), r(x), r(y), r(z)] for t, x, y, z in keys]})
+
+    def json(self):
+        return {"name": self.name, "length": r(self.length), "frameRate": 30, "wrapMode": self.wrap,
+                "tracks": self.tracks}
+
+
+def cycle(length, steps, f):
+    """Keys over one loop: f(phase in 0..1) gives (x, y, z); the last key repeats the first."""
+    return [(length * i / steps,) + f(i / steps) for i in range(steps + 1)]
+
+
+def legs(clip, length, swing, biped):
+    a, b = ("Legs/LegLeft", "Legs/LegRight") if biped else ("Legs/LegFront", "Legs/LegBack")
+    clip.rot(a, cycle(length, 8, lambda p: (swing * math.sin(2 * math.pi * p), 0, 0)))
+    clip.rot(b, cycle(length, 8, lambda p: (-swing * math.sin(2 * math.pi * p), 0, 0)))
+
+
+def arms_forward(clip, length, raise_deg, sway):
+    if not clip.biped:
+        return
+    clip.rot("Body/ArmLeft", cycle(length, 8, lambda p: (-raise_deg - sway * math.sin(2 * math.pi * p), 0, 5)))
+    clip.rot("Body/ArmRight", cycle(length, 8, lambda p: (-raise_deg + sway * math.sin(2 * math.pi * p), 0, -5)))
+
+
+def idle(name, biped=True):
+    c = Clip(name, 2.0, "Loop", biped)
+    c.rot("Body", cycle(2.0, 8, lambda p: (4 + 3 * math.sin(2 * math.pi * p), 0, 2 * math.sin(2 * math.pi * p))))
+    c.rot("Head", cycle(2.0, 8, lambda p: (8, 12 * math.sin(2 * math.pi * p), 6)))
+    arms_forward(c, 2.0, 20, 6)
+    return c
+
+
+def walk(name, length, swing, lean, arms, biped=True):
+    c = Clip(name, length, "Loop", biped)
+    c.rot("Body", cycle(length, 8, lambda p: (lean, 6 * math.sin(2 * math.pi * p), 4 * math.sin(2 * math.pi * p))))
+    c.rot("Head", cycle(length, 8, lambda p: (10, -8 * math.sin(2 * math.pi * p), 8)))
+    c.pos("", cycle(length, 8, lambda p: (0, 0.04 * abs(math.sin(2 * math.pi * p)), 0)))
+    legs(c, length, swing, biped)
+    arms_forward(c, length, arms, 12)
+    return c
+
+
+def attack(name, arm, high, biped=True):
+    """Wind up for 40 % of the clip, strike at about half, recover."""
+    L = 1.2
+    c = Clip(name, L, "Once", biped)
+    c.rot("Body", [(0, 5, 0, 0), (0.45, -12, 0, 0), (0.6, 25, 0, 0), (L, 5, 0, 0)])
+    if arm == "Head":
+        c.rot("Head", [(0, 8, 0, 0), (0.45, -35, 0, 0), (0.6, 40, 0, 0), (L, 8, 0, 0)])
+    elif biped:
+        path = "Body/ArmLeft" if arm == "Left" else "Body/ArmRight"
+        top = -170 if high else -120
+        c.rot(path, [(0, -20, 0, 0), (0.45, top, 0, 0), (0.6, -10, 0, 0), (L, -20, 0, 0)])
+    return c
+
+
+def hit(name, part, biped=True):
+    """A jerk away from the shot and back."""
+    L = 0.6
+    c = Clip(name, L, "Once", biped)
+    path = {"Head": "Head", "Body": "Body", "ArmLeft": "Body/ArmLeft", "ArmRight": "Body/ArmRight",
+            "LegLeft": "Legs/LegLeft", "LegRight": "Legs/LegRight"}[part]
+    if not biped and path.startswith(("Body/Arm", "Legs/Leg")):
+        path = "Body"
+    c.rot(path, [(0, 0, 0, 0), (0.1, -30, 10, 0), (0.35, -10, 0, 0), (L, 0, 0, 0)])
+    c.pos("", [(0, 0, 0, 0), (0.1, 0, 0, -0.12), (L, 0, 0, -0.15)])
+    return c
+
+
+def death(name, fall, spin, biped=True):
+    """The body goes limp and falls (backwards for fall < 0), ending on the ground."""
+    L = 1.6
+    c = Clip(name, L, "Once", biped)
+    c.rot("Body", [(0, 5, 0, 0), (0.3, 15 * math.copysign(1, fall), spin / 2, 0), (1.0, fall, spin, 0), (L, fall, spin, 0)])
+    c.rot("Head", [(0, 8, 0, 0), (0.5, 30, 0, 20), (L, 35, 0, 25)])
+    c.pos("", [(0, 0, 0, 0), (1.0, 0, -0.8, 0), (L, 0, -0.85, 0)])
+    legs_path = ("Legs/LegLeft", "Legs/LegRight") if biped else ("Legs/LegFront", "Legs/LegBack")
+    c.rot(legs_path[0], [(0, 0, 0, 0), (0.8, 60, 0, 0), (L, 80, 0, 0)])
+    c.rot(legs_path[1], [(0, 0, 0, 0), (0.8, 40, 0, 0), (L, 70, 0, 0)])
+    return c
+
+
+def appear(name, start, arc, length=2.0, biped=True):
+    """Moves the body from `start` (relative root offset) to the spot it stands on, over an arc of `arc` m."""
+    c = Clip(name, length, "Once", biped)
+    sx, sy, sz = start
+    keys = []
+    for i in range(9):
+        p = i / 8
+        keys.append((length * p, sx * (1 - p), sy * (1 - p) + arc * 4 * p * (1 - p), sz * (1 - p)))
+    c.pos("", keys)
+    c.rot("Body", [(0, 35, 0, 0), (length * 0.7, 20, 0, 0), (length, 4, 0, 0)])
+    legs(c, length, 30, biped)
+    return c
+
+
+def throw(name, biped=True):
+    L = 1.4
+    c = Clip(name, L, "Once", biped)
+    c.rot("Body", [(0, 5, 0, 0), (0.5, -20, 20, 0), (0.7, 25, -10, 0), (L, 5, 0, 0)])
+    if biped:
+        c.rot("Body/ArmRight", [(0, -20, 0, 0), (0.5, -200, 0, 0), (0.7, -60, 0, 0), (L, -20, 0, 0)])
+    return c
+
+
+def howl(name, biped=True):
+    L = 2.0
+    c = Clip(name, L, "Once", biped)
+    c.rot("Body", [(0, 5, 0, 0), (0.5, -25, 0, 0), (1.5, -25, 0, 0), (L, 5, 0, 0)])
+    c.rot("Head", [(0, 8, 0, 0), (0.5, -40, 0, 0), (1.5, -40, 0, 0), (L, 8, 0, 0)])
+    if biped:
+        c.rot("Body/ArmLeft", [(0, -20, 0, 0), (0.5, -60, 0, 60), (1.5, -60, 0, 60), (L, -20, 0, 0)])
+        c.rot("Body/ArmRight", [(0, -20, 0, 0), (0.5, -60, 0, -60), (1.5, -60, 0, -60), (L, -20, 0, 0)])
+    return c
+
+
+def crawl(name, length, biped=True):
+    c = Clip(name, length, "Loop", biped)
+    c.rot("Body", cycle(length, 8, lambda p: (80, 0, 6 * math.sin(2 * math.pi * p))))
+    c.pos("", cycle(length, 8, lambda p: (0, -0.7, 0)))
+    if biped:
+        c.rot("Body/ArmLeft", cycle(length, 8, lambda p: (-90 + 30 * math.sin(2 * math.pi * p), 0, 0)))
+        c.rot("Body/ArmRight", cycle(length, 8, lambda p: (-90 - 30 * math.sin(2 * math.pi * p), 0, 0)))
+    legs(c, length, 15, biped)
+    return c
+
+
+def change_state(name, biped=True):
+    L = 1.0
+    c = Clip(name, L, "Once", biped)
+    c.rot("Body", [(0, 5, 0, 0), (L, 80, 0, 0)])
+    c.pos("", [(0, 0, 0, 0), (L, 0, -0.7, 0)])
+    return c
+
+
+# ---- graph building --------------------------------------------------------------------------------------
+
+class Graph:
+    def __init__(self, name, biped=True):
+        self.name, self.biped = name, biped
+        self.clips, self.states, self.trans = [], [], []
+
+    def clip(self, c):
+        for i, existing in enumerate(self.clips):
+            if existing.name == c.name:
+                return i
+        self.clips.append(c)
+        return len(self.clips) - 1
+
+    def state(self, name, clip, kind):
+        self.states.append((len(self.states), name, self.clip(clip), kind))
+        return len(self.states) - 1
+
+    def go(self, src, dst, cond, mode="CrossFade", fade=0.3):
+        self.trans.append((len(self.trans), src, dst, cond, mode, fade))
+
+    def exit_to(self, src, dst, fade=0.2):
+        self.go(src, dst, "<ExitTime><%d>" % src, "CrossFade", fade)
+
+    def write(self):
+        prefix = os.path.join(CONFIG, self.name)
+        clipdir = os.path.join(CLIPS, self.name)
+        os.makedirs(clipdir, exist_ok=True)
+        for old in sorted(os.listdir(clipdir)):  # clips a previous run wrote and this graph no longer plays
+            if old.endswith(".json"):
+                os.remove(os.path.join(clipdir, old))
+        with open(prefix + "_Animations.txt", "w") as f:
+            f.write("id\tname\tfileName\twrapMode\tlayer\n")
+            for i, c in enumerate(self.clips):
+                f.write("%d\t%s\t%s/%s\t%s\t0\n" % (i, c.name, self.name, c.name, c.wrap))
+                with open(os.path.join(clipdir, c.name + ".json"), "w") as cf:
+                    json.dump(c.json(), cf, indent=1)
+                    cf.write("\n")
+        with open(prefix + "_States.txt", "w") as f:
+            f.write("id\tname\tanimID\ttype\n")
+            for s in self.states:
+                f.write("%d\t%s\t%d\t%s\n" % s)
+        with open(prefix + "_Transitions.txt", "w") as f:
+            f.write("id\tsourceStateID\tdestStateID\tcondition\tplayMode\tfadeLength\n")
+            for t in self.trans:
+                f.write("%d\t%d\t%d\t%s\t%s\t%s\n" % (t[0], t[1], t[2], t[3], t[4], repr(float(t[5]))))
+
+
+# The state manager clears "ActionPart" once the graph is in a death state: without this, the any-state death
+# row would stay true while CurrentStatus stays Dead and restart the death at every evaluation.
+NOT_DYING = "<int><ActionPart><!><0>"
+
+
+def status(v):
+    return "<int><CurrentStatus><=><%d>" % v
+
+
+def common_body(g, moves, attacks, hits, deaths, fade=0.3):
+    """Idle, moves by MoveType, attacks by AttackType, hits by ActionPart, deaths by ActionPart or DeadType."""
+    b = g.biped
+    idle_id = g.state("Normal.Idle", idle("Idle", b), "None")
+    move_ids = []
+    for state, clip_name, move_type, speed, length, swing, lean, arms in moves:
+        sid = g.state(state, walk(clip_name, length, swing, lean, arms, b), "Move|%s" % speed)
+        move_ids.append((sid, move_type))
+    attack_ids = []
+    for state, clip_name, attack_type, arm, high, fraction in attacks:
+        sid = g.state(state, attack(clip_name, arm, high, b), "Attack|%s" % fraction)
+        attack_ids.append((sid, attack_type))
+    hit_ids = []
+    for state, clip_name, part_num, part in hits:
+        hit_ids.append((g.state(state, hit(clip_name, part, b), "BeHit"), part_num))
+    dead_ids = []
+    for state, clip_name, cond, fall, spin in deaths:
+        dead_ids.append((g.state(state, death(clip_name, fall, spin, b), "Dead"), cond))
+    # From any state: deaths first, then hit reactions (the manager clears ActionPart once one has started).
+    for sid, cond in dead_ids:
+        g.go(-1, sid, status(DEAD) + "," + cond, "CrossFade", 0.15)
+    for sid, part_num in hit_ids:
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionPart><=><%d>" % part_num, "CrossFade", 0.1)
+    for sid, move_type in move_ids:
+        g.go(idle_id, sid, status(MOVE) + ",<int><MoveType><=><%d>" % move_type, "CrossFade", fade)
+    for sid, _ in move_ids:
+        for other, move_type in move_ids:
+            if other != sid:
+                g.go(sid, other, status(MOVE) + ",<int><MoveType><=><%d>" % move_type, "CrossFade", fade)
+        g.go(sid, idle_id, status(IDLE), "CrossFade", fade)
+    for sid, attack_type in attack_ids:
+        g.go(idle_id, sid, status(ATTACK) + ",<int><AttackType><=><%d>" % attack_type, "CrossFade", 0.2)
+        for mid, _ in move_ids:
+            g.go(mid, sid, status(ATTACK) + ",<int><AttackType><=><%d>" % attack_type, "CrossFade", 0.2)
+        g.exit_to(sid, idle_id)
+    for sid, _ in hit_ids:
+        g.exit_to(sid, idle_id)
+    return idle_id, move_ids, attack_ids
+
+
+HIT_PARTS = [("BeHit.Head", "HitHead", 1, "Head"), ("BeHit.BodyUpper", "HitBodyUpper", 2, "Body"),
+             ("BeHit.BodyBelow", "HitBodyBelow", 3, "Body"), ("BeHit.LeftArmUpper", "HitLeftArm", 4, "ArmLeft"),
+             ("BeHit.RightArmUpper", "HitRightArm", 6, "ArmRight"), ("BeHit.LeftLegUpper", "HitLeftLeg", 8, "LegLeft"),
+             ("BeHit.RightLegUpper", "HitRightLeg", 10, "LegRight")]
+DEATHS = [("Dead.Head1", "DeadHead1", "<int><DeadType><=><1>", -90, 0),
+          ("Dead.Head2", "DeadHead2", "<int><DeadType><=><2>", 90, 30),
+          ("Dead.BodyUpper1", "DeadBodyUpper1", "<int><DeadType><=><4>", -90, -20),
+          ("Dead.Fire", "DeadFire", "<int><ActionSkill><=><1>", 90, 60),
+          ("Dead.Ice", "DeadIce", "<int><ActionSkill><=><2>", -85, 0),
+          ("Dead.BodyBelow", "DeadBodyBelow", "<int><ActionPart><!><0>", 90, -10)]
+WALKS = [("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70), ("Move.MoveWalk2", "Walk2", 2, 0.9, 1.3, 25, 15, 60),
+         ("Move.MoveWalkFast1", "WalkFast1", 4, 1.5, 0.9, 32, 15, 75), ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)]
+MELEE = [("Attack.LeftHandDown", "AttackLeftDown", 1, "Left", False, 0.5),
+         ("Attack.LeftHandUp", "AttackLeftUp", 2, "Left", True, 0.5),
+         ("Attack.RightHandDown", "AttackRightDown", 3, "Right", False, 0.5),
+         ("Attack.RightHandUp", "AttackRightUp", 4, "Right", True, 0.5),
+         ("Attack.Head", "AttackHead", 5, "Head", False, 0.5)]
+
+APPEARS = [("Appear.ClimbUp", "AppearClimbUp", "AppearClimbUp", 1, (0, -1.8, 0), 0.2),
+           ("Appear.CreepOut", "AppearCreepOut", "AppearCreepOut", 2, (0, 0, -1.5), 0.0),
+           ("Appear.FallDown", "AppearFallDown", "AppearFallDown", 3, (0, 3.0, 0), 0.0),
+           ("Appear.JumpLeft", "AppearJumpLeft", "AppearJumpLeft", 4, (-2.0, 0, 0), 0.8),
+           ("Appear.JumpRight", "AppearJumpRight", "AppearJumpRight", 5, (2.0, 0, 0), 0.8),
+           ("Appear.JumpWindow1", "AppearJumpWindow1", "AppearJumpWindow1", 6, (0, 1.0, -1.5), 0.6),
+           ("Appear.JumpWindow2", "AppearJumpWindow2", "AppearJumpWindow2", 7, (0, 1.2, -1.8), 0.7),
+           ("Appear.JumpWindow3", "AppearJumpWindow3", "AppearJumpWindow3", 8, (0, 1.5, -2.0), 0.8),
+           ("Appear.JumpWindow4", "AppearJumpWindow4", "AppearJumpWindow4", 9, (0, 2.0, -2.2), 0.9),
+           ("Appear.JumpTube", "AppearJumpTube", "AppearJumpTube", 12, (0, 2.5, -1.0), 0.5),
+           ("Appear.JumpContainer", "AppearJumpContainer", "AppearJumpContainer", 13, (0, 2.6, -1.5), 0.6),
+           ("Appear.JumpLancan", "AppearJumpLancan", "AppearJumpLancan", 14, (0, 1.0, -2.5), 1.0)]
+
+
+def walk_graph():
+    g = Graph("Walk")
+    idle_id, move_ids, _ = common_body(g, WALKS, MELEE, HIT_PARTS, DEATHS)
+    for state, clip_name, kind, _, start, arc in APPEARS:
+        sid = g.state(state, appear(clip_name, start, arc), kind)
+        g.exit_to(sid, idle_id)
+    return g
+
+
+def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, attacks=None, hits=None, deaths=None,
+                 extras=(), idle_name="Idle", fade=0.3):
+    """A graph whose states are named by family ("Dog.Idle", "BeHitDog.Head", "DeadDog.Fire").
+
+    moves: (state, clip, move type or None, speed, length, swing, lean, arms); attacks: (state, clip, attack type
+    or None, arm, high, fraction); hits: (state, clip, part); deaths: (state, clip, extra condition, fall, spin);
+    extras: (state, clip maker, type cell, CurrentStatus that enters it from Idle)."""
+    g = Graph(name, biped)
+    idle_id = g.state("%s.%s" % (group, idle_name), idle("Idle", biped), "None")
+    moves = moves or [("%s.Move" % group, "Walk1", None, 0.8, 1.4, 22, 10, 70)]
+    attacks = attacks or [("%s.Attack" % group, "AttackRightDown", None, "Right", False, 0.5)]
+    hits = hits or [("%s.Head" % hit_group, "HitHead", "Head"), ("%s.Body" % hit_group, "HitBodyUpper", "Body")]
+    deaths = deaths or [("%s.Fire" % dead_group, "DeadFire", "<int><ActionSkill><=><1>", 90, 60),
+                        ("%s.Head" % dead_group, "DeadHead1", NOT_DYING, -90, 0)]
+    dead_ids = [(g.state(st, death(clip, fall, spin, biped), "Dead"), cond) for st, clip, cond, fall, spin in deaths]
+    hit_ids = [g.state(st, hit(clip, part, biped), "BeHit") for st, clip, part in hits]
+    move_ids = [(g.state(st, walk(clip, length, swing, lean, arms, biped), "Move|%s" % speed), mt)
+                for st, clip, mt, speed, length, swing, lean, arms in moves]
+    attack_ids = [(g.state(st, attack(clip, arm, high, biped), "Attack|%s" % frac), at)
+                  for st, clip, at, arm, high, frac in attacks]
+    for sid, cond in dead_ids:
+        g.go(-1, sid, status(DEAD) + ("," + cond if cond else ""), "CrossFade", 0.15)
+    for n, sid in enumerate(hit_ids):
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionPart><=><%d>" % (n + 1), "CrossFade", 0.1)
+    for sid, mt in move_ids:
+        cond = status(MOVE) + (",<int><MoveType><=><%d>" % mt if mt is not None else "")
+        g.go(idle_id, sid, cond, "CrossFade", fade)
+        g.go(sid, idle_id, status(IDLE), "CrossFade", fade)
+    for sid, at in attack_ids:
+        cond = status(ATTACK) + (",<int><AttackType><=><%d>" % at if at is not None else "")
+        g.go(idle_id, sid, cond, "CrossFade", 0.2)
+        for mid, _ in move_ids:
+            g.go(mid, sid, cond, "CrossFade", 0.2)
+        g.exit_to(sid, idle_id)
+    for sid in hit_ids:
+        g.exit_to(sid, idle_id)
+    for st, maker, cell, enter in extras:
+        sid = g.state(st, maker(biped), cell)
+        if enter is not None:
+            g.go(idle_id if enter != CHANGE else -1, sid, status(enter), "CrossFade", 0.2)
+        if cell not in ("ChangeState",):
+            g.exit_to(sid, idle_id)
+    return g
+
+
+def graphs():
+    quad = [("Dog.Move", "Run1", None, 3.0, 0.5, 40, 5, 0)]
+    return [
+        walk_graph(),
+        family_graph("Crawl", "Crawl", "BeHitCrawl", "DeadCrawl",
+                     moves=[("Crawl.Move", "Crawl1", None, 0.5, 1.6, 15, 80, 90)],
+                     attacks=[("CrawlAttack.LeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
+                              ("CrawlAttack.RightHand", "AttackRightDown", 3, "Right", False, 0.5)],
+                     hits=[("BeHitCrawl.Head", "HitHead", "Head"), ("BeHitCrawl.Body", "HitBodyUpper", "Body")]),
+        family_graph("BringShield", "BringShield", "BeHitBS", "DeadBS",
+                     hits=[("BeHitBS.Shield", "HitShield", "ArmLeft"), ("BeHitBS.Head", "HitHead", "Head")],
+                     extras=[("BringShield.BeforeCrawl", lambda b: change_state("ChangeState", b), "ChangeState", CHANGE),
+                             ("BringShield.CrawlIde", lambda b: crawl("CrawlIdle", 1.6, b), "None", None)]),
+        family_graph("CrawlCeiling", "CrawlCeiling", "BeHitCC", "DeadCC",
+                     moves=[("CrawlCeiling.Move", "Crawl1", None, 0.6, 1.2, 15, 80, 90)],
+                     hits=[("BeHitCC.OnFire1", "HitBodyUpper", "Body"), ("BeHitCC.Head", "HitHead", "Head")]),
+        family_graph("Boss", "Boss", "BeHitBoss", "DeadBoss",
+                     attacks=[("Boss.AttackLeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
+                              ("Boss.AttackRightHand", "AttackRightDown", 3, "Right", False, 0.5)],
+                     deaths=[("DeadBoss.Lightning", "DeadIce", "<int><ActionSkill><=><3>", -85, 0),
+                             ("DeadBoss.Body", "DeadBodyUpper1", NOT_DYING, -90, -20)],
+                     extras=[("Boss.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
+        family_graph("Dog", "Dog", "BeHitDog", "DeadDog", biped=False, moves=quad,
+                     attacks=[("Dog.Attack", "AttackHead", None, "Head", False, 0.5)],
+                     hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
+        family_graph("Desmodus", "Desmodus", "BeHitDesmodus", "DeadDesmodus",
+                     moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)]),
+        family_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer"),
+        family_graph("Troll", "Troll", "BeHitTroll", "DeadTroll",
+                     moves=[("Troll.Move", "Walk1", None, 0.8, 1.6, 20, 10, 30)],
+                     extras=[("Troll.Howl", lambda b: howl("Howl", b), "None", HOWL),
+                             ("Troll.Run", lambda b: walk("Run1", 0.8, 40, 25, 30, b), "Move|3", RUN),
+                             ("Troll.Increase", lambda b: howl("Increase", b), "None", INCREASE),
+                             ("Troll.PowHit", lambda b: attack("PowHit", "Right", True, b), "PowHit|0.55", POWHIT),
+                             ("Troll.MoveBack", lambda b: walk("WalkBack", 1.6, -20, -5, 30, b), "Move|0.6", 17),
+                             ("Troll.PowFail", lambda b: hit("PowFail", "Body", b), "None", 18),
+                             ("Troll.HowlBack", lambda b: howl("HowlBack", b), "None", 19),
+                             ("Troll.WaitingToAttack", lambda b: idle("Waiting", b), "None", 20)]),
+        family_graph("Toad", "Toad", "BeHitToad", "DeadToad", fade=0.0,
+                     extras=[("Toad.Stand", lambda b: idle("Stand", b), "None", None),
+                             ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None", None)]),
+        family_graph("Butcher", "Butcher", "Butcher", "Butcher",
+                     moves=[("Butcher.Move", "Walk1", None, 0.8, 1.4, 22, 10, 20)],
+                     attacks=[("Butcher.AttackKnife1", "AttackRightDown", 6, "Right", False, 0.5),
+                              ("Butcher.AttackGun1", "AttackLeftUp", 8, "Left", True, 0.4)],
+                     hits=[("Butcher.BeHit1", "HitBodyUpper", "Body"), ("Butcher.BeHit2", "HitHead", "Head")],
+                     deaths=[("Butcher.Dead", "DeadBodyUpper1", NOT_DYING, -90, -20)],
+                     extras=[("Butcher.Howl", lambda b: howl("Howl", b), "None", HOWL),
+                             ("Butcher.AppearAngry", lambda b: howl("AppearAngry", b), "AppearAngry", None),
+                             ("Butcher.AppearJump", lambda b: appear("AppearJump", (0, 2.0, -2.0), 1.0, 2.0, b), "AppearJump", None)]),
+        family_graph("Scientist", "Normal", "BeHit", "Dead",
+                     moves=[("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70),
+                            ("Move.MoveWalkFast1", "WalkFast1", 4, 1.5, 0.9, 32, 15, 75),
+                            ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)],
+                     attacks=[("Attack.RightHandDown", "AttackRightDown", 3, "Right", False, 0.5)],
+                     hits=[("BeHit.Head", "HitHead", "Head"), ("BeHit.Body", "HitBodyUpper", "Body"),
+                           ("BeHit.LeftArm", "HitLeftArm", "ArmLeft"), ("BeHit.RightArm", "HitRightArm", "ArmRight"),
+                           ("BeHit.LeftLeg", "HitLeftLeg", "LegLeft"), ("BeHit.RightLeg", "HitRightLeg", "LegRight")],
+                     extras=[("Normal.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
+    ]
+
+
+def main():
+    os.makedirs(CONFIG, exist_ok=True)
+    with open(os.path.join(CONFIG, "Variables.txt"), "w") as f:
+        f.write("name\ttype\n")
+        for name, kind in VARIABLES:
+            f.write("%s\t%s\n" % (name, kind))
+    for g in graphs():
+        g.write()
+
+
+if __name__ == "__main__":
+    main()
