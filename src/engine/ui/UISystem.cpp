@@ -455,8 +455,9 @@ std::vector<UIDrawRoot*> UISystem::ScreenRootsInOrder() { return S().screen; }
 const ViewPlan& UISystem::BuildScreenView() {
     UIState& s = S();
     ViewPlan& v = s.screenView;
-    v.opaque.clear();
-    v.transparent.clear();
+    v.items.clear();
+    v.opaque.order().clear();
+    v.transparent.order().clear();
     v.vertices.clear();
     v.indices.clear();
     float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
@@ -484,7 +485,8 @@ const ViewPlan& UISystem::BuildScreenView() {
             d.queue = mat->renderQueue();
             d.order = order++;
             for (std::uint32_t i = 0; i < b.indexCount; ++i) v.indices.push_back(base + list.indices[b.firstIndex + i]);
-            v.transparent.push_back(d);
+            v.transparent.order().push_back(static_cast<std::uint32_t>(v.items.size()));
+            v.items.push_back(d);
         }
     }
     return v;
