@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -226,6 +227,14 @@ void BM_GetColForGun(benchmark::State& state) {
 }
 BENCHMARK(BM_GetColForGun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// One thin query, timed alone by the wall clock (seconds): pausing the benchmark's timers reads the thread's
+// CPU clock, a system call whose cost fell partly inside the timed query.
+double TimedQuery(Crowd& c, std::size_t shot, std::vector<Vector3>& points, std::vector<dg::Ref<FastCollider>>& touched) {
+    const auto start = std::chrono::steady_clock::now();
+    KelUtil::GetColForGun(c.from[shot % kShots], c.to[shot % kShots], c.shapes, 0.f, points, touched);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The thin query as the first shot after the crowd moved: every bone's world pose has changed since the last
 // shot (an animation step, outside the timing), so each capsule is read from its bone afresh, world matrices
 // rebuilt on the way.
@@ -240,18 +249,44 @@ void BM_GetColForGunThinAfterMove(benchmark::State& state) {
     std::vector<dg::Ref<FastCollider>> touched;
     std::size_t hits = 0, shot = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         for (dg::Transform* root : roots) root->set_localPosition(root->localPosition());
         points.clear();
         touched.clear();
-        state.ResumeTiming();
-        KelUtil::GetColForGun(c.from[shot % kShots], c.to[shot % kShots], c.shapes, 0.f, points, touched);
+        state.SetIterationTime(TimedQuery(c, shot, points, touched));
         ++shot;
         hits += touched.size();
     }
     state.counters["hits_per_shot"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_GetColForGunThinAfterMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetColForGunThinAfterMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same after an animation step proper: every bone takes a new local turn as well (a different one each
+// pass), so each rebuild composes a turned pose. The crowd's own turns come back afterwards.
+void BM_GetColForGunThinAfterAnimation(benchmark::State& state) {
+    Crowd& c = Build();
+    std::vector<dg::Transform*> bones;
+    std::vector<dg::Quaternion> kept;
+    for (const auto& s : c.shapes) {
+        bones.push_back(s->transform());
+        kept.push_back(s->transform()->localRotation());
+    }
+    std::vector<Vector3> points;
+    std::vector<dg::Ref<FastCollider>> touched;
+    std::size_t hits = 0, shot = 0;
+    for (auto _ : state) {
+        const float a = static_cast<float>(shot % 16);
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            bones[i]->set_localRotation(dg::Quaternion::Euler(a, 2.f * a + static_cast<float>(i % 7), -a));
+        points.clear();
+        touched.clear();
+        state.SetIterationTime(TimedQuery(c, shot, points, touched));
+        ++shot;
+        hits += touched.size();
+    }
+    for (std::size_t i = 0; i < bones.size(); ++i) bones[i]->set_localRotation(kept[i]);
+    state.counters["hits_per_shot"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GetColForGunThinAfterAnimation)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole bullet: the candidate cast against the coarse colliders, then the zombies' own capsule tests.
 void BM_BulletResolution(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -23,14 +25,46 @@ void Transform::Invalidate() {
     for (Transform* c : children_) c->Invalidate();
 }
 
+namespace {
+
+// Quaternion::Normalize to the bit, without its divisions when the length rounds to 1 (q / 1 is q): stored
+// rotations are normalised already, and the divisions sit on the critical path of every bone's rebuild.
+Quaternion NormalizeUnit(Quaternion q) {
+    return std::sqrt(Quaternion::Dot(q, q)) == 1.f ? q : Quaternion::Normalize(q);
+}
+
+// Four floats in one register (GCC vector extension); loads and stores go through memcpy.
+using Lanes = float __attribute__((vector_size(16)));
+Lanes Load(const float* p) { Lanes v; std::memcpy(&v, p, sizeof v); return v; }
+void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+} // namespace
+
 void Transform::RebuildWorld() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    // The local matrix as Matrix4x4::TRS builds it and the world one as the parent's times it, column by column
+    // in four-lane registers: the same products and sums in the same order as the 4x4 product, so every entry
+    // equals that path's to the bit, but without building the local matrix as a Matrix4x4 and copying both
+    // through glm's types. A crowd's hit test rebuilds every bone after each animation step.
+    const Quaternion q = NormalizeUnit(localRotation_);
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const Vector3 s = localScale_, t = localPosition_;
+    const Lanes local[4] = {{(1 - 2 * (yy + zz)) * s.x, 2 * (xy + wz) * s.x, 2 * (xz - wy) * s.x, 0.f},
+                            {2 * (xy - wz) * s.y, (1 - 2 * (xx + zz)) * s.y, 2 * (yz + wx) * s.y, 0.f},
+                            {2 * (xz + wy) * s.z, 2 * (yz - wx) * s.z, (1 - 2 * (xx + yy)) * s.z, 0.f},
+                            {t.x, t.y, t.z, 1.f}};
+    float* w = world_.m.data();
     if (parent_) {
-        world_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = Quaternion::Normalize(parent_->rotation() * localRotation_);
+        const float* p = parent_->localToWorldMatrix().m.data();
+        const Lanes p0 = Load(p), p1 = Load(p + 4), p2 = Load(p + 8), p3 = Load(p + 12);
+        for (int c = 0; c < 4; ++c) {
+            const Lanes& l = local[c];
+            Store(w + 4 * c, p0 * l[0] + p1 * l[1] + p2 * l[2] + p3 * l[3]);
+        }
+        worldRotation_ = NormalizeUnit(parent_->worldRotation_ * localRotation_);
         worldScale_ = Vector3::Scale(localScale_, parent_->worldScale_);
     } else {
-        world_ = local;
+        for (int c = 0; c < 4; ++c) Store(w + 4 * c, local[c]);
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
