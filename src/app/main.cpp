@@ -16,6 +16,7 @@
 #include "engine/gl/Window.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Build.h"
+#include "engine/platform/OSBridge.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/resources/Resources.h"
@@ -101,6 +102,8 @@ int RunWindowed(const app::Options& o) {
     }
     dg::SdlAudioDevice audio;
     audio.Open();
+    // Links and the feedback mail open on the desktop only in a window; headless runs keep them to the record.
+    dg::OSBridge::SetOpenLinks(true);
     // A screenshot run steps by the fixed frame time (--dt), so that the same run gives the same picture.
     bool fixedSteps = o.screenshotFrame >= 0;
     int rc = 0;

@@ -14,6 +14,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The diagnostic overlay: gyroscope support, orientation, attitude and the screen's width (developer panels).
+    void OnGUI() override;
 
     // The device's attitude (right-handed) as the engine's rotation: (x, y, z, w) becomes (x, y, -z, -w).
     static dg::Quaternion ConvertRotation(dg::Quaternion q) { return {q.x, q.y, -q.z, -q.w}; }

@@ -1,7 +1,9 @@
 // The VR root: its rigs around a load, the city it shows (a stored city without a timetable falls back to the
 // first), head pointing for a cardboard build; the touch facade; the VR mode switch; the gyroscope stand-in.
 #include "battle/MapZombieGenerator.h"
+#include "engine/devgui/DevGui.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Build.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/xr/XRSettings.h"
@@ -10,6 +12,7 @@
 #include "front_end/VRController.h"
 #include "front_end/VRModeSwitcher.h"
 #include "front_end/VRViewFollowers.h"
+#include "support/RecordingDevGui.h"
 
 #include <cmath>
 
@@ -162,6 +165,23 @@ TEST_F(VRRootTest, TheGyroscopeStandInTurnsTheRigAndANaNReadingIsIgnored) {
     dg::Engine::Step();
     EXPECT_NEAR(rig->transform()->eulerAngles().y, 30.f, 1e-3f) << "so is an attitude";
     EXPECT_TRUE(std::isfinite(rig->transform()->rotation().w));
+}
+
+TEST_F(VRRootTest, TheGyroscopeOverlayDrawsOnTheDeveloperPanelsOnly) {
+    dg::Build::SetDevelopmentForTests(true);
+    auto panels = std::make_shared<testing_support::RecordingDevGui>();
+    dg::DevGui::SetRenderer(panels);
+    dg::Engine::Step();
+    const int empty = panels->vertices;
+    dg::GameObject::Create("Rig")->AddComponent<KelProject::GyroCamera>();
+    dg::Engine::Step();
+    EXPECT_GT(panels->vertices, empty) << "four labels of text";
+    dg::Build::SetDevelopmentForTests(false);
+    panels->vertices = 0;
+    dg::Engine::Step();
+    EXPECT_EQ(panels->vertices, 0) << "a release build draws no panel";
+    dg::DevGui::SetRenderer(nullptr);
+    dg::Build::SetDevelopmentForTests(std::nullopt);
 }
 
 TEST_F(VRRootTest, TheRightButtonCapturesTheMouseAndEscapeReleasesItWithoutBackingOut) {

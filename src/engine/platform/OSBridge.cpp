@@ -1,5 +1,7 @@
 #include "engine/platform/OSBridge.h"
 
+#include "engine/core/Log.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,12 @@ const std::vector<std::string>& OSBridge::OpenedUrls() { return g_opened; }
 void OSBridge::OpenURL(const std::string& url) {
     g_opened.push_back(url);
     if (!g_openLinks || url.empty()) return;
+    // Only web and mail links reach the desktop: a link from a table or a download must not name a file or
+    // start with "-" and be read as an option of xdg-open.
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("mailto:", 0) != 0) {
+        Debug::LogWarning("A link that is not a web or mail link was not opened");
+        return;
+    }
     // No shell: the link is one argument of xdg-open, whatever it holds.
     std::string program = "xdg-open";
     std::string link = url;
