@@ -1,5 +1,6 @@
 // What the game state asks of the operating system and the online services at its creation and on entering the
 // game: the advert start when online, the country lookup, the A/B-test groups and the feedback mail.
+#include "engine/platform/Build.h"
 #include "engine/platform/OSBridge.h"
 #include "game/shell/ShellFixture.h"
 #include "services/ABTestingManager.h"
@@ -24,7 +25,8 @@ TEST_F(ShellTest, TheAdvertsStartAtCreationOnlyWhenTheDeviceIsOnline) {
         dg::DestroyImmediate(system->gameObject());
         system = MakeSystem();
         EXPECT_EQ(ads->isInit, c.started) << c.name;
-        EXPECT_EQ(log.Contains("No internet signal! Skip init Ads"), !c.online) << c.name;
+        // The line is a debug log: it reaches the engine log in development builds only.
+        EXPECT_EQ(log.Contains("No internet signal! Skip init Ads"), !c.online && dg::Build::IsDevelopment()) << c.name;
         dg::DestroyImmediate(ads->gameObject());
     }
 }
