@@ -25,6 +25,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/xr/XRSettings.h"
+#include "engine/gl/GLFixture.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -99,22 +100,9 @@ void CheckRenderTestPicture(const Picture& pic, const dg::Camera& cam) {
     EXPECT_EQ(pic.BrightAround(cam, {0, -4.8f, 0}, 8.f, 0.3f, 180), 0) << "below the labels";
 }
 
-class GLTest : public testing_support::EngineTest {
+class GLTest : public testing_support::GLWindowTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!window.Open("Deadgaze GL test", kWidth, kHeight)) GTEST_SKIP() << "no display could be opened";
-        renderer = std::make_shared<dg::GLRenderer>();
-        ASSERT_TRUE(renderer->ok());
-        dg::Graphics::SetBackend(renderer);
-    }
-    void TearDown() override {
-        dg::Graphics::SetBackend(nullptr);
-        renderer.reset();
-        window.Close();
-        dg::Screen::ResetToDefaults();
-        EngineTest::TearDown();
-    }
+    GLTest() : GLWindowTest("Deadgaze GL test", kWidth, kHeight) {}
     void LoadTestScene() {
         dg::Resources::SetAssetRoot(kData);
         dg::SceneManager::ReloadBuildList();
@@ -150,8 +138,6 @@ protected:
         r->set_sharedMaterial(std::move(m));
         return r;
     }
-    dg::Window window;
-    std::shared_ptr<dg::GLRenderer> renderer;
     int grabs = 0;
 };
 

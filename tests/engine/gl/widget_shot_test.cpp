@@ -25,6 +25,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/gl/GLFixture.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -93,24 +94,9 @@ void LoadWidgetScene() {
     ASSERT_TRUE(dg::SceneManager::LastLoadErrors().empty()) << dg::SceneManager::LastLoadErrors().front();
 }
 
-class GLWidgetTest : public testing_support::EngineTest {
+class GLWidgetTest : public testing_support::GLWindowTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!window.Open("Deadgaze widget test", 640, 360)) GTEST_SKIP() << "no display could be opened";
-        renderer = std::make_shared<dg::GLRenderer>();
-        ASSERT_TRUE(renderer->ok());
-        dg::Graphics::SetBackend(renderer);
-    }
-    void TearDown() override {
-        dg::Graphics::SetBackend(nullptr);
-        renderer.reset();
-        window.Close();
-        dg::Screen::ResetToDefaults();
-        EngineTest::TearDown();
-    }
-    dg::Window window;
-    std::shared_ptr<dg::GLRenderer> renderer;
+    GLWidgetTest() : GLWindowTest("Deadgaze widget test", 640, 360) {}
 };
 
 TEST_F(GLWidgetTest, DrawsTheWidgetScene) {
