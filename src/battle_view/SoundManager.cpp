@@ -80,14 +80,12 @@ dg::AudioSource* SoundManager::GetFreeAudioSource(float, const std::string& name
     auto pool = dicNameAuPoolAu.find(nameAu);
     if (pool == dicNameAuPoolAu.end()) {
         pool = dicNameAuPoolAu.emplace(nameAu, std::vector<dg::Ref<dg::AudioSource>>{}).first;
-        dg::GameObject* holder = dg::GameObject::Create(nameAu);
-        holder->transform()->SetParent(transform(), false);
-        dicGOContain[nameAu] = dg::Ref<dg::GameObject>(holder);
         dicListAuIndex[nameAu] = 0;
     }
     auto& sources = pool->second;
     // A source destroyed behind the pool's back (a reset) is dropped rather than played.
     std::erase_if(sources, [](const dg::Ref<dg::AudioSource>& s) { return !s; });
+    // The holder is made with the pool, and again should something have destroyed it.
     dg::GameObject* holder = dicGOContain[nameAu].get();
     if (!holder) {
         holder = dg::GameObject::Create(nameAu);

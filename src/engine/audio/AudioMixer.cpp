@@ -165,7 +165,7 @@ void AudioMixer::Mix(float* out, int frames) {
         for (Voice& v : voices_)
             if (v.active && !v.params.paused) MixVoice(v, out, frames, master);
     }
-    float g = limiterGain_;
+    float g = limiterGain_.load(std::memory_order_relaxed);
     for (int i = 0; i < frames; ++i) {
         float& l = out[2 * i];
         float& r = out[2 * i + 1];
@@ -175,7 +175,7 @@ void AudioMixer::Mix(float* out, int frames) {
         r = std::clamp(r * g, -1.f, 1.f);
         g += (1.f - g) * kRelease;
     }
-    limiterGain_ = g;
+    limiterGain_.store(g, std::memory_order_relaxed);
 }
 
 void AudioMixer::Collect() {
@@ -219,7 +219,7 @@ void AudioMixer::Reset() {
     paused_.store(false);
     master_.store(1.f);
     nullCarry_ = 0.0;
-    limiterGain_ = 1.f;
+    limiterGain_.store(1.f);
     fullLogged_ = false;
 }
 

@@ -111,7 +111,7 @@ private:
     std::atomic<bool> device_{false};
     std::atomic<std::int64_t> mixed_{0};
     std::atomic<std::int64_t> started_{0};
-    float limiterGain_ = 1.f; // audio thread only
+    std::atomic<float> limiterGain_{1.f}; // the device thread's; Reset sets it back from the main thread
     double nullCarry_ = 0.0;
     std::vector<float> scratch_;
     std::vector<float>* capture_ = nullptr;

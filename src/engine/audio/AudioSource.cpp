@@ -158,13 +158,23 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!isPlaying()) return;
     paused_ = true;
-    UpdateAll();
+    PushParams();
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    UpdateAll();
+    PushParams();
+}
+
+void AudioSource::PushParams() {
+    AudioMixer& m = AudioMixer::Get();
+    if (voice_) m.Set(voice_, Params(1.f));
+    for (auto& [id, scale] : oneShots_) {
+        VoiceParams p = Params(scale);
+        p.loop = false;
+        m.Set(id, p);
+    }
 }
 
 bool AudioSource::isPlaying() const {
@@ -194,15 +204,8 @@ void AudioSource::UpdateAll() {
     AudioMixer& m = AudioMixer::Get();
     for (AudioSource* s : Sources()) {
         if (!s->voice_ && s->oneShots_.empty()) continue;
-        if (s->voice_) {
-            if (m.IsActive(s->voice_)) m.Set(s->voice_, s->Params(1.f));
-            else if (!s->paused_) s->voice_ = {};
-        }
-        for (auto& [id, scale] : s->oneShots_) {
-            VoiceParams p = s->Params(scale);
-            p.loop = false;
-            m.Set(id, p);
-        }
+        if (s->voice_ && !s->paused_ && !m.IsActive(s->voice_)) s->voice_ = {};
+        s->PushParams(); // a handle of an ended voice changes nothing
         std::erase_if(s->oneShots_, [&](const auto& o) { return !m.IsActive(o.first); });
     }
 }

@@ -56,6 +56,8 @@ public:
 
 private:
     VoiceParams Params(float scale) const;
+    // Hands this source's volume, pitch, placement and pause to its voices.
+    void PushParams();
     void StopOneShots();
 
     std::shared_ptr<AudioClip> clip_;

@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Numbers.h"
 
 namespace dg {
 
@@ -126,7 +127,7 @@ void GridLayoutGroup::LayoutChildren() {
     float stepX = cellSize.x + spacing.x, stepY = cellSize.y + spacing.y;
     if (constraint == Constraint::FixedColumnCount) cols = std::max(1, constraintCount);
     else if (constraint == Constraint::FixedRowCount) cols = (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount);
-    else if (stepX > 0.f) cols = std::max(1, static_cast<int>(std::floor((innerW + spacing.x + 0.001f) / stepX)));
+    else if (stepX > 0.f) cols = std::max(1, FloatToIntTrunc(std::floor((innerW + spacing.x + 0.001f) / stepX)));
     cols = std::clamp(cols, 1, n);
     int rows = (n + cols - 1) / cols;
     float usedW = static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;

@@ -1,9 +1,11 @@
 #include "engine/ui/UIAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/util/Numbers.h"
 
 namespace dg {
 namespace {
@@ -31,8 +33,9 @@ void Paint(Texture2D& tex, Rect rect, const nlohmann::json& paint, FieldReader& 
     if (paint.contains("edge")) ReadValue(paint["edge"], edge, r, "edge");
     if (paint.contains("edgeWidth")) ReadValue(paint["edgeWidth"], edgeWidth, r, "edgeWidth");
     if (paint.contains("shape")) ReadValue(paint["shape"], shape, r, "shape");
-    int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
-    int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height);
+    // Authored numbers: a NaN or huge rectangle paints nothing rather than overflowing or looping for ever.
+    int x0 = FloatToIntTrunc(rect.x), y0 = FloatToIntTrunc(rect.y);
+    int w = std::clamp(FloatToIntTrunc(rect.width), 0, tex.width()), h = std::clamp(FloatToIntTrunc(rect.height), 0, tex.height());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/Font.h"
+#include "engine/util/Numbers.h"
 
 namespace dg {
 
@@ -69,8 +70,8 @@ void UILabel::Rebuild() {
 
     if (overflowMethod == Overflow::ResizeFreely || overflowMethod == Overflow::ResizeHeight) {
         TextPrinted m = LayoutText(f, marked, localRect(), s, nullptr);
-        if (overflowMethod == Overflow::ResizeFreely) width = std::max(1, static_cast<int>(std::ceil(m.size.x)));
-        height = std::max(1, static_cast<int>(std::ceil(m.size.y)));
+        if (overflowMethod == Overflow::ResizeFreely) width = std::max(1, FloatToIntTrunc(std::ceil(m.size.x)));
+        height = std::max(1, FloatToIntTrunc(std::ceil(m.size.y)));
     }
     glyphs_.Clear();
     TextPrinted printed = LayoutText(f, marked, localRect(), s, &glyphs_);
