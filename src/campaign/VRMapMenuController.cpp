@@ -3,15 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/CityMapView.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/time/Time.h"
 #include "game/KelSystem.h"
 
 namespace KelProject {
 
-void VRMapMenuController::Describe(dg::Fields& f) { f.Field("speedMapScroll", &VRMapMenuController::speedMapScroll); }
+void VRMapMenuController::Describe(dg::Fields& f) {
+    f.Field("cityMapView", &VRMapMenuController::cityMapView);
+    f.Field("startTableAngle", &VRMapMenuController::startTableAngle);
+    f.Field("bgClip", &VRMapMenuController::bgClip);
+    f.Field("btnCheatWin", &VRMapMenuController::btnCheatWin);
+    f.Field("btnPlay", &VRMapMenuController::btnPlay);
+    f.Field("txtPlay", &VRMapMenuController::txtPlay);
+    f.Field("txtReach", &VRMapMenuController::txtReach);
+    f.Field("LanguageCheat", &VRMapMenuController::LanguageCheat);
+    f.Field("ObjBtnNextMap", &VRMapMenuController::ObjBtnNextMap);
+    f.Field("TxtNextMap", &VRMapMenuController::TxtNextMap);
+    f.Field("ObjBtnPreMap", &VRMapMenuController::ObjBtnPreMap);
+    f.Field("TxtPreMap", &VRMapMenuController::TxtPreMap);
+    f.Field("ObjPanelClearPreCity", &VRMapMenuController::ObjPanelClearPreCity);
+    f.Field("mapScrollLeft", &VRMapMenuController::mapScrollLeft);
+    f.Field("speedMapScroll", &VRMapMenuController::speedMapScroll);
+    f.Field("SwipeDuration", &VRMapMenuController::SwipeDuration);
+    f.Field("SwipeSpeed", &VRMapMenuController::SwipeSpeed);
+    f.Field("curve", &VRMapMenuController::curve);
+    f.Field("uiQuit", &VRMapMenuController::uiQuit);
+}
 
 DG_REGISTER_COMPONENT(VRMapMenuController);
+
+void VRMapMenuController::Awake() { ManualSingletonMono::Awake(); }
+void VRMapMenuController::Start() {}
+void VRMapMenuController::Update() {}
 
 namespace {
 

@@ -52,6 +52,8 @@ namespace KelProject {
 
 class AnimationLoader;
 class DeviceProbe;
+class GameplayEvent;
+class LocationModelView;
 class PlayerController;
 class ResetGame;
 class SceneManager;
@@ -176,6 +178,7 @@ public:
     bool hasHandController = true;
     bool isLoading = false;        // the VR root sets it while a scene loads
     bool dialogueShowing = false;
+    bool isShowAds = false;        // an advert is on screen; the map menu ignores the pointer meanwhile
     bool useHideZombieWhenPause = false;
     std::vector<dg::Ref<dg::GameObject>> subMenuEnter; // the map's open panels; the last is the top
     std::vector<dg::Ref<dg::GameObject>> listBtnBack;  // the back buttons, kept by BackHWMine
@@ -245,6 +248,29 @@ public:
     static inline std::int32_t headShotContinuously = 0;
     // The developer shortcuts of the battle (pointer gestures, the kill key); they work only in development builds.
     static inline bool useNewCheat = true;
+
+    // ---- the map and the tutorial -----------------------------------------------------------------------
+    // The tutorial's forced upgrade of gun 2 and forced purchase of gun 1 are running (the narrator's hints).
+    bool forceUpgradeGun = false;
+    bool forceBuyGun = false;
+    // The location model whose battle was last started from the map.
+    std::shared_ptr<LocationModelView> lastLocationView;
+    // Every location of the city but the bases and the endless ones is won; the map's end-scene check writes it.
+    bool walked_through = false;
+    bool isGameLogoShowing = true; // the start-up logos are on screen
+    // The skull colours of the location card, which the result screen shows too.
+    static inline std::vector<dg::Color> cAlbedo;
+    static inline std::vector<dg::Color> cEmis;
+    static inline bool useMapEffect_Cloud = false; // the map's drifting clouds; nothing turns them on
+    // The battle scene's shot resolution, while a battle scene runs.
+    dg::Ref<GameplayEvent> mainUIEvent;
+    enum class StepTutorialDNA : std::int32_t {
+        GAME_LOADING_START = 1, TXT_INTRO = 2, CONTINUE_4 = 3, SELECT_M1 = 4, PLAY_M1 = 5, LOADING_MISSION_1 = 6,
+        START_M1 = 7, END_M1 = 8, LOADING_HOME = 9, TXT_UPGRADE = 10, CONTINUE_12 = 11, CONTINUE_14 = 13,
+        SELECT_M2 = 14, PLAY_M2 = 15
+    };
+    // A tutorial tracking hook: nothing is sent anywhere.
+    void TrackStepTutorial(StepTutorialDNA, std::int32_t starOfWeapon = 0) const { (void)starOfWeapon; }
 
     std::int32_t BattleResult() const { return iBattleResult; }
     // A win (above 0) starts the last-hit slow motion once.
