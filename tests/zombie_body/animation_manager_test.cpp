@@ -12,6 +12,8 @@
 #include "support/EngineFixture.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/animation_graph/AnimationManager.h"
+#include "zombie_body/animation_graph/AnimatorEvents.h"
+#include "zombies/ZombieBase.h"
 
 // The zombie kind's per-frame hook (steps the graph), and the receiver of the clip events.
 class GraphDriver : public dg::Component {
@@ -236,6 +238,59 @@ TEST_F(AnimationManagerTest, StartingStates) {
     t.Update();
     t.Update();
     EXPECT_EQ(t.curStateID(), -1);
+}
+
+TEST_F(AnimationManagerTest, TheSpeedFactorReachesEveryClipTheMoveClipsAndAWornShield) {
+    GraphDriver* z = Zombie();
+    AnimationManager& g = *z->graph;
+    // The shield swings on a clip player of its own.
+    auto* shieldObject = dg::GameObject::Create("Shield");
+    shieldObject->transform()->SetParent(z->transform(), false);
+    auto* shield = shieldObject->AddComponent<Equipment>();
+    auto* shieldClips = shieldObject->AddComponent<dg::Animation>();
+    shieldClips->AddClip(dg::AnimationClip::Load("Zombies/Animation/T/Idle"), "Swing");
+    z->gameObject()->AddComponent<ZombieEquipment>()->ShieldEquip = dg::Ref<Equipment>(shield);
+    dg::Engine::Step();
+    ASSERT_NE(g._animation.get(), nullptr);
+
+    g.curMoveSpeed = 1.5f;
+    g.SetAnimationSpeed(2.f);
+    EXPECT_FLOAT_EQ(g._animation->GetState("Idle")->speed(), 2.f);
+    EXPECT_FLOAT_EQ(g._animation->GetState("Attack")->speed(), 2.f);
+    EXPECT_FLOAT_EQ(g._animation->GetState("Walk")->speed(), 2.f * 1.5f / 0.5f); // Move|0.5
+    EXPECT_FLOAT_EQ(shieldClips->GetState("Swing")->speed(), 2.f);
+
+    // Without a shield the body alone follows.
+    z->gameObject()->GetComponent<ZombieEquipment>()->ShieldEquip = dg::Ref<Equipment>();
+    g.SetAnimationSpeed(0.5f);
+    EXPECT_FLOAT_EQ(g._animation->GetState("Hit")->speed(), 0.5f);
+    EXPECT_FLOAT_EQ(shieldClips->GetState("Swing")->speed(), 2.f);
+}
+
+TEST(AnimationInfoTest, AttackKindsByStateName) {
+    const std::pair<const char*, eAttackAnimation> cases[] = {
+        {"Attack.LeftUp", eAttackAnimation::LeftHandUp},   {"Attack.Left", eAttackAnimation::LeftHandDown},
+        {"Attack.RightUp", eAttackAnimation::RightHandUp}, {"Attack.Right", eAttackAnimation::RightHandDown},
+        {"Attack.Head", eAttackAnimation::Head},           {"Attack.Throw", eAttackAnimation::Throw},
+        {"", eAttackAnimation::Throw},                     {"Attack.LeftHead", eAttackAnimation::LeftHandDown},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(AnimationInfo{name}.GetAttackAnimation(), kind) << name;
+}
+
+TEST(AnimatorEventLayerTest, TheFirstNameOfARepeatedHashWinsAndTheArraysGo) {
+    AnimatorEventLayer layer;
+    EXPECT_TRUE(layer.isListening);
+    layer._stateKeys = {7, 9, 7};
+    layer._stateNames = {"Idle", "Run", "Walk"};
+    layer._transitionKeys = {3, 4};
+    layer._transitionNames = {"Idle->Run"}; // one name short
+    layer.MakeDictionaries();
+    EXPECT_EQ(layer.GetStateName(7), "Idle");
+    EXPECT_EQ(layer.GetStateName(9), "Run");
+    EXPECT_EQ(layer.GetStateName(8), "");
+    EXPECT_EQ(layer.GetTransitionName(3), "Idle->Run");
+    EXPECT_EQ(layer.GetTransitionName(4), "");
+    EXPECT_TRUE(layer._stateKeys.empty() && layer._stateNames.empty() && layer._transitionKeys.empty());
 }
 
 } // namespace

@@ -390,4 +390,32 @@ void AnimationManager::SetAnimationSpeed(float animSp) {
                 if (st) st->set_speed(animSp);
 }
 
+eAttackAnimation AnimationInfo::GetAttackAnimation() const {
+    const auto has = [this](const char* word) { return stateName.find(word) != std::string::npos; };
+    if (has("Left")) return has("Up") ? eAttackAnimation::LeftHandUp : eAttackAnimation::LeftHandDown;
+    if (has("Right")) return has("Up") ? eAttackAnimation::RightHandUp : eAttackAnimation::RightHandDown;
+    if (has("Head")) return eAttackAnimation::Head;
+    return eAttackAnimation::Throw;
+}
+
+void AnimationManager::Blend(const std::string& animName, float) {
+    if (dg::Animation* a = _animation.get()) a->Blend(animName);
+}
+
+void AnimationManager::CrossFade(const std::string& animName, float fadeLength) {
+    if (dg::Animation* a = _animation.get()) a->CrossFade(animName, fadeLength);
+}
+
+void AnimationManager::CrossFadeQueued(const std::string& animName, float fadeLength) {
+    if (dg::Animation* a = _animation.get()) a->CrossFadeQueued(animName, fadeLength, dg::QueueMode::PlayNow);
+}
+
+void AnimationManager::Play(const std::string& animName, float) {
+    if (dg::Animation* a = _animation.get()) a->Play(animName, dg::PlayMode::StopAll);
+}
+
+void AnimationManager::PlayQueued(const std::string& animName, float) {
+    if (dg::Animation* a = _animation.get()) a->PlayQueued(animName, dg::QueueMode::PlayNow);
+}
+
 } // namespace KelProject

@@ -11,6 +11,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "foundation/KelEnums.h"
 #include "zombie_body/animation_graph/AnimAppearType.h"
 #include "zombie_body/animation_graph/AnimationGraphData.h"
 #include "zombie_body/animation_graph/AnimationVars.h"
@@ -24,6 +25,8 @@ struct AnimationInfo {
     std::string stateName;
     float speed = 1.f;
     bool IsName(const std::string& name) const { return stateName == name; }
+    // The attack a state's name stands for: the hand and its height, the head, or else a throw.
+    eAttackAnimation GetAttackAnimation() const;
 };
 using StateChangeHandler = std::function<void(const AnimationInfo& previous, const AnimationInfo& current)>;
 
@@ -72,6 +75,14 @@ public:
     int GetStateType(AnimationStateType kind) const;
     // The transition the current state can take now, -1 for none (any-state rows first, then its own in row order).
     int TransEligibleOfCurState(int stateID);
+    // Thin forwards to the clip player, for code outside the graph (the graph's own steps play its rows).
+    // Blend goes to full weight over the player's usual time: the fade length is not used.
+    void Blend(const std::string& animName, float fadeLength);
+    void CrossFade(const std::string& animName, float fadeLength);
+    void CrossFadeQueued(const std::string& animName, float fadeLength); // a queued copy that starts now
+    void Play(const std::string& animName, float fadeLength);            // stops every other clip
+    void PlayQueued(const std::string& animName, float fadeLength);      // queued to play now
+
     // The window W of the state clock in which evaluation runs by time (0 for the Toad graph).
     float CurFadeLength() const { return curTransFadeLength_; }
 
