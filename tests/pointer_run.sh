@@ -49,30 +49,6 @@ LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" "$build/deadgaze"
   --window 960x540 --dt 0.0166667 --seed 42 --dev-battle 1 --input "$tmp/turn.json" --screenshot "$tmp/shot.png@440" \
   --log "$tmp/shot.log" >/dev/null 2>&1
 grep -q "Button MouseOver: VRModeButton" "$tmp/shot.log" || { echo "pointer run: the windowed run never pointed at the button"; exit 1; }
-python3 - "$tmp/shot.png" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, idat, width, height, kind = 8, b"", 0, 0, 0
-while pos < len(data):
-    length, tag = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if tag == b"IHDR": width, height, _, kind = struct.unpack(">IIBB", body[:10])
-    if tag == b"IDAT": idat += body
-    pos += 12 + length
-bpp = 4 if kind == 6 else 3
-raw, stride, rows, prev = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp)
-for y in range(height):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-        p = a + b - c
-        pred = [0, a, b, (a + b) // 2, a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else (b if abs(p - b) <= abs(p - c) else c)][f]
-        line[i] = (line[i] + pred) & 255
-    rows.append(line)
-    prev = line
-r, g, b = rows[height // 2][(width // 2) * bpp:(width // 2) * bpp + 3]
-if not (r > 200 and g < 90 and b < 90):
-    sys.exit(f"pointer run: the middle of the picture is {r},{g},{b}, not the red reticle")
-PY
+tests/png_check.py "$tmp/shot.png" "at=0.5,0.5:near=240,40,40:tol=50" ||
+  { echo "pointer run: the middle of the picture is not the red reticle"; exit 1; }
 echo "pointer run: the reticle sits where the pointer points"
