@@ -16,10 +16,14 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#include <stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_truetype.h>
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -111,7 +115,7 @@ public:
         float pen = cx - width * 0.5f;
         const float baseline = cy + cap * 0.5f;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            int bw, bh, ox, oy;
+            int bw = 0, bh = 0, ox = 0, oy = 0;
             const float shift = pen - std::floor(pen);
             unsigned char* bitmap = stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, shift, 0.f, text[i], &bw, &bh, &ox, &oy);
             const int left = static_cast<int>(std::floor(pen)) + ox;
