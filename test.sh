@@ -32,4 +32,6 @@ if [ -x tests/screenshot_check.sh ]; then
   echo "== screenshot check"
   tests/screenshot_check.sh build/debug || status=1
 fi
+echo "== start screens check"
+tests/start_screens_check.sh build/debug || status=1
 exit $status

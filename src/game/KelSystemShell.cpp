@@ -21,6 +21,7 @@
 #include "foundation/DeviceProbe.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/LoadingManager.h"
+#include "front_end/LogoController.h"
 #include "front_end/OvrRaycastSystem.h"
 #include "front_end/VRButton.h"
 #include "front_end/VRController.h"
@@ -150,7 +151,9 @@ void KelSystem::Update() {
         pauseTime -= dg::Time::deltaTime();
         return;
     }
-    if (gameCurState == GameState::GAME_STATE_CHECK_SAVEGAME && isDataSync) SuperMenuPlay();
+    // The start-up logos stand in front of the camera that the map's loading view takes away: the map waits
+    // for them.
+    if (gameCurState == GameState::GAME_STATE_CHECK_SAVEGAME && isDataSync && !LogoController::Showing()) SuperMenuPlay();
     UpdateLastHit();
     if (gameCurState != gameNextState) {
         gameOldState = gameCurState;

@@ -110,9 +110,12 @@ TEST_F(StartUpTest, TheGameStartsFromTheLogoAndEndsOnTheMap) {
                              "VRSoundManager", "EffectPoolManager", "TransitionManager", "LocalizationManager",
                              "ServerConfigManager", "CDNController", "VRMapMenuController", "MapZombieGenerator"})
         EXPECT_EQ(Count(type), 1) << type;
-    // The logo, the splash scene and the checks take a handful of frames; the first loading sequence 101.
-    EXPECT_GE(frames, 101);
-    EXPECT_LE(frames, 112);
+    // The logo, the splash scene and the checks take a handful of frames; the logos of a first launch 250 (two
+    // seconds of waiting, one and a half for each logo), which the map load waits for; the first loading
+    // sequence 101.
+    EXPECT_TRUE(log.Contains("Logos done"));
+    EXPECT_GE(frames, 351);
+    EXPECT_LE(frames, 362);
     EXPECT_TRUE(dg::PlayerPrefs::HasKey("svvs")) << "the whole save is written on the first entry to the map";
 }
 
