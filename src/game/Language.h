@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Fields.h"
+
 namespace KelProject {
 
 enum class LANGUAGE : std::int32_t {
@@ -34,3 +36,12 @@ std::string LanguageName(LANGUAGE language);
 std::optional<LANGUAGE> ParseLanguage(std::string_view text);
 
 } // namespace KelProject
+
+// Scene files name a language ("DE") or give its number.
+DG_ENUM_NAMES(KelProject::LANGUAGE, {"NONE", KelProject::LANGUAGE::NONE}, {"EN", KelProject::LANGUAGE::EN},
+              {"DE", KelProject::LANGUAGE::DE}, {"RU", KelProject::LANGUAGE::RU}, {"FR", KelProject::LANGUAGE::FR},
+              {"IT", KelProject::LANGUAGE::IT}, {"JP", KelProject::LANGUAGE::JP}, {"TC", KelProject::LANGUAGE::TC},
+              {"SC", KelProject::LANGUAGE::SC}, {"ES", KelProject::LANGUAGE::ES}, {"TH", KelProject::LANGUAGE::TH},
+              {"KR", KelProject::LANGUAGE::KR}, {"VI", KelProject::LANGUAGE::VI}, {"PT", KelProject::LANGUAGE::PT},
+              {"TR", KelProject::LANGUAGE::TR}, {"ID", KelProject::LANGUAGE::ID},
+              {"ACCEPT", KelProject::LANGUAGE::ACCEPT});

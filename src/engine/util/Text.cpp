@@ -51,6 +51,28 @@ std::size_t Decode(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+} // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+namespace {
+
 std::size_t Advance(std::string_view s, std::size_t i) {
     char32_t cp;
     return i + Decode(s, i, cp);
@@ -224,6 +246,35 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
+}
+
+std::string MapCharacters(std::string_view s,
+                          const std::function<char32_t(std::size_t index, char32_t previous, char32_t c)>& map) {
+    std::string out;
+    out.reserve(s.size());
+    char32_t previous = 0;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < s.size(); ++index) {
+        char32_t cp;
+        const std::size_t len = Decode(s, i, cp);
+        if (cp == kInvalid) {
+            out += s[i];
+            previous = 0xFFFD;
+        } else {
+            AppendUtf8(out, map(index, previous, cp));
+            previous = cp;
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string ToUpperCulture(std::string_view s) {
+    return MapCharacters(s, [](std::size_t, char32_t, char32_t c) { return ToUpperChar(c); });
+}
+
+std::string ToLowerCulture(std::string_view s) {
+    return MapCharacters(s, [](std::size_t, char32_t, char32_t c) { return ToLowerChar(c); });
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }

@@ -7,8 +7,9 @@
 //
 // Malformed UTF-8 never faults: a byte that does not start a complete, well-formed sequence counts
 // as one character by itself. Indexes and lengths out of range are clamped, never an error.
-// Comparisons are ordinal (byte-wise), and case mapping touches ASCII letters only.
+// Comparisons are ordinal (byte-wise); the ...Ascii case mappings touch ASCII letters only.
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,18 @@ std::string Trim(std::string_view s, std::string_view chars);
 std::string ToLowerAscii(std::string_view s); // A-Z to a-z; every other byte unchanged
 std::string ToUpperAscii(std::string_view s); // a-z to A-Z; every other byte unchanged
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b); // equal once ASCII case is folded
+void AppendUtf8(std::string& out, char32_t c); // c written as UTF-8
+// Case mapping of the en-US culture that the game sets at start-up, one character to one character (the managed
+// ToUpper/ToLower): Latin (Vietnamese included), Greek, Cyrillic, Armenian and the fullwidth forms have case;
+// "i" upper-cases to "I" whatever the text's language, and "ß" has no single upper-case letter, so it stays.
+char32_t ToUpperChar(char32_t c);
+char32_t ToLowerChar(char32_t c);
+std::string ToUpperCulture(std::string_view s);
+std::string ToLowerCulture(std::string_view s);
+// Every character of s passed through map(character index, previous character or 0 at the start, character);
+// bytes that are not well-formed UTF-8 are kept as they are and never reach map.
+std::string MapCharacters(std::string_view s,
+                          const std::function<char32_t(std::size_t index, char32_t previous, char32_t c)>& map);
 bool StartsWith(std::string_view s, std::string_view prefix); // ordinal prefix test
 bool EndsWith(std::string_view s, std::string_view suffix);   // ordinal suffix test
 // Text as a log line may show it: control bytes (NUL and line breaks among them), DEL and every byte that is not

@@ -161,3 +161,43 @@ TEST(Text, PrintableWritesOutWhatALogLineMustNotCarry) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Text, CultureCaseMapsEveryScriptWithCaseOneCharacterToOne) {
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"Play again", "PLAY AGAIN", "play again"},
+        {"Straße über Élan ÿ", "STRAßE ÜBER ÉLAN Ÿ", "straße über élan ÿ"}, // ß has no one-letter upper case
+        {"× ÷ µ", "× ÷ Μ", "× ÷ µ"},
+        {"istanbul İzmir ılık", "ISTANBUL İZMIR ILIK", "istanbul izmir ılık"}, // en-US, not the Turkish rule
+        {"Łódź Šťastný ŉ", "ŁÓDŹ ŠŤASTNÝ ŉ", "łódź šťastný ŉ"},
+        {"Привет мир Ёж ґ", "ПРИВЕТ МИР ЁЖ Ґ", "привет мир ёж ґ"},
+        {"Tiếng Việt Đường ơ ư", "TIẾNG VIỆT ĐƯỜNG Ơ Ư", "tiếng việt đường ơ ư"},
+        {"σοφός Άλφα ς", "ΣΟΦΌΣ ΆΛΦΑ Σ", "σοφός άλφα ς"},
+        {"ｆｕｌｌ", "ＦＵＬＬ", "ｆｕｌｌ"},
+        {"ẞ ș ț", "ẞ Ș Ț", "ß ș ț"},
+        {"日本語 ไทย 한국어", "日本語 ไทย 한국어", "日本語 ไทย 한국어"},
+        {"broken \xC3 byte", "BROKEN \xC3 BYTE", "broken \xC3 byte"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dg::ToUpperCulture(c.text), c.upper) << c.text;
+        EXPECT_EQ(dg::ToLowerCulture(c.text), c.lower) << c.text;
+    }
+}
+
+TEST(Text, MapCharactersSeesEachCharacterWithItsPredecessor) {
+    std::string seen;
+    const std::string out = dg::MapCharacters("aé\xFF" "b", [&](std::size_t i, char32_t previous, char32_t c) {
+        seen += std::to_string(i) + ":" + std::to_string(static_cast<std::uint32_t>(previous)) + " ";
+        return c == U'é' ? U'É' : c;
+    });
+    EXPECT_EQ(out, "aÉ\xFF" "b") << "the malformed byte is kept as it is";
+    EXPECT_EQ(seen, "0:0 1:97 3:65533 ") << "a malformed byte counts as a character and reads as U+FFFD before the next";
+}
+
+} // namespace
