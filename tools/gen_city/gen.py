@@ -62,15 +62,17 @@ QUARTER_ANGLE = {2: 45, 3: 135, 4: 225, 5: 315}
 
 ZONE1 = [  # id, x, z, building
     (1, 0.0, 0.0, 'Hospital'),
-    (4, -2.2, -1.5, 'Base'),
-    (2, -2.7, 1.2, 'Hospital'),
+    (4, -2.4, -0.3, 'Base'),
+    (2, -1.9, 2.2, 'Hospital'),
     (3, 1.7, 1.9, 'Hospital'),
     (5, 2.5, -0.7, 'Hospital'),
     (6, 0.4, -2.7, 'Hospital'),
-    (7, -0.6, 2.9, 'Hospital'),
+    (7, -0.2, 2.85, 'Hospital'),
     (8, 2.2, 2.6, 'Hospital'),
 ]
 LAST_ID = 110  # the first city's last location: at the far edge of the fifth quarter
+# The table's turn at map angle 0: the base faces the player, straight ahead of the camera.
+START_TABLE_ANGLE = -83
 
 
 def locations():
@@ -271,7 +273,8 @@ def building(kind, lid):
             parts.append(('Post%d' % i, (x, 0.05, z), (0.04, 0.1, 0.04), '#6B5B3A'))
         parts += [('FlagPole', (s, 0.2, s), (0.008, 0.4, 0.008), '#CFCFCF'),
                   ('Flag', (s + 0.04, 0.36, s), (0.08, 0.05, 0.004), '#3FD35A'),
-                  ('Beacon', (0, 0.45, 0), (0.03, 0.5, 0.03), '#7CFF9A80', 'Cylinder', 'Particles/Additive')]
+                  ('Beacon', (0, 0.45, 0), (0.035, 0.55, 0.035), '#5CFF7AB0', 'Cylinder', 'Particles/Additive'),
+                  ('BeaconRing', (0, 0.003, 0), (0.5, 0.004, 0.5), '#5CFF7A60', 'Cylinder', 'Particles/Additive')]
         return (w, h, d), parts
     if kind == 'Prison':
         w, h, d = 0.24, 0.08, 0.2
@@ -501,7 +504,8 @@ def city_map_view(locs):
          'emission': {'rateOverTime': 4}, 'shape': {'shapeType': 'Circle', 'radius': TABLE_RADIUS}}]})
     return {
         'name': 'CityMapView',
-        'transform': {'position': list(TABLE_CENTRE)},
+        # Authored at the start angle too, so the first frame already shows what the menu's turn will keep.
+        'transform': {'position': list(TABLE_CENTRE), 'rotation': [0, START_TABLE_ANGLE, 0]},
         'components': [{'type': 'CityMapView',
                         'gunIcons': ref(p + 'GunIcons', 'Transform'), 'rotateSpeed': 30,
                         'mapInfoView': ref(p + 'MapInfoView', 'MapInfoView'), 'city': ref(p + 'City', 'Transform'),
@@ -573,7 +577,7 @@ def menu_object(locs):
             {'type': 'GlobalData'},
             {'type': 'VRMapMenuController',
              'cityMapView': ref('VRMapMenuController/CityMapView', 'CityMapView'),
-             'startTableAngle': 0,
+             'startTableAngle': START_TABLE_ANGLE,
              'bgClip': ['Sounds/Music/s_InMap'],
              'btnCheatWin': ref(u + 'btnCheatWin'),
              'btnPlay': ref(u + 'btnPlay'),

@@ -1,0 +1,100 @@
+// The first city as the generator authored it: every battle lands in a built scene, and a new player's base
+// leads on, win after win, through the whole hospital district.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "battle/map/MapFixture.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Template.h"
+#include "foundation/KelDefine.h"
+
+namespace map_test {
+namespace {
+
+class City0Test : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
+        auto made = dg::Template::Load("Prefab/Map/MapZombieGenerator_City0");
+        ASSERT_TRUE(made);
+        dg::GameObject* root = dg::Instantiate(made);
+        ASSERT_TRUE(root);
+        city0 = root->GetComponent<MapZombieGenerator>();
+        ASSERT_TRUE(city0);
+        // A new player's profile.
+        system->InitDataPlayerDefault();
+    }
+
+    std::vector<MapZombieLocation*> Locations() const {
+        std::vector<MapZombieLocation*> out;
+        for (const auto& l : city0->levels)
+            if (l) out.push_back(l.get());
+        return out;
+    }
+
+    MapZombieGenerator* city0 = nullptr;
+};
+
+TEST_F(City0Test, EveryBattleIsFoughtInASceneThatHasALevel) {
+    std::set<std::int32_t> ids;
+    for (const MapZombieLocation* l : Locations()) {
+        EXPECT_TRUE(ids.insert(l->id).second) << "id " << l->id << " twice";
+        const std::string scene = KelProject::KelSystem::getSceneName(static_cast<std::int32_t>(l->scene.type));
+        std::ifstream file(std::filesystem::path(DEADGAZE_SOURCE_DIR) / "assets/Scenes" / (scene + ".json"));
+        std::stringstream text;
+        text << file.rdbuf();
+        // The battle scenes not built yet are empty object lists.
+        EXPECT_NE(text.str().find("\"name\""), std::string::npos)
+            << l->levelName << " (" << l->id << ") would be fought in the empty scene " << scene;
+        EXPECT_GE(l->zoneId, 1) << l->id;
+        EXPECT_LE(l->zoneId, 5) << l->id;
+    }
+    for (std::int32_t fixed : {1, KelProject::KelDefine::BASE_LEVEL_ID, KelProject::KelDefine::END_LEVEL_ID})
+        EXPECT_TRUE(ids.count(fixed)) << "location " << fixed << " is missing";
+    EXPECT_EQ(city0->GetLevel(KelProject::KelDefine::END_LEVEL_ID)->zoneId, 5)
+        << "the last zone's end opens the city's last location";
+}
+
+TEST_F(City0Test, ANewPlayersBaseOpensTheTwoHospitalWingsBesideIt) {
+    ASSERT_EQ(Value(KelProject::KelDefine::BASE_LEVEL_ID), 0) << "a new profile opens the base";
+    for (const MapZombieLocation* l : Locations()) {
+        if (l->id != KelProject::KelDefine::BASE_LEVEL_ID) {
+            EXPECT_EQ(Value(l->id), -1) << l->id;
+        }
+    }
+    EndBattle(1, 1);
+    city0->SaveBattle(KelProject::KelDefine::BASE_LEVEL_ID, false);
+    EXPECT_EQ(Value(KelProject::KelDefine::BASE_LEVEL_ID), 1);
+    // Zone 1 opens two: location 1 (the tutorial's second battle) and location 2.
+    EXPECT_EQ(Value(1), 0);
+    EXPECT_EQ(Value(2), 0);
+    std::int32_t open = 0;
+    for (const MapZombieLocation* l : Locations()) open += Value(l->id) == 0 ? 1 : 0;
+    EXPECT_EQ(open, 2);
+}
+
+TEST_F(City0Test, WinningWhatIsOpenWalksThroughTheWholeHospitalDistrict) {
+    // The player wins the first open location each time, as the map's automatic selection offers it.
+    for (int battle = 0; battle < 100; ++battle) {
+        MapZombieLocation* next = nullptr;
+        for (MapZombieLocation* l : Locations())
+            if (Value(l->id) == 0) {
+                next = l;
+                break;
+            }
+        if (!next) break;
+        EndBattle(1, 1);
+        city0->SaveBattle(next->id, false);
+    }
+    for (const MapZombieLocation* l : Locations()) {
+        if (l->zoneId == 1) {
+            EXPECT_GT(Value(l->id), 0) << l->levelName << " was never reached";
+        }
+    }
+}
+
+} // namespace
+} // namespace map_test
