@@ -451,28 +451,32 @@ def hint_arrow():
     arrow = {'name': 'Arrow', 'components': [
         {'type': 'TweenPosition', 'from': [0, 0, 0], 'to': [0, 0.06, 0], 'duration': 0.6, 'style': 'PingPong'}],
         'children': [
-            box('Head', (0, 0.035, 0), (0.05, 0.05, 0.05), '#FFD23A', rot=(45, 0, 45), shader='Unlit/Color'),
-            box('Shaft', (0, 0.1, 0), (0.022, 0.05, 0.022), '#FFD23A', mesh='Cylinder', shader='Unlit/Color'),
+            box('Head', (0, 0.05, 0), (0.075, 0.075, 0.075), '#FFD23A', rot=(45, 0, 45), shader='Unlit/Color'),
+            box('Shaft', (0, 0.15, 0), (0.035, 0.07, 0.035), '#FFD23A', mesh='Cylinder', shader='Unlit/Color'),
         ]}
     return {'name': 'Hint', 'active': False, 'children': [arrow]}
 
 
 def info_card():
+    """The card over a highlighted location. The view keeps it turned to the camera, grows it with the distance
+    and puts its contents (the pivot) 3 card units over its foot: the card's own scale sets that height."""
     def skull(i):
-        x = (i - 1) * 0.07
-        return {'name': 'Skull%d' % i, 'transform': {'position': [x, -0.02, 0], 'scale': [0.05, 0.05, 0.05]},
+        x = (i - 1) * 1.1
+        return {'name': 'Skull%d' % i, 'transform': {'position': [x, -0.35, -0.1], 'scale': [0.8, 0.8, 0.8]},
                 'components': [{'type': 'MeshFilter', 'mesh': 'Sphere'},
                                {'type': 'MeshRenderer', 'materials': [mat('#E8E2D0'), mat('#1A1A1A'),
                                                                       mat('#E8E2D0', 'Unlit/Color')]}],
-                'children': [box('EyeL', (-0.18, 0.05, -0.42), (0.22, 0.22, 0.15), '#1A1A1A'),
-                             box('EyeR', (0.18, 0.05, -0.42), (0.22, 0.22, 0.15), '#1A1A1A')]}
-    pivot = {'name': 'Pivot', 'children': [
-        box('Board', (0, 0.03, 0.004), (0.36, 0.13, 0.004), '#101418CC', shader='Unlit/Transparent'),
-        {'name': 'Name', 'transform': {'position': [0, 0.06, 0]},
+                'children': [box('EyeL', (-0.2, 0.05, -0.42), (0.24, 0.24, 0.15), '#1A1A1A'),
+                             box('EyeR', (0.2, 0.05, -0.42), (0.24, 0.24, 0.15), '#1A1A1A'),
+                             box('Jaw', (0, -0.42, -0.1), (0.5, 0.3, 0.5), '#D8D2C0')]}
+    pivot = {'name': 'Pivot', 'transform': {'position': [0, 3, 0]}, 'children': [
+        box('Board', (0, 0.15, 0.1), (5.6, 2.2, 1), '#101418C8', mesh='Quad', shader='Unlit/Transparent'),
+        {'name': 'Name', 'transform': {'position': [0, 0.6, 0]},
          'components': [{'type': 'TextMesh', 'text': '', 'anchor': 'MiddleCenter', 'alignment': 'Center',
-                         'characterSize': 0.035, 'color': '#FFFFFF'}]},
+                         'characterSize': 1.05, 'color': '#FFFFFF'}]},
         skull(0), skull(1), skull(2)]}
-    return {'name': 'MapInfoView', 'active': False, 'transform': {'position': [0, 0.5, 0]},
+    return {'name': 'MapInfoView', 'active': False, 'transform': {'position': [0, 0.5, 0],
+                                                                  'scale': [0.06, 0.06, 0.06]},
             'components': [{'type': 'MapInfoView',
                             'mapName': ref('VRMapMenuController/CityMapView/MapInfoView/Pivot/Name', 'TextMesh'),
                             'stars': [ref('VRMapMenuController/CityMapView/MapInfoView/Pivot/Skull%d' % i,
@@ -495,7 +499,7 @@ def city_map_view(locs):
     children.append(info_card())
     children.append({'name': 'Notice', 'transform': {'position': [0, 0.4, 0]},
                      'components': [{'type': 'TextMesh', 'text': '', 'anchor': 'MiddleCenter', 'alignment': 'Center',
-                                     'characterSize': 0.04, 'color': [1, 1, 1, 0]}]})
+                                     'characterSize': 0.14, 'color': [1, 1, 1, 0]}]})
     # Mist round the table's foot while the map comes up; the view puts it away once the map has loaded.
     children.append({'name': 'FixTrashWhenStart', 'transform': {'position': [0, 0.02 - TABLE_HEIGHT, 0]}, 'components': [
         {'type': 'ParticleSystem',
@@ -671,9 +675,9 @@ def firework():
         bursts.append({'name': 'Burst%d' % i, 'transform': {'position': [x, y, 0]}, 'components': [
             {'type': 'ParticleSystem',
              'main': {'duration': 3, 'loop': False, 'startDelay': t, 'startLifetime': [0.9, 1.4],
-                      'startSpeed': [0.35, 0.6], 'startSize': [0.025, 0.045], 'startColor': colour,
-                      'gravityModifier': 0.04, 'maxParticles': 60, 'randomSeed': 17 + i},
-             'emission': {'rateOverTime': 0, 'bursts': [{'time': 0, 'count': 48}]},
+                      'startSpeed': [0.5, 0.8], 'startSize': [0.06, 0.1], 'startColor': colour,
+                      'gravityModifier': 0.04, 'maxParticles': 70, 'randomSeed': 17 + i},
+             'emission': {'rateOverTime': 0, 'bursts': [{'time': 0, 'count': 64}]},
              'shape': {'shapeType': 'Sphere', 'radius': 0.02},
              'colorOverLifetime': {'enabled': True, 'color': [{'time': 0, 'color': '#FFFFFFFF'},
                                                                {'time': 0.6, 'color': colour + 'FF'},
@@ -681,7 +685,7 @@ def firework():
     # The rockets' trails up to the bursts.
     trail = {'name': 'Rise', 'components': [
         {'type': 'ParticleSystem',
-         'main': {'duration': 1.5, 'loop': False, 'startLifetime': 0.5, 'startSpeed': 1.0, 'startSize': 0.02,
+         'main': {'duration': 1.5, 'loop': False, 'startLifetime': 0.5, 'startSpeed': 1.0, 'startSize': 0.04,
                   'startColor': '#FFE9B0', 'maxParticles': 20, 'randomSeed': 9},
          'emission': {'rateOverTime': 10}, 'shape': {'shapeType': 'Cone', 'angle': 8, 'radius': 0.01}}]}
     return {'name': 'EndGameFireWork', 'children': [trail] + bursts}
