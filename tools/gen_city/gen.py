@@ -470,7 +470,7 @@ def info_card():
                              box('EyeR', (0.2, 0.05, -0.42), (0.24, 0.24, 0.15), '#1A1A1A'),
                              box('Jaw', (0, -0.42, -0.1), (0.5, 0.3, 0.5), '#D8D2C0')]}
     pivot = {'name': 'Pivot', 'transform': {'position': [0, 3, 0]}, 'children': [
-        box('Board', (0, 0.15, 0.1), (5.6, 2.2, 1), '#101418C8', mesh='Quad', shader='Unlit/Transparent'),
+        box('Board', (0, 0.15, 0.1), (6.8, 2.3, 1), '#101418C8', mesh='Quad', shader='Unlit/Transparent'),
         {'name': 'Name', 'transform': {'position': [0, 0.6, 0]},
          'components': [{'type': 'TextMesh', 'text': '', 'anchor': 'MiddleCenter', 'alignment': 'Center',
                          'characterSize': 1.05, 'color': '#FFFFFF'}]},
@@ -566,8 +566,10 @@ def menu_ui():
                                                {'type': 'CanvasGroup', 'alpha': 0, 'blocksRaycasts': False}],
              'children': [label('Text', 'Press back again to quit', 30)]}
     title = label('Title', 'CITY 1', 30, '#D8DEE8', r=rect((0, 1), (0, 1), (30, -24), (240, 44)))
+    # Under every other screen canvas: the menu lives across loads, and a battle's own buttons (its fire button
+    # sits where the play button does) must win the pointer wherever the two would meet.
     return {'name': 'MapUI', 'components': [{'type': 'RectTransform'},
-                                            {'type': 'Canvas', 'renderMode': 'ScreenSpaceOverlay', 'sortingOrder': 5},
+                                            {'type': 'Canvas', 'renderMode': 'ScreenSpaceOverlay', 'sortingOrder': -10},
                                             {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
                                              'referenceResolution': [1280, 720], 'matchWidthOrHeight': 0.5}],
             'children': [title, play, left, right, nxt, pre, clear, cheat, quit_]}
