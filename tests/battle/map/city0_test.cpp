@@ -1,9 +1,12 @@
-// The first city as the generator authored it: every battle lands in a built scene, and a new player's base
-// leads on, win after win, through the whole hospital district.
+// The first city as the generator authored it: every battle lands in a built scene, every location has its
+// model on the map table, and a new player's base leads on, win after win, through the whole hospital district.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "battle/map/MapFixture.h"
 #include "engine/resources/Resources.h"
@@ -56,6 +59,35 @@ TEST_F(City0Test, EveryBattleIsFoughtInASceneThatHasALevel) {
         EXPECT_TRUE(ids.count(fixed)) << "location " << fixed << " is missing";
     EXPECT_EQ(city0->GetLevel(KelProject::KelDefine::END_LEVEL_ID)->zoneId, 5)
         << "the last zone's end opens the city's last location";
+}
+
+// The map colours, highlights and clicks a location through the table's child of the location's object name; a
+// location without one is drawn nowhere and cannot be chosen.
+TEST_F(City0Test, EveryLocationHasAClickableModelOnTheTable) {
+    auto text = dg::Resources::LoadText("Scenes/Splash");
+    ASSERT_TRUE(text);
+    const auto scene = nlohmann::json::parse(*text);
+    const nlohmann::json* table = nullptr;
+    for (const auto& object : scene["objects"])
+        if (object.value("name", "") == "VRMapMenuController")
+            for (const auto& child : object["children"])
+                if (child.value("name", "") == "CityMapView") table = &child;
+    ASSERT_TRUE(table) << "the map menu has no city map view";
+    std::map<std::string, std::set<std::string>> models; // name -> component types
+    for (const auto& child : (*table)["children"]) {
+        if (child.value("name", "") != "City") continue;
+        for (const auto& model : child["children"])
+            for (const auto& component : model["components"])
+                models[model.value("name", "")].insert(component.value("type", ""));
+    }
+    for (const MapZombieLocation* l : Locations()) {
+        const std::string& name = l->gameObject()->name();
+        auto it = models.find(name);
+        ASSERT_NE(it, models.end()) << name << " has no model on the table";
+        for (const char* needed : {"MeshRenderer", "BoxCollider", "VRButton"})
+            EXPECT_TRUE(it->second.count(needed)) << name << "'s model lacks a " << needed;
+    }
+    EXPECT_EQ(models.size(), Locations().size()) << "a model stands for no location";
 }
 
 TEST_F(City0Test, ANewPlayersBaseOpensTheTwoHospitalWingsBesideIt) {
