@@ -21,6 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
+#include "engine/util/Random.h"
 #include "foundation/Ease.h"
 #include "foundation/KelDefine.h"
 #include "foundation/KelUtil.h"
@@ -433,6 +434,8 @@ bool CityMapView::isEndGame() const {
     const KelSystem* system = System();
     return system && system->walked_through;
 }
+
+std::int32_t CityMapView::ShuffleFunc(std::int32_t, std::int32_t) { return dg::Random::Range(0, 2) == 0 ? -1 : 0; }
 
 GunModelInfoView* CityMapView::getGunViewById(std::int32_t id) const {
     auto it = dictGuns.find(id);

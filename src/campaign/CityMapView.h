@@ -90,6 +90,8 @@ public:
     std::int32_t CountLocUnlock() const;
     bool isEndGame() const;
     GunModelInfoView* getGunViewById(std::int32_t id) const;
+    // A random comparison result (-1 or 0) for shuffling the particle lists of the map's effects.
+    static std::int32_t ShuffleFunc(std::int32_t a, std::int32_t b);
 
     // ---- scene settings ----
     dg::Ref<dg::Transform> gunIcons;
