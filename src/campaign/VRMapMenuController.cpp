@@ -290,6 +290,8 @@ void VRMapMenuController::ControlMapUpdateAuto() { TurnTable(static_cast<float>(
 // ---- the frame -------------------------------------------------------------------------------------------
 
 void VRMapMenuController::Update() {
+    // A hidden menu shows nothing: its steps below would bring the play and city buttons back during a load.
+    if (childrenHidden_) return;
     if (MapZombieLocation* l = LocationOf(vrMapMenulocationModel);
         l && BattleValue(*l) >= 0 && Cooldown(*l) <= 0 && !DialogueShowing() && !l->isBase())
         SetShown(btnPlay, true);

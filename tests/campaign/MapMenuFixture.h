@@ -59,6 +59,7 @@ protected:
         system->hasHandController = false;
         savedNewCheat = KelProject::KelSystem::useNewCheat;
         KelProject::KelSystem::useNewCheat = false; // the normal rules unless a test asks for the developer path
+        dg::Build::SetDevelopmentForTests(false);   // a player's build unless a test asks for a developer's
         system->colorPalletes = {dg::Color::white(), dg::Color::white(), dg::Color(0, 1, 0, 1)};
 
         texts = dg::GameObject::Create("Texts")->AddComponent<KelProject::LocalizationManager>();

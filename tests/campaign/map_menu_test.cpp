@@ -349,8 +349,14 @@ TEST_F(MapMenuTest, TheMenuShowsOnlyWhileTheMapIsLoadedAndKeepsRunningMeanwhile)
     dg::GameObject* table = view->gameObject();
     ASSERT_TRUE(table->activeInHierarchy());
     EXPECT_FALSE(menu->btnCheatWin->activeSelf());
+    SetValue(4, 1);
+    SetValue(21, 0);
+    Choose("Prison_1");
     system->eventBus->Post(GameEvent(GameEvent::State::StartLoading, SceneID::Hospital));
     EXPECT_FALSE(table->activeSelf());
+    dg::Engine::Step();
+    EXPECT_FALSE(menu->btnPlay->activeSelf()) << "no button comes back during the load";
+    EXPECT_FALSE(menu->ObjBtnNextMap->activeSelf());
     EXPECT_TRUE(root->activeSelf()) << "the menu's own object stays, so its frame hook runs";
     menu->SetMapScroll(30.f, true, false);
     const float before = Angle();
