@@ -83,7 +83,8 @@ public:
     dg::Ref<dg::Text> TxtPreMap;
     dg::Ref<dg::GameObject> ObjPanelClearPreCity;
     bool mapScrollLeft = false;
-    dg::AnimationCurve curve;            // the swipe's shape over its normalised time
+    // The swipe's shape over its normalised time; an eased turn unless the scene gives its own.
+    dg::AnimationCurve curve = dg::AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f);
     dg::Ref<dg::CanvasGroup> uiQuit;
 
     // ---- state ----
