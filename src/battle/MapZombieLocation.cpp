@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "campaign/CityMapView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -93,8 +94,9 @@ bool IsWalker(ZombieModel m) {
 
 void MapZombieLocation::OnEnable() {
     KelSystem::dicBattleConfig[id] = getConfig();
-    // The city map view builds the location's view here once it exists.
     getIDinZone();
+    // The city map view also registers every location when it starts itself, so either may start first.
+    if (CityMapView* map = CityMapView::instance()) map->updateModel(*this);
 }
 
 dg::Vector3 MapZombieLocation::mapPosition() const { return transform()->position(); }

@@ -6,10 +6,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Template.h"
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
 #include "foundation/KelUtil.h"
@@ -42,6 +45,19 @@ dg::TextMesh* MakeText(dg::Transform* parent, const std::string& name, float siz
 }
 
 } // namespace
+
+dg::GameObject* Effect3DManager::SpawnEndGameFireWork(dg::Vector3 position) {
+    auto firework = dg::Template::Load(END_GAME_FIREWORK);
+    if (!firework) {
+        dg::Debug::LogError(std::string("Effect3DManager: the end-game firework ") + END_GAME_FIREWORK + " is missing");
+        return nullptr;
+    }
+    dg::GameObject* copy = dg::Instantiate(*firework, position, dg::Quaternion::identity());
+    for (dg::ParticleSystem* p : copy->GetComponentsInChildren<dg::ParticleSystem>())
+        if (!p->isPlaying()) p->Play(false);
+    dg::Destroy(copy, END_GAME_FIREWORK_SECONDS);
+    return copy;
+}
 
 void Effect3DManager::Awake() {
     if (!instance) instance = dg::Ref<Effect3DManager>(this);

@@ -13,8 +13,9 @@
 #include "engine/math/Vector.h"
 
 namespace dg {
+class GameObject;
 class TextMesh;
-}
+} // namespace dg
 
 namespace KelProject {
 
@@ -42,6 +43,11 @@ public:
                          bool movingUp, bool multikill, dg::Color color);
     // Takes every text in flight away.
     void clear();
+    // Plays the end-game firework (the template "Prefab/Effect/EndGameFireWork") at a position for a few
+    // seconds. Static: the map has no manager of its own. The copy, or null when the template is missing.
+    static dg::GameObject* SpawnEndGameFireWork(dg::Vector3 position);
+    static constexpr const char* END_GAME_FIREWORK = "Prefab/Effect/EndGameFireWork";
+    static constexpr float END_GAME_FIREWORK_SECONDS = 5.f;
 
     static inline dg::Ref<Effect3DManager> instance;
 

@@ -30,6 +30,7 @@ namespace KelProject {
 
 class GunModelInfoView;
 class MapInfoView;
+class MapZombieGenerator;
 class MapZombieLocation;
 namespace EventBus {
 class GameEvent;
@@ -63,9 +64,14 @@ public:
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
-    // Registers the model of a location (the child of `city` named like the location's object).
+    // Registers the model of a location (the child of `city` named like the location's object). A location of
+    // a city that is not shown is left out.
     void updateModel(MapZombieLocation& location);
+    // Builds the models again from the shown city's locations (at start, and when the city changes); the
+    // locations and this view may start in either order.
+    void RegisterCurrentCity();
     std::shared_ptr<LocationModelView> getModel(const std::string& name) const;
     dg::Vector3 getTopPosition(const LocationModelView& view) const;
     void showInfo(const LocationModelView* view);
@@ -84,6 +90,8 @@ public:
     std::int32_t CountLocUnlock() const;
     bool isEndGame() const;
     GunModelInfoView* getGunViewById(std::int32_t id) const;
+    // A random comparison result (-1 or 0) for shuffling the particle lists of the map's effects.
+    static std::int32_t ShuffleFunc(std::int32_t a, std::int32_t b);
 
     // ---- scene settings ----
     dg::Ref<dg::Transform> gunIcons;
@@ -104,6 +112,7 @@ public:
     // By location object name, with the registration order kept alongside.
     std::map<std::string, std::shared_ptr<LocationModelView>> locationModels;
     std::vector<std::shared_ptr<LocationModelView>> modelOrder;
+    dg::Ref<MapZombieGenerator> registeredCity; // the city timetable whose locations the models show
     bool itemOnMapInited = false; // the location items are built
     dg::Vector3 originalScale{1.f, 1.f, 1.f};
     float delayAutoCheckLocation = 0.5f;

@@ -39,6 +39,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+    // Puts the city table at (0, mapAngle + startTableAngle, 0); every change of the table angle calls it.
+    void ApplyTableRotation();
 
     // ---- drag and inertia ----
     // A drag step of `value` pixels turns the table now (and stops any inertia); the end of a drag
@@ -79,7 +83,8 @@ public:
     dg::Ref<dg::Text> TxtPreMap;
     dg::Ref<dg::GameObject> ObjPanelClearPreCity;
     bool mapScrollLeft = false;
-    dg::AnimationCurve curve;            // the swipe's shape over its normalised time
+    // The swipe's shape over its normalised time; an eased turn unless the scene gives its own.
+    dg::AnimationCurve curve = dg::AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f);
     dg::Ref<dg::CanvasGroup> uiQuit;
 
     // ---- state ----
@@ -107,6 +112,11 @@ public:
     bool cityIsLock = false;
 
 private:
+    // Hides or shows the menu's children (the menu's own object stays active so that its frame hook and its
+    // routines go on); a child authored hidden stays hidden when the menu shows again.
+    void ShowChildren(bool show);
+    // Turns the table by `degrees` (a value that is not a finite number is dropped).
+    void TurnTable(float degrees);
     dg::Routine InertiaScroll(bool autoScroll);
     void onMapIconClick(const std::shared_ptr<LocationModelView>& target, EventBus::ButtonEvent& e);
     void ShowHintLoc(const std::shared_ptr<LocationModelView>& target, bool hideHint);
@@ -117,6 +127,12 @@ private:
     void CheckUnlockedNewCity();
     void TrackStartMission() {}
     void TrackingEndMission() {}
+    void StartSwipe(float target);
+    // Writes a refusal notice over the selected location, for the city map view to fade out.
+    void ShowNotice(const char* text, dg::Color colour);
+
+    std::vector<dg::Ref<dg::GameObject>> hiddenChildren_; // the children ShowChildren(false) hid
+    bool childrenHidden_ = false;
 };
 
 } // namespace KelProject

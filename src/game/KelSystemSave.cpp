@@ -12,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/util/Numbers.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/KelDefine.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/VRController.h"
 #include "game/CashCipher.h"
@@ -342,6 +343,12 @@ bool KelSystem::LoadGameLocal() {
     int32Key("grenadeVideoRewardCount", u.GrenadeVideoRewardCount);
     int32Key("mekitVideoRewardCount", u.MekitVideoRewardCount);
     int32Key("currentCity", u.CurrentCity);
+    if (u.CurrentCity != KelDefine::City_1 && u.CurrentCity != KelDefine::City_2) {
+        // A damaged store must not leave the map between cities: both timetables active, or neither.
+        dg::Debug::LogError("The saved city " + std::to_string(u.CurrentCity) + " is not a city of the map; city " +
+                            std::to_string(KelDefine::City_1) + " is shown");
+        u.CurrentCity = KelDefine::City_1;
+    }
     boolKey("rightHand", u.RightHand);
     boolKey("autoFire", u.AutoFire);
     int64Key("firstStartTime", u.firstStartTime);

@@ -1,6 +1,8 @@
 #pragma once
 // The advert mediation of the start-up scene. The game state starts it at creation when the device reports
 // internet reachability; the mediation SDK, the advert user data and the segment caps come with the adverts.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
@@ -14,8 +16,11 @@ public:
     static AdsController* Find();
     // Starts the mediation and marks the controller initialised.
     void InitSdk();
+    // One more battle started from the map; the advert caps between battles count these.
+    void IncreasePlayingBattleCounter();
 
     bool isInit = false; // InitSdk has run
+    std::int32_t playingBattleCounter = 0; // battles started this run
 };
 
 } // namespace KelProject

@@ -325,6 +325,7 @@ TEST_F(SaveTest, ResetGameGivesAFreshStartAndSaves) {
     SetMapLevels(3);
     auto* map = dg::GameObject::Create("CityMap")->AddComponent<KelProject::CityMapView>();
     map->itemOnMapInited = true;
+    map->dictGuns[5]; // a gun icon of the old profile
     KelProject::KelSystem::isDataSync = false;
     UserData& u = profile();
     system->AddGameMoney(900);
@@ -362,7 +363,9 @@ TEST_F(SaveTest, ResetGameGivesAFreshStartAndSaves) {
     EXPECT_EQ(u.payMoney, 12);
     EXPECT_EQ(u.livesPlus, 30);
     EXPECT_EQ(u.level, 4);
-    EXPECT_FALSE(map->itemOnMapInited) << "the map builds its items again";
+    // The profile counts as synced, so the map builds its items again at once.
+    EXPECT_TRUE(map->itemOnMapInited);
+    EXPECT_TRUE(map->dictGuns.empty()) << "the map builds its items again";
     EXPECT_TRUE(KelProject::KelSystem::isDataSync);
     KelProject::KelSystem::isDataSync = false;
     EXPECT_EQ(PlayerPrefs::PendingChangeCount(), 0u);
