@@ -163,9 +163,15 @@ void MapZombieGenerator::SaveBattle(std::int32_t battleId, bool countDown) {
         return;
     }
     profile->setBattleValue(battleId, system->flagAchievement);
+    // What a first win opens, for the log: the map's progression is the one thing a player cannot undo.
+    std::string opened;
+    const auto open = [&](std::int32_t id) {
+        profile->setBattleValue(id, 0);
+        opened += (opened.empty() ? "" : ", ") + std::to_string(id);
+    };
     if (battleId == KelDefine::END_LEVEL_ID) {
         profile->setBattleValue(KelDefine::BASE_LEVEL_ID_City2, 7);
-        profile->setBattleValue(KelDefine::BEGIN_CITY_2_LEVEL_ID, 0);
+        open(KelDefine::BEGIN_CITY_2_LEVEL_ID);
     }
 
     auto zoneIt = zones.find(location->zoneId);
@@ -183,19 +189,19 @@ void MapZombieGenerator::SaveBattle(std::int32_t battleId, bool countDown) {
         for (MapZombieLocation* l : nearest)
             if (profile->getBattleValue(l->id) == 0 && IsOrdinary(*l)) profile->setBattleValue(l->id, -1);
         const std::int32_t toOpen = zone.zoneId + 1;
-        std::int32_t opened = 0;
+        std::int32_t openedInZone = 0;
         for (MapZombieLocation* l : nearest) {
-            if (opened >= toOpen) break;
+            if (openedInZone >= toOpen) break;
             if (l->id == KelDefine::END_LEVEL_ID || l->id == KelDefine::END_LEVEL_ID_CITY_2) continue;
             if (profile->getBattleValue(l->id) < 0) {
-                profile->setBattleValue(l->id, 0);
-                ++opened;
+                open(l->id);
+                ++openedInZone;
             }
         }
-        if (opened == 0 && zone.zoneId == 5) {
+        if (openedInZone == 0 && zone.zoneId == 5) {
             const std::int32_t finalId =
                 profile->CurrentCity == 1 ? KelDefine::END_LEVEL_ID_CITY_2 : KelDefine::END_LEVEL_ID;
-            if (GetLevel(finalId) && profile->getBattleValue(finalId) < 0) profile->setBattleValue(finalId, 0);
+            if (GetLevel(finalId) && profile->getBattleValue(finalId) < 0) open(finalId);
         }
     } else {
         dg::Debug::LogError("SaveBattle: location " + std::to_string(battleId) + " is in no registered zone");
@@ -205,8 +211,10 @@ void MapZombieGenerator::SaveBattle(std::int32_t battleId, bool countDown) {
     for (auto& [zoneId, zone] : zones) {
         if (!zone.bridge) continue;
         if (profile->getBattleValue(zone.bridge->id) < 0 && zone.bridge->scene.unlockCondition <= finished)
-            profile->setBattleValue(zone.bridge->id, 0);
+            open(zone.bridge->id);
     }
+    dg::Debug::Log("Location " + std::to_string(battleId) + " won (" + std::to_string(system->flagAchievement) +
+                   "); opened: " + (opened.empty() ? "none" : opened));
     if (system->eventBus)
         system->eventBus->Post(EventBus::DataChangedEvent(EventBus::DataChangedEvent::ChangedReason::MapUpdated));
 }
