@@ -13,18 +13,18 @@ trap 'rm -rf "$tmp"' EXIT
 script="$tmp/input.json"
 # Mouse positions are window pixels from the bottom left of the 1280 x 720 headless screen.
 {
-  printf '{"events": [{"frame": 200, "mouse": [637, 290]}, {"frame": 201, "press": "Mouse0"}, {"frame": 202, "release": "Mouse0"}'
-  for ((f = 400; f < 4600; f += 20)); do
+  printf '{"events": [{"frame": 600, "mouse": [637, 290]}, {"frame": 601, "press": "Mouse0"}, {"frame": 602, "release": "Mouse0"}'
+  for ((f = 800; f < 5000; f += 20)); do
     printf ', {"frame": %d, "press": "K"}, {"frame": %d, "release": "K"}' "$f" $((f + 1))
     if ((f % 200 == 0)); then printf ', {"frame": %d, "press": "Return"}, {"frame": %d, "release": "Return"}' $((f + 5)) $((f + 6)); fi
   done
   # Back on the map: a drag across the table's near edge turns the city.
-  printf ', {"frame": 4800, "mouse": [300, 150]}, {"frame": 4801, "press": "Mouse0"}'
-  for ((i = 1; i <= 20; i++)); do printf ', {"frame": %d, "mouse": [%d, 150]}' $((4801 + i)) $((300 + 15 * i)); done
-  printf ', {"frame": 4822, "release": "Mouse0"}'
+  printf ', {"frame": 5200, "mouse": [300, 150]}, {"frame": 5201, "press": "Mouse0"}'
+  for ((i = 1; i <= 20; i++)); do printf ', {"frame": %d, "mouse": [%d, 150]}' $((5201 + i)) $((300 + 15 * i)); done
+  printf ', {"frame": 5222, "release": "Mouse0"}'
   printf ']}\n'
 } > "$script"
-"$build/deadgaze" --headless --frames 5100 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
+"$build/deadgaze" --headless --frames 5500 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
   --log "$tmp/run.log" --input "$script" >/dev/null 2>&1
 fail() { echo "map run: $1"; grep -E "Game state|Button|Battle result|Location|error" "$tmp/run.log" | head -40; exit 1; }
 steps=("Scene loaded: Logo (0)" "Scene loaded: Splash (1)" "Game state: GAME_STATE_MAP" "Button Clicked: Hospital_Base"
@@ -59,12 +59,12 @@ shoot() { # FRAME PICTURE
     --log "$2.log" >/dev/null 2>&1
   [ -s "$2" ] || fail "no screenshot of frame $1"
 }
-shoot 140 "$tmp/map.png"
+shoot 560 "$tmp/map.png"
 # The table fills the lower middle with many colours, the play button is red at the bottom right, the city label
 # is at the top left.
 tests/png_check.py "$tmp/map.png" "box=0.3,0.45,0.7,0.8:colours=24" "box=0.75,0.8,0.97,0.95:near=205,45,35:tol=50:min=0.3" ||
   fail "the map does not show its table and play button"
-shoot 4700 "$tmp/map-after.png"
+shoot 5150 "$tmp/map-after.png"
 grep -q "Location 4 won" "$tmp/map-after.png.log" || fail "the windowed run did not win the battle"
 tests/png_check.py "$tmp/map-after.png" "box=0.3,0.45,0.7,0.8:colours=24" || fail "the map after the battle is not drawn"
 if [ -n "${DEADGAZE_KEEP_SHOTS:-}" ]; then cp "$tmp/map.png" "$tmp/map-after.png" "$DEADGAZE_KEEP_SHOTS"/; fi
