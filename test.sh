@@ -34,4 +34,6 @@ if [ -x tests/screenshot_check.sh ]; then
 fi
 echo "== start screens check"
 tests/start_screens_check.sh build/debug || status=1
+echo "== map run"
+tests/map_run.sh build/debug || status=1
 exit $status

@@ -63,8 +63,8 @@ protected:
         system->colorPalletes = {dg::Color::white(), dg::Color::white(), dg::Color(0, 1, 0, 1)};
 
         texts = dg::GameObject::Create("Texts")->AddComponent<KelProject::LocalizationManager>();
-        texts->texts = KelProject::LocalizationManager::ParseTable(kTexts);
-        texts->localizedTextEN = texts->texts;
+        texts->localizedText = KelProject::LocalizationManager::ParseTable(kTexts);
+        texts->localizedTextEN = texts->localizedText;
 
         auto* camObj = dg::GameObject::Create("Main Camera");
         camObj->set_tag("MainCamera");
