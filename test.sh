@@ -32,4 +32,8 @@ if [ -x tests/screenshot_check.sh ]; then
   echo "== screenshot check"
   tests/screenshot_check.sh build/debug || status=1
 fi
+if [ -x tests/hud_screenshot_check.sh ]; then
+  echo "== hud screenshot check"
+  tests/hud_screenshot_check.sh build/debug || status=1
+fi
 exit $status

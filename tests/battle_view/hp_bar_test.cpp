@@ -120,6 +120,20 @@ TEST_F(HPBarTest, TheKillTakesTheRestAndTheBarFadesBackToThePool) {
     EXPECT_FALSE(bars->pool->IsLiving(bar.gameObject())) << "the fade's end returned the bar";
 }
 
+TEST_F(HPBarTest, TheDeveloperKillEmptiesTheBarAsTheShotOfThePlayer) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+    NewHP& bar = *zombie->newHP;
+    dg::Engine::Step();
+    zombie->Kill(ZombiePart::Head);
+    EXPECT_EQ(bar.fore->transform()->localScale().x, 0.f);
+    auto chunks = Chunks(bar);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_NEAR(chunks[0]->rect->localScale().x, bar.all->localScale().x, 1e-5f) << "the whole bar breaks off";
+    EXPECT_NEAR(chunks[0]->rect->localPosition().x, bar.all->localPosition().x, 1e-4f);
+    ASSERT_EQ(Numbers().size(), 1u);
+    EXPECT_EQ(Glyphs(*Numbers()[0]->damageSpriteRenderer), (std::vector<int>{1, 0, 0}));
+}
+
 TEST_F(HPBarTest, AMaximumOfZeroShowsAnEmptyBar) {
     NewHP* bar = bars->Spawn();
     ASSERT_TRUE(bar);

@@ -261,10 +261,11 @@ def make_bar_templates(rows):
                     scale=[1, 1, 1]),
                 obj("Fore", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red"), "sortingOrder": 1}],
                     scale=[1, 0.8, 0]),
-                obj("Begin", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red", 2), "sortingOrder": 1}],
-                    position=[-2, 0, 0]),
-                obj("End", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red", 2), "sortingOrder": 1}],
-                    position=[BAR_W, 0, 0]),
+                # The end caps take the whole colour picture (as the fill does), squeezed to 3 pixels.
+                obj("Begin", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red"), "sortingOrder": 1}],
+                    position=[-3, 0, 0], scale=[0.03, 1, 1]),
+                obj("End", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red"), "sortingOrder": 1}],
+                    position=[BAR_W, 0, 0], scale=[0.03, 1, 1]),
             ], position=[-BAR_W / 2, 0, 0]),
             obj("Total", [{"type": "BitmapFontSequenceSpriteRenderer", "sprites": glyph_set(1), "hAlign": "CENTER",
                            "vAlign": "BOTTOM", "spriteSpacing": 0}], places(6, 3), position=[0, 8, 0]),
@@ -374,7 +375,8 @@ def label(text, size, w, h, depth=2, color=None, align="Center", pivot="Center")
 
 
 def make_hud():
-    # Laid out for a 960 x 540 view at half a unit in front of the eye (the HUD is drawn at half size off VR).
+    # Laid out for a 960 x 540 view at half a unit in front of the eye with the main camera's 45 degrees (the HUD
+    # is drawn at half size off VR).
     write_json("Prefab/UI/HUD.json", obj("HUD", [
         {"type": "HUD", "ingameCash": ref("Panel/Cash", "UILabel"), "timeText": ref("Panel/Clock", "UILabel"),
          "ImgFillHp": ref("Panel/HitPoints/Fill", "UISprite")}], [
@@ -382,13 +384,13 @@ def make_hud():
             obj("HitPoints", [sprite_w("HpBack", 300, 34, 0)], [
                 obj("Fill", [sprite_w("HpFill", 292, 26, 1, kind="Filled",
                                       extra={"fillDirection": "Horizontal", "fillAmount": 1})]),
-                obj("Caption", [label("HP", 24, 60, 30, 2, [1, 1, 1, 0.9])], position=[-185, 0, 0]),
-            ], position=[-290, 222, 0]),
+                obj("Caption", [label("HP", 24, 50, 30, 2, [1, 1, 1, 0.9])], position=[-178, 0, 0]),
+            ], position=[-255, 222, 0]),
             obj("ClockBack", [sprite_w("Frame", 150, 48, 0, kind="Sliced")], position=[0, 222, 0]),
             obj("Clock", [label("", 34, 140, 44, 2, [1, 1, 1, 1])], position=[0, 222, 0]),
             obj("Cash", [label("", 34, 260, 44, 2, [1, 1, 1, 0.25], align="Right", pivot="Right")],
                 position=[440, 222, 0]),
-        ], scale=[0.00214, 0.00214, 0.00214]),
+        ], scale=[0.00150, 0.00150, 0.00150]),
     ]))
 
 
