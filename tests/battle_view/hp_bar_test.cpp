@@ -134,6 +134,27 @@ TEST_F(HPBarTest, TheDeveloperKillEmptiesTheBarAsTheShotOfThePlayer) {
     EXPECT_EQ(Glyphs(*Numbers()[0]->damageSpriteRenderer), (std::vector<int>{1, 0, 0}));
 }
 
+TEST_F(HPBarTest, AReviveGrowsTheBarBackWithAGreenChunkAndAHealNumber) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+    NewHP& bar = *zombie->newHP;
+    zombie->BeHit(10, ZombiePart::Head, {}, {}, false, false); // a head-shot number first: its kind must not carry over
+    bar.Revive(NewHPController::MyType::ZombieNormal, zombie->headCollider->transform(), 0.f, 100, 60.f);
+    EXPECT_FLOAT_EQ(bar.curHP, 60.f);
+    EXPECT_FLOAT_EQ(bar.fore->transform()->localScale().x, 0.6f);
+    const auto green = bars->newHPBarController->GetSprite(KelProject::NewHPBarSprite::MyColor::Green);
+    bool grown = false;
+    for (auto* c : Chunks(bar)) grown = grown || (c->anim->IsPlaying("BarIncreaseUp") && c->spriteRenderer->sprite == green);
+    EXPECT_TRUE(grown);
+    KelProject::NewHPNumberAdd* heal = nullptr;
+    for (const auto& d : bars->newHPNumberController->pool->liveObjs)
+        if (auto* n = d.instance ? d.instance->GetComponent<KelProject::NewHPNumberAdd>() : nullptr) heal = n;
+    ASSERT_TRUE(heal);
+    EXPECT_EQ(heal->color, bars->newHPNumberController->listNewHPNumberLostStruct[6].color);
+    EXPECT_EQ(Glyphs(*heal->damageSpriteRenderer), (std::vector<int>{6, 0}));
+    Run(1.2f);
+    EXPECT_FALSE(bars->newHPNumberController->pool->IsLiving(heal->gameObject())) << "its clip ended it";
+}
+
 TEST_F(HPBarTest, AMaximumOfZeroShowsAnEmptyBar) {
     NewHP* bar = bars->Spawn();
     ASSERT_TRUE(bar);
