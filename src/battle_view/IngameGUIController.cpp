@@ -417,6 +417,10 @@ void IngameGUIController::ResumeGame(const std::string& a) {
     }
     SetShown(btPause, true);
     SetShown(btReloadgun, ReloadShownAfterAction());
+    PlayGunSound();
+}
+
+void IngameGUIController::PlayGunSound() {
     if (VRSoundManager* sound = VRSoundManager::instance()) {
         const GunController* gun = HeldGun();
         sound->playGun(gun ? gun->gunId : 1, 0, transform()->position());
@@ -501,11 +505,7 @@ void IngameGUIController::OnButtonEvent(EventBus::ButtonEvent& e) {
         if (!loseView && AskConfirm(button, "Retry")) gunSound = false;
         else if (result) result->Retry();
     }
-    if (gunSound)
-        if (VRSoundManager* sound = VRSoundManager::instance()) {
-            const GunController* gun = HeldGun();
-            sound->playGun(gun ? gun->gunId : 1, 0, transform()->position());
-        }
+    if (gunSound) PlayGunSound();
 }
 
 // ---- options -----------------------------------------------------------------------------------------------

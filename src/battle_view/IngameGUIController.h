@@ -155,6 +155,7 @@ private:
     void UpdateActionPhase();
     void UpdatePausePanelTexts();
     void BackKey();
+    void PlayGunSound();
     std::weak_ptr<EventBus::EventBus> bus_;
     bool inputLocked_ = false;
     bool skullsBought_ = false; // the missing skulls of this win are paid for

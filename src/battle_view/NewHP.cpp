@@ -36,6 +36,11 @@ constexpr std::int32_t kKGlyph = 11;
 // A loss at most this share of the maximum is too small to see: no chunk, no number (unless the player's).
 constexpr float kVisibleLoss = 0.00001f;
 
+// The integer part of a count of hit points, kept within int range (and 0 for NaN).
+std::int32_t WholeCount(float v) {
+    return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(std::trunc(v), 0.f, 2147483520.f)) : 0;
+}
+
 void SetUniformScale(dg::Transform* t, float s) {
     if (t) t->set_localScale(dg::Vector3(s, s, s));
 }
@@ -162,22 +167,31 @@ void NewHP::SpawnLostChunk(float from, float to, bool isPlayer, NumberKind kind,
     if (number) ShowSubNumber(value, isPlayer, kind, chunk);
 }
 
+float NewHP::CameraDistance() const {
+    const NewHPController* c = newHPController.get();
+    const dg::Camera* camera = c ? c->cam.get() : nullptr;
+    if (!camera) return c ? c->maxDistance : 0.f;
+    return dg::Vector3::Distance(camera->transform()->position(), transform()->position());
+}
+
+dg::Vector3 NewHP::NumberAt(const NewHPAnimation* chunk) const {
+    const dg::SpriteRenderer* s = chunk ? chunk->spriteRenderer.get() : nullptr;
+    return s ? s->bounds().center : transform()->position();
+}
+
 void NewHP::ShowSubNumber(float value, bool isPlayer, NumberKind kind, NewHPAnimation* chunk) {
     NewHPController* c = newHPController.get();
     NewHPNumberController* numbers = newHPNumberController.get();
     if (!c || !numbers) return;
-    const dg::Camera* camera = c->cam.get();
-    const float r = camera ? dg::Vector3::Distance(camera->transform()->position(), transform()->position()) : c->maxDistance;
+    const float r = CameraDistance();
     float scale = c->ByDistance(r, c->minNumberScale, c->maxNumberScale);
     const float force = c->ByDistance(r, c->minNumberForce, c->maxNumberForce);
-    dg::Vector3 at = transform()->position();
-    if (const dg::SpriteRenderer* s = chunk ? chunk->spriteRenderer.get() : nullptr) at = s->bounds().center;
+    dg::Vector3 at = NumberAt(chunk);
     if (!isPlayer) {
         at = at + c->offsetNumberDecreaseDown;
         scale *= c->alphaScaleNumberDecreaseDown;
     }
-    const float whole = std::trunc(value);
-    const auto damage = static_cast<std::int32_t>(std::clamp(whole, 0.f, 2147483520.f));
+    const auto damage = WholeCount(value);
     numbers->ShowSubNumber(damage, isPlayer, kind, at, transform()->rotation(), scale * beta, force);
 }
 
@@ -195,12 +209,9 @@ void NewHP::AddHP(float value) {
     NewHPController* c = newHPController.get();
     NewHPNumberController* numbers = newHPNumberController.get();
     if (!c || !numbers) return;
-    const dg::Camera* camera = c->cam.get();
-    const float r = camera ? dg::Vector3::Distance(camera->transform()->position(), transform()->position()) : c->maxDistance;
-    const float scale = c->ByDistance(r, c->minNumberScale, c->maxNumberScale);
-    dg::Vector3 at = transform()->position();
-    if (const dg::SpriteRenderer* s = chunk->spriteRenderer.get()) at = s->bounds().center;
-    const auto heal = static_cast<std::int32_t>(std::clamp(std::trunc(value), 0.f, 2147483520.f));
+    const float scale = c->ByDistance(CameraDistance(), c->minNumberScale, c->maxNumberScale);
+    const dg::Vector3 at = NumberAt(chunk);
+    const auto heal = WholeCount(value);
     numbers->ShowAddHP(heal, at, transform()->rotation(), scale);
 }
 
@@ -267,7 +278,7 @@ void NewHP::UpdateDigits() {
     if (!(newHPType.showNumTotalHP || NewHPController::IsCheatShowRemainHP) || cacheCurHP == curHP) return;
     alpha += 2.f * dg::Time::deltaTime();
     const float shown = ShownHP();
-    ShowTotal(static_cast<std::int32_t>(std::clamp(std::trunc(shown), 0.f, 2147483520.f)));
+    ShowTotal(WholeCount(shown));
     if (alpha >= 1.f) cacheCurHP = curHP;
     if (const NewHPController* c = newHPController.get(); c && numHP) {
         const float share = maxHP > 0 ? dg::Mathf::Clamp01(shown / static_cast<float>(maxHP)) : 0.f;

@@ -70,6 +70,8 @@ private:
     void SetFill();
     void ShowTotal(std::int32_t value);
     float ShownHP() const;
+    float CameraDistance() const;
+    dg::Vector3 NumberAt(const NewHPAnimation* chunk) const; // the middle of the chunk's picture
     void ShowSubNumber(float value, bool isPlayer, NumberKind kind, NewHPAnimation* chunk);
     void SpawnLostChunk(float from, float to, bool isPlayer, NumberKind kind, float value);
 };

@@ -155,6 +155,35 @@ TEST_F(HPBarTest, AReviveGrowsTheBarBackWithAGreenChunkAndAHealNumber) {
     EXPECT_FALSE(bars->newHPNumberController->pool->IsLiving(heal->gameObject())) << "its clip ended it";
 }
 
+TEST_F(HPBarTest, ABossBarsChunkAndNumberFollowWhoseLossItIs) {
+    using Colour = KelProject::NewHPBarSprite::MyColor;
+    struct Case { const char* name; bool isPlayer; Kind kind; Colour colour; const char* clip; bool flies; };
+    const Case cases[] = {
+        {"the player's", true, Kind::Normal, Colour::Yellow, "BarDecreaseUp", true},
+        {"another's", false, Kind::Normal, Colour::Purple, "BarDecreaseDown", false}, // the boss bar's own colour
+        {"a skill's", true, Kind::SkillCrit, Colour::Purple, "BarDecreaseUp", true},
+    };
+    for (const Case& c : cases) {
+        NewHP* bar = bars->Spawn();
+        bar->SetData(NewHPController::MyType::ZombieBoss, camera->transform(), 1000, 1000.f);
+        EXPECT_EQ(bar->dummy->localScale().x, 1.f) << "a boss bar shows at once";
+        const auto before = Numbers().size();
+        bar->SubHP(c.kind, 1000, 100.f, c.isPlayer);
+        auto chunks = Chunks(*bar);
+        ASSERT_EQ(chunks.size(), 1u) << c.name;
+        EXPECT_EQ(chunks[0]->spriteRenderer->sprite, bars->newHPBarController->GetSprite(c.colour)) << c.name;
+        EXPECT_TRUE(chunks[0]->anim->IsPlaying(c.clip)) << c.name;
+        auto numbers = Numbers();
+        ASSERT_EQ(numbers.size(), before + 1) << c.name << ": a boss bar's loss always has its number";
+        const float h = dg::Engine::FrameTime();
+        // Launched up, a number has its upward speed; launched down it starts at rest.
+        EXPECT_EQ(std::fabs(numbers.back()->velocity.y) > std::fabs(numbers.back()->acceleration.y) * h * 1.01f, c.flies)
+            << c.name;
+        bars->DespawnAll();
+        for (auto* chunk : chunks) chunk->OnEnd();
+    }
+}
+
 TEST_F(HPBarTest, AMaximumOfZeroShowsAnEmptyBar) {
     NewHP* bar = bars->Spawn();
     ASSERT_TRUE(bar);
