@@ -179,6 +179,22 @@ TEST_F(BattleViewsTest, TheMissingSkullsAreChargedOnceHoweverOftenTheyAreBought)
     EXPECT_EQ(profile().livesPlus, 25) << "the later taps charge nothing";
 }
 
+TEST_F(BattleViewsTest, AnEndlessBattleEndsOnItsPanelWithTheMultipliedCash) {
+    Defend(Add("Harbor_1", 30, 3, {}, SceneID::RailRoad));
+    generator->RegisterLevels();
+    MakeGUI();
+    EndBattle(-1, 0, 1234, 2.f);
+    system->mapPlayingTime = 40.5f; // halves go to even
+    EventBus::GameEvent end(EventBus::GameEvent::State::BattleEnd, 30);
+    end.result = -1;
+    system->eventBus->Post(end);
+    EXPECT_TRUE(gui->panelEndlessGame->activeSelf());
+    EXPECT_FALSE(gui->panelLoseGame->activeSelf());
+    EXPECT_EQ(gui->TxtCashEarnEndless->text, "2,468 (1,234 x 2)");
+    EXPECT_EQ(gui->TxtShiftEndless->text, "UI_LABEL_CASH_EARNED_AND_LASTED 40") << "no localisation: the key and the value";
+    EXPECT_FALSE(gui->btPause->activeSelf());
+}
+
 TEST_F(BattleViewsTest, OneTapNeverStartsTwoActions) {
     MakeGUI();
     auto* card = dg::GameObject::Create("ResultScreen")->AddComponent<BattleResultScreen>();
