@@ -163,7 +163,8 @@ void HUD::CashUpdate() {
     }
     if (dg::UILabel* label = ingameCash.get()) {
         label->color = dg::Color(base.r, base.g, base.b, 1.f + (endAlpha - 1.f) * f);
-        label->text = "$" + KelUtil::GetStringFormatNum(cash);
+        label->text = "$";
+        label->text += KelUtil::GetStringFormatNum(cash);
     }
 }
 
