@@ -163,8 +163,9 @@ void HUD::CashUpdate() {
     }
     if (dg::UILabel* label = ingameCash.get()) {
         label->color = dg::Color(base.r, base.g, base.b, 1.f + (endAlpha - 1.f) * f);
-        label->text = "$";
-        label->text += KelUtil::GetStringFormatNum(cash);
+        std::string text(1, '$');
+        text += KelUtil::GetStringFormatNum(cash);
+        label->text = std::move(text);
     }
 }
 
