@@ -36,4 +36,8 @@ echo "== start screens check"
 tests/start_screens_check.sh build/debug || status=1
 echo "== map run"
 tests/map_run.sh build/debug || status=1
+if [ -x tests/hud_screenshot_check.sh ]; then
+  echo "== hud screenshot check"
+  tests/hud_screenshot_check.sh build/debug || status=1
+fi
 exit $status

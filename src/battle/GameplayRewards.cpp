@@ -6,6 +6,7 @@
 #include "battle/MapZombieGenerator.h"
 #include "battle/PlayerController.h"
 #include "battle_view/Effect3DManager.h"
+#include "battle_view/NewHPController.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Build.h"
@@ -213,6 +214,7 @@ void Gameplay::ExitBattle(std::int32_t result, bool raiseEvent) {
     StopAllCoroutines();
     spawnLoops.clear();
     if (system->player) system->player->StopAllCoroutines();
+    if (NewHPController* bars = NewHPController::Instance.get()) bars->DespawnAll();
     system->dam_received = system->player ? system->player->dameTake : 0;
 
     MapZombieGenerator* g = generator.get();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/Gameplay.h"
+#include "battle_view/IngameGUIController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -50,15 +51,27 @@ void BattleResultScreen::OnGameEvent(EventBus::GameEvent& e) {
     dg::Debug::Log(std::string("Battle result: ") + (result_ > 0 ? "won" : result_ < 0 ? "lost" : "left"));
 }
 
+namespace {
+// One tap leaves once: when the battle GUI has already acted on a tap, the card takes no more, and when the card
+// acts it tells the GUI to take none.
+bool TakeTheTap() {
+    IngameGUIController* gui = IngameGUIController::Instance.get();
+    if (gui && gui->inputLocked()) return false;
+    if (gui) gui->LockInput();
+    return true;
+}
+} // namespace
+
 void BattleResultScreen::Update() {
     if (!shown_ || left_ || dg::Time::realtimeSinceStartup() - shownAt_ < inputDelay) return;
+    if (IngameGUIController* gui = IngameGUIController::Instance.get(); gui && gui->inputLocked()) return;
     if (dg::Input::GetKeyDown(dg::KeyCode::R)) Retry();
     else if (dg::Input::GetKeyDown(dg::KeyCode::Return) || dg::Input::GetMouseButtonDown(0)) Home();
 }
 
 void BattleResultScreen::Home() {
     KelSystem* system = KelSystem::instance.get();
-    if (left_ || !system) return;
+    if (left_ || !system || !TakeTheTap()) return;
     left_ = true;
     if (Gameplay* battle = Gameplay::Find()) battle->Save();
     system->SaveGameLocal();
@@ -67,7 +80,7 @@ void BattleResultScreen::Home() {
 
 void BattleResultScreen::Retry() {
     KelSystem* system = KelSystem::instance.get();
-    if (left_ || !system) return;
+    if (left_ || !system || !TakeTheTap()) return;
     left_ = true;
     if (Gameplay* battle = Gameplay::Find()) battle->clearGift();
     system->SaveGameLocal();

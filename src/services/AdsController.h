@@ -8,6 +8,11 @@
 
 namespace KelProject {
 
+// Reward kinds of a rewarded video.
+enum class TypeADS : std::int32_t {
+    UNKNOWN = 0, ADS_GOLD = 1, ADS_CASH = 2, ADS_REWARD_CASH_X2 = 3, ADS_GRENADE = 4, ADS_MEKIT = 5, TOTAL = 6,
+};
+
 class AdsController : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
@@ -19,8 +24,13 @@ public:
     // One more battle started from the map; the advert caps between battles count these.
     void IncreasePlayingBattleCounter();
 
+    // Asks for a rewarded video for a reward kind. The mediation is not built, so no video plays and its reward
+    // never comes; the request is kept for the record.
+    void ShowRewardedVideoButtonClicked(TypeADS type) { lastRewardedRequest = type; }
+
     bool isInit = false; // InitSdk has run
     std::int32_t playingBattleCounter = 0; // battles started this run
+    TypeADS lastRewardedRequest = TypeADS::UNKNOWN;
 };
 
 } // namespace KelProject

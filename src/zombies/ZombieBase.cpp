@@ -49,7 +49,8 @@ void ZombieBase::Describe(dg::Fields& f) {
      .Field("hatPiece",        &ZombieBase::hatPiece)
      .Field("shieldPiece",     &ZombieBase::shieldPiece)
      .Field("eyes",            &ZombieBase::eyes)
-     .Field("groundHeight",    &ZombieBase::groundHeight);
+     .Field("groundHeight",    &ZombieBase::groundHeight)
+     .Field("hPPos",           &ZombieBase::hPPos);
 }
 DG_REGISTER_COMPONENT(ZombieBase);
 

@@ -20,6 +20,7 @@
 namespace KelProject {
 
 class FastCollider;
+class NewHP;
 class TargetPositionZombie;
 struct ZombieRecord;
 class ZombieBase;
@@ -184,6 +185,8 @@ public:
     dg::Ref<Equipment> shieldPiece;                // likewise the shield
     dg::Ref<dg::GameObject> eyes;                  // shown while eyesVisible
     float groundHeight = 0.f;                      // world height of the floor (isOnAir measures from it)
+    dg::Ref<dg::Transform> hPPos;                  // anchor of the HP bar; the head (or the root) when unset
+    dg::Ref<NewHP> newHP;                          // the world-space HP bar taken at set-up
 
     // ---- set up from the spawn record ----
     std::shared_ptr<ZombieRecord> zombieConfig;    // the zombie-table row; null without one
@@ -204,6 +207,8 @@ private:
     void Die(ZombiePart part, Skill_Type hitType);
     void BreakEquipment(Equipment& piece);
     void SetDetect(bool on);                       // every hit shape of the zombie answers shots, or none
+    void TakeHPBar();                              // a bar of the battle scene's bars, bound to the anchor
+    void ShowLoss(std::int64_t amount, ZombiePart part, bool isPlayer); // the HP bar takes the loss
     void Walk(float dt);
     void Attack(float dt);
     dg::Transform* GroundTarget();                 // the ground point under the player; null without one

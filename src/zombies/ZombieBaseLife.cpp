@@ -10,6 +10,8 @@
 #include "battle/PlayerController.h"
 #include "battle/TargetPositionZombie.h"
 #include "battle/ZombieSpawned.h"
+#include "battle_view/NewHP.h"
+#include "battle_view/NewHPController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
@@ -126,6 +128,28 @@ void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
     Register();
     SetDetect(true);
     initialized = true;
+    TakeHPBar();
+}
+
+void ZombieBase::TakeHPBar() {
+    NewHPController* bars = NewHPController::Instance.get();
+    // A zombie taken from the pool again gives its last bar back before it takes a new one.
+    if (NewHP* old = newHP.get(); old && bars) bars->Despawn(old->gameObject());
+    newHP = nullptr;
+    if (!bars) return;
+    dg::Transform* anchor = hPPos ? hPPos.get() : headCollider ? headCollider->transform() : transform();
+    if (NewHP* bar = bars->Spawn()) {
+        newHP = dg::Ref<NewHP>(bar);
+        bar->SetData(NewHPController::MyType::ZombieNormal, anchor, hpAtStart, static_cast<float>(totalHP));
+    }
+}
+
+void ZombieBase::ShowLoss(std::int64_t amount, ZombiePart part, bool isPlayer) {
+    NewHP* bar = newHP.get();
+    if (!bar || amount <= 0) return;
+    const auto kind = part == ZombiePart::Head ? NewHPNumberController::MyType::HeadShot
+                                               : NewHPNumberController::MyType::Normal;
+    bar->SubHP(kind, hpAtStart, static_cast<float>(amount), isPlayer);
 }
 
 bool ZombieBase::StartAction(AppearanceType type, Vector3 position, float yawDegrees) {
@@ -262,11 +286,14 @@ void ZombieBase::BeHit(std::int32_t amount, ZombiePart part, Vector3, Vector3, b
     }
     if (part == ZombiePart::Head) isHeadshot = true;
     totalHP = Reduced(totalHP, part == ZombiePart::Head ? 2 * hit : hit);
+    ShowLoss(part == ZombiePart::Head ? 2 * hit : hit, part, true);
     if (totalHP == 0) Die(part, Skill_Type::None);
 }
 
 void ZombieBase::Kill(ZombiePart part, Skill_Type hitType) {
     if (isDeadAlready || isInPool) return;
+    // The developer kill stands for the player's shot: the bar shows what was left of the hit points go.
+    ShowLoss(totalHP, part, true);
     totalHP = 0;
     Die(part, hitType);
 }

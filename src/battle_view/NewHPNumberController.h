@@ -1,0 +1,135 @@
+#pragma once
+// Damage and heal numbers over the HP bars. A loss launches a damage number from the broken-off chunk: it flies
+// on a ballistic path, grows and fades by authored curves (updated in steps of 0.05 s while the motion stays
+// smooth) and goes back to its pool when its life is over. The kind of hit picks the colour, the glyph set, the
+// launch and an optional skull. A gain shows a heal number animated by its clip, which ends by calling OnEnd.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "foundation/pool/IPoolable.h"
+
+namespace dg {
+class Animation;
+class Sprite;
+class SpriteRenderer;
+class Transform;
+}
+
+namespace KelProject {
+
+class BitmapFontSequenceSpriteRenderer;
+class MyPoolManager;
+
+class NewHPNumberController : public dg::Component {
+public:
+    // One kind of number.
+    struct NewHPNumberLostStruct {
+        enum class MyType : std::int32_t {
+            Normal = 0, Crit = 1, HeadShot = 2, SkillNormal = 3, SkillCrit = 4, SkillHeadShot = 5, Heal = 6,
+            HeadShotCrit = 7,
+        };
+        static void Describe(dg::Fields& f);
+
+        MyType type = MyType::Normal;
+        float fly = 1.f;          // upward launch speed of an isUp number, before the force factor
+        float x = 0.5f;           // half-width of the random sideways launch speed of an isUp number
+        dg::Color color = dg::Color::white();
+        bool showSkull = false;
+        std::vector<std::shared_ptr<dg::Sprite>> sprites; // 0..9 the digits, 12 the dot, 13 the K
+    };
+    using MyType = NewHPNumberLostStruct::MyType;
+
+    static void Describe(dg::Fields& f);
+
+    // Launches a damage number of the kind; a kind without an entry shows nothing (logged once).
+    void ShowSubNumber(std::int32_t damage, bool isUp, MyType kind, dg::Vector3 position, dg::Quaternion rotation,
+                       float scale, float force);
+    void Spawn(std::int32_t damage, bool isUp, dg::Vector3 position, dg::Quaternion rotation, float scale, float force,
+               const NewHPNumberLostStruct& entry);
+    // A heal number in the colour and glyphs of the Heal entry.
+    void ShowAddHP(std::int32_t value, dg::Vector3 position, dg::Quaternion rotation, float scale);
+    void Despawn(dg::GameObject* obj);
+    void Init();
+
+    static MyType GetHpLostReason(bool isHeadShot, bool isCritical);
+    static MyType GetBeingExplodedReason(bool isGrenade, bool isCritical);
+    static bool IsHPLostBySkill() { return false; }
+
+    std::vector<NewHPNumberLostStruct> listNewHPNumberLostStruct; // by kind
+    dg::Ref<MyPoolManager> pool; // template pool 0 the damage number, 1 the heal number
+    dg::Vector3 accelerationUp{0.f, -9.8f, 0.f};
+    dg::Vector3 accelerationDown{0.f, 1.f, 0.f};
+
+private:
+    const NewHPNumberLostStruct* Entry(MyType kind);
+    bool reportedMissing_ = false;
+};
+
+// One flying damage number.
+class NewHPNumberLost : public dg::Component, public IPoolable {
+public:
+    static void Describe(dg::Fields& f);
+    void Awake() override;
+    void Update() override;
+
+    void Init(NewHPNumberController* controller, std::int32_t damage, float scale, dg::Color color,
+              dg::Vector3 velocity, dg::Vector3 acceleration, bool showSkull,
+              const std::vector<std::shared_ptr<dg::Sprite>>& sprites);
+    void OnSpawn() override;
+    void OnDespawn(bool isPreloaded) override;
+
+    dg::Ref<NewHPNumberController> showDamageController;
+    float lifetime = 1.f;
+    float counter = 0.f;
+    dg::AnimationCurve scaleCurve = dg::AnimationCurve::Linear(0.f, 1.f, 1.f, 1.f);
+    dg::AnimationCurve alphaCurve = dg::AnimationCurve::Linear(0.f, 1.f, 1.f, 0.f);
+    float scale = 1.f;
+    float timeUpdate = 0.f;
+    dg::Ref<dg::Transform> cachedTransform;
+    dg::Vector3 position, velocity, acceleration;
+    dg::Ref<BitmapFontSequenceSpriteRenderer> damageSpriteRenderer;
+    dg::Ref<dg::SpriteRenderer> skull;
+    dg::Color color = dg::Color::white();
+
+    static constexpr float kLookStep = 0.05f; // seconds between size and opacity updates
+
+private:
+    void ApplyLook(float t);
+};
+
+// One heal number, moved by its clip.
+class NewHPNumberAdd : public dg::Component, public IPoolable {
+public:
+    static void Describe(dg::Fields& f);
+
+    void Init(NewHPNumberController* controller, std::int32_t value, float scale, dg::Color color,
+              const std::vector<std::shared_ptr<dg::Sprite>>& sprites);
+    void OnSpawn() override;
+    void OnDespawn(bool isPreloaded) override;
+    void OnEnd(); // the end of its clip
+
+    dg::Ref<dg::Animation> anim;
+    dg::Ref<NewHPNumberController> showDamageController;
+    dg::Ref<BitmapFontSequenceSpriteRenderer> damageSpriteRenderer;
+    dg::Color color = dg::Color::white();
+};
+
+} // namespace KelProject
+
+DG_ENUM_NAMES(KelProject::NewHPNumberController::MyType,
+              {"Normal", KelProject::NewHPNumberController::MyType::Normal},
+              {"Crit", KelProject::NewHPNumberController::MyType::Crit},
+              {"HeadShot", KelProject::NewHPNumberController::MyType::HeadShot},
+              {"SkillNormal", KelProject::NewHPNumberController::MyType::SkillNormal},
+              {"SkillCrit", KelProject::NewHPNumberController::MyType::SkillCrit},
+              {"SkillHeadShot", KelProject::NewHPNumberController::MyType::SkillHeadShot},
+              {"Heal", KelProject::NewHPNumberController::MyType::Heal},
+              {"HeadShotCrit", KelProject::NewHPNumberController::MyType::HeadShotCrit});

@@ -1,0 +1,265 @@
+// World-space HP bars and their numbers, with the authored bar controller and a zombie shot through its own hit:
+// the chunk a hit breaks off, the hidden bar of a fresh zombie, the numbers' flight, size and fade on the clock,
+// and the size rules by distance and field of view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Registry.h"
+#include "battle_view/BitmapFontSequenceSpriteRenderer.h"
+#include "battle_view/NewHP.h"
+#include "battle_view/NewHPController.h"
+#include "battle_view/NewHPNumberController.h"
+#include "engine/anim/Animation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
+#include "engine/util/Random.h"
+#include "foundation/pool/MyPoolManager.h"
+#include "zombies/ZombieFixture.h"
+
+namespace {
+
+using namespace zombie_test;
+using KelProject::NewHP;
+using KelProject::NewHPAnimation;
+using KelProject::NewHPController;
+using KelProject::NewHPNumberController;
+using KelProject::NewHPNumberLost;
+using Kind = NewHPNumberController::MyType;
+
+class HPBarTest : public ZombieTest {
+protected:
+    void SetUp() override {
+        ZombieTest::SetUp();
+        dg::GameObject* eye = dg::GameObject::Create("Main Camera");
+        eye->set_tag("MainCamera");
+        camera = eye->AddComponent<dg::Camera>();
+        bars = dg::Instantiate(dg::Template::Load("Prefab/UI/NewHPController"))->GetComponent<NewHPController>();
+        ASSERT_TRUE(bars);
+        dg::Engine::Step(); // the controller finds the camera
+        ASSERT_TRUE(bars->cam);
+        UseTemplate(ZombieModel::Homeless);
+    }
+    std::vector<NewHPNumberLost*> Numbers() const {
+        std::vector<NewHPNumberLost*> out;
+        for (const auto& d : bars->newHPNumberController->pool->liveObjs)
+            if (auto* n = d.instance ? d.instance->GetComponent<NewHPNumberLost>() : nullptr) out.push_back(n);
+        return out;
+    }
+    std::vector<NewHPAnimation*> Chunks(NewHP& bar) const {
+        std::vector<NewHPAnimation*> out;
+        for (auto* c : bar.GetComponentsInChildren<NewHPAnimation>(true)) out.push_back(c);
+        return out;
+    }
+    // The digits a number shows, as glyph indexes of its set (the last of equal sprites: the dot and K of the
+    // numbers are entries 12 and 13, which look the same as the bars' 10 and 11).
+    static std::vector<int> Glyphs(KelProject::BitmapFontSequenceSpriteRenderer& digits) {
+        std::vector<int> out;
+        for (int p = 0; p < digits.shownPlaces(); ++p) {
+            const auto& s = digits.renderers[static_cast<std::size_t>(p)]->sprite;
+            int index = -1;
+            for (std::size_t i = 0; i < digits.sprites.size(); ++i)
+                if (digits.sprites[i] == s) index = static_cast<int>(i);
+            out.push_back(index);
+        }
+        return out;
+    }
+    dg::Camera* camera = nullptr;
+    NewHPController* bars = nullptr;
+};
+
+TEST_F(HPBarTest, AHitBreaksOffTheLostShareWithAFlyingNumber) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+    ASSERT_TRUE(zombie && zombie->newHP);
+    NewHP& bar = *zombie->newHP;
+    EXPECT_EQ(bar.dummy->localScale().x, 0.f) << "a normal zombie's bar hides until its first loss";
+    EXPECT_EQ(bar.owner.get(), zombie->headCollider->transform()) << "no authored anchor: the bar hangs over the head";
+
+    zombie->BeHit(25, ZombiePart::BodyUpper, {}, {}, false, false);
+    EXPECT_FLOAT_EQ(bar.curHP, 75.f);
+    EXPECT_EQ(bar.dummy->localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(bar.fore->transform()->localScale().x, 0.75f);
+    auto chunks = Chunks(bar);
+    ASSERT_EQ(chunks.size(), 1u);
+    NewHPAnimation& chunk = *chunks[0];
+    // The chunk spans the lost quarter of the body: W x to x the body's x scale, past the body's own place.
+    const float w = bars->newHPBarController->GetTextureWidth();
+    EXPECT_NEAR(chunk.rect->localPosition().x, w * 0.75f * bar.all->localScale().x + bar.all->localPosition().x, 1e-4f);
+    EXPECT_NEAR(chunk.rect->localScale().x, 0.25f * bar.all->localScale().x, 1e-5f);
+    EXPECT_EQ(chunk.spriteRenderer->sprite,
+              bars->newHPBarController->GetSprite(KelProject::NewHPBarSprite::MyColor::Yellow)) << "the player's hit";
+    EXPECT_TRUE(chunk.anim->IsPlaying("BarDecreaseUp"));
+    EXPECT_TRUE(bar.anim->IsPlaying("HPLost"));
+    auto numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(Glyphs(*numbers[0]->damageSpriteRenderer), (std::vector<int>{2, 5}));
+    EXPECT_FALSE(numbers[0]->skull->enabled());
+
+    // A head shot counts double, shows the head-shot kind with its skull, and the chunks go back when they end.
+    zombie->BeHit(20, ZombiePart::Head, {}, {}, false, false);
+    EXPECT_FLOAT_EQ(bar.curHP, 35.f);
+    numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(Glyphs(*numbers[1]->damageSpriteRenderer), (std::vector<int>{4, 0}));
+    EXPECT_TRUE(numbers[1]->skull->enabled());
+    Run(1.f);
+    EXPECT_TRUE(bars->newHPBarController->poolManager->liveObjs.empty()) << "every chunk ended with its clip";
+    EXPECT_TRUE(Numbers().empty()) << "every number ended with its life";
+}
+
+TEST_F(HPBarTest, TheKillTakesTheRestAndTheBarFadesBackToThePool) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 60);
+    NewHP& bar = *zombie->newHP;
+    zombie->BeHit(500, ZombiePart::BodyUpper, {}, {}, false, false); // more than it has
+    EXPECT_EQ(bar.curHP, 0.f);
+    EXPECT_TRUE(bar.anim->IsPlaying("HPInvisible"));
+    bar.SubHP(Kind::Normal, 60, 10.f, true); // nothing left to lose
+    EXPECT_EQ(Chunks(bar).size(), 1u);
+    Run(1.f);
+    EXPECT_FALSE(bars->pool->IsLiving(bar.gameObject())) << "the fade's end returned the bar";
+}
+
+TEST_F(HPBarTest, TheDeveloperKillEmptiesTheBarAsTheShotOfThePlayer) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+    NewHP& bar = *zombie->newHP;
+    dg::Engine::Step();
+    zombie->Kill(ZombiePart::Head);
+    EXPECT_EQ(bar.fore->transform()->localScale().x, 0.f);
+    auto chunks = Chunks(bar);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_NEAR(chunks[0]->rect->localScale().x, bar.all->localScale().x, 1e-5f) << "the whole bar breaks off";
+    EXPECT_NEAR(chunks[0]->rect->localPosition().x, bar.all->localPosition().x, 1e-4f);
+    ASSERT_EQ(Numbers().size(), 1u);
+    EXPECT_EQ(Glyphs(*Numbers()[0]->damageSpriteRenderer), (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(HPBarTest, AReviveGrowsTheBarBackWithAGreenChunkAndAHealNumber) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+    NewHP& bar = *zombie->newHP;
+    zombie->BeHit(10, ZombiePart::Head, {}, {}, false, false); // a head-shot number first: its kind must not carry over
+    bar.Revive(NewHPController::MyType::ZombieNormal, zombie->headCollider->transform(), 0.f, 100, 60.f);
+    EXPECT_FLOAT_EQ(bar.curHP, 60.f);
+    EXPECT_FLOAT_EQ(bar.fore->transform()->localScale().x, 0.6f);
+    const auto green = bars->newHPBarController->GetSprite(KelProject::NewHPBarSprite::MyColor::Green);
+    bool grown = false;
+    for (auto* c : Chunks(bar)) grown = grown || (c->anim->IsPlaying("BarIncreaseUp") && c->spriteRenderer->sprite == green);
+    EXPECT_TRUE(grown);
+    KelProject::NewHPNumberAdd* heal = nullptr;
+    for (const auto& d : bars->newHPNumberController->pool->liveObjs)
+        if (auto* n = d.instance ? d.instance->GetComponent<KelProject::NewHPNumberAdd>() : nullptr) heal = n;
+    ASSERT_TRUE(heal);
+    EXPECT_EQ(heal->color, bars->newHPNumberController->listNewHPNumberLostStruct[6].color);
+    EXPECT_EQ(Glyphs(*heal->damageSpriteRenderer), (std::vector<int>{6, 0}));
+    Run(1.2f);
+    EXPECT_FALSE(bars->newHPNumberController->pool->IsLiving(heal->gameObject())) << "its clip ended it";
+}
+
+TEST_F(HPBarTest, ABossBarsChunkAndNumberFollowWhoseLossItIs) {
+    using Colour = KelProject::NewHPBarSprite::MyColor;
+    struct Case { const char* name; bool isPlayer; Kind kind; Colour colour; const char* clip; bool flies; };
+    const Case cases[] = {
+        {"the player's", true, Kind::Normal, Colour::Yellow, "BarDecreaseUp", true},
+        {"another's", false, Kind::Normal, Colour::Purple, "BarDecreaseDown", false}, // the boss bar's own colour
+        {"a skill's", true, Kind::SkillCrit, Colour::Purple, "BarDecreaseUp", true},
+    };
+    for (const Case& c : cases) {
+        NewHP* bar = bars->Spawn();
+        bar->SetData(NewHPController::MyType::ZombieBoss, camera->transform(), 1000, 1000.f);
+        EXPECT_EQ(bar->dummy->localScale().x, 1.f) << "a boss bar shows at once";
+        const auto before = Numbers().size();
+        bar->SubHP(c.kind, 1000, 100.f, c.isPlayer);
+        auto chunks = Chunks(*bar);
+        ASSERT_EQ(chunks.size(), 1u) << c.name;
+        EXPECT_EQ(chunks[0]->spriteRenderer->sprite, bars->newHPBarController->GetSprite(c.colour)) << c.name;
+        EXPECT_TRUE(chunks[0]->anim->IsPlaying(c.clip)) << c.name;
+        auto numbers = Numbers();
+        ASSERT_EQ(numbers.size(), before + 1) << c.name << ": a boss bar's loss always has its number";
+        const float h = dg::Engine::FrameTime();
+        // Launched up, a number has its upward speed; launched down it starts at rest.
+        EXPECT_EQ(std::fabs(numbers.back()->velocity.y) > std::fabs(numbers.back()->acceleration.y) * h * 1.01f, c.flies)
+            << c.name;
+        bars->DespawnAll();
+        for (auto* chunk : chunks) chunk->OnEnd();
+    }
+}
+
+TEST_F(HPBarTest, AMaximumOfZeroShowsAnEmptyBar) {
+    NewHP* bar = bars->Spawn();
+    ASSERT_TRUE(bar);
+    bar->SetData(NewHPController::MyType::ZombieBoss, camera->transform(), 0, 0.f);
+    const float fill = bar->fore->transform()->localScale().x;
+    EXPECT_FALSE(std::isnan(fill));
+    EXPECT_EQ(fill, 0.f);
+    bar->SubHP(Kind::Normal, 0, 5.f, true);
+    EXPECT_EQ(bar->fore->transform()->localScale().x, 0.f);
+}
+
+TEST_F(HPBarTest, BarsSizeByDistanceAndFieldOfView) {
+    struct Case { float r, scale; };
+    const Case cases[] = {
+        {0.f, 0.f},                                     // at the camera: nothing
+        {bars->minDistance / 2.f, bars->minScale / 2.f}, // closer than the band: linear towards 0
+        {bars->maxDistance + 5.f, bars->maxScale},
+        {(bars->minDistance + bars->maxDistance) / 2.f, (bars->minScale + bars->maxScale) / 2.f}, // linear curve
+    };
+    for (const Case& c : cases) EXPECT_NEAR(bars->ByDistance(c.r, bars->minScale, bars->maxScale), c.scale, 1e-6f) << c.r;
+    camera->fieldOfView = bars->maxFOV;
+    EXPECT_FLOAT_EQ(bars->GetScaleByFOV(), bars->maxValueFOV);
+    bars->maxFOV = bars->minFOV;
+    EXPECT_FLOAT_EQ(bars->GetScaleByFOV(), bars->minValueFOV) << "an empty band gives the low factor";
+    // A bar nearer than half a unit is not drawn at all.
+    NewHP* bar = bars->Spawn();
+    bar->SetData(NewHPController::MyType::ZombieBoss, camera->transform(), 100, 100.f);
+    EXPECT_GT(bar->transform()->localScale().x, 0.f) << "two units up";
+    bar->transform()->set_position({0, 0, 0.3f});
+    bar->Update();
+    EXPECT_EQ(bar->transform()->localScale().x, 0.f);
+}
+
+TEST_F(HPBarTest, ANumberFliesOnItsPathAndSizesAndFadesInSteps) {
+    NewHPNumberController& numbers = *bars->newHPNumberController;
+    const auto& entry = numbers.listNewHPNumberLostStruct[0];
+    dg::Random::InitState(7);
+    const float r1 = dg::Random::Range(-entry.x, entry.x), r2 = dg::Random::Range(-entry.x, entry.x);
+    const float r3 = dg::Random::Range(-1.f, 1.f);
+    dg::Random::InitState(7);
+    numbers.ShowSubNumber(1234567, true, Kind::Normal, {0, 2, 5}, dg::Quaternion::identity(), 1.f, 1.5f);
+    auto live = Numbers();
+    ASSERT_EQ(live.size(), 1u);
+    NewHPNumberLost& n = *live[0];
+    EXPECT_EQ(Glyphs(*n.damageSpriteRenderer), (std::vector<int>{1, 2, 3, 4, 13}));
+    // Launched with its first step already taken (h = one frame).
+    const float h = dg::Engine::FrameTime();
+    const dg::Vector3 v0(r1 * 1.5f, entry.fly * 1.5f, r2 * 1.5f);
+    const dg::Vector3 a = numbers.accelerationUp * (1.5f + r3);
+    EXPECT_NEAR(n.velocity.y, v0.y + a.y * h, 1e-4f);
+    EXPECT_NEAR(n.acceleration.y, a.y, 1e-5f);
+    EXPECT_EQ(n.transform()->localScale().x, 0.f) << "unseen until its first look";
+
+    std::vector<float> sizes;
+    for (int frame = 0; frame < 60 && n.enabled(); ++frame) {
+        const float before = n.transform()->localScale().x;
+        dg::Engine::Step();
+        if (n.transform()->localScale().x != before) sizes.push_back(n.counter);
+    }
+    // The look changes every 0.05 s (three 1/50 s frames), not every frame; the number ends after its second.
+    ASSERT_GE(sizes.size(), 10u);
+    EXPECT_NEAR(sizes[1] - sizes[0], 0.06f, 1e-4f);
+    EXPECT_FALSE(n.enabled()) << "back in the pool after its lifetime";
+    EXPECT_LT(n.counter, -1e30f);
+    EXPECT_FALSE(n.damageSpriteRenderer->renderers[0]->enabled());
+}
+
+TEST_F(HPBarTest, ANumberLaunchedDownStartsAtRest) {
+    NewHPNumberController& numbers = *bars->newHPNumberController;
+    numbers.ShowSubNumber(5, false, Kind::Crit, {0, 2, 5}, dg::Quaternion::identity(), 1.f, 1.f);
+    NewHPNumberLost& n = *Numbers().at(0);
+    const dg::Vector3 d = numbers.accelerationDown;
+    // After one step the velocity is the acceleration times the frame: along accelerationDown.
+    EXPECT_NEAR(n.velocity.x * d.y - n.velocity.y * d.x, 0.f, 1e-6f);
+    EXPECT_NEAR(n.velocity.z, 0.f, 1e-6f);
+    EXPECT_EQ(n.damageSpriteRenderer->renderers[0]->color, numbers.listNewHPNumberLostStruct[1].color) << "the kind's colour";
+}
+
+} // namespace

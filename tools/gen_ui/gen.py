@@ -1,0 +1,583 @@
+#!/usr/bin/env python3
+"""Writes the battle views' authored content: the glyph and HP-bar textures (PNG), the bitmap font, the kit
+atlas of the HUD and the phone-mode GUI, the clips of the HP bars and numbers, and the templates under
+Prefab/UI/. Deterministic: the same run writes the same bytes.
+    tools/gen_ui/gen.py [assets folder, default assets]"""
+import json
+import os
+import struct
+import sys
+import zlib
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
+
+# ---- a 5 x 7 pixel font (rows top to bottom, "#" lit) ----------------------------------------------------
+FONT = {
+    "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
+    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    "3": ["####.", "....#", "....#", ".###.", "....#", "....#", "####."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "6": [".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."],
+    "7": ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
+    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
+    "9": [".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."],
+    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "$": ["..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."],
+    ":": [".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."],
+    "/": ["....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#...."],
+    "-": [".....", ".....", ".....", "#####", ".....", ".....", "....."],
+    "x": [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+}
+SKULL = ["..#####..", ".#######.", "#########", "##..#..##", "##..#..##", "#########", ".###.###.",
+         "..#####..", "..#.#.#.."]
+CELL_PX = 4          # texture pixels per font pixel
+GLYPH_W, GLYPH_H = 5 * CELL_PX, 7 * CELL_PX
+PAD = 2              # an outline ring and a gap
+CELL_W, CELL_H = GLYPH_W + 2 * PAD + 2, GLYPH_H + 2 * PAD + 2
+COLUMNS = 16
+TEX_W, TEX_H = 512, 128
+ORDER = list("0123456789.K") + [c for c in FONT if c not in "0123456789.K"]
+
+
+def write_png(path, width, height, pixels):
+    """pixels: rows top to bottom of (r, g, b, a) tuples."""
+    raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *p) for p in row) for row in pixels)
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def glyph_cells():
+    """(char, x, y_top) of each glyph cell's drawn area in the glyph texture."""
+    out = []
+    for i, c in enumerate(ORDER):
+        col, row = i % COLUMNS, i // COLUMNS
+        out.append((c, col * CELL_W + 1, row * CELL_H + 1))
+    return out
+
+
+def make_glyph_texture():
+    px = [[(0, 0, 0, 0)] * TEX_W for _ in range(TEX_H)]
+    lit = set()
+
+    def stamp(rows, x0, y0):
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch == "#":
+                    for dy in range(CELL_PX):
+                        for dx in range(CELL_PX):
+                            lit.add((x0 + PAD + i * CELL_PX + dx, y0 + PAD + j * CELL_PX + dy))
+    for c, x, y in glyph_cells():
+        stamp(FONT[c], x, y)
+    skull_x, skull_y = skull_cell()
+    stamp(SKULL, skull_x, skull_y)
+    # White glyphs with a dark outline two pixels wide, so they read on any background once tinted.
+    for (x, y) in lit:
+        for dy in range(-PAD, PAD + 1):
+            for dx in range(-PAD, PAD + 1):
+                if 0 <= x + dx < TEX_W and 0 <= y + dy < TEX_H and (x + dx, y + dy) not in lit:
+                    px[y + dy][x + dx] = (10, 10, 10, 255)
+    for (x, y) in lit:
+        px[y][x] = (255, 255, 255, 255)
+    write_png(os.path.join(ROOT, "Textures/UI/HudGlyphs.png"), TEX_W, TEX_H, px)
+
+
+def skull_cell():
+    return (TEX_W - 9 * CELL_PX - 2 * PAD - 2, TEX_H - 9 * CELL_PX - 2 * PAD - 2)
+
+
+BAR_COLOURS = [("Blue", (60, 140, 255)), ("Black", (40, 40, 40)), ("Red", (225, 40, 35)),
+               ("Yellow", (255, 220, 60)), ("Purple", (170, 70, 230)), ("Green", (70, 210, 80))]
+BAR_W, BAR_H = 100, 12
+
+
+def make_bar_texture():
+    """One row a colour, 100 x 12 each, plus the dark back, on a 128 x 128 texture."""
+    w, h = 128, 128
+    px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    rows = BAR_COLOURS + [("Back", (25, 25, 25))]
+    for k, (_, (r, g, b)) in enumerate(rows):
+        top = k * (BAR_H + 2)
+        for y in range(BAR_H):
+            shade = 1.0 - 0.35 * (y / (BAR_H - 1))  # lighter at the top
+            for x in range(BAR_W):
+                edge = y in (0, BAR_H - 1) or x in (0, BAR_W - 1)
+                c = (int(r * shade), int(g * shade), int(b * shade), 255)
+                px[top + y][x] = (0, 0, 0, 255) if edge and rows[k][0] == "Back" else c
+    write_png(os.path.join(ROOT, "Textures/UI/HPBar.png"), w, h, px)
+    return {name: k * (BAR_H + 2) for k, (name, _) in enumerate(rows)}
+
+
+def sprite(texture, x, y_top, w, h, tex_h, pivot, ppu):
+    return {"texture": texture, "rect": [x, tex_h - y_top - h, w, h], "pivot": pivot, "pixelsPerUnit": ppu}
+
+
+def glyph_sprite(c, ppu, pivot=(0.5, 0.0)):
+    for ch, x, y in glyph_cells():
+        if ch == c:
+            return sprite("Textures/UI/HudGlyphs", x, y, GLYPH_W + 2 * PAD, GLYPH_H + 2 * PAD, TEX_H, list(pivot), ppu)
+    raise KeyError(c)
+
+
+def glyph_set(ppu):
+    """Indexes 0..9 the digits, 10 and 12 the dot, 11 and 13 the K."""
+    digits = [glyph_sprite(str(d), ppu) for d in range(10)]
+    return digits + [glyph_sprite(".", ppu), glyph_sprite("K", ppu), glyph_sprite(".", ppu), glyph_sprite("K", ppu)]
+
+
+def write_json(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def make_font():
+    chars = []
+    for c, x, y in glyph_cells():
+        chars.append({"id": ord(c), "x": x, "y": y, "width": GLYPH_W + 2 * PAD, "height": GLYPH_H + 2 * PAD,
+                      "xoffset": 0, "yoffset": 0, "xadvance": GLYPH_W + 2 * PAD - 2})
+    # The narrow glyphs sit closer to their neighbours.
+    kern = [{"first": ord(a), "second": ord(b), "amount": -6} for a in "1." for b in "0123456789"]
+    write_json("Fonts/HudFont.json", {"lineHeight": GLYPH_H + 2 * PAD + 4, "baseHeight": GLYPH_H + 2 * PAD,
+                                      "textureW": TEX_W, "textureH": TEX_H, "characters": chars, "kernings": kern})
+
+
+def make_atlas():
+    write_json("Atlases/BattleHud.json", {"size": [128, 128], "pixelSize": 1, "sprites": [
+        {"name": "White", "rect": [0, 0, 8, 8], "paint": {"fill": "#FFFFFF"}},
+        {"name": "Frame", "rect": [8, 0, 32, 32], "border": [6, 6, 6, 6],
+         "paint": {"fill": "#101418D0", "edge": "#C8D2DC", "edgeWidth": 3}},
+        {"name": "Button", "rect": [40, 0, 32, 32], "border": [6, 6, 6, 6],
+         "paint": {"fill": "#2F5D8AE0", "edge": "#FFFFFF", "edgeWidth": 3}},
+        {"name": "Disc", "rect": [72, 0, 48, 48], "paint": {"fill": "#FFFFFF", "shape": "disc"}},
+        {"name": "HpBack", "rect": [0, 48, 32, 16], "border": [3, 3, 3, 3],
+         "paint": {"fill": "#200808C0", "edge": "#000000", "edgeWidth": 2}},
+        {"name": "HpFill", "rect": [32, 48, 32, 16], "paint": {"fill": "#E0302A"}},
+        {"name": "Skull", "rect": [64, 48, 24, 24], "paint": {"fill": "#F0F0E6", "shape": "disc"}},
+    ]})
+
+
+# ---- clips ---------------------------------------------------------------------------------------------
+def make_clips():
+    write_json("UI/Clips/HPLost.json", {"name": "HPLost", "length": 0.16, "wrapMode": "Once", "tracks": [
+        {"path": "Dummy", "property": "localPosition",
+         "keys": [[0, 0, 0, 0], [0.04, 3, 2, 0], [0.08, -3, -1, 0], [0.12, 2, 1, 0], [0.16, 0, 0, 0]]}]})
+    write_json("UI/Clips/HPInvisible.json", {"name": "HPInvisible", "length": 0.6, "wrapMode": "Once", "tracks": [
+        {"path": "Dummy", "property": "localScale", "keys": [[0, 1, 1, 1], [0.2, 1, 1, 1], [0.5, 0, 0, 0]]}],
+        "events": [{"time": 0.55, "functionName": "OnEnd"}]})
+    for name, dy, fade in (("BarDecreaseUp", 18, True), ("BarDecreaseDown", -14, True), ("BarIncreaseUp", 0, False)):
+        alpha = [[0, 1], [0.5, 0]] if fade else [[0, 0], [0.2, 1], [0.5, 0]]
+        write_json("UI/Clips/%s.json" % name, {"name": name, "length": 0.6, "wrapMode": "Once", "tracks": [
+            {"path": "Sprite", "property": "localPosition", "keys": [[0, 0, 0, 0], [0.5, 0, dy, 0]]},
+            {"path": "Sprite", "property": "color.a", "keys": alpha}],
+            "events": [{"time": 0.55, "functionName": "OnEnd"}]})
+    write_json("UI/Clips/HealNumber.json", {"name": "HealNumber", "length": 1.0, "wrapMode": "Once", "tracks": [
+        {"path": "Digits", "property": "localPosition", "keys": [[0, 0, 0, 0], [0.9, 0, 0.6, 0]]}],
+        "events": [{"time": 0.95, "functionName": "OnEnd"}]})
+
+
+# ---- templates -----------------------------------------------------------------------------------------
+def obj(name, components=(), children=(), position=None, scale=None, active=True, rotation=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    t = {}
+    if position is not None:
+        t["position"] = position
+    if rotation is not None:
+        t["rotation"] = rotation
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def places(n, order):
+    return [obj("P%d" % i, [{"type": "SpriteRenderer", "sortingOrder": order}]) for i in range(n)]
+
+
+def make_bar_templates(rows):
+    tex = "Textures/UI/HPBar"
+
+    def bar_sprite(row, w=BAR_W, pivot=(0.0, 0.5)):
+        return sprite(tex, 0, rows[row], w, BAR_H, 128, list(pivot), 1)
+    colour_sprites = [{"sprite": bar_sprite(name)} for name, _ in BAR_COLOURS]
+    # The bar in its own pixel units (sprites of one unit a pixel); the controller scales the whole bar.
+    write_json("Prefab/UI/NewHP.json", obj("NewHP", [
+        {"type": "NewHP", "anim": ref("", "Animation"), "dummy": ref("Dummy", "Transform"),
+         "all": ref("Dummy/All", "Transform"), "back": ref("Dummy/All/Back", "SpriteRenderer"),
+         "fore": ref("Dummy/All/Fore", "SpriteRenderer"), "imageBegin": ref("Dummy/All/Begin", "SpriteRenderer"),
+         "imageEnd": ref("Dummy/All/End", "SpriteRenderer"),
+         "numHP": ref("Dummy/Total", "BitmapFontSequenceSpriteRenderer")},
+        {"type": "Animation", "clips": ["UI/Clips/HPLost", "UI/Clips/HPInvisible"], "playAutomatically": False}], [
+        obj("Dummy", [], [
+            obj("All", [], [
+                obj("Back", [{"type": "SpriteRenderer", "sprite": bar_sprite("Back"), "sortingOrder": 0}],
+                    scale=[1, 1, 1]),
+                obj("Fore", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red"), "sortingOrder": 1}],
+                    scale=[1, 0.8, 0]),
+                # The end caps take the whole colour picture (as the fill does), squeezed to 3 pixels.
+                obj("Begin", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red"), "sortingOrder": 1}],
+                    position=[-3, 0, 0], scale=[0.03, 1, 1]),
+                obj("End", [{"type": "SpriteRenderer", "sprite": bar_sprite("Red"), "sortingOrder": 1}],
+                    position=[BAR_W, 0, 0], scale=[0.03, 1, 1]),
+            ], position=[-BAR_W / 2, 0, 0]),
+            obj("Total", [{"type": "BitmapFontSequenceSpriteRenderer", "sprites": glyph_set(1), "hAlign": "CENTER",
+                           "vAlign": "BOTTOM", "spriteSpacing": 0}], places(6, 3), position=[0, 8, 0]),
+        ])]))
+    write_json("Prefab/UI/NewHPLost.json", obj("NewHPLost", [
+        {"type": "NewHPAnimation", "rect": ref("", "Transform"), "anim": ref("", "Animation"),
+         "spriteRenderer": ref("Sprite", "SpriteRenderer")},
+        {"type": "Animation", "clips": ["UI/Clips/BarDecreaseUp", "UI/Clips/BarDecreaseDown", "UI/Clips/BarIncreaseUp"],
+         "playAutomatically": False}], [
+        obj("Sprite", [{"type": "SpriteRenderer", "enabled": False, "sortingOrder": 2}])]))
+    return colour_sprites
+
+
+KINDS = [  # type, fly, x, colour, skull
+    ("Normal", 2.2, 0.6, [1, 1, 1, 1], False),
+    ("Crit", 2.6, 0.7, [1, 0.62, 0.15, 1], False),
+    ("HeadShot", 2.8, 0.5, [1, 0.25, 0.2, 1], True),
+    ("SkillNormal", 2.2, 0.6, [0.75, 0.45, 1, 1], False),
+    ("SkillCrit", 2.6, 0.7, [0.95, 0.4, 1, 1], False),
+    ("SkillHeadShot", 2.8, 0.5, [0.8, 0.3, 1, 1], True),
+    ("Heal", 1.5, 0.3, [0.35, 1, 0.4, 1], False),
+    ("HeadShotCrit", 3.2, 0.5, [1, 0.1, 0.1, 1], True),
+]
+
+
+def make_number_templates():
+    skull = sprite("Textures/UI/HudGlyphs", skull_cell()[0], skull_cell()[1], 9 * CELL_PX + 2 * PAD,
+                   9 * CELL_PX + 2 * PAD, TEX_H, [0.5, 0.5], 100)
+    write_json("Prefab/UI/NumberLost.json", obj("NumberLost", [
+        {"type": "NewHPNumberLost", "lifetime": 1.0,
+         "scaleCurve": [[0, 0.5], [0.12, 1.25], [0.3, 1.0], [1, 0.85]],
+         "alphaCurve": [[0, 1], [0.65, 1], [1, 0]],
+         "damageSpriteRenderer": ref("Digits", "BitmapFontSequenceSpriteRenderer"),
+         "skull": ref("Skull", "SpriteRenderer")}], [
+        obj("Digits", [{"type": "BitmapFontSequenceSpriteRenderer", "sprites": glyph_set(100), "hAlign": "CENTER",
+                        "vAlign": "CENTER", "spriteSpacing": -2}], places(7, 10)),
+        obj("Skull", [{"type": "SpriteRenderer", "sprite": skull, "enabled": False, "sortingOrder": 10}],
+            position=[0, 0.34, 0]),
+    ]))
+    write_json("Prefab/UI/NumberAdd.json", obj("NumberAdd", [
+        {"type": "NewHPNumberAdd", "anim": ref("", "Animation"),
+         "damageSpriteRenderer": ref("Digits", "BitmapFontSequenceSpriteRenderer")},
+        {"type": "Animation", "clip": "UI/Clips/HealNumber", "playAutomatically": False}], [
+        obj("Digits", [{"type": "BitmapFontSequenceSpriteRenderer", "sprites": glyph_set(100), "hAlign": "CENTER",
+                        "vAlign": "CENTER", "spriteSpacing": -2}], places(7, 10))]))
+    return [{"type": t, "fly": fly, "x": x, "color": c, "showSkull": s, "sprites": glyph_set(100)}
+            for t, fly, x, c, s in KINDS]
+
+
+def make_controller(colour_sprites, kinds):
+    types = []
+    for name, colour, scale, total, height in (
+            ("ZombieNormal", "Red", [1, 1, 1], False, 0.0), ("ZombieBoss", "Purple", [1.6, 1.4, 1], True, 0.3),
+            ("Ally", "Green", [1, 1, 1], False, 0.0), ("Enemy", "Red", [1, 1, 1], False, 0.0),
+            ("ZombieShield", "Blue", [1, 1, 1], False, 0.1), ("CharacterShield", "Blue", [1, 1, 1], False, 0.1),
+            ("Drone", "Yellow", [0.8, 0.8, 1], False, 0.0)):
+        types.append({"myType": name, "barColor": colour, "scale": scale, "showNumTotalHP": total,
+                      "alphaHeight": height})
+    write_json("Prefab/UI/NewHPController.json", obj("NewHPController", [
+        {"type": "NewHPController", "listNewHPType": types, "pool": ref("Bars", "MyPoolManager"),
+         "newHPBarController": ref("Chunks", "NewHPBarController"),
+         "newHPNumberController": ref("Numbers", "NewHPNumberController"),
+         "offsetNumberDecreaseDown": [0, -0.1, 0], "alphaScaleNumberDecreaseDown": 0.8,
+         "minDistance": 2, "maxDistance": 20, "curve": [[0, 0], [1, 1]],
+         "minScale": 0.004, "maxScale": 0.02, "minOffsetY": 0.25, "maxOffsetY": 0.7, "smoothTime": 0.06,
+         "minNumberScale": 0.5, "maxNumberScale": 2.6, "minNumberForce": 1.0, "maxNumberForce": 1.8,
+         "minNumberHPScaleByVal": 0.4, "maxNumberHPScaleByVal": 0.6,
+         "minFOV": 30, "maxFOV": 90, "minValueFOV": 0.7, "maxValueFOV": 1.3}], [
+        obj("Bars", [{"type": "MyPoolManager", "prefabPools": [
+            {"Prefab": "Prefab/UI/NewHP", "PreloadAmount": 12, "LimitOption": "ForceExtend"}]}]),
+        obj("Chunks", [
+            {"type": "MyPoolManager", "prefabPools": [
+                {"Prefab": "Prefab/UI/NewHPLost", "PreloadAmount": 12, "LimitOption": "ForceExtend"}]},
+            {"type": "NewHPBarController", "poolManager": ref("Chunks", "MyPoolManager"),
+             "listNewHPBarSprite": colour_sprites}]),
+        obj("Numbers", [
+            {"type": "MyPoolManager", "prefabPools": [
+                {"Prefab": "Prefab/UI/NumberLost", "PreloadAmount": 12, "LimitOption": "ForceExtend"},
+                {"Prefab": "Prefab/UI/NumberAdd", "PreloadAmount": 2, "LimitOption": "ForceExtend"}]},
+            {"type": "NewHPNumberController", "listNewHPNumberLostStruct": kinds,
+             "pool": ref("Numbers", "MyPoolManager"), "accelerationUp": [0, -5.5, 0],
+             "accelerationDown": [0, 0.8, 0]}]),
+    ]))
+
+
+# ---- the HUD and the phone-mode GUI ----------------------------------------------------------------------
+ATLAS = "Atlases/BattleHud"
+
+
+def sprite_w(name, w, h, depth=0, color=None, kind=None, extra=None):
+    c = {"type": "UISprite", "atlas": ATLAS, "spriteName": name, "width": w, "height": h, "depth": depth}
+    if color:
+        c["color"] = color
+    if kind:
+        c["spriteType"] = kind
+    if extra:
+        c.update(extra)
+    return c
+
+
+def label(text, size, w, h, depth=2, color=None, align="Center", pivot="Center"):
+    c = {"type": "UILabel", "text": text, "fontSize": size, "width": w, "height": h, "depth": depth,
+         "alignment": align, "overflowMethod": "ShrinkContent", "pivot": pivot}
+    if color:
+        c["color"] = color
+    return c
+
+
+def make_hud():
+    # Laid out for a 960 x 540 view at half a unit in front of the eye with the main camera's 45 degrees (the HUD
+    # is drawn at half size off VR).
+    write_json("Prefab/UI/HUD.json", obj("HUD", [
+        {"type": "HUD", "ingameCash": ref("Panel/Cash", "UILabel"), "timeText": ref("Panel/Clock", "UILabel"),
+         "ImgFillHp": ref("Panel/HitPoints/Fill", "UISprite")}], [
+        obj("Panel", [{"type": "UIPanel", "sortingOrder": 50}], [
+            obj("HitPoints", [sprite_w("HpBack", 300, 34, 0)], [
+                obj("Fill", [sprite_w("HpFill", 292, 26, 1, kind="Filled",
+                                      extra={"fillDirection": "Horizontal", "fillAmount": 1})]),
+                obj("Caption", [label("HP", 24, 50, 30, 2, [1, 1, 1, 0.9])], position=[-178, 0, 0]),
+            ], position=[-255, 222, 0]),
+            obj("ClockBack", [sprite_w("Frame", 150, 48, 0, kind="Sliced")], position=[0, 222, 0]),
+            obj("Clock", [label("", 34, 140, 44, 2, [1, 1, 1, 1])], position=[0, 222, 0]),
+            obj("Cash", [label("", 34, 260, 44, 2, [1, 1, 1, 0.25], align="Right", pivot="Right")],
+                position=[440, 222, 0]),
+        ], scale=[0.00150, 0.00150, 0.00150]),
+    ]))
+
+
+def button(name, caption, pos, w, h, calls, size=26, active=True, colour=None, children=()):
+    return obj(name, [sprite_w("Button", w, h, 0, colour, kind="Sliced"),
+                      {"type": "UIButton", "onClick": {"calls": calls}}],
+               [obj("Caption", [label(caption, size, w - 12, h - 8, 2)])] + list(children), position=pos, active=active)
+
+
+def call(method, string=None):
+    c = {"target": "", "method": method}
+    if string is not None:
+        c["string"] = string
+    return c
+
+
+def panel_frame(w, h):
+    return sprite_w("Frame", w, h, -1, kind="Sliced")
+
+
+def make_gui():
+    skulls = [obj("Slot%d" % i, [sprite_w("Disc", 64, 64, 0, [0.2, 0.2, 0.2, 0.8])], position=[-90 + 90 * i, 0, 0])
+              for i in range(3)]
+    skulls += [obj("Skull%d" % i, [sprite_w("Skull", 56, 56, 1)], position=[-90 + 90 * i, 0, 0]) for i in range(3)]
+    pause = obj("PausePanel", [panel_frame(520, 400)], [
+        obj("Title", [label("PAUSED", 40, 400, 50)], position=[0, 160, 0]),
+        obj("LevelName", [label("", 28, 460, 36)], position=[0, 115, 0]),
+        obj("Time", [label("", 24, 460, 32)], position=[0, 80, 0]),
+        obj("Sensitivity", [sprite_w("HpBack", 300, 20, 0)], [
+            obj("Fill", [sprite_w("White", 300, 20, 1, [0.4, 0.7, 1, 1], kind="Filled",
+                                  extra={"fillDirection": "Horizontal"})])],
+            position=[0, 40, 0]),
+        obj("SensitivitySlider", [{"type": "UISlider", "foregroundWidget": ref("Root/Panel/PausePanel/Sensitivity/Fill", "UISprite"),
+                                   "onChange": {"calls": [call("OnClickSensitivity")]}}]),
+        obj("SensitivityText", [label("", 22, 300, 28)], position=[0, 12, 0]),
+        button("RightHand", "", [-125, -40, 0], 230, 50, [call("OnClickChangeRightHand")], 20),
+        button("AutoFire", "", [125, -40, 0], 230, 50, [call("OnClickChangeAutoFire")], 20),
+        button("Resume", "RESUME", [0, -105, 0], 200, 54, [call("ResumeGame", "ActionPhase")]),
+        button("Home", "HOME", [-160, -165, 0], 150, 48, [call("ResumeGame", "PhaseToHome")]),
+        button("Retry", "RETRY", [160, -165, 0], 150, 48, [call("ResumeGame", "PhaseToRetry")]),
+        button("ButtonCheatWin", "WIN", [0, -165, 0], 110, 48, [call("ResumeGame", "CheatWin")], active=False),
+    ], active=False)
+    lose = obj("LosePanel", [panel_frame(480, 300)], [
+        obj("Title", [label("YOU DIED", 44, 400, 54, 2, [1, 0.35, 0.3, 1])], position=[0, 100, 0]),
+        obj("LevelName", [label("", 28, 440, 36)], position=[0, 50, 0]),
+        button("Home", "HOME", [-110, -90, 0], 180, 56, [call("ResumeGame", "LoseToHome")]),
+        button("Retry", "RETRY", [110, -90, 0], 180, 56, [call("ResumeGame", "LoseToRetry")]),
+    ], active=False)
+    win = obj("WinPanel", [panel_frame(600, 440)], [
+        obj("Title", [label("MISSION COMPLETE", 40, 520, 50, 2, [1, 0.85, 0.4, 1])], position=[0, 185, 0]),
+        obj("LevelName", [label("", 28, 520, 34)], position=[0, 145, 0]),
+        obj("Skulls", [], skulls, position=[0, 85, 0]),
+        obj("Results", [], [obj("Result%d" % i, [label(t, 18, 120, 24)], position=[-90 + 90 * i, 0, 0])
+                            for i, t in enumerate(("WIN", "NO HIT", "CASH"))], position=[0, 40, 0]),
+        obj("CashEarned", [label("", 30, 300, 36)], position=[0, 0, 0]),
+        obj("TargetReach", [], [obj("Caption", [label("TARGET", 22, 120, 28)], position=[-70, 0, 0]),
+                                 obj("ReachCash", [label("", 22, 140, 28)], position=[60, 0, 0])],
+            position=[0, -35, 0]),
+        obj("GetMissingSkull", [], [
+            button("Buy", "BUY SKULLS", [0, 0, 0], 220, 50, [call("BuyLivesInIGM")], 22),
+            obj("Pay", [label("GOLD", 20, 80, 26)], position=[-160, 0, 0]),
+            obj("Value", [label("", 20, 100, 26)], position=[160, 0, 0])], position=[0, -85, 0], active=False),
+        obj("RewardX2", [], [button("WatchVideo", "", [0, 0, 0], 240, 48, [call("WatchVideoCashX2")], 20)],
+            position=[0, -130, 0], active=False),
+        button("Home", "HOME", [-130, -185, 0], 180, 52, [call("ResumeGame", "WinToHome")]),
+        button("Retry", "RETRY", [130, -185, 0], 180, 52, [call("ResumeGame", "WinToRetry")]),
+    ], active=False)
+    # The watch-video button's label is the one the GUI knows by name.
+    win["children"][7]["children"][0]["children"][0]["name"] = "TextVideo"
+    endless = obj("EndlessPanel", [panel_frame(520, 320)], [
+        obj("Title", [label("", 36, 460, 46)], position=[0, 110, 0]),
+        obj("CashEarned", [label("", 30, 460, 38)], position=[0, 50, 0]),
+        obj("Shift", [label("", 24, 460, 32)], position=[0, 5, 0]),
+        button("Home", "HOME", [-110, -100, 0], 180, 56, [call("ResumeGame", "EndlessToHome")]),
+        button("Retry", "RETRY", [110, -100, 0], 180, 56, [call("ResumeGame", "EndlessToRetry")]),
+    ], active=False)
+    receive = obj("ReceiveLives", [panel_frame(420, 200)], [
+        obj("Text", [label("", 26, 380, 80)], position=[0, 30, 0]),
+        button("Ok", "OK", [0, -55, 0], 140, 50, [call("HideDialogueReceiveLives")]),
+    ], active=False)
+    anchor = lambda side, x, y: {"type": "UIAnchor", "side": side, "pixelOffset": [x, y]}
+    flip = obj("Flip", [], [
+        obj("Grenade", [anchor("BottomRight", -70, 250)], [
+            obj("Button", [sprite_w("Disc", 84, 84, 0, [0.3, 0.5, 0.3, 0.85]), {"type": "UIButton",
+                "onClick": {"calls": [call("OnClickGrenade")]}}], [
+                obj("Icon", [label("G", 36, 60, 50, 2)])]),
+            obj("Count", [], [obj("Text", [label("0", 22, 40, 28, 3)])], position=[34, -34, 0]),
+        ]),
+        obj("Medkit", [anchor("BottomRight", -170, 250)], [
+            obj("Button", [sprite_w("Disc", 84, 84, 0, [0.6, 0.25, 0.25, 0.85]), {"type": "UIButton",
+                "onClick": {"calls": [call("OnClickMedkit")]}}], [
+                obj("Icon", [label("+", 48, 60, 50, 2)])]),
+            obj("Count", [], [obj("Text", [label("0", 22, 40, 28, 3)])], position=[34, -34, 0]),
+        ]),
+        obj("Reload", [anchor("BottomLeft", 80, 80), sprite_w("Disc", 110, 110, 0, [0.25, 0.45, 0.75, 0.85]),
+                       {"type": "UIButton", "onClick": {"calls": [call("OnClickReload")]}}],
+            [obj("Caption", [label("RELOAD", 20, 100, 30, 2)])], active=False),
+        obj("ReloadAuto", [anchor("BottomLeft", 80, 80), sprite_w("Disc", 110, 110, 0, [0.25, 0.45, 0.75, 0.85]),
+                           {"type": "UIButton", "onClick": {"calls": [call("OnClickReload")]}}],
+            [obj("Caption", [label("RELOAD", 20, 100, 30, 2)])], active=False),
+        obj("FireBig", [anchor("BottomRight", -260, 90), sprite_w("Disc", 140, 140, 0, [0.8, 0.15, 0.1, 0.6]),
+                        {"type": "ClickButtonHandle", "onDownHandle": {"calls": [call("FireDown")]},
+                         "onUpHandle": {"calls": [call("FireUp")]}}],
+            [obj("Caption", [label("FIRE", 30, 120, 40, 2)])], active=False),
+        obj("Fire", [anchor("BottomRight", -90, 220), sprite_w("Disc", 110, 110, 0, [0.8, 0.15, 0.1, 0.6]),
+                     {"type": "ClickButtonHandle", "onDownHandle": {"calls": [call("FireDown")]},
+                      "onUpHandle": {"calls": [call("FireUp")]}}],
+            [obj("Caption", [label("FIRE", 24, 100, 34, 2)])], active=False),
+    ])
+    gui = obj("IngameGUI", [
+        {"type": "IngameGUIController",
+         "PanelPauseController": ref("Root/Panel/PausePanel"),
+         "TxtLevelNamePauseController": ref("Root/Panel/PausePanel/LevelName", "UILabel"),
+         "TxtTimePauseController": ref("Root/Panel/PausePanel/Time", "UILabel"),
+         "SliderSensitivity": ref("Root/Panel/PausePanel/SensitivitySlider", "UISlider"),
+         "TextSensitivity": ref("Root/Panel/PausePanel/SensitivityText", "UILabel"),
+         "TxtRightHandStatus": ref("Root/Panel/PausePanel/RightHand/Caption", "UILabel"),
+         "TxtAutoFireStatus": ref("Root/Panel/PausePanel/AutoFire/Caption", "UILabel"),
+         "panelLoseGame": ref("Root/Panel/LosePanel"),
+         "TxtLevelNameLoseGame": ref("Root/Panel/LosePanel/LevelName", "UILabel"),
+         "panelWinGame": ref("Root/Panel/WinPanel"),
+         "TxtLevelNameWinGame": ref("Root/Panel/WinPanel/LevelName", "UILabel"),
+         "TxtReachCash": ref("Root/Panel/WinPanel/TargetReach/ReachCash", "UILabel"),
+         "TxtCashEarnWinGame": ref("Root/Panel/WinPanel/CashEarned", "UILabel"),
+         "GroupTargetReach": ref("Root/Panel/WinPanel/TargetReach"),
+         "ListTxtResult": [ref("Root/Panel/WinPanel/Results/Result%d" % i, "UILabel") for i in range(3)],
+         "panelSkull": ref("Root/Panel/WinPanel/Skulls"),
+         "ObjRewardX2": ref("Root/Panel/WinPanel/RewardX2"),
+         "ObjRetry": ref("Root/Panel/WinPanel/Retry"),
+         "ObjGetMissingSkull": ref("Root/Panel/WinPanel/GetMissingSkull"),
+         "TxtPayMissingSkull": ref("Root/Panel/WinPanel/GetMissingSkull/Pay", "UILabel"),
+         "TxtValueMissingSkull": ref("Root/Panel/WinPanel/GetMissingSkull/Value", "UILabel"),
+         "btWatchVideo": ref("Root/Panel/WinPanel/RewardX2/WatchVideo", "UIButton"),
+         "panelEndlessGame": ref("Root/Panel/EndlessPanel"),
+         "TxtTitleEndless": ref("Root/Panel/EndlessPanel/Title", "UILabel"),
+         "TxtCashEarnEndless": ref("Root/Panel/EndlessPanel/CashEarned", "UILabel"),
+         "TxtShiftEndless": ref("Root/Panel/EndlessPanel/Shift", "UILabel"),
+         "panelReceiveLives": ref("Root/Panel/ReceiveLives"),
+         "textLivesReceive": ref("Root/Panel/ReceiveLives/Text", "UILabel"),
+         "btPause": ref("Root/Panel/Pause"),
+         "ObjBtnReload": ref("Root/Panel/Flip/Reload"),
+         "ObjBtnReloadAuto": ref("Root/Panel/Flip/ReloadAuto"),
+         "ObjBtnFireBig": ref("Root/Panel/Flip/FireBig"),
+         "ObjBtnFire": ref("Root/Panel/Flip/Fire"),
+         "ObjTxtTapReloadGun": ref("Root/Panel/TapToReload"),
+         "BtnGrenade": ref("Root/Panel/Flip/Grenade/Button", "UIButton"),
+         "ImgGrenade": ref("Root/Panel/Flip/Grenade/Button", "UISprite"),
+         "TotalGrenade": ref("Root/Panel/Flip/Grenade/Count/Text", "UILabel"),
+         "BtnMedkit": ref("Root/Panel/Flip/Medkit/Button", "UIButton"),
+         "ImgMedkit": ref("Root/Panel/Flip/Medkit/Button", "UISprite"),
+         "TotalMedkit": ref("Root/Panel/Flip/Medkit/Count/Text", "UILabel"),
+         "RectFlipUIInGame": ref("Root/Panel/Flip", "Transform"),
+         "RectTextGrenade": ref("Root/Panel/Flip/Grenade/Count", "Transform"),
+         "RectTextMedkit": ref("Root/Panel/Flip/Medkit/Count", "Transform"),
+         "textFPS": ref("Root/Panel/Fps", "UILabel"),
+         "objCheatLanguage": ref("Root/Panel/CheatLanguage"),
+         "LanguageCheat": ref("Root/Panel/CheatLanguage/Name", "UILabel")}], [
+        obj("Root", [{"type": "UIRoot"}], [
+            obj("Panel", [{"type": "UIPanel", "depth": 10}], [
+                obj("Pause", [anchor("TopLeft", 60, -110), sprite_w("Button", 84, 56, 0, kind="Sliced"),
+                              {"type": "UIButton", "onClick": {"calls": [call("OnClickPause")]}}],
+                    [obj("Caption", [label("II", 30, 60, 40, 2)])]),
+                flip,
+                obj("TapToReload", [anchor("Bottom", 0, 150), label("TAP TO RELOAD", 30, 400, 40, 2, [1, 0.9, 0.4, 1])],
+                    active=False),
+                obj("Fps", [anchor("TopRight", -40, -110), label("", 18, 60, 24, 2)]),
+                obj("CheatLanguage", [anchor("TopRight", -120, -140)], [
+                    obj("Name", [label("", 18, 100, 24, 2)])], active=False),
+                pause, lose, win, endless, receive,
+            ]),
+        ]),
+    ])
+    write_json("Prefab/UI/IngameGUI.json", gui)
+
+
+def main():
+    make_glyph_texture()
+    rows = make_bar_texture()
+    make_font()
+    make_atlas()
+    make_clips()
+    colour_sprites = make_bar_templates(rows)
+    kinds = make_number_templates()
+    make_controller(colour_sprites, kinds)
+    make_hud()
+    make_gui()
+
+
+if __name__ == "__main__":
+    main()
