@@ -134,7 +134,7 @@ void BM_HospitalBattleFrame(benchmark::State& state) {
     for (const auto& z : b.gameplay->zombies) alive += z && z->gameObject()->activeInHierarchy();
     state.counters["zombies"] = static_cast<double>(alive);
     const PlayerController* player = KelSystem::instance ? KelSystem::instance->player.get() : nullptr;
-    state.counters["player_hp"] = player ? static_cast<double>(player->hp) : -1.0;
+    state.counters["player_hp"] = player ? static_cast<double>(player->curHP) : -1.0;
     // Broad-phase pairs after the last frame: the zombies' boxes pair with the world, never with each other.
     state.counters["pairs"] = dg::phys::PhysicsWorld::Get().dynamics()->getPairCache()->getNumOverlappingPairs();
     dg::Engine::Reset();

@@ -58,7 +58,7 @@ protected:
         MapTest::SetUp();
         dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
         GivePlayer();
-        system->player->maxHp = 1000;
+        system->player->maxHP = 1000;
         system->player->Init();
         auto* poolObject = dg::GameObject::Create("ZombiePoolManager");
         poolObject->transform()->SetParent(system->transform(), false);

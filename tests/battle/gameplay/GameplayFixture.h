@@ -52,7 +52,7 @@ protected:
         // The controller's creation makes the player from the game's template; the tests use their own.
         if (system->player) dg::DestroyImmediate(system->player->gameObject());
         GivePlayer();
-        system->player->maxHp = 100;
+        system->player->maxHP = 100;
         system->player->Init();
         gun = system->player->gameObject()->AddComponent<KelProject::GunController>();
         system->player->gun = gun;
