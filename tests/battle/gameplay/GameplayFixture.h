@@ -54,6 +54,7 @@ protected:
         GivePlayer();
         system->player->maxHP = 100;
         system->player->Init();
+        system->player->curHP = system->player->maxHP; // a new profile (no cash) would start at the largest int
         gun = system->player->gameObject()->AddComponent<KelProject::GunController>();
         system->player->gun = gun;
         for (auto* p : pointObjects) gameplay->zombieSpawnPoints.emplace_back(p->transform());
