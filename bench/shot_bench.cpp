@@ -7,10 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "HospitalBattle.h"
 #include "battle/GameplayEvent.h"
+#include "battle_view/VRSoundManager.h"
 #include "engine/math/Quaternion.h"
+#include "foundation/KelUtil.h"
 #include "front_end/OvrRaycastSystem.h"
 
 namespace {
@@ -36,6 +39,11 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         hospital_bench::EndBattle(b);
         return;
     }
+    // Arg 0: without the hit sounds, to show their share; arg 2: only the candidate casts of the same shots (the
+    // rifle's cast radius), the physics query's floor under the resolution.
+    std::vector<dg::RaycastHit> candidates;
+    dg::Ref<VRSoundManager> sounds = VRSoundManager::instance();
+    if (state.range(0) != 1) VRSoundManager::set_instance(nullptr);
     const int hitsBefore = shots->shotsResolved;
     std::int64_t lost = 0;
     for (const auto& z : b.gameplay->zombies) lost -= z ? z->totalHP : 0;
@@ -47,16 +55,22 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
             if (!target) continue;
             const dg::Vector3 body = target->transform()->position() + dg::Vector3(0, 1.15f, 0);
             pointer->direction = dg::Quaternion::LookRotation(body - pointer->source->position());
-            shots->FireDoneEvent();
+            if (state.range(0) == 2) {
+                const auto [from, to] = shots->RaycastLine();
+                KelUtil::GetZombieColForGun(from, to, 0.05f, candidates);
+            } else {
+                shots->FireDoneEvent();
+            }
         }
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     for (const auto& z : b.gameplay->zombies) lost += z ? z->totalHP : 0;
+    if (state.range(0) != 1) VRSoundManager::set_instance(sounds.get());
     state.counters["shots"] = static_cast<double>(shots->shotsResolved - hitsBefore);
     state.counters["damage_dealt"] = static_cast<double>(-lost);
     hospital_bench::EndBattle(b);
 }
-BENCHMARK(BM_ThirtyShotsAgainstThirtyZombies)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThirtyShotsAgainstThirtyZombies)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

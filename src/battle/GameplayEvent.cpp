@@ -108,7 +108,8 @@ std::pair<Vector3, Vector3> GameplayEvent::RaycastLine() {
     const Vector3 start = cam->transform()->position();
     // The pointer's aim point as the pointer system places it; the camera's forward without one.
     Vector3 aim = start + cam->transform()->forward();
-    if (const OvrRaycastSystem* pointer = dg::FindObjectOfType<OvrRaycastSystem>(); pointer && pointer->source)
+    if (!pointer_) pointer_ = dg::FindObjectOfType<OvrRaycastSystem>();
+    if (const OvrRaycastSystem* pointer = pointer_.get(); pointer && pointer->source)
         aim = pointer->source->position() + (pointer->direction * Vector3::forward()) * pointer->speed;
     const Vector3 dir = Vector3::Normalize(aim - start);
     return {start - dir, start + dir * kRayLength};
@@ -261,7 +262,8 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
             if (sounds) sounds->playRandomShot(detector, pointHitFast.x, pointHitFast.y, pointHitFast.z);
         } else {
             const bool shotgun = gunType == GunType::ShotGun;
-            if (detector->BeHit(pointHitFast, toPoint - fromPoint, GunDamage(), shotgun)) {
+            const std::int32_t damage = gunConfigCur ? gunConfigCur->damage : GunDamage();
+            if (detector->BeHit(pointHitFast, toPoint - fromPoint, damage, shotgun)) {
                 if (sounds) sounds->playRandomShot(detector, pointHitFast.x, pointHitFast.y, pointHitFast.z);
             } else {
                 ++protectedHits;
@@ -274,7 +276,8 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
     }
     if (zombie && root) {
         const std::int64_t key = root->GetInstanceID();
-        auto entry = listPlayEff.find(key);
+        auto entry = std::find_if(listPlayEff.begin(), listPlayEff.end(),
+                                  [key](const std::pair<std::int64_t, std::int32_t>& e) { return e.first == key; });
         if (entry != listPlayEff.end()) {
             if (entry->second < kMaxHitEffectsPerZombie) {
                 ++effectsQueued;
@@ -282,7 +285,7 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
             }
         } else if (gunType != GunType::AutoAim && gunType != GunType::MiniGrenades) {
             ++effectsQueued;
-            listPlayEff.emplace(key, 1);
+            listPlayEff.emplace_back(key, 1);
         }
     }
     if (trailSize != 0.f) DrawBullet(pointHitFast, trailSize, order);

@@ -8,7 +8,6 @@
 //   GameplayEvent.cpp      start, dispatch, spread, bullets, pellets, hits and trails
 //   GameplayEventGuns.cpp  auto-aim, mini-grenade, lightning, shock wave and flame
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,6 +26,7 @@ namespace KelProject {
 
 class FastCollider;
 class GunController;
+class OvrRaycastSystem;
 class PlayerController;
 class ZombiePartDetectOnHit;
 
@@ -81,7 +81,7 @@ public:
     static dg::Vector3 MuzzlePosition();
     // The player's pointer ray: 100 units from the camera toward the pointer, its start one unit behind the
     // camera. Start and end coincide without a camera.
-    static std::pair<dg::Vector3, dg::Vector3> RaycastLine();
+    std::pair<dg::Vector3, dg::Vector3> RaycastLine();
 
     // ---- authored ----
     float minRandRadius = 0.f;  // lower bound of the next spread draw; decays to 0 after each shot
@@ -96,7 +96,8 @@ public:
     std::vector<BulletHit> bulletHits;                 // hits of the current shot or pellet
     std::vector<dg::RaycastHit> raycastHits;           // candidates of the current shot or pellet
     std::vector<dg::Ref<dg::GameObject>> listZBOBHitted; // zombie roots already struck by the current shot
-    std::map<std::int64_t, std::int32_t> listPlayEff;  // hit effects played, by zombie root instance id
+    // Hit effects played in the current shot, by zombie root instance id (a few entries: a flat list, reused).
+    std::vector<std::pair<std::int64_t, std::int32_t>> listPlayEff;
     std::vector<dg::Vector3> listPointTrail;           // trail ends, one per bullet or pellet order
     float curSizeTrail = 0.f;
     std::int64_t frameDrawBullet = -1;                 // the frame the trails are drawn on
@@ -115,6 +116,7 @@ public:
 
 private:
     std::vector<dg::Vector3> trailScratch_;
+    dg::Ref<OvrRaycastSystem> pointer_; // found once: a search walks every object
     dg::Tween tweenerMin_;
     EventBus::GunEvent shotEvent_{EventBus::GunEvent::State::Shoot, true};
 };
