@@ -189,24 +189,36 @@ Vector3 GameplayEvent::RandomPoint(Vector3 fromPoint, Vector3 toPoint, float ang
 
 // ---- bullets and pellets -----------------------------------------------------------------------------------
 
+ZombiePartDetectOnHit* GameplayEvent::DetectorOf(const BulletHit& h) {
+    const dg::Transform* object = h.hitObject.get();
+    return object ? object->gameObject()->GetComponent<ZombiePartDetectOnHit>() : nullptr;
+}
+
+bool GameplayEvent::CastHits(Vector3 from, Vector3 to, float castRadius, float partRadius, std::int32_t limit,
+                             bool armorPiercing) {
+    KelUtil::GetZombieColForGun(from, to, castRadius, raycastHits);
+    return KelUtil::GetZombiePartColForGun(from, to, raycastHits, partRadius, limit, armorPiercing, bulletHits);
+}
+
+void GameplayEvent::ApplyHits(GunType gunType, Vector3 from, Vector3 to, std::vector<dg::Ref<dg::GameObject>>* struck,
+                              float trailSize, std::int32_t order) {
+    const float length = Vector3::Distance(to, from);
+    for (const BulletHit& h : bulletHits) {
+        if (!h.hitObject) continue;
+        if (ZombiePartDetectOnHit* detector = DetectorOf(h))
+            BulletHitZombie(gunType, detector, h.hitPosition, to, from, struck, trailSize, order);
+        else
+            BulletFreeHit(h, gunType, trailSize, length, order);
+    }
+}
+
 void GameplayEvent::FireDoneNormal(Vector3 fromPoint, Vector3 toPoint, GunType gunType) {
     if (player) player->lastAct = LastAction::FireNormal;
     const UpgradeWeaponRecord& gun = *gunConfigCur;
     const Vector3 to = RandomPoint(fromPoint, toPoint, gun.angle);
-    KelUtil::GetZombieColForGun(fromPoint, to, gun.radiusCast, raycastHits);
     const std::int32_t limit = player && player->pow ? INT32_MAX : gun.penetrateLimit;
-    if (!KelUtil::GetZombiePartColForGun(fromPoint, to, raycastHits, gun.radiusCast, limit, gun.armorPiercing,
-                                         bulletHits))
-        return;
-    const float length = Vector3::Distance(to, fromPoint);
-    for (const BulletHit& h : bulletHits) {
-        dg::Transform* object = h.hitObject.get();
-        if (!object) continue;
-        if (auto* detector = object->gameObject()->GetComponent<ZombiePartDetectOnHit>())
-            BulletHitZombie(gunType, detector, h.hitPosition, to, fromPoint, &listZBOBHitted, gun.trailSize, 0);
-        else
-            BulletFreeHit(h, gunType, gun.trailSize, length, 0);
-    }
+    if (!CastHits(fromPoint, to, gun.radiusCast, gun.radiusCast, limit, gun.armorPiercing)) return;
+    ApplyHits(gunType, fromPoint, to, &listZBOBHitted, gun.trailSize, 0);
 }
 
 void GameplayEvent::FireDoneShotgun(Vector3 fromPoint, Vector3 toPoint) {
@@ -217,20 +229,10 @@ void GameplayEvent::FireDoneShotgun(Vector3 fromPoint, Vector3 toPoint) {
         listPlayEff.clear();
         bulletHits.clear();
         const Vector3 to = k == 0 ? toPoint : RandomPoint(fromPoint, toPoint, gun.angle);
-        KelUtil::GetZombieColForGun(fromPoint, to, 0.f, raycastHits);
-        if (!KelUtil::GetZombiePartColForGun(fromPoint, to, raycastHits, gun.radiusCast, limit, gun.armorPiercing,
-                                             bulletHits))
-            continue;
-        const float length = Vector3::Distance(to, fromPoint);
-        for (const BulletHit& h : bulletHits) {
-            dg::Transform* object = h.hitObject.get();
-            if (!object) continue;
-            // No struck list: a pellet may take several parts of one zombie, and pellets share zombies.
-            if (auto* detector = object->gameObject()->GetComponent<ZombiePartDetectOnHit>())
-                BulletHitZombie(GunType::ShotGun, detector, h.hitPosition, to, fromPoint, nullptr, gun.trailSize, k);
-            else
-                BulletFreeHit(h, GunType::ShotGun, gun.trailSize, length, k);
-        }
+        // A thin ray finds a pellet's candidates; no struck list: a pellet may take several parts of one zombie,
+        // and pellets share zombies.
+        if (CastHits(fromPoint, to, 0.f, gun.radiusCast, limit, gun.armorPiercing))
+            ApplyHits(GunType::ShotGun, fromPoint, to, nullptr, gun.trailSize, k);
     }
 }
 

@@ -115,6 +115,15 @@ public:
     std::int32_t boltsDrawn = 0;      // lightning bolts
 
 private:
+    // The candidates along the line (cast with castRadius) and the hit list (capsules with partRadius, up to the
+    // limit) into raycastHits and bulletHits; false without a hit.
+    bool CastHits(dg::Vector3 from, dg::Vector3 to, float castRadius, float partRadius, std::int32_t limit,
+                  bool armorPiercing);
+    // Applies bulletHits nearest first: parts through BulletHitZombie, world objects through BulletFreeHit.
+    void ApplyHits(GunType gunType, dg::Vector3 from, dg::Vector3 to, std::vector<dg::Ref<dg::GameObject>>* struck,
+                   float trailSize, std::int32_t order);
+    static ZombiePartDetectOnHit* DetectorOf(const BulletHit& h);
+
     std::vector<dg::Vector3> trailScratch_;
     dg::Ref<OvrRaycastSystem> pointer_; // found once: a search walks every object
     dg::Tween tweenerMin_;

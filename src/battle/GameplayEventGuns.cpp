@@ -112,16 +112,12 @@ void GameplayEvent::BulletFreeHit(Vector3 fromPoint, Vector3 tranDir, GunType, f
 void GameplayEvent::FireDoneMiniGrenades(Vector3 fromPoint, Vector3 toPoint) {
     if (player) player->lastAct = LastAction::FireMGL;
     const UpgradeWeaponRecord& gun = *gunConfigCur;
-    KelUtil::GetZombieColForGun(fromPoint, toPoint, gun.radiusCast, raycastHits);
-    if (!KelUtil::GetZombiePartColForGun(fromPoint, toPoint, raycastHits, gun.radiusCast, 1, false, bulletHits))
-        return;
+    if (!CastHits(fromPoint, toPoint, gun.radiusCast, gun.radiusCast, 1, false)) return;
     const BulletHit h = bulletHits.front();
     DrawBullet(h.hitPosition, gun.trailSize, 0);
-    if (dg::Transform* object = h.hitObject.get()) {
-        if (auto* detector = object->gameObject()->GetComponent<ZombiePartDetectOnHit>())
-            BulletHitZombie(GunType::MiniGrenades, detector, h.hitPosition, toPoint, fromPoint, &listZBOBHitted,
-                            gun.trailSize, 0);
-    }
+    if (ZombiePartDetectOnHit* detector = DetectorOf(h))
+        BulletHitZombie(GunType::MiniGrenades, detector, h.hitPosition, toPoint, fromPoint, &listZBOBHitted,
+                        gun.trailSize, 0);
     AreaBlast::MiniGrenade(h.hitPosition);
 }
 
@@ -130,12 +126,8 @@ void GameplayEvent::FireDoneMiniGrenades(Vector3 fromPoint, Vector3 toPoint) {
 void GameplayEvent::FireDoneLighting(Vector3 fromPoint, Vector3 toPoint, GunType) {
     if (player) player->lastAct = LastAction::FireLighting;
     const UpgradeWeaponRecord& gun = *gunConfigCur;
-    KelUtil::GetZombieColForGun(fromPoint, toPoint, gun.radiusCast, raycastHits);
-    if (!KelUtil::GetZombiePartColForGun(fromPoint, toPoint, raycastHits, gun.radiusCast, 1, false, bulletHits))
-        return;
-    const BulletHit h = bulletHits.front();
-    dg::Transform* object = h.hitObject.get();
-    ZombiePartDetectOnHit* first = object ? object->gameObject()->GetComponent<ZombiePartDetectOnHit>() : nullptr;
+    if (!CastHits(fromPoint, toPoint, gun.radiusCast, gun.radiusCast, 1, false)) return;
+    ZombiePartDetectOnHit* first = DetectorOf(bulletHits.front());
     KelSystem* system = KelSystem::instance.get();
     ZombiePoolManager* pool = system ? system->zombilePool.get() : nullptr;
     if (first && pool) {
