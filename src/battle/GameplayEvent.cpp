@@ -245,12 +245,8 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
     if (!detector) return;
     ZombieBase* zombie = detector->zombie();
     dg::GameObject* root = detector->zombieRoot.get();
-    // Thrown stones and breakable scene objects take their hits through receivers that come with them; until
-    // then such a part is struck like any other part of no zombie: nothing but the trail.
-    if (detector->part == ZombiePart::Stone || detector->part == ZombiePart::Enviroment) {
-        if (trailSize != 0.f && gunType != GunType::AutoAim) DrawBullet(pointHitFast, trailSize, order);
-        return;
-    }
+    // A thrown stone or a breakable scene object takes its hit through a receiver of its own (they come with the
+    // breakable objects); without one its part goes on as a part of no zombie: struck once, a trail, no damage.
     if (struck && root) {
         const bool already = std::any_of(struck->begin(), struck->end(),
                                          [root](const dg::Ref<dg::GameObject>& r) { return r.get() == root; });
