@@ -5,125 +5,25 @@
 // Target: 0.25 ms a frame with 100 zombies.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
-
+#include "HospitalBattle.h"
 #include "battle/Gameplay.h"
 #include "battle/PlayerController.h"
-#include "battle/ZombieSpawned.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Build.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Template.h"
-#include "engine/util/Random.h"
-#include "foundation/GlobalData.h"
-#include "game/FastLogin.h"
-#include "game/GameState.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
-#include "zombies/ZombiePoolManager.h"
 
 namespace {
 
 using namespace KelProject;
+using hospital_bench::Battle;
 
 constexpr int kWarmUpFrames = 600; // ten seconds: the zombies are out of the doors and on their way
-
-struct Battle {
-    std::filesystem::path data;
-    Gameplay* gameplay = nullptr;
-    std::string error;
-};
-
-// The game from its first scene to the hospital battle under way, as `deadgaze --dev-battle 1` plays it.
-bool StartBattle(Battle& b) {
-    dg::Debug::SetEchoToStderr(getenv("BATTLE_BENCH_LOG") != nullptr);
-    dg::Engine::Reset();
-    dg::Template::ClearCache(); // the last run's zombie templates
-    GlobalData::Clear();        // and its kept objects' names
-    dg::PlayerPrefs::Close();
-    b.data = std::filesystem::temp_directory_path() / ("deadgaze_battle_bench_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(b.data);
-    std::filesystem::create_directories(b.data);
-    dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
-    dg::Resources::SetPersistentDataPath(b.data);
-    dg::Random::InitState(42);
-    dg::Engine::SetFrameTime(1.f / 60.f);
-    dg::PlayerPrefs::Open(dg::Resources::PersistentDataPath() / "prefs.sqlite");
-    dg::Build::SetDevelopmentForTests(true); // the developer battle start
-    FastLogin::commandLineBattle = 1;
-    if (!dg::SceneManager::LoadSceneImmediate(0)) {
-        b.error = "the first scene did not load";
-        return false;
-    }
-    for (int frame = 0; frame < 6000; ++frame) {
-        dg::Engine::Step();
-        KelSystem* system = KelSystem::instance.get();
-        Gameplay* gameplay = Gameplay::Find();
-        if (system && gameplay && system->isGameStarted &&
-            system->gameCurState == GameState::GAME_STATE_ACTION_PHRASE) {
-            b.gameplay = gameplay;
-            return true;
-        }
-    }
-    KelSystem* system = KelSystem::instance.get();
-    b.error = "the battle never started (game state " +
-              (system ? GameStateName(system->gameCurState) : std::string("none")) + ", scene " +
-              dg::SceneManager::GetActiveScene().name + ")";
-    return false;
-}
-
-// Stops the timetable's spawning and tops the zombies on the scene up to `count`, spread over the spawn points,
-// of a model the battle has loaded.
-bool Populate(Battle& b, int count) {
-    Gameplay& g = *b.gameplay;
-    KelSystem& system = *KelSystem::instance;
-    g.StopAllSpawnLoops();
-    g.isCheatInvisble = true;
-    ZombiePoolManager* pool = system.zombilePool.get();
-    ZombieModel model = ZombieModel::None;
-    for (ZombieModel m : {ZombieModel::Homeless, ZombieModel::Machinist, ZombieModel::Policeman}) {
-        if (pool && pool->HasTemplate(m)) {
-            model = m;
-            break;
-        }
-    }
-    if (model == ZombieModel::None || g.spawnPoints.empty()) {
-        b.error = "no zombie model loaded or no spawn point";
-        return false;
-    }
-    for (int i = static_cast<int>(g.zombies.size()); i < count; ++i) {
-        auto record = std::make_shared<ZombieSpawned>();
-        record->zombieConfig = std::make_shared<ZombieTraveler>();
-        ZombieTraveler& t = *record->zombieConfig;
-        t.index = 10000 + i;
-        t.id = static_cast<std::int32_t>(model) * 100;
-        t.type = model;
-        t.spawnPoint = i % static_cast<int>(g.spawnPoints.size());
-        t.speed = 0.8f + 0.01f * static_cast<float>(i % 40);
-        t.hp = 0; // unlimited
-        t.damage = 1;
-        g.SpawnZombie(record);
-    }
-    if (static_cast<int>(g.zombies.size()) < count) {
-        b.error = "only " + std::to_string(g.zombies.size()) + " zombies came out";
-        return false;
-    }
-    return true;
-}
 
 void BM_HospitalBattleFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Battle b;
-    if (!StartBattle(b) || !Populate(b, count)) {
+    if (!hospital_bench::StartBattle(b) || !hospital_bench::Populate(b, count)) {
         state.SkipWithError(b.error.c_str());
         return;
     }
@@ -134,13 +34,10 @@ void BM_HospitalBattleFrame(benchmark::State& state) {
     for (const auto& z : b.gameplay->zombies) alive += z && z->gameObject()->activeInHierarchy();
     state.counters["zombies"] = static_cast<double>(alive);
     const PlayerController* player = KelSystem::instance ? KelSystem::instance->player.get() : nullptr;
-    state.counters["player_hp"] = player ? static_cast<double>(player->hp) : -1.0;
+    state.counters["player_hp"] = player ? static_cast<double>(player->curHP) : -1.0;
     // Broad-phase pairs after the last frame: the zombies' boxes pair with the world, never with each other.
     state.counters["pairs"] = dg::phys::PhysicsWorld::Get().dynamics()->getPairCache()->getNumOverlappingPairs();
-    dg::Engine::Reset();
-    dg::PlayerPrefs::Close();
-    dg::Build::SetDevelopmentForTests(std::nullopt);
-    std::filesystem::remove_all(b.data);
+    hospital_bench::EndBattle(b);
 }
 // A fixed count of frames, so that each run builds one battle.
 BENCHMARK(BM_HospitalBattleFrame)->Arg(30)->Arg(100)->Arg(300)->Iterations(3000)->Unit(benchmark::kMicrosecond);

@@ -20,7 +20,12 @@ void ZoneClips::Describe(dg::Fields& f) { f.Field("clips", &ZoneClips::clips); }
 
 void PlayerController::Describe(dg::Fields& f) {
     f.Field("gun", &PlayerController::gun);
-    f.Field("maxHp", &PlayerController::maxHp);
+    f.Field("maxHP", &PlayerController::maxHP);
+    f.Field("maxMP", &PlayerController::maxMP);
+    f.Field("regMP", &PlayerController::regMP);
+    f.Field("hpRegenPercent", &PlayerController::hpRegenPercent);
+    f.Field("timeImmortal", &PlayerController::timeImmortal);
+    f.Field("armor", &PlayerController::armor);
     f.Field("clipEndGame", &PlayerController::clipEndGame);
     f.Field("clipZone", &PlayerController::clipZone);
 }
@@ -50,59 +55,10 @@ void PlayerController::OnGameEvent(EventBus::GameEvent& e) {
 
 void PlayerController::Init() {
     ++inits;
-    hp = std::max(1, maxHp);
-    dameTake = 0;
-    lastAttacker.clear();
+    RefreshHpAndMp();
     if (GunController* rig = gun.get()) rig->Init(DataPlayerDefault::Default_SlotEqui1, true);
     // The timetable's clock runs from the moment the player stands ready.
     if (MapZombieGenerator* g = MapZombieGenerator::instance.get()) g->RealRUN = true;
-}
-
-void PlayerController::BeHit(std::int32_t damage, ZombieModel, ZombieBase* zombie) {
-    if (isDead()) return;
-    Gameplay* battle = Gameplay::Find();
-    if (battle && battle->isCheatInvisble) return;
-    damage = std::max(0, damage);
-    hp = std::max(0, hp - damage);
-    dameTake = dg::SatAdd(dameTake, damage);
-    if (zombie) lastAttacker = zombie->gameObject()->name();
-    if (battle) {
-        battle->isAttacked = true;
-        ++battle->CountPlayerBehit;
-        battle->zombieLastHit = lastAttacker;
-    }
-    KelSystem* system = KelSystem::instance.get();
-    // The untouched bit of the battle's result flags goes with the first hit.
-    if (system) system->flagAchievement &= ~2;
-    if (!system || !system->eventBus) return;
-    EventBus::PlayerEvent hit(EventBus::PlayerEvent::Reason::BeHit);
-    hit.player = this;
-    hit.attacker = zombie;
-    system->eventBus->Post(hit);
-    if (hp == 0) {
-        EventBus::PlayerEvent dead(EventBus::PlayerEvent::Reason::Dead);
-        dead.player = this;
-        dead.attacker = zombie;
-        system->eventBus->Post(dead);
-    }
-}
-
-float PlayerController::GetHpPercent() const {
-    if (maxHp <= 0) return 0.f;
-    return std::clamp(static_cast<float>(hp) / static_cast<float>(maxHp), 0.f, 1.f);
-}
-
-std::int32_t PlayerController::aidKits() const {
-    KelSystem* system = KelSystem::instance.get();
-    return system ? system->aidKitCount() : 0;
-}
-
-void PlayerController::AddAidKits(std::int32_t count) {
-    if (KelSystem* system = KelSystem::instance.get()) system->set_aidKitCount(dg::SatAdd(system->aidKitCount(), count));
-}
-
-void PlayerController::AddGrenades(std::int32_t count) {
-    if (KelSystem* system = KelSystem::instance.get()) system->set_grenadesCount(dg::SatAdd(system->grenadesCount(), count));
 }
 
 void PlayerController::ThrowGrenades() {
@@ -112,20 +68,9 @@ void PlayerController::ThrowGrenades() {
     dg::Debug::Log("Grenade thrown; " + std::to_string(system->grenadesCount()) + " left");
 }
 
-void PlayerController::UseAidKid() {
-    KelSystem* system = KelSystem::instance.get();
-    if (!system || system->aidKitCount() <= 0 || hp >= maxHp) return;
-    system->set_aidKitCount(system->aidKitCount() - 1);
-    hp = maxHp;
-    dg::Debug::Log("Aid kit used; " + std::to_string(system->aidKitCount()) + " left");
-    if (!system->eventBus) return;
-    EventBus::PlayerEvent used(EventBus::PlayerEvent::Reason::UseAidMedkit);
-    used.player = this;
-    system->eventBus->Post(used);
-}
-
 void PlayerController::Update() {
     if (FireActive && gun) gun->Shoot();
+    if (updatePlayer) UpdateHealth();
 }
 
 } // namespace KelProject

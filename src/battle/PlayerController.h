@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/ArmorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/time/Clock.h"
 #include "foundation/KelEnums.h"
 #include "game/GameEvents.h"
 
@@ -16,6 +18,11 @@ namespace KelProject {
 
 class GunController;
 class ZombieBase;
+
+// The player's last kind of action; the shot resolution sets the firing kinds.
+enum class LastAction : std::int32_t {
+    None = 0, FireNormal = 1, FireShotGun = 2, FireMGL = 3, FireAIM = 4, Grenade = 5, Revive = 6, FireLighting = 7
+};
 
 enum class SmoothType : std::int32_t { SMOOTH_TYPE_NORMAL = 0, SMOOTH_TYPE_1 = 1, SMOOTH_TYPE_2 = 2, SMOOTH_TYPE_3 = 3 };
 
@@ -38,35 +45,68 @@ public:
     // The player leaves: its battle state goes.
     void UnLoad() { ++unloads; }
 
-    // A zombie's hit: hit points drop by the damage (not below 0); the hit is announced (BeHit) and, at 0, the
-    // death (Dead) once. Ignored once dead and while the developer invisibility is on.
-    void BeHit(std::int32_t damage, ZombieModel model, ZombieBase* zombie);
-    bool isDead() const { return hp <= 0; }
-    float GetHpPercent() const; // 0..1
-    std::int32_t aidKits() const;
-    void AddAidKits(std::int32_t count);   // through the profile
-    void AddGrenades(std::int32_t count);  // through the profile
     // Throws a grenade when the player has one left (one is spent).
     void ThrowGrenades();
-    // With an aid kit left and hit points below the maximum: one kit is spent for full hit points
-    // (UseAidMedkit on the bus); otherwise nothing.
-    void UseAidKid();
     // The drag steps of the left half of the screen. The view is turned by the pointer's touch look, so this
     // takes the steps and does nothing with them.
     void UpdateCamera(dg::Vector2 touchDeltaPosition, SmoothType smType) {}
     void Update() override;
 
     dg::Ref<GunController> gun; // the gun rig
-    std::int32_t maxHp = 1000;  // authored on the player template
-    std::int32_t hp = 1000;
-    std::int32_t dameTake = 0;  // damage taken this battle
-    std::string lastAttacker;   // object name of the zombie that hit last
     std::vector<std::string> clipEndGame; // music of the two cities' final battles
     std::vector<ZoneClips> clipZone;      // music by district, zone id - 1
     bool FireActive = false; // the fire button is held: the gun shoots at its fire rate
     bool updatePlayer = false;            // the player may act (set when the battle's load ends)
     int inits = 0;
     int unloads = 0;
+
+    // ---- hit points, damage, regeneration and death ----
+    //   (PlayerControllerHealth.cpp)
+    enum class ePlayerState : std::int32_t { Nomal = 0, BeginImmortal = 1, Immortal = 2, Dead = 3 };
+
+    // Start values of a battle: full hit points (the largest int while the profile holds no cash at all), 25
+    // mana, no regeneration tick yet, no power mode, no damage taken and no attacker.
+    void RefreshHpAndMp();
+    // A zombie's hit (the model is not used): the immortal window's floor, the armour's share, the death at 0
+    // and the BeHit message. Nothing on the map; only counted while the developer invisibility is on.
+    void BeHit(std::int32_t dame, ZombieModel myModel, ZombieBase* attacker);
+    // The death: the gun stops, hit points 0, state Dead, the Dead message.
+    void PlayerDead();
+    bool AlreadyDead() const { return currentPlayerState == ePlayerState::Dead; }
+    bool isDead() const { return curHP <= 0; }
+    float GetHpPercent() const; // curHP / maxHP; 0 when maxHP is 0 or less
+    void PlusHeath(std::int32_t value); // hit points up to the maximum
+    void Immortal() { currentPlayerState = ePlayerState::BeginImmortal; }
+    // With an aid kit left and hit points below the maximum: one kit is spent for full hit points
+    // (UseAidMedkit on the bus); otherwise nothing.
+    void UseAidKid();
+    void PlayerPow();
+    void PlayerUnPow();
+    bool IsPow() const { return pow; }
+    // The immortal window and both regenerations, once a frame while the player may act.
+    void UpdateHealth();
+    std::int32_t aidKits() const;          // the profile's aid kits
+    void AddAidKits(std::int32_t count);   // through the profile
+    void AddGrenades(std::int32_t count);  // through the profile
+
+    std::int32_t maxHP = 1000;   // authored on the player template
+    std::int32_t curHP = 1000;
+    std::int32_t regHP = 0;      // added by the once-a-second tick
+    std::int32_t maxMP = 100;    // authored
+    std::int32_t curMP = 25;
+    std::int32_t regMP = 0;      // authored: added by the tick
+    float hpRegenPercent = 0.01f; // share of maxHP regenerated per second of game time
+    float hpGen = 0.f;           // fraction of a point regenerated and not yet added
+    dg::DateTime regTimeCounter; // wall-clock time of the last tick
+    std::int32_t dameTake = 0;   // damage taken this battle after armour
+    ePlayerState currentPlayerState = ePlayerState::Nomal;
+    float timeImmortal = 2.f;    // authored: seconds of the immortal window
+    float currentTimeImmortal = 0.f;
+    bool pow = false;            // power mode: shots pierce without limit
+    bool powed = false;          // power mode used in this battle
+    dg::Ref<ArmorController> armor; // the worn armour (found on the player when not set)
+    std::string lastAttacker;    // object name of the zombie that hit last
+    LastAction lastAct = LastAction::None; // set by the shot resolution for each kind of shot
 };
 
 } // namespace KelProject

@@ -21,6 +21,8 @@ namespace KelProject {
 
 class FastCollider;
 class NewHP;
+class Flame;
+class ShockWave;
 class TargetPositionZombie;
 struct ZombieRecord;
 class ZombieBase;
@@ -119,6 +121,11 @@ public:
     // A gun hit: a head takes twice the damage, shield and hat hits go to the equipment. Nothing on a dead one.
     void BeHit(std::int32_t damage, ZombiePart part, dg::Vector3 point, dg::Vector3 direction, bool isCrit,
                bool byFlameThrower);
+    // A skill's or a projectile's hit: hit points drop by the damage as it is (no head doubling here); a kill
+    // dies of the skill type and counts for the wave or flame that dealt it. `animSkill` picks the hit reaction,
+    // `direction` and `isRagdoll` the ragdoll push (both come with the zombie's body).
+    void BeHitSkill(ZombiePart part, Skill_Type animSkill, std::int32_t damage, bool isCrit, dg::Vector3 point,
+                    dg::Vector3 direction, Skill_Type skillType, bool isRagdoll, ShockWave* wave, Flame* flame);
     // Dies at once as if hit there (the developer kill and tests).
     void Kill(ZombiePart part, Skill_Type hitType = Skill_Type::None);
     // The boss kinds: their death wins the battle.

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "battle/FastCollider.h"
+#include "battle/Flame.h"
+#include "battle/ShockWave.h"
 #include "battle/Gameplay.h"
 #include "battle/PlayerController.h"
 #include "battle/TargetPositionZombie.h"
@@ -288,6 +290,17 @@ void ZombieBase::BeHit(std::int32_t amount, ZombiePart part, Vector3, Vector3, b
     totalHP = Reduced(totalHP, part == ZombiePart::Head ? 2 * hit : hit);
     ShowLoss(part == ZombiePart::Head ? 2 * hit : hit, part, true);
     if (totalHP == 0) Die(part, Skill_Type::None);
+}
+
+void ZombieBase::BeHitSkill(ZombiePart part, Skill_Type, std::int32_t amount, bool, Vector3, Vector3,
+                            Skill_Type skillType, bool, ShockWave* wave, Flame* flame) {
+    if (!initialized || isDeadAlready || isDead()) return;
+    if (part == ZombiePart::Head) isHeadshot = true;
+    totalHP = Reduced(totalHP, amount);
+    if (totalHP != 0) return;
+    Die(part, skillType);
+    if (wave) wave->AddKill();
+    if (flame) flame->AddKill();
 }
 
 void ZombieBase::Kill(ZombiePart part, Skill_Type hitType) {

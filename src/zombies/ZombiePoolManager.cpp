@@ -223,4 +223,41 @@ std::size_t ZombiePoolManager::PooledCount(ZombieModel model) const {
     return IsModel(model) ? LiveCount(free_[static_cast<std::size_t>(model)]) : 0;
 }
 
+// ---- lightning chain -----------------------------------------------------------------------------------
+
+const std::vector<dg::Ref<ZombiePartDetectOnHit>>& ZombiePoolManager::GetListColliderLightning(
+    ZombiePartDetectOnHit* first, std::int32_t count, float distance) {
+    lightning_.clear();
+    linked_.clear();
+    if (!first) return lightning_;
+    const ZombiePart part = first->part;
+    const bool bodyChain = part != ZombiePart::Head && part != ZombiePart::Shield && part != ZombiePart::Hat &&
+                           part != ZombiePart::Stone && part != ZombiePart::Enviroment;
+    ZombieBase* own = first->zombie();
+    if (part == ZombiePart::Head || bodyChain) {
+        if (own) linked_.push_back(own);
+        else if (bodyChain) return lightning_; // a body part of no zombie starts no chain
+    }
+    lightning_.emplace_back(first);
+    dg::Vector3 from = first->transform()->position();
+    while (static_cast<std::int32_t>(lightning_.size()) < count) {
+        ZombieBase* nearest = nullptr;
+        float best = distance;
+        for (const dg::Ref<ZombieBase>& r : spawned_) {
+            ZombieBase* z = r.get();
+            if (!z || std::find(linked_.begin(), linked_.end(), z) != linked_.end()) continue;
+            const float d = dg::Vector3::Distance(from, z->transform()->position());
+            if (d < best) {
+                best = d;
+                nearest = z;
+            }
+        }
+        if (!nearest) break;
+        linked_.push_back(nearest);
+        lightning_.push_back(bodyChain ? nearest->bodyPart : nearest->headPart);
+        from = nearest->transform()->position();
+    }
+    return lightning_;
+}
+
 } // namespace KelProject

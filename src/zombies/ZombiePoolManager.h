@@ -21,6 +21,7 @@ class Template;
 namespace KelProject {
 
 class ZombieBase;
+class ZombiePartDetectOnHit;
 struct ZombieSpawned;
 
 class ZombiePoolManager : public dg::Component {
@@ -56,6 +57,13 @@ public:
     // common kinds endless waves draw on whatever the timetable holds now.
     static bool BattleNeedsModel(ZombieModel model, std::int32_t mostInBattle);
 
+    // The links of a lightning chain from the first part struck: that part, then up to `count` - 1 spawned
+    // zombies, each the nearest unlinked one closer than `distance` to the previous link (measured from the
+    // first part, then from each linked zombie). A chain begun on a head, shield, hat, stone or scene object
+    // links heads; one begun on a body or limb links bodies. The list is reused by the next call.
+    const std::vector<dg::Ref<ZombiePartDetectOnHit>>& GetListColliderLightning(ZombiePartDetectOnHit* first,
+                                                                                 std::int32_t count, float distance);
+
     // Installs or drops a model's template directly (tests; the loaders go through LoadZombiePrefabs).
     void SetTemplate(ZombieModel model, std::shared_ptr<dg::Template> t);
     bool HasTemplate(ZombieModel model) const;
@@ -69,6 +77,8 @@ private:
     std::array<std::shared_ptr<dg::Template>, kModels> templates_{};
     std::array<std::vector<dg::Ref<ZombieBase>>, kModels> free_{};
     std::vector<dg::Ref<ZombieBase>> spawned_;
+    std::vector<dg::Ref<ZombiePartDetectOnHit>> lightning_;
+    std::vector<const ZombieBase*> linked_;
 };
 
 } // namespace KelProject

@@ -58,8 +58,9 @@ protected:
         MapTest::SetUp();
         dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
         GivePlayer();
-        system->player->maxHp = 1000;
+        system->player->maxHP = 1000;
         system->player->Init();
+        system->player->curHP = system->player->maxHP; // a new profile (no cash) would start at the largest int
         auto* poolObject = dg::GameObject::Create("ZombiePoolManager");
         poolObject->transform()->SetParent(system->transform(), false);
         pool = poolObject->AddComponent<ZombiePoolManager>();

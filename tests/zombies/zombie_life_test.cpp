@@ -273,7 +273,7 @@ protected:
         EXPECT_TRUE(z->StartAction(KelProject::AppearanceType::Jump, from, 180.f));
         return z;
     }
-    std::int32_t PlayerHp() const { return system->player->hp; }
+    std::int32_t PlayerHp() const { return system->player->curHP; }
 };
 
 TEST_F(ZombieWalkTest, AWalkerEntersWalksToThePlayerAndHitsAtItsInterval) {

@@ -52,8 +52,9 @@ protected:
         // The controller's creation makes the player from the game's template; the tests use their own.
         if (system->player) dg::DestroyImmediate(system->player->gameObject());
         GivePlayer();
-        system->player->maxHp = 100;
+        system->player->maxHP = 100;
         system->player->Init();
+        system->player->curHP = system->player->maxHP; // a new profile (no cash) would start at the largest int
         gun = system->player->gameObject()->AddComponent<KelProject::GunController>();
         system->player->gun = gun;
         for (auto* p : pointObjects) gameplay->zombieSpawnPoints.emplace_back(p->transform());

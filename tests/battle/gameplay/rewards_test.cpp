@@ -252,7 +252,7 @@ TEST_F(GameplayTest, ThePlayersStockAndDamageTakenSaturate) {
     player.dameTake = INT32_MAX - 1;
     player.BeHit(10, ZombieModel::Homeless, nullptr);
     EXPECT_EQ(player.dameTake, INT32_MAX);
-    EXPECT_EQ(player.hp, 90);
+    EXPECT_EQ(player.curHP, 90);
 }
 
 TEST_F(GameplayTest, DeveloperWinPaysTheCashTargetOnlyInDevelopmentBuilds) {

@@ -52,11 +52,11 @@ TEST_F(SpawningTest, EachSpawnPointBringsOutOneZombieAFrame) {
 TEST_F(SpawningTest, ADeadPlayerHoldsTheQueue) {
     LoadBattle();
     dg::Engine::Step();
-    system->player->hp = 0;
+    system->player->curHP = 0;
     Release(0);
     dg::Engine::Step(5);
     EXPECT_EQ(Queued(0), 1u);
-    system->player->hp = 10;
+    system->player->curHP = 10;
     dg::Engine::Step();
     EXPECT_EQ(Queued(0), 0u);
 }

@@ -1,0 +1,76 @@
+// The shot resolution in the real hospital battle: 30 zombies on their way in, and 30 shots a frame handed to
+// GameplayEvent as the gun rig hands them over, each aimed by the pointer at one zombie's body (the player's
+// own rifle: a bullet with spread and penetration, the candidate cast, the capsule tests, the zombie's damage).
+// The zombies move between frames, so each frame's first shot meets bones that changed since the last query.
+// Timed by the wall clock around the 30 shots only; the frame itself runs outside the timing.
+// Target: at most 0.1 ms for the 30 shots.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "HospitalBattle.h"
+#include "battle/GameplayEvent.h"
+#include "battle_view/VRSoundManager.h"
+#include "engine/math/Quaternion.h"
+#include "foundation/KelUtil.h"
+#include "front_end/OvrRaycastSystem.h"
+
+namespace {
+
+using namespace KelProject;
+
+constexpr int kZombies = 30;
+constexpr int kShotsPerFrame = 30;
+constexpr int kWarmUpFrames = 600;
+
+void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
+    hospital_bench::Battle b;
+    if (!hospital_bench::StartBattle(b) || !hospital_bench::Populate(b, kZombies)) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    dg::Engine::Step(kWarmUpFrames);
+    KelSystem& system = *KelSystem::instance;
+    GameplayEvent* shots = system.mainUIEvent.get();
+    OvrRaycastSystem* pointer = dg::FindObjectOfType<OvrRaycastSystem>();
+    if (!shots || !pointer || !pointer->source) {
+        state.SkipWithError("no shot resolution or pointer in the battle scene");
+        hospital_bench::EndBattle(b);
+        return;
+    }
+    // Arg 0: without the hit sounds, to show their share; arg 2: only the candidate casts of the same shots (the
+    // rifle's cast radius), the physics query's floor under the resolution.
+    std::vector<dg::RaycastHit> candidates;
+    dg::Ref<VRSoundManager> sounds = VRSoundManager::instance();
+    if (state.range(0) != 1) VRSoundManager::set_instance(nullptr);
+    const int hitsBefore = shots->shotsResolved;
+    std::int64_t lost = 0;
+    for (const auto& z : b.gameplay->zombies) lost -= z ? z->totalHP : 0;
+    for (auto _ : state) {
+        dg::Engine::Step(); // the zombies walk on
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kShotsPerFrame; ++i) {
+            const auto& target = b.gameplay->zombies[static_cast<std::size_t>(i) % b.gameplay->zombies.size()];
+            if (!target) continue;
+            const dg::Vector3 body = target->transform()->position() + dg::Vector3(0, 1.15f, 0);
+            pointer->direction = dg::Quaternion::LookRotation(body - pointer->source->position());
+            if (state.range(0) == 2) {
+                const auto [from, to] = shots->RaycastLine();
+                KelUtil::GetZombieColForGun(from, to, 0.05f, candidates);
+            } else {
+                shots->FireDoneEvent();
+            }
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    for (const auto& z : b.gameplay->zombies) lost += z ? z->totalHP : 0;
+    if (state.range(0) != 1) VRSoundManager::set_instance(sounds.get());
+    state.counters["shots"] = static_cast<double>(shots->shotsResolved - hitsBefore);
+    state.counters["damage_dealt"] = static_cast<double>(-lost);
+    hospital_bench::EndBattle(b);
+}
+BENCHMARK(BM_ThirtyShotsAgainstThirtyZombies)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
