@@ -755,7 +755,7 @@ void IngameGUIController::CheatLanguage(bool next) {
 
 void IngameGUIController::CheatGodMod() {
     KelSystem* system = System();
-    if (PlayerController* player = system ? system->player.get() : nullptr) player->hp = 2147483647;
+    if (PlayerController* player = system ? system->player.get() : nullptr) player->curHP = 2147483647;
 }
 
 } // namespace KelProject

@@ -153,8 +153,8 @@ TEST_F(BattleViewsTest, TheHitPointBarIsEmptyWithNoMaximumAndTheAidKitFollowsIt)
     struct Case { std::int32_t hp, max; float fill; bool medkit; };
     const Case cases[] = {{0, 0, 0.f, true}, {1000, 1000, 1.f, false}, {250, 1000, 0.25f, true}};
     for (const Case& c : cases) {
-        system->player->hp = c.hp;
-        system->player->maxHp = c.max;
+        system->player->curHP = c.hp;
+        system->player->maxHP = c.max;
         system->eventBus->Post(PE(PE::Reason::BeHit));
         EXPECT_FLOAT_EQ(hud->ImgFillHp->fillAmount, c.fill) << c.hp << "/" << c.max;
         EXPECT_EQ(gui->BtnMedkit->isEnabled(), c.medkit) << c.hp << "/" << c.max;
