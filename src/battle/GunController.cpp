@@ -118,7 +118,8 @@ void GunController::ReAddBullet() {
 }
 
 GunType GunController::gunType() const {
-    return gunConfig ? static_cast<GunType>(gunConfig->gunType) : GunType::Unknown;
+    // Before a gun is in hand the rig counts as the plain gun.
+    return gunConfig ? static_cast<GunType>(gunConfig->gunType) : GunType::Normal;
 }
 
 const GunConfigRecord* GunController::configAnim() const {
