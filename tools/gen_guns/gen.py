@@ -384,7 +384,8 @@ def flash(name, color, size, count, shape_angle):
          "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": count}]},
          "shape": {"shapeType": "Cone", "radius": 0.01, "angle": shape_angle},
          "sizeOverLifetime": {"enabled": True, "size": [{"time": 0, "value": 1}, {"time": 1, "value": 0.3}]}},
-        {"type": "ParticleSystemRenderer", "material": {"shader": "Particles/Additive", "color": "#FFFFFF"}}]}
+        # The start colour is the skin's (white without one); the material gives the fire its colour.
+        {"type": "ParticleSystemRenderer", "material": {"shader": "Particles/Additive", "color": color}}]}
 
 
 def arm(name, x, children):
@@ -398,8 +399,8 @@ def arm(name, x, children):
 
 def rig():
     muzzle = {"name": "Muzzle", "children": [{"name": "ZB_EF_Shoot_0001", "children": [
-        flash("ef1", "#FFD27A", [0.06, 0.11], 6, 12), flash("ef2", "#FFE3A0", [0.04, 0.08], 5, 8),
-        flash("ef3", "#FFC060", [0.05, 0.09], 8, 15), flash("ef4", "#FFB050", [0.08, 0.14], 10, 25)]}]}
+        flash("ef1", "#FFB040", [0.08, 0.16], 8, 12), flash("ef2", "#FFC860", [0.07, 0.13], 7, 8),
+        flash("ef3", "#FFA030", [0.08, 0.15], 9, 15), flash("ef4", "#FF9020", [0.1, 0.2], 12, 25)]}]}
     hand = {"name": "Hand", "components": [{"type": "HandAnimEvent"}], "children": [
         {"name": "Rig", "children": [
             # The gun turns its side a little towards the view, as the classic view models do.
