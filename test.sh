@@ -27,6 +27,8 @@ tests/battle_run.sh build/debug || status=1
 echo "== battle lost run" && { tests/battle_lost_run.sh build/debug || status=1; }
 echo "== pointer run"
 tests/pointer_run.sh build/debug || status=1
+echo "== gun run"
+tests/gun_run.sh build/debug || status=1
 echo "== build script check"
 tests/build_script_check.sh || status=1
 if [ -x tests/screenshot_check.sh ]; then

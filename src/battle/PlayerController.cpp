@@ -8,6 +8,11 @@
 #include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "foundation/config/ConfigManager.h"
+#include "front_end/OvrRaycastSystem.h"
+#include "front_end/VRController.h"
 #include "engine/util/Numbers.h"
 #include "foundation/bus/BusMessages.h"
 #include "game/DataPlayerDefault.h"
@@ -28,23 +33,53 @@ void PlayerController::Describe(dg::Fields& f) {
     f.Field("armor", &PlayerController::armor);
     f.Field("clipEndGame", &PlayerController::clipEndGame);
     f.Field("clipZone", &PlayerController::clipZone);
+    f.Field("raycastPointer", &PlayerController::raycastPointer);
+    f.Field("aimingSpeedHead", &PlayerController::aimingSpeedHead);
+    f.Field("aimingSpeedBody", &PlayerController::aimingSpeedBody);
 }
 
 DG_REGISTER_COMPONENT(PlayerController);
 
 void PlayerController::Start() {
-    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus)
+    // The head and pointer rigs stand where the player stands.
+    if (VRController* vr = VRController::instance.get()) vr->transform()->set_position(transform()->position());
+    if (auto* body = gameObject()->GetComponent<dg::Rigidbody>()) body->set_constraints(body->constraints() | dg::kFreezeRotation);
+    if (!gun) gun = gameObject()->GetComponentInChildren<GunController>(true);
+    // The ray ends on the pointer's reticle, which lives on the persistent VR root.
+    if (!raycastPointer && VRController::instance && VRController::instance->raycast)
+        raycastPointer = VRController::instance->raycast->reticle;
+    destinationRot = transform()->rotation();
+    updatePlayer = false;
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
         system->eventBus->Register(this, &PlayerController::OnGameEvent);
+        EventBus::PlayerEvent made(EventBus::PlayerEvent::Reason::PlayerNew);
+        made.player = this;
+        system->eventBus->Post(made);
+    }
 }
 
 void PlayerController::OnDestroy() {
-    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus)
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
         system->eventBus->Unregister(this, &PlayerController::OnGameEvent);
+        EventBus::PlayerEvent gone(EventBus::PlayerEvent::Reason::PlayerDestroy);
+        gone.player = this;
+        system->eventBus->Post(gone);
+    }
 }
 
 void PlayerController::OnGameEvent(EventBus::GameEvent& e) {
+    if (e.state == EventBus::GameEvent::State::CursorControlChanged) {
+        if (gun) gun->StopShotting();
+        return;
+    }
     if (e.state != EventBus::GameEvent::State::StopLoading) return;
     updatePlayer = true;
+    // The in-battle menu's refresh: auto fire follows the profile's setting, and without it the fire button
+    // shoots at every opening of the fire gate.
+    if (KelSystem* system = KelSystem::instance.get()) {
+        FireActive = system->userData->AutoFire;
+        if (VRController* vr = VRController::instance.get()) vr->alwayFire = !FireActive;
+    }
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
         EventBus::PlayerEvent ready(EventBus::PlayerEvent::Reason::PlayerReady);
         ready.player = this;
@@ -55,10 +90,28 @@ void PlayerController::OnGameEvent(EventBus::GameEvent& e) {
 
 void PlayerController::Init() {
     ++inits;
+    KelSystem* system = KelSystem::instance.get();
+    const auto& rotations = ConfigManager::instance().configSceneRotate;
+    if (auto limits = system && rotations ? rotations->GetConfigSceneRotateRecordByIDScene(
+                                                static_cast<std::uint16_t>(system->curSceneID))
+                                          : nullptr) {
+        minimumX = limits->minX;
+        maximumX = limits->maxX;
+        minimumY = limits->minY;
+        maximumY = limits->maxY;
+    }
     RefreshHpAndMp();
     if (GunController* rig = gun.get()) rig->Init(DataPlayerDefault::Default_SlotEqui1, true);
+    canBeRotated = true;
+    destinationRot = transform()->rotation();
     // The timetable's clock runs from the moment the player stands ready.
     if (MapZombieGenerator* g = MapZombieGenerator::instance.get()) g->RealRUN = true;
+}
+
+void PlayerController::UnLoad() {
+    ++unloads;
+    canBeRotated = false;
+    if (GunController* rig = gun.get()) rig->UnLoad();
 }
 
 void PlayerController::ThrowGrenades() {
@@ -69,8 +122,17 @@ void PlayerController::ThrowGrenades() {
 }
 
 void PlayerController::Update() {
-    if (FireActive && gun) gun->Shoot();
-    if (updatePlayer) UpdateHealth();
+    if (!updatePlayer) return;
+    UpdateHealth();
+    if (!(VRController::instance && VRController::instance->isCardboard)) {
+        if (dg::Camera* cam = dg::Camera::main()) {
+            dg::Vector3 ahead = cam->transform()->forward();
+            ahead.y = 0.f;
+            if (ahead.sqrMagnitude() > 1e-10f) transform()->set_rotation(dg::Quaternion::LookRotation(ahead, dg::Vector3::up()));
+        }
+    }
+    UpdateAimAndFire();
+    UpdateFire();
 }
 
 } // namespace KelProject

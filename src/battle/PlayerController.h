@@ -1,6 +1,9 @@
 #pragma once
-// The player in battle. Aim and fire come with the gun rig; this keeps the player's hit points, takes the
-// zombies' hits (announced on the bus, the last one as the death), and the shell starts and unloads it.
+// The player in battle: the pointer ray, the per-frame decision to fire (auto fire from where the pointer rests
+// and how fast it turns, a held touch in manual mode, the always-fire flag), the trigger pull that hands a shot
+// to the gun rig, and everything that stops shooting. It keeps the player's hit points and takes the zombies'
+// hits (announced on the bus, the last one as the death); the shell starts and unloads it.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,7 +11,10 @@
 #include "battle/ArmorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/time/Clock.h"
 #include "foundation/KelEnums.h"
@@ -40,10 +46,30 @@ public:
     // The battle scene has finished loading: the player stands ready and the battle's music starts.
     void OnGameEvent(EventBus::GameEvent& e);
 
-    // The battle starts: full hit points, the player takes its stand and its gun.
+    // The battle starts: full hit points, the scene's look limits, the gun of the first slot in hand.
     void Init();
-    // The player leaves: its battle state goes.
-    void UnLoad() { ++unloads; }
+    // The player leaves: no more turning, and the gun rig takes everything out.
+    void UnLoad();
+
+    // ---- aim and fire ----
+    // The pointer ray (start and end): from one unit behind the camera through the pointer, 100 units long.
+    const std::array<dg::Vector3, 2>& getRaycastLine();
+    // One trigger pull; true when a shot was handed to the gun rig.
+    bool FireBtnOnClick(bool isFirstTime);
+    // The shot itself: the device vibrates, and the gun rig fires unless the player is dead.
+    void Fire(bool isFirstTime);
+    // Repeat fire while the trigger is held.
+    void UpdateFire();
+    void SimulateFire();
+    void setRayCastPointer(dg::Transform* pointer) { raycastPointer = pointer; }
+    void SetPlayerRotation(dg::Quaternion rotation) { destinationRot = rotation; }
+    // The aim step of the frame: how fast the pointer turns (degrees a second of real time), whether it rests
+    // on something worth a shot, and the trigger that follows.
+    void UpdateAimAndFire();
+    // Degrees a second between two ray directions over a real frame time.
+    static float AimSpeed(dg::Vector3 direction, dg::Vector3 lastDirection, float unscaledDeltaTime);
+    // The probe's verdict on the hit list of the ray (nearest first) at that aim speed.
+    bool WantsShot(float aimSpeed);
 
     // Throws a grenade when the player has one left (one is spent).
     void ThrowGrenades();
@@ -55,7 +81,7 @@ public:
     dg::Ref<GunController> gun; // the gun rig
     std::vector<std::string> clipEndGame; // music of the two cities' final battles
     std::vector<ZoneClips> clipZone;      // music by district, zone id - 1
-    bool FireActive = false; // the fire button is held: the gun shoots at its fire rate
+    bool FireActive = false; // auto fire from the menu, or a remote's fire button held
     bool updatePlayer = false;            // the player may act (set when the battle's load ends)
     int inits = 0;
     int unloads = 0;
@@ -107,6 +133,18 @@ public:
     dg::Ref<ArmorController> armor; // the worn armour (found on the player when not set)
     std::string lastAttacker;    // object name of the zombie that hit last
     LastAction lastAct = LastAction::None; // set by the shot resolution for each kind of shot
+    dg::Ref<dg::Transform> raycastPointer; // the ray ends at its position (the pointer's reticle by default)
+    std::array<dg::Vector3, 2> rayLine{};  // reused every frame
+    dg::Vector3 lastPointerPos;            // the ray direction of the previous frame
+    float aimingSpeedHead = 90.f;          // degrees a second; faster, no probe at all
+    float aimingSpeedBody = 30.f;          // degrees a second; at most this, any zombie hit fires
+    float timeDelayFire = 0.f;             // the minigun's hold-on after the pointer leaves a target
+    std::int32_t isPushingGun = 5;         // gate openings while the trigger is held; 0 = not held
+    float lastAimSpeed = 0.f;              // the aim speed of the last aim step
+    float minimumX = -360.f, maximumX = 360.f, minimumY = -80.f, maximumY = 80.f;
+    dg::Quaternion destinationRot;
+    bool canBeRotated = false;
+    std::int32_t shotsFired = 0;           // shots handed to the gun rig this run
 };
 
 } // namespace KelProject

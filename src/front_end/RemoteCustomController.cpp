@@ -67,7 +67,8 @@ void RemoteCustomController::UseAidKid() {
 }
 
 void RemoteCustomController::FireDown() {
-    if (PlayerController* p = Player(); p && !p->FireActive) {
+    // Under auto fire the flag is up already; the press still holds it.
+    if (PlayerController* p = Player()) {
         p->FireActive = true;
         dg::Debug::Log("Fire held");
     }

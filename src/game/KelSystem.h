@@ -176,6 +176,8 @@ public:
     bool isCursorControl = true;
     bool isCursorDisplay = true;
     bool hasHandController = true;
+    bool isManualGun = true;       // the trigger follows a held touch unless auto fire is on (nothing clears it)
+    float delayGunShoot = 0.f;     // game seconds during which no shot may start (set by a pause)
     bool isLoading = false;        // the VR root sets it while a scene loads
     bool dialogueShowing = false;
     bool isShowAds = false;        // an advert is on screen; the map menu ignores the pointer meanwhile

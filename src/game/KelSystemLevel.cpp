@@ -77,7 +77,7 @@ float KelSystem::getPercentHeadShot() const {
     // Only the battle's player holds a gun; outside a battle there is no extra chance.
     const PlayerController* hands = player.get();
     const GunController* gun = hands ? hands->gun.get() : nullptr;
-    return gun ? PercentHeadShot(gun->gunId, gun->level) : 0.f;
+    return gun ? PercentHeadShot(gun->gunID, gun->level) : 0.f;
 }
 
 } // namespace KelProject

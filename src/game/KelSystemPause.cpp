@@ -55,6 +55,8 @@ void KelSystem::PauseGame() {
     CDebug::Log(" ++++++++++++++++++++++++++++++ PauseGame ");
     if (auto* sounds = VRSoundManager::instance()) sounds->pauseBG();
     if (gameCurState != GameState::GAME_STATE_NONE) dg::Time::set_timeScale(0.f);
+    // The touch that resumes the game must not fire the gun as well.
+    delayGunShoot = 0.2f;
 }
 
 void KelSystem::ResumeGame() {

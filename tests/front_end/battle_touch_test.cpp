@@ -2,6 +2,10 @@
 // opens the pause menu, a double tap reloads under auto fire (and only then), and a drag turns the view.
 #include "battle/GunController.h"
 #include "battle/PlayerController.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Template.h"
+#include "foundation/config/ConfigManager.h"
+#include "front_end/LoadingManager.h"
 #include "battle_view/IngamePauseController.h"
 #include "engine/input/Input.h"
 #include "front_end/InputManager.h"
@@ -54,12 +58,15 @@ protected:
         PointerTest::SetUp();
         system->gameCurState = system->gameNextState = GameState::GAME_STATE_ACTION_PHRASE;
         system->isGameStarted = true;
-        auto* playerObj = dg::GameObject::Create("Player");
-        player = playerObj->AddComponent<KelProject::PlayerController>();
-        auto* gunObj = dg::GameObject::Create("Gun");
-        gunObj->transform()->SetParent(playerObj->transform(), false);
-        gun = gunObj->AddComponent<KelProject::GunController>();
-        player->gun = gun;
+        // The real player with its gun rig, whose reload ends with the hands' reload clip.
+        auto& config = KelProject::ConfigManager::instance();
+        config.configUpgradeItem = std::make_shared<KelProject::ConfigUpgradeWeapon>();
+        config.configUpgradeItem->LoadFromString(*dg::Resources::LoadTableText("Config/AllItem/ConfigUpgradeWeaponVR"));
+        config.configWeaponAnim = std::make_shared<KelProject::ConfigWeaponAnim>();
+        config.configWeaponAnim->LoadFromString(*dg::Resources::LoadTableText("Config/AllItem/ConfigWeaponAnimation"));
+        auto* playerObj = dg::Instantiate(dg::Template::Load("Prefab/Player/Player"));
+        player = playerObj->GetComponent<KelProject::PlayerController>();
+        gun = player->gun.get();
         system->player = player;
         auto* menuObj = dg::GameObject::Create("PauseMenu");
         pause = menuObj->AddComponent<KelProject::IngamePauseController>();
@@ -70,11 +77,24 @@ protected:
         gestures = controls->AddComponent<KelProject::RemoteCustomController>();
         gestures->lazerPointer = laser->transform();
         controls->AddComponent<KelProject::InputManager>();
+        // The battle has finished loading: the rig's frame steps run.
+        KelProject::LoadingManager::instance()->loadScene = KelProject::SceneID::End;
         dg::Engine::Step(); // starts
+        player->Init();
+        dg::Engine::Step(40); // the gun comes up
         // Head control would aim the measured pointer; here the case aims it.
         system->hasHandController = true;
-        gun->bulletInClip = 3;
+        gun->set_curBullet(3);
     }
+
+    void TearDown() override {
+        auto& config = KelProject::ConfigManager::instance();
+        config.configUpgradeItem.reset();
+        config.configWeaponAnim.reset();
+        PointerTest::TearDown();
+    }
+
+    bool Reloading() const { return gun->handStatus == KelProject::TwoHandStatus::Reloading; }
 
     KelProject::PlayerController* player = nullptr;
     KelProject::GunController* gun = nullptr;
@@ -93,7 +113,7 @@ TEST_F(BattleTouchTest, GesturesAsScriptedInput) {
         float yawBefore = pointer->origRot.y;
         ASSERT_TRUE(dg::InputScript::LoadJson(std::string("{\"events\": ") + c.script + "}", c.name));
         dg::Engine::Step(25);
-        EXPECT_EQ(gun->isReloading, c.expect == Expect::Reload);
+        EXPECT_EQ(Reloading(), c.expect == Expect::Reload);
         EXPECT_EQ(pause->isShowing(), c.expect == Expect::PauseMenu);
         EXPECT_EQ(system->pauseMenuOpened, c.expect == Expect::PauseMenu);
         EXPECT_EQ(pointer->origRot.y != yawBefore, c.expect == Expect::ViewTurns);
@@ -101,29 +121,29 @@ TEST_F(BattleTouchTest, GesturesAsScriptedInput) {
         // Back to a calm battle for the next case.
         pause->Resume();
         laser->transform()->set_rotation(dg::Quaternion::identity());
-        dg::Engine::Step(gun->isReloading ? 80 : 20);
-        ASSERT_FALSE(gun->isReloading);
-        gun->bulletInClip = 3;
+        dg::Engine::Step(Reloading() ? 120 : 20);
+        ASSERT_FALSE(Reloading());
+        gun->set_curBullet(3);
         gestures->timeTapToReloadGun = 0.f;
     }
 }
 
 TEST_F(BattleTouchTest, ReloadsAreRefusedWithAFullClipOrAfterTheBattle) {
     laser->transform()->set_rotation(dg::Quaternion::Euler(90.f, 0.f, 0.f));
-    gun->bulletInClip = gun->clipSize;
+    gun->set_curBullet(gun->clipSize);
     dg::Engine::Step(5);
-    EXPECT_FALSE(gun->isReloading) << "full clip";
-    gun->bulletInClip = 1;
+    EXPECT_FALSE(Reloading()) << "full clip";
+    gun->set_curBullet(1);
     system->isGameEnded = true;
     dg::Engine::Step(5);
-    EXPECT_FALSE(gun->isReloading) << "the battle has ended";
+    EXPECT_FALSE(Reloading()) << "the battle has ended";
     system->isGameEnded = false;
     dg::Engine::Step();
-    ASSERT_TRUE(gun->isReloading);
+    ASSERT_TRUE(Reloading());
     laser->transform()->set_rotation(dg::Quaternion::identity());
-    dg::Engine::Step(static_cast<int>(gun->timeReload / 0.02f) + 2);
-    EXPECT_FALSE(gun->isReloading);
-    EXPECT_EQ(gun->bulletInClip, gun->clipSize);
+    dg::Engine::Step(120); // the hands' reload clip, then the refill 0.2 s after its end event
+    EXPECT_FALSE(Reloading());
+    EXPECT_EQ(gun->curBullet(), gun->clipSize);
 }
 
 TEST_F(BattleTouchTest, TouchLookKeepsStereoOffWhileTimeRuns) {

@@ -75,6 +75,9 @@ class ConfigWeaponAnim : public VorFramework::VorConfigDataTable<GunConfigRecord
 public:
     ConfigWeaponAnim() : VorConfigDataTable("GunConfig") {}
 
+    // The row of that gun id, or null.
+    RecordPtr GetConfigGunByID(std::int32_t id) const { return FindRecordByIndex<std::int32_t>("id", id); }
+
 protected:
     void OnDataLoaded() override;
 };

@@ -19,7 +19,8 @@ using KelProject::Skill_Type;
 
 TEST_F(GameplayTest, HeadShotChainPaysMoreUpToFourTimesAndABodyKillRestarts) {
     LoadBattle();
-    gun->type = GunType::Normal;
+    gun->gunConfig = std::make_shared<KelProject::UpgradeWeaponRecord>();
+    gun->gunConfig->gunType = static_cast<std::uint8_t>(GunType::Normal);
     std::vector<std::int32_t> paid;
     for (ZombiePart part : {ZombiePart::Head, ZombiePart::Head, ZombiePart::Head, ZombiePart::Head,
                             ZombiePart::BodyUpper, ZombiePart::Head}) {
@@ -35,7 +36,8 @@ TEST_F(GameplayTest, HeadShotChainPaysMoreUpToFourTimesAndABodyKillRestarts) {
 TEST_F(GameplayTest, OneShotgunBlastKillingTwoPaysTheSecondDoubleAsAMultiKill) {
     LoadBattle();
     auto* floating = dg::GameObject::Create("Effect3DManager")->AddComponent<KelProject::Effect3DManager>();
-    gun->type = GunType::ShotGun;
+    gun->gunConfig = std::make_shared<KelProject::UpgradeWeaponRecord>();
+    gun->gunConfig->gunType = static_cast<std::uint8_t>(GunType::ShotGun);
     gameplay->set_CountZBDeadAtOneShot(0); // the blast's shot resolution starts the count
     Die(Zombie(ZombieModel::Homeless), ZombiePart::BodyUpper);
     EXPECT_EQ(LastPay(), 100);
@@ -55,7 +57,8 @@ TEST_F(GameplayTest, OneShotgunBlastKillingTwoPaysTheSecondDoubleAsAMultiKill) {
 
 TEST_F(GameplayTest, ANormalGunNeverMultipliesKillsOfOneShot) {
     LoadBattle();
-    gun->type = GunType::Normal;
+    gun->gunConfig = std::make_shared<KelProject::UpgradeWeaponRecord>();
+    gun->gunConfig->gunType = static_cast<std::uint8_t>(GunType::Normal);
     gameplay->set_CountZBDeadAtOneShot(0);
     for (int i = 0; i < 3; ++i) {
         Die(Zombie(ZombieModel::Homeless), ZombiePart::BodyUpper);

@@ -174,7 +174,7 @@ TEST_F(EconomyTest, HeadShotChanceFollowsTheGunLevel) {
     EXPECT_EQ(system->getPercentHeadShot(), 0.f) << "a player without a gun rig";
     system->player->gun = rig;
     system->player->Init();
-    EXPECT_EQ(rig->gunId, 9);
+    EXPECT_EQ(rig->gunID, 9);
     EXPECT_EQ(rig->level, 1);
     EXPECT_NEAR(system->getPercentHeadShot(), 0.33f, 1e-5f);
 }

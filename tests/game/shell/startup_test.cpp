@@ -161,9 +161,9 @@ TEST_F(StartUpTest, CallsAcrossSubsystemsReachTheirOwnersInTheStartUpAndABattle)
     ASSERT_NE(gun, nullptr);
     auto equipped = system.GetCurEquipedGun(0);
     ASSERT_NE(equipped, nullptr);
-    EXPECT_EQ(gun->gunId, equipped->idItem);
+    EXPECT_EQ(gun->gunID, equipped->idItem);
     EXPECT_EQ(gun->level, equipped->level);
-    EXPECT_FLOAT_EQ(system.getPercentHeadShot(), KelSystem::PercentHeadShot(gun->gunId, gun->level));
+    EXPECT_FLOAT_EQ(system.getPercentHeadShot(), KelSystem::PercentHeadShot(gun->gunID, gun->level));
     EXPECT_EQ(system.flagAchievement, 7);
     EXPECT_NE(KelProject::Gameplay::Find(), nullptr);
     if (ownUpgrades) config.configUpgradeItem.reset();
