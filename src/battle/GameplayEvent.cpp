@@ -24,6 +24,7 @@
 #include "front_end/OvrRaycastSystem.h"
 #include "game/DataPlayerDefault.h"
 #include "game/EconomyTables.h"
+#include "foundation/CDebug.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieBosses.h"
@@ -86,7 +87,7 @@ GunController* Rig() {
 
 std::shared_ptr<UpgradeWeaponRecord> GameplayEvent::GunInHand() {
     if (const GunController* rig = Rig()) {
-        if (auto row = EconomyTables::UpgradeRow(rig->gunId, rig->level)) return row;
+        if (auto row = EconomyTables::UpgradeRow(rig->gunID, rig->level)) return row;
     }
     return KelSystem::GetDefaultGun();
 }
@@ -126,13 +127,14 @@ void GameplayEvent::FireDoneEvent() {
     GunController* rig = Rig();
     if (battle && rig) {
         auto& fired = battle->listGunFireInBattle;
-        if (std::find(fired.begin(), fired.end(), rig->gunId) == fired.end()) fired.push_back(rig->gunId);
+        if (std::find(fired.begin(), fired.end(), rig->gunID) == fired.end()) fired.push_back(rig->gunID);
     }
     gunConfigCur = GunInHand();
     if (!gunConfigCur) return;
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) system->eventBus->Post(shotEvent_);
     if (battle) battle->numberOfShootedAmmo = dg::SatAdd(battle->numberOfShootedAmmo, 1);
     ++shotsResolved;
+    CDebug::Log("Shot resolved: " + std::to_string(shotsResolved) + ", gun " + std::to_string(gunConfigCur->idItem));
 
     // Spread: the rig's spread grows with its firing; the draw never falls below the last shot's until the
     // decay has brought the floor back to 0.

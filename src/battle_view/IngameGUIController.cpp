@@ -423,7 +423,7 @@ void IngameGUIController::ResumeGame(const std::string& a) {
 void IngameGUIController::PlayGunSound() {
     if (VRSoundManager* sound = VRSoundManager::instance()) {
         const GunController* gun = HeldGun();
-        sound->playGun(gun ? gun->gunId : 1, 0, transform()->position());
+        sound->playGun(gun ? gun->gunID : 1, 0, transform()->position());
     }
 }
 
@@ -656,10 +656,10 @@ void IngameGUIController::UpdateActionPhase() {
     KelSystem* system = System();
     if (GunController* gun = HeldGun(); gun && btReloadgun) {
         auto* button = btReloadgun->GetComponent<dg::UIButton>();
-        const bool full = gun->clipSize == gun->bulletInClip;
-        if (gun->reloadRequested || gun->isReloading || full) {
+        const bool full = gun->clipSize == gun->curBullet();
+        if (gun->callReloadGun || gun->handStatus == TwoHandStatus::Reloading || full) {
             if (button) button->set_isEnabled(false);
-            if (full) gun->reloadRequested = false;
+            if (full) gun->callReloadGun = false;
         } else {
             if (button) button->set_isEnabled(true);
             btReloadgun->SetActive(true);

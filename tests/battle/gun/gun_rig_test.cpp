@@ -179,9 +179,9 @@ TEST_F(GunRigTest, AHeadUnderThePointerFiresOnItsOwnAndTheShotReachesTheResoluti
     const std::int32_t before = gun->curBullet();
     ZombieAhead(); // one frame with the head under the pointer
     EXPECT_EQ(gun->curBullet(), before - 1);
-    EXPECT_EQ(shots->shotsRequested, 1) << "resolved in the rig's frame step of the same frame";
+    EXPECT_EQ(shots->shotsResolved, 1) << "resolved in the rig's frame step of the same frame";
     dg::Engine::Step();
-    EXPECT_EQ(shots->shotsRequested, 1) << "and only once";
+    EXPECT_EQ(shots->shotsResolved, 1) << "and only once";
 }
 
 TEST_F(GunRigTest, TheFireGateCountsGameTime) {
@@ -196,7 +196,7 @@ TEST_F(GunRigTest, TheFireGateCountsGameTime) {
     dg::Engine::Step(frames - 2);
     EXPECT_EQ(gun->countFireRateState, GunController::eCountFireRate::Counting);
     dg::Engine::Step(2);
-    EXPECT_EQ(shots->shotsRequested, 2) << "the gate opened after " << gun->fireRate << " ms and the head fired again";
+    EXPECT_EQ(shots->shotsResolved, 2) << "the gate opened after " << gun->fireRate << " ms and the head fired again";
 }
 
 TEST_F(GunRigTest, AnEmptyClipReloadsOnTheNextFrameStepAndRefillsAfterTheReloadClip) {
@@ -264,16 +264,16 @@ TEST_F(GunRigTest, TheMinigunHoldsFireForASecondAfterThePointerLeaves) {
     Battle(12);
     ZombieAhead();
     dg::Engine::Step(60); // spinning up and shooting
-    ASSERT_GT(shots->shotsRequested, 0);
+    ASSERT_GT(shots->shotsResolved, 0);
     pointer->set_position({0.f, 5.f, 5.f});
     dg::Engine::Step(2);
-    const std::int32_t left = shots->shotsRequested;
+    const std::int32_t left = shots->shotsResolved;
     dg::Engine::Step(40); // 0.8 s
-    EXPECT_GT(shots->shotsRequested, left) << "still firing after leaving the target";
+    EXPECT_GT(shots->shotsResolved, left) << "still firing after leaving the target";
     dg::Engine::Step(20);
-    const std::int32_t stopped = shots->shotsRequested;
+    const std::int32_t stopped = shots->shotsResolved;
     dg::Engine::Step(20);
-    EXPECT_EQ(shots->shotsRequested, stopped) << "stopped once the second ran out";
+    EXPECT_EQ(shots->shotsResolved, stopped) << "stopped once the second ran out";
 }
 
 TEST_F(GunRigTest, AShootStartClipLastsOneFireInterval) {

@@ -77,7 +77,7 @@ protected:
         camera->transform()->set_rotation(dg::Quaternion::Euler(-pitch, 0, 0));
     }
     void Hold(std::int32_t gunId) {
-        gun->gunId = gunId;
+        gun->gunID = gunId;
         gun->level = 1;
     }
     // A zombie of the template standing at z on the aim line, its hit points high enough to take many hits.

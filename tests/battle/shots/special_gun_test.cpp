@@ -165,7 +165,8 @@ protected:
 };
 
 TEST_F(GrenadeTest, TheFuseRunsOnTheWallClockThroughAPause) {
-    gun->dps = 4.f; // the blast: 4 x 10
+    gun->damage = 4; // 4 a second, the blast 4 x 10
+    gun->fireRate = 1000;
     ZombieBase* z = Stand(3.f);
     dg::Ref<KelProject::GrenadesController> g = Grenade(Vector3(0, 0.2f, 2.f));
     dg::Engine::Step(); // thrown now
@@ -183,7 +184,8 @@ TEST_F(GrenadeTest, TheFuseRunsOnTheWallClockThroughAPause) {
 TEST_F(GrenadeTest, AGrenadeTouchingAZombieBurstsAtTheContact) {
     // The contact comes with the physics step, before the frame's updates: the grenade bursts there and its
     // update in the same frame removes it.
-    gun->dps = 4.f;
+    gun->damage = 4;
+    gun->fireRate = 1000;
     ZombieBase* z = Stand(3.f);
     dg::Ref<KelProject::GrenadesController> g = Grenade(Vector3(0, 1.f, 1.f));
     g->ThrowGrenades(Vector3(0, 0, 20));
