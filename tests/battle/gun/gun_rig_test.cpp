@@ -96,14 +96,16 @@ protected:
     }
 
     // A walking zombie standing 5 m ahead of the camera.
-    void ZombieAhead() {
+    // A walker standing 5 m ahead; `hp` high enough that the shots of a test never kill it (a kill could end
+    // the battle and stop the gun).
+    void ZombieAhead(std::int32_t hp = 100) {
         auto* z = dg::Instantiate(dg::Template::Load("Prefab/Zombie/Homeless"), dg::Vector3{0.f, 0.f, 5.f},
                                   dg::Quaternion::Euler(0.f, 180.f, 0.f));
         ASSERT_NE(z, nullptr);
         auto record = std::make_shared<KelProject::ZombieSpawned>();
         record->zombieConfig = std::make_shared<KelProject::ZombieTraveler>();
         record->zombieConfig->type = KelProject::ZombieModel::Homeless;
-        record->zombieConfig->hp = 100;
+        record->zombieConfig->hp = hp;
         z->GetComponent<KelProject::ZombieBase>()->Init(record, 1.f);
         dg::Engine::Step();
     }
@@ -262,7 +264,7 @@ TEST_F(GunRigTest, ASwitchMovesEveryGunUpOneSlot) {
 TEST_F(GunRigTest, TheMinigunHoldsFireForASecondAfterThePointerLeaves) {
     system->userData->inventory.insert_or_assign(12, 1);
     Battle(12);
-    ZombieAhead();
+    ZombieAhead(1000000); // it must outlive the burst, or the won battle would stop the gun
     dg::Engine::Step(60); // spinning up and shooting
     ASSERT_GT(shots->shotsResolved, 0);
     pointer->set_position({0.f, 5.f, 5.f});
