@@ -561,7 +561,12 @@ void VRMapMenuController::CheckShowBtnNewCity() {
     const UserData* profile = Profile();
     if (!profile || BattleValue(KelDefine::BASE_LEVEL_ID) == 0 || DialogueShowing() || ForcedGunStep()) return;
     const std::string city = Localized("UI_BUTTON_CITY");
+    // A game built with one city has nowhere for the button to lead: the VR root would show the first city
+    // again after an error line.
+    const VRController* root = VRController::instance.get();
+    const bool secondCity = !root || root->CityCount() > KelDefine::City_2;
     if (profile->CurrentCity == KelDefine::City_1) {
+        if (!secondCity) return;
         SetShown(ObjBtnNextMap, true);
         if (TxtNextMap) TxtNextMap->text = city + " 2";
     } else if (profile->CurrentCity == KelDefine::City_2) {

@@ -43,6 +43,8 @@ public:
     // Makes `city` the current city: its timetable object active (all others off with `forceLoad`) and the
     // instance of MapZombieGenerator. A city without a timetable template falls back to city 0.
     void OnChangeCity(std::int32_t city, bool forceLoad);
+    // The cities the map can show: one timetable template each.
+    std::int32_t CityCount() const { return static_cast<std::int32_t>(generatorPrefabs.size()); }
     // The number of locations over every city's timetable object.
     std::int32_t GetTotalLevel() const;
     void OnGameEvent(EventBus::GameEvent& e);

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "front_end/VRController.h"
 #include "services/AdsController.h"
 
 namespace map_menu_test {
@@ -281,6 +282,24 @@ TEST_F(MapMenuTest, TheSecondCityStaysLockedUntilTheFirstCitysLastLocationIsOpen
     ArriveOnMap();
     EXPECT_FALSE(menu->cityIsLock);
     EXPECT_FALSE(menu->ObjPanelClearPreCity->activeSelf());
+}
+
+// A game whose VR root holds one city's timetable offers no way to a second city.
+TEST_F(MapMenuTest, NoButtonToASecondCityThatTheGameDoesNotHave) {
+    auto* rootObject = dg::GameObject::Create("VRController");
+    rootObject->SetActive(false); // never woken: only its city list is read
+    auto* root = rootObject->AddComponent<KelProject::VRController>();
+    root->generatorPrefabs = {"Prefab/Map/MapZombieGenerator_City0"};
+    using KelProject::VRController;
+    const dg::Ref<VRController> before = VRController::instance;
+    VRController::instance = dg::Ref<VRController>(root);
+    SetValue(4, 1);
+    dg::Engine::Step();
+    EXPECT_FALSE(menu->ObjBtnNextMap->activeSelf());
+    root->generatorPrefabs.push_back("Prefab/Map/MapZombieGenerator_City1");
+    dg::Engine::Step();
+    EXPECT_TRUE(menu->ObjBtnNextMap->activeSelf()) << "shown once a second city's timetable exists";
+    VRController::instance = before;
 }
 
 // A city index read from a damaged store must not leave the map between its two cities.
