@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 deps/install.sh
 source deps/build.sh
-# A sanitizer compile job takes up to 2 GB (the largest test sources); most take about 1.3 GB.
-jobs=$(build_jobs 1600)
+# A sanitizer compile job takes up to 2.4 GB (the battle tests that build whole battles); most take about
+# 1.3 GB. Planning for the largest keeps a build of them all at once from running out of memory.
+jobs=$(build_jobs 2400)
 # shellcheck disable=SC2046 # the launcher arguments are two words
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEADGAZE_SANITIZE=ON $(launcher_args) >/dev/null
 build build/debug "$jobs"
