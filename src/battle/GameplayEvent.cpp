@@ -24,6 +24,7 @@
 #include "front_end/OvrRaycastSystem.h"
 #include "game/DataPlayerDefault.h"
 #include "game/EconomyTables.h"
+#include "engine/platform/Build.h"
 #include "foundation/CDebug.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
@@ -134,7 +135,9 @@ void GameplayEvent::FireDoneEvent() {
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) system->eventBus->Post(shotEvent_);
     if (battle) battle->numberOfShootedAmmo = dg::SatAdd(battle->numberOfShootedAmmo, 1);
     ++shotsResolved;
-    CDebug::Log("Shot resolved: " + std::to_string(shotsResolved) + ", gun " + std::to_string(gunConfigCur->idItem));
+    // Development builds only: a player's build must not format a line for every shot.
+    if (dg::Build::IsDevelopment())
+        CDebug::Log("Shot resolved: " + std::to_string(shotsResolved) + ", gun " + std::to_string(gunConfigCur->idItem));
 
     // Spread: the rig's spread grows with its firing; the draw never falls below the last shot's until the
     // decay has brought the floor back to 0.

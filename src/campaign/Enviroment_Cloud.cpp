@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/util/Numbers.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UIAtlas.h"
@@ -47,8 +48,8 @@ void Enviroment_Cloud::GenerateCloud() {
             sprite->spriteName = "Cloud_" + std::to_string(dg::Random::Range(1, 7));
             if (sprite->atlas)
                 if (auto data = sprite->atlas->GetSprite(sprite->spriteName)) {
-                    sprite->width = static_cast<int>(data->rect().width);
-                    sprite->height = static_cast<int>(data->rect().height);
+                    sprite->width = dg::FloatToIntTrunc(data->rect().width);
+                    sprite->height = dg::FloatToIntTrunc(data->rect().height);
                 }
         }
         const float seconds = 50.f + static_cast<float>(dg::Random::Range(0, 20));
