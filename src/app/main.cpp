@@ -30,13 +30,21 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-// A developer start names a scene of the build list by name or index; the game then skips the map.
+// The scene the program opens with: the logos, unless a developer start names a test scene.
+int g_firstScene = 0;
+
+// A developer start names a scene of the build list by name or index; the game then skips the map. A scene past
+// the game's own (a test scene such as EffectsTest) is no stop on the game's way: the program opens it alone.
 bool SetDeveloperStart(const std::string& scene) {
     int index = dg::SceneManager::BuildIndexOf(scene);
     if (index < 0) index = dg::ParseInt<int>(scene).value_or(-1);
     if (index < 0 || index >= dg::SceneManager::sceneCountInBuildSettings()) {
         dg::Debug::LogError("--dev-start: no scene " + scene + " in Scenes/build.json");
         return false;
+    }
+    if (index >= static_cast<int>(KelProject::SceneID::End)) {
+        g_firstScene = index;
+        return true;
     }
     KelProject::FastLogin::commandLineScene = static_cast<KelProject::SceneID>(index);
     return true;
@@ -68,8 +76,9 @@ bool Setup(const app::Options& o) {
     }
     if (!o.devStart.empty() && !SetDeveloperStart(o.devStart)) return false;
     if (o.devBattle > 0) KelProject::FastLogin::commandLineBattle = o.devBattle;
-    if (!dg::SceneManager::LoadSceneImmediate(0)) {
-        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(0) + ") cannot be loaded; stopping");
+    if (!dg::SceneManager::LoadSceneImmediate(g_firstScene)) {
+        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(g_firstScene) +
+                            ") cannot be loaded; stopping");
         return false;
     }
     return true;

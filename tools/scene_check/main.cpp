@@ -1,4 +1,4 @@
-// Loads every scene of the build list and every template under Prefab/, and fails on any error.
+// Loads every scene of the build list and every template under Prefab/ and Effects/, and fails on any error.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
         errors += static_cast<int>(list.size());
     }
     std::error_code ec;
-    std::filesystem::path prefabs = root / "Prefab";
-    if (std::filesystem::is_directory(prefabs)) {
+    for (const char* folder : {"Prefab", "Effects"}) {
+        std::filesystem::path prefabs = root / folder;
+        if (!std::filesystem::is_directory(prefabs)) continue;
         for (auto& entry : std::filesystem::recursive_directory_iterator(prefabs, ec)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
             std::string rel = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
