@@ -4,7 +4,7 @@ grenade's fireball a few metres, a boss's death blast bigger than the boss.
 Hit effects are placed by the impact code at the hit point and turned so that their forward (+z) points away
 from the surface, towards the shooter; their sprays open along +z. Skill, blast and gun effects come from the
 effect pool and play once each time they are spawned (on by themselves when switched on)."""
-from fx import (ADD, ALPHA, FADE_OUT, FIRE_FADE, bolt, drops, effect, fireball, flash, glow, hole, line, puff,
+from fx import (ADD, ALPHA, FADE_OUT, FIRE_FADE, bolt, bolt_points, drops, effect, fireball, flash, glow, hole, line, puff,
                 ring_wave, rotate_y, shards, smoke, sparks, system)
 
 BLOOD = ("#7A0A0A", "#B01818")
@@ -330,11 +330,12 @@ def light_on_part():
 
 
 def lightning(world):
-    """The lightning gun's and skill's bolt: the line, one glow per joint and sparks at the far end. Its jagged
-    shape is authored here and rebuilt by the lightning script at each strike."""
-    b = bolt("Bolt", (0, 0, 0), (0, 0, 6.0), seed=61, displace=16, width=0.05, world=world)
+    """The lightning gun's and skill's bolt: one line (the lightning script rebuilds its jagged path and fades it
+    at each strike), the glow the script puts on each joint, and sparks at the far end. The authored path is a
+    bolt of the same kind, for a strike drawn without the script."""
+    pts = bolt_points((0, 0, 0), (0, 0, 6.0), 16, 61, 0.12)
     return [
-        b,
+        line("Bolt", pts, 0.05, "#F4F8FFFF", "#B8D4FFFF", world=world, end_width=0.03),
         system("Glow", life=0.18, speed=0, size=(0.7, 1.0), color="#8CB4FFA0", count=0, loop=True,
                shape=("Sphere", 0.0), fade=[(0, "#FFFFFFFF"), (1, "#FFFFFF00")]),
         sparks("Sparks", 14, (2.0, 5.0), color=("#FFFFFF", "#9CC8FF"), gravity=0.4, life=(0.1, 0.3),

@@ -14,7 +14,7 @@
 Effect scripts (timed despawn, the lightning bolt, the hit-effect emitters) are written onto the templates only
 when the source tree registers their component, so the output always loads in the tree it was made for; after
 the scripts arrive, run the generator again. Deterministic: the same tree gives the same bytes.
-    python3 tools/gen_effects/gen.py [assets folder, default assets]"""
+    python3 tools/gen_effects/gen.py [--src SOURCE_FOLDER] [assets folder, default assets]"""
 import copy
 import json
 import os
@@ -28,8 +28,14 @@ import catalogue  # noqa: E402
 import textures  # noqa: E402
 from fx import Seeds, bolt, drops, hole, puff, shards, sparks, system, flash  # noqa: E402
 
+ARGS = sys.argv[1:]
 SRC = os.path.join(HERE, "..", "..", "src")
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "assets")
+if "--src" in ARGS:
+    # The tree whose components count (another branch's src/, to see what it would write there).
+    i = ARGS.index("--src")
+    SRC = ARGS[i + 1]
+    del ARGS[i:i + 2]
+ROOT = ARGS[0] if ARGS else os.path.join(HERE, "..", "..", "assets")
 SKILL_TABLE = "Config/ConfigSkillSpAbEff.txt"
 EFF_TABLE = "Config/Effect/ConfigEff.txt"
 # How long a pooled effect stays out before it goes back to the pool (seconds): its longest particle has died.
@@ -102,7 +108,7 @@ def pooled(name, key, parts):
 
 
 def lightning_script():
-    return script("LighttingEffect", LightingMesh={"ref": "Bolt/Core", "component": "LineRenderer"},
+    return script("LighttingEffect", LightingMesh={"ref": "Bolt", "component": "LineRenderer"},
                   SpaxParticles={"ref": "Sparks", "component": "ParticleSystem"},
                   Glow={"ref": "Glow", "component": "ParticleSystem"}, GlowColor="#8CB4FFA0", TotalDisplace=16,
                   BeginColor="#F4F8FFFF", Endcolor="#B8D4FFFF")
@@ -138,14 +144,16 @@ def named(obj, name):
     return o
 
 
-def ps_refs(names):
-    return {n: {"ref": n, "component": "ParticleSystem"} for n in names}
+def ps_refs(parent, names):
+    # References are paths from the file's root object.
+    return {n: {"ref": parent + "/" + n, "component": "ParticleSystem"} for n in names}
 
 
 def hit_emitter(obj_name, kind, systems):
     """systems: (field name, system template, started by Play rather than Emit)."""
     children = [(played if by_play else emitter)(named(s, n)) for n, s, by_play in systems]
-    return {"name": obj_name, "components": script(kind, **ps_refs([n for n, _, _ in systems])), "children": children}
+    return {"name": obj_name, "components": script(kind, **ps_refs(obj_name, [n for n, _, _ in systems])),
+            "children": children, "kind": kind}
 
 
 def scene_effects():
@@ -166,8 +174,8 @@ def scene_effects():
     wall_spawn = drops("sw", 1, (0.0, 0.1), (0.08, 0.12), DUST, gravity=0.2, life=(0.3, 0.5), texture="Smoke")
     emitters = [
         {"name": "Eff_BulletTrail",
-         "components": script("Eff_BulletTrail", **ps_refs(["trail", "minigunTrail"])),
-         "children": catalogue.bullet_trail_scene()},
+         "components": script("Eff_BulletTrail", **ps_refs("Eff_BulletTrail", ["trail", "minigunTrail"])),
+         "children": catalogue.bullet_trail_scene(), "kind": "Eff_BulletTrail"},
         hit_emitter("effBulletHitWall", "Eff_BulletHitWall", [
             ("bulletHole", bullet_hole, False), ("sflash", wall_flash, False), ("smoke", wall_smoke, True),
             ("spawn", chips, False), ("spawn_b", wall_smoke, False)]),
@@ -209,14 +217,33 @@ def scene_effects():
         hit_emitter("effWindowBroken", "Eff_WindowBroken", [
             ("WindowBroken%d" % k, glass, False) for k in range(1, 5)]),
     ]
-    # The troll's blows and howl, and a servant's end, are blasts played whole at their point.
-    for name, parts in (("effBossTrollAttack", catalogue.stone_explosion()),
-                        ("effBossTrollPowAttack", catalogue.stone_explosion() + [catalogue.ring_wave("Wave", 6.0, "#C8B090")]),
-                        ("effZombieServantDead", catalogue.servant_dead()),
-                        ("effTrollHowl", [catalogue.ring_wave("Wave", 5.0, "#D8D0C0", life=0.6),
-                                          catalogue.ring_wave("Wave2", 4.0, "#D8D0C0", life=0.6, delay=0.2)])):
-        emitters.append({"name": name, "children": [played(p) for p in parts]})
-    refs = {n["name"]: {"ref": n["name"]} for n in emitters}
+    # The troll's blows and howl, and a servant's end, go through the emitters of a wall and a shield hit: the
+    # same systems and counts, filled with rocks, rings and a violet smoke.
+    rocks = drops("r", 5, (1.5, 4.0), (0.08, 0.18), ("#5A5550", "#7E7872"), shape=("Sphere", 0.2), gravity=1.6,
+                  life=(0.6, 1.0))
+    rock_dust = puff("d", 2, (0.6, 1.2), DUST, life=(0.9, 1.5), speed=(0.6, 1.5), shape=("Sphere", 0.3))
+    wave = catalogue.ring_wave("w", 6.0, "#C8B090")
+    howl = catalogue.ring_wave("h", 5.0, "#D8D0C0", life=0.6)
+    servant = catalogue.servant_dead()
+    emitters += [
+        hit_emitter("effBossTrollAttack", "Eff_BulletHitWall_01", [
+            ("sflash", rock_dust, False), ("smoke", rock_dust, False), ("spawn", rocks, False),
+            ("spawn_b", rock_dust, False)]),
+        hit_emitter("effBossTrollPowAttack", "Eff_BulletHitWall_02", [
+            ("sflash", wave, False), ("smoke", rock_dust, False), ("spawn", rocks, False),
+            ("spawn_wall", wave, False)]),
+        hit_emitter("effZombieServantDead", "Eff_BulletHitShield", [
+            ("sflash", servant[2], False), ("smoke", servant[0], False), ("spawm", servant[1], False),
+            ("spawm_b", servant[0], False)]),
+        hit_emitter("effTrollHowl", "Eff_BulletHitWall_02", [
+            ("sflash", howl, False), ("smoke", rock_dust, False), ("spawn", rock_dust, False),
+            ("spawn_wall", howl, False)]),
+    ]
+    refs = {}
+    for e in emitters:
+        kind = e.pop("kind")
+        refs[e["name"]] = {"ref": e["name"], "component": kind}
+    refs["effBulletTrail"] = refs.pop("Eff_BulletTrail")
     return {"name": "ParticleEffects", "components": script("ParticleEffects", **refs), "children": emitters}
 
 
