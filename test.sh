@@ -44,4 +44,6 @@ if [ -x tests/hud_screenshot_check.sh ]; then
   echo "== hud screenshot check"
   tests/hud_screenshot_check.sh build/debug || status=1
 fi
+echo "== effects screenshot check"
+tests/effects_screenshot_check.sh build/debug || status=1
 exit $status

@@ -6,6 +6,7 @@
 Each CHECK is one of
     at=X,Y:near=R,G,B[:tol=T]                  the pixel at X,Y (from the top left) is within T of the colour
     box=X0,Y0,X1,Y1:near=R,G,B[:tol=T]:min=F   at least a share F of the box's pixels are within T of the colour
+    box=X0,Y0,X1,Y1:near=R,G,B[:tol=T]:max=F   at most a share F of them are (a colour that must not be there)
     box=X0,Y0,X1,Y1:colours=N                  the box holds at least N distinct colours (in steps of 16)
 Coordinates may be fractions of the picture (0.5) or whole pixels (320). The default tolerance is 40 (the
 largest of the three channel differences). Every failed check is named; the exit status is 1 when any failed.
@@ -91,7 +92,10 @@ def main(argv):
                 failed.append(f"{check}: only {len(distinct)} colours")
         if near:
             share = sum(1 for px in box if close(px)) / max(1, len(box))
-            if share < float(parts.get("min", "0.01")):
+            if "max" in parts:
+                if share > float(parts["max"]):
+                    failed.append(f"{check}: a share of {share:.3f}")
+            elif share < float(parts.get("min", "0.01")):
                 failed.append(f"{check}: a share of {share:.3f}")
     for f in failed:
         print(f"{argv[1]}: {f}")
