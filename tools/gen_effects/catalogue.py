@@ -97,7 +97,7 @@ def shield_iron():
 def ice_burst(scale=1.0):
     return [
         flash("Flash", 0.6 * scale, "#DDF4FF", life=0.1),
-        shards("Shards", 18, (1.5 * scale, 4.0 * scale), (0.08 * scale, 0.18 * scale), ICE, shader=ADD,
+        shards("Shards", 18, (1.5 * scale, 4.0 * scale), (0.12 * scale, 0.24 * scale), ICE, shader=ADD,
                shape=("Sphere", 0.15 * scale), gravity=1.0),
         puff("Frost", 8, (0.4 * scale, 0.8 * scale), ("#BFE6FF", "#E8F7FF"), life=(0.6, 1.1),
              speed=(0.3, 0.9), shape=("Sphere", 0.2 * scale), texture="SoftDot"),

@@ -113,12 +113,12 @@ def smoke(name, scale, count=10, color=("#3A3632", "#5A544C"), delay=0.3, life=(
                   shape=("Sphere", 0.3 * scale), fade=SMOKE_FADE, grow=[(0, 0.6), (1, 2.2)])
 
 
-def sparks(name, count, speed, life=(0.2, 0.45), size=(0.02, 0.04), color=("#FFFFFF", "#FFD070"),
+def sparks(name, count, speed, life=(0.2, 0.45), size=(0.03, 0.05), color=("#FFFFFF", "#FFE080"),
            shape=("Sphere", 0.02), gravity=0.5, length=3.0, delay=0, shader=ADD, pos=(0, 0, 0)):
     """Bright streaks flying out and falling: stretched along their flight."""
     return system(name, life=life, speed=speed, size=size, color=color, texture="Spark", count=count,
                   gravity=gravity, shape=shape, mode="Stretch", length=length, vscale=0.02, delay=delay,
-                  rotation=0, shader=shader, pos=pos, fade=[(0, "#FFFFFFFF"), (0.5, "#FFE0A0FF"), (1, "#FF802000")])
+                  rotation=0, shader=shader, pos=pos, fade=[(0, "#FFFFFFFF"), (0.6, "#FFF0B0FF"), (1, "#FFA04000")])
 
 
 def drops(name, count, speed, size, color, life=(0.5, 0.9), gravity=1.0, shape=("Cone", 0.02, 35), texture="Droplet",

@@ -85,9 +85,9 @@ def flare(u, v):
 
 def spark(u, v):
     # A thin streak along the picture's height: drawn stretched along the spark's flight.
-    across = max(0.0, 1 - abs(u) / 0.35)
-    along = max(0.0, 1 - abs(v)) ** 0.6
-    return 1, 1, 1, across * across * along
+    across = max(0.0, 1 - abs(u) / 0.5) ** 1.5
+    along = max(0.0, 1 - abs(v)) ** 0.4
+    return 1, 1, 1, min(1.0, 1.3 * across * along)
 
 
 def smoke(u, v):
