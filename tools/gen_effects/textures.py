@@ -1,24 +1,16 @@
 """The effects' particle pictures, drawn in code: white (or light) shapes whose colour comes from the particle and
 the material, so one picture serves blood, dust and smoke alike. Every picture is written as an RGBA PNG and
 is the same bytes on every run (the noise is a hash of the pixel, not a random generator)."""
+import importlib.util
 import math
 import os
-import struct
-import zlib
 
-
-def write_png(path, width, height, pixels):
-    """pixels: rows top to bottom of (r, g, b, a) tuples of 0..255."""
-    raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *p) for p in row) for row in pixels)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+# The PNG writer of the interface generator, one for every generated picture.
+_spec = importlib.util.spec_from_file_location(
+    "gen_ui", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_ui", "gen.py"))
+_gen_ui = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_gen_ui)
+write_png = _gen_ui.write_png
 
 
 def hash01(x, y, seed):
