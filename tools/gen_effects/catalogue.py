@@ -313,7 +313,7 @@ def light_explosion():
     ]
     for k in range(4):
         end = rotate_y((0.0, 0.4 - 0.25 * k, 1.1), 90 * k + 20)
-        parts.append(bolt("Bolt%d" % k, (0, 0, 0), end, seed=40 + k, displace=8, width=0.03, jitter=0.06))
+        parts.append(bolt("Bolt%d" % k, (0, 0, 0), end, seed=40 + k, displace=8, width=0.03, jitter=0.025))
     return parts
 
 

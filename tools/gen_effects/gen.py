@@ -35,7 +35,9 @@ if "--src" in ARGS:
     i = ARGS.index("--src")
     SRC = ARGS[i + 1]
     del ARGS[i:i + 2]
-ROOT = ARGS[0] if ARGS else os.path.join(HERE, "..", "..", "assets")
+# The tables are always this tree's; the output may go elsewhere (a check compares a fresh run with assets/).
+TABLES = os.path.join(HERE, "..", "..", "assets")
+ROOT = ARGS[0] if ARGS else TABLES
 SKILL_TABLE = "Config/ConfigSkillSpAbEff.txt"
 EFF_TABLE = "Config/Effect/ConfigEff.txt"
 # How long a pooled effect stays out before it goes back to the pool (seconds): its longest particle has died.
@@ -72,7 +74,7 @@ def write(rel, obj):
 
 
 def read_table(rel):
-    with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+    with open(os.path.join(TABLES, rel), encoding="utf-8") as f:
         rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
     return rows[0], rows[1:]
 
