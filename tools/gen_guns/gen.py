@@ -385,7 +385,8 @@ def flash(name, color, size, count, shape_angle):
          "shape": {"shapeType": "Cone", "radius": 0.01, "angle": shape_angle},
          "sizeOverLifetime": {"enabled": True, "size": [{"time": 0, "value": 1}, {"time": 1, "value": 0.3}]}},
         # The start colour is the skin's (white without one); the material gives the fire its colour.
-        {"type": "ParticleSystemRenderer", "material": {"shader": "Particles/Additive", "color": color}}]}
+        {"type": "ParticleSystemRenderer",
+         "material": {"shader": "Particles/Additive", "color": color, "mainTexture": "Textures/Effects/Flare"}}]}
 
 
 def arm(name, x, children):
