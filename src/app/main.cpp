@@ -30,13 +30,19 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-// A developer start names a scene of the build list by name or index; the game then skips the map.
-bool SetDeveloperStart(const std::string& scene) {
+// A developer start names a scene of the build list by name or index; the game then skips the map. A scene
+// listed after the game's own (a test scene such as ZombieRow) has no place in the game's flow: it is opened
+// directly, as the first scene, into `firstScene`.
+bool SetDeveloperStart(const std::string& scene, int& firstScene) {
     int index = dg::SceneManager::BuildIndexOf(scene);
     if (index < 0) index = dg::ParseInt<int>(scene).value_or(-1);
     if (index < 0 || index >= dg::SceneManager::sceneCountInBuildSettings()) {
         dg::Debug::LogError("--dev-start: no scene " + scene + " in Scenes/build.json");
         return false;
+    }
+    if (index >= static_cast<int>(KelProject::SceneID::End)) {
+        firstScene = index;
+        return true;
     }
     KelProject::FastLogin::commandLineScene = static_cast<KelProject::SceneID>(index);
     return true;
@@ -66,10 +72,11 @@ bool Setup(const app::Options& o) {
         dg::Debug::LogError("No scenes in Scenes/build.json");
         return false;
     }
-    if (!o.devStart.empty() && !SetDeveloperStart(o.devStart)) return false;
+    int firstScene = 0;
+    if (!o.devStart.empty() && !SetDeveloperStart(o.devStart, firstScene)) return false;
     if (o.devBattle > 0) KelProject::FastLogin::commandLineBattle = o.devBattle;
-    if (!dg::SceneManager::LoadSceneImmediate(0)) {
-        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(0) + ") cannot be loaded; stopping");
+    if (!dg::SceneManager::LoadSceneImmediate(firstScene)) {
+        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(firstScene) + ") cannot be loaded; stopping");
         return false;
     }
     return true;

@@ -36,7 +36,7 @@ class Look:
 
 def skin_tone(look, p):
     """Rotting skin: the base tone mottled by darker and greener patches."""
-    n = noise("skin", round(p[0] * 14), round(p[1] * 14), round(p[2] * 14))
+    n = noise("skin", round(p[0] * 30), round(p[1] * 30), round(p[2] * 30))
     c = mix(look.skin, (0.30, 0.36, 0.22), 0.35 * n)
     if look.boils and n > 0.86:
         c = hexcol(look.boils)
@@ -45,7 +45,7 @@ def skin_tone(look, p):
 
 def cloth(look, base, p, edge):
     """Cloth with stains; `edge` 0..1 (1 at a torn hem) lets rotten skin through holes."""
-    n = noise("cloth", round(p[0] * 20), round(p[1] * 20), round(p[2] * 20))
+    n = noise("cloth", round(p[0] * 40), round(p[1] * 40), round(p[2] * 40))
     if edge > 0 and n < look.torn * edge:
         return skin_tone(look, p)
     if n > 0.93:
@@ -64,7 +64,8 @@ class Plan:
         self.chest = self.hip + (0.02 if crawl else 0.25) * s
         self.shoulder = self.chest + (0.45 if crawl else 0.24) * s
         self.shoulder_x = 0.21 * s * w
-        self.head = self.shoulder + (0.21 * neck + 0.02) * s * head ** 0.3
+        # The neck shows between the shoulders and the head; a hunched brute has next to none.
+        self.head = self.shoulder + (0.1 * neck + 0.1235 * head) * s
         self.upper_arm = 0.29 * s * arm
         self.forearm = 0.27 * s * arm
         self.thigh = self.hip - self.knee
@@ -102,8 +103,9 @@ def build_biped(name, pl, look, extras=(), crawl=False):
     torso_top = pl.shoulder + 0.03 * s
     ys = [pl.hip - 0.1 * s, pl.hip, pl.hip + 0.1 * s, pl.chest - 0.05 * s, pl.chest + 0.1 * s, pl.shoulder - 0.02 * s,
           torso_top]
+    ys = ys[:5] + [pl.shoulder - 0.05 * s, pl.shoulder, torso_top + 0.01 * s]
     radii = [(0.16, 0.11), (0.17, 0.12), (0.165 + b * 0.5, 0.125 + b), (0.175 + b * 0.7, 0.13 + b * 1.1),
-             (0.2 + b * 0.3, 0.13 + b * 0.4), (0.215, 0.11), (0.1, 0.08)]
+             (0.2 + b * 0.3, 0.13 + b * 0.4), (0.205, 0.12), (0.17, 0.1), (0.08, 0.07)]
     rings = [((0, y, (rz - 0.12) * 0.4 * s), rx * s * w, rz * s) for y, (rx, rz) in zip(ys, radii)]
 
     def torso_w(p, t):
@@ -125,7 +127,7 @@ def build_biped(name, pl, look, extras=(), crawl=False):
         base = hexcol(look.coat) if look.coat else look.shirt
         edge = ramp(p[1], pl.hip + 0.05 * s, pl.hip) + (0.6 if look.torn > 0.3 and noise("rip", round(a * 3), round(p[1] * 8)) > 0.8 else 0)
         return cloth(look, base, p, edge)
-    m.loft(BODY, rings, torso_c, torso_w, seg=14)
+    m.loft(BODY, rings, torso_c, torso_w, seg=18, subdiv=3)
 
     # Neck, from inside the shoulders up into the head.
     neck = [((0, torso_top - 0.04 * s, 0), 0.065 * s, 0.06 * s), ((0, head_c[1] - 0.06 * s, head_c[2] * 0.8), 0.06 * s, 0.055 * s)]
@@ -200,8 +202,8 @@ def build_arm(m, pl, look, side, sx, piece):
             return cloth(look, base, p, ramp(along, look.sleeves - 0.12, look.sleeves))
         return skin_tone(look, p)
     m.loft(piece, upper, lambda p, t, ang: arm_c(p, t, ang, False),
-           lambda p, t: [(a, 1 - ramp(t, 0.8, 1.0) * 0.5), (f, ramp(t, 0.8, 1.0) * 0.5)], seg=10)
-    m.loft(piece, fore, lambda p, t, ang: arm_c(p, t, ang, True), lambda p, t: [(f, 1)], seg=10)
+           lambda p, t: [(a, 1 - ramp(t, 0.8, 1.0) * 0.5), (f, ramp(t, 0.8, 1.0) * 0.5)], seg=10, subdiv=2)
+    m.loft(piece, fore, lambda p, t, ang: arm_c(p, t, ang, True), lambda p, t: [(f, 1)], seg=10, subdiv=2)
     # A clawed hand: a flat palm and three crooked fingers.
     hand = [(wr, 0.035 * s * L, 0.018 * s * L), ((wr[0], wr[1] - 0.07 * s, wr[2] + 0.005), 0.04 * s * L, 0.02 * s * L)]
     m.loft(piece, hand, lambda p, t, ang: skin_tone(look, p), lambda p, t: [(f, 1)], seg=8)
@@ -222,10 +224,11 @@ def build_leg(m, pl, look, side, sx, piece):
     thigh = [((hip[0], hip[1] + 0.04 * s, hip[2]), 0.085 * s * L, 0.085 * s * L), (hip, 0.085 * s * L, 0.085 * s * L),
              (knee, 0.06 * s * L, 0.06 * s * L)]
     m.loft(BODY, thigh, lambda p, t, a: cloth(look, hexcol(look.overalls) if look.overalls else look.pants, p, 0.0),
-           lambda p, t: [(th, 1 - ramp(t, 0.8, 1) * 0.5), (sh, ramp(t, 0.8, 1) * 0.5)], seg=10)
+           lambda p, t: [(th, 1 - ramp(t, 0.8, 1) * 0.5), (sh, ramp(t, 0.8, 1) * 0.5)], seg=10, subdiv=2)
     shin = [(knee, 0.06 * s * L, 0.06 * s * L), (mix(knee, ankle, 0.4), 0.058 * s * L, 0.062 * s * L), (ankle, 0.045 * s * L, 0.045 * s * L)]
     trousers = hexcol(look.overalls) if look.overalls else look.pants
-    m.loft(piece, shin, lambda p, t, a: cloth(look, trousers, p, ramp(t, 0.6, 1.0)), lambda p, t: [(sh, 1)], seg=10)
+    m.loft(piece, shin, lambda p, t, a: cloth(look, trousers, p, ramp(t, 0.6, 1.0)), lambda p, t: [(sh, 1)], seg=10,
+           subdiv=2)
     foot = [((ankle[0], ankle[1] + 0.01 * s, ankle[2] - 0.05 * s), 0.045 * s * L, 0.05 * s),
             ((ankle[0], 0.04 * s, ankle[2] + 0.04 * s), 0.055 * s * L, 0.04 * s),
             ((ankle[0], 0.03 * s, ankle[2] + 0.14 * s), 0.045 * s * L, 0.03 * s)]

@@ -66,10 +66,11 @@ def cleaver(m, pl, look):
     el, bone = _hand(m)
     s = pl.s
     wr_y = el[1] - pl.forearm - 0.05 * s
-    m.box(RH, (el[0], wr_y, el[2] + 0.02 * s), (0.015 * s, 0.02 * s, 0.07 * s), hexcol("#3A2412"), bone)
+    m.box(RH, (el[0], wr_y, el[2] + 0.03 * s), (0.02 * s, 0.07 * s, 0.02 * s), hexcol("#3A2412"), bone)
     # The blade: wide, square, blood up its edge.
-    m.box(RH, (el[0], wr_y - 0.08 * s, el[2] + 0.16 * s), (0.006 * s, 0.09 * s, 0.1 * s), hexcol("#B8BCC0"), bone)
-    m.box(RH, (el[0], wr_y - 0.165 * s, el[2] + 0.16 * s), (0.007 * s, 0.012 * s, 0.1 * s), hexcol("#7A0E0B"), bone)
+    # The blade hangs below the fist, its flat to the front.
+    m.box(RH, (el[0] + 0.06 * s, wr_y - 0.15 * s, el[2] + 0.05 * s), (0.12 * s, 0.12 * s, 0.008 * s), hexcol("#B8BCC0"), bone)
+    m.box(RH, (el[0] + 0.06 * s, wr_y - 0.27 * s, el[2] + 0.05 * s), (0.12 * s, 0.014 * s, 0.009 * s), hexcol("#7A0E0B"), bone)
 
 
 def club(m, pl, look):

@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from bodies import Look, Plan, build_biped  # noqa: E402
+from bodies import Look, Plan, build_biped, rot_x  # noqa: E402
 from creatures import build_bat, build_dog  # noqa: E402
 from extras import EXTRAS  # noqa: E402
 from meshes import BODY, HEAD, LF, LH, RF, RH, r4  # noqa: E402
@@ -48,6 +48,8 @@ ARMS_DOWN = dict(ARMS_OUT, **{"Body/ArmLeft": (-15, 0, 8), "Body/ArmRight": (-25
 CRAWL = dict(ARMS_OUT, **{"Body": (80, 0, 0), "Body/ArmLeft": (-90, 0, 5), "Body/ArmRight": (-90, 0, -5),
                           "Body/ArmLeft/ForearmLeft": (0, 0, 0), "Body/ArmRight/ForearmRight": (0, 0, 0),
                           "Head": (-10, 0, 0)})
+HUNCH = dict(ARMS_DOWN, **{"Body": (18, 0, 0), "Head": (-5, 0, 0), "Body/ArmLeft": (-30, 0, 10),
+                           "Body/ArmRight": (-20, 0, -10)})
 SQUAT = dict(ARMS_DOWN, **{"Legs/LegLeft": (-40, 0, -12), "Legs/LegRight": (-40, 0, 12),
                            "Legs/LegLeft/ShinLeft": (60, 0, 0), "Legs/LegRight/ShinRight": (60, 0, 0),
                            "Body": (20, 0, 0), "Head": (-15, 0, 0)})
@@ -55,12 +57,12 @@ SQUAT = dict(ARMS_DOWN, **{"Legs/LegLeft": (-40, 0, -12), "Legs/LegRight": (-40,
 WALKER = {"walkSpeed": 1.0, "attackRange": 1.5, "attackInterval": 1.5, "despawnDelay": 2.0}
 KINDS = [
     (1, "Homeless", "ZombieBase", "ZM_Cutoff", "Homeless", Plan(),
-     Look("#8E9E78", "#6B5636", "#3E3A34", "#2A2420", sleeves=0.75, torn=0.55, hair="#3A3028"), [], ARMS_OUT, WALKER),
+     Look("#8E9E78", "#6B5636", "#3E3A34", "#2A2420", sleeves=0.75, torn=0.3, hair="#3A3028"), [], ARMS_OUT, WALKER),
     (14, "Machinist", "ZombieBase", "ZM002_Cutoff", "Machinist", Plan(s=1.02, w=1.08),
      Look("#8FA080", "#3A3E44", "#C2701E", "#1E1E1E", overalls="#C2701E", sleeves=0.4, torn=0.3),
      ["hardhat"], ARMS_OUT, WALKER),
     (16, "Venom", "ZombieBase", "ZM003_Cutoff", "FatDaddy", Plan(w=1.28, belly=0.12, neck=0.6),
-     Look("#7E9A5A", "#5B2F63", "#2F2F3A", "#222222", boils="#B8D040", sleeves=0.3, torn=0.5, eyes="#9CFF30"),
+     Look("#7E9A5A", "#5B2F63", "#2F2F3A", "#222222", boils="#B8D040", sleeves=0.3, torn=0.2, eyes="#9CFF30"),
      ["drool"], ARMS_DOWN, WALKER),
     (17, "Policeman", "ZombieBase", "Z_M_04_Cutoff", "Policeman", Plan(s=1.03),
      Look("#93A084", "#1C2A55", "#16203F", "#0E0E0E", belt="#0C0C0C", sleeves=0.92, torn=0.2),
@@ -77,15 +79,15 @@ KINDS = [
     (6, "CrawlCeiling", "ZombieBase", "Zombie_0006_Mesh", "Spider", Plan(s=0.95, w=0.85, leg=0.55, arm=0.78, crawl=True),
      Look("#A7B2A8", "#A7B2A8", "#50463A", "#A7B2A8", sleeves=0.0, torn=0.0, eyes="#FF3020"),
      [], CRAWL, dict(WALKER, walkSpeed=1.3)),
-    (9, "Rocky", "ZombieBoss1", "Z_Boss", "Rocky", Plan(s=1.45, w=1.35, head=0.8, limb=1.5, arm=1.15),
-     Look("#8A8C90", "#8A8C90", "#3A3028", "#8A8C90", boils="#D06020", sleeves=0.0, torn=0.0, eyes="#FF8020"),
-     ["rocky_stone"], ARMS_DOWN,
+    (9, "Rocky", "ZombieBoss1", "Z_Boss", "Rocky", Plan(s=1.45, w=1.5, head=0.75, limb=1.75, arm=1.2, neck=0.1),
+     Look("#66625C", "#66625C", "#3A3028", "#66625C", boils="#E06A18", sleeves=0.0, torn=0.0, eyes="#FF8020"),
+     ["rocky_stone"], HUNCH,
      {"walkSpeed": 0.6, "attackRange": 2.5, "attackInterval": 2.5, "despawnDelay": 4.0}),
-    (19, "Troll", "ZombieTroll", "Z_Troll", "Troll", Plan(s=1.7, w=1.2, head=0.75, limb=1.6, arm=1.35),
-     Look("#6E6A5A", "#6E6A5A", "#4A3A28", "#6E6A5A", boils="#8A7A50", sleeves=0.0, torn=0.0, eyes="#FFB000"),
-     ["club"], ARMS_DOWN,
+    (19, "Troll", "ZombieTroll", "Z_Troll", "Troll", Plan(s=1.7, w=1.3, belly=0.1, head=0.7, limb=1.7, arm=1.45, neck=0.2),
+     Look("#56604A", "#56604A", "#4A3A28", "#56604A", boils="#7A8A50", sleeves=0.0, torn=0.0, eyes="#FFB000"),
+     ["club"], HUNCH,
      {"walkSpeed": 0.5, "attackRange": 3.0, "attackInterval": 3.0, "despawnDelay": 4.0}),
-    (21, "Butcher", "ZombieBossButcher", "Z_Butcher", "Butcher", Plan(s=1.35, w=1.3, belly=0.1, limb=1.3),
+    (21, "Butcher", "ZombieBossButcher", "Z_Butcher", "Butcher", Plan(s=1.35, w=1.35, belly=0.12, limb=1.35, neck=0.4),
      Look("#9A9A80", "#5A5048", "#2A2A2A", "#141414", apron="#D8D0B8", sleeves=0.35, torn=0.2),
      ["cleaver"], ARMS_DOWN,
      {"walkSpeed": 0.7, "attackRange": 2.2, "attackInterval": 2.0, "despawnDelay": 4.0}),
@@ -177,13 +179,15 @@ def skinned(name, mesh_path, sk, active=True):
     return o
 
 
-def bone_tree(sk, pose, extra):
-    """The skeleton as nested children; `extra` adds components and children to bones by path."""
+def bone_tree(sk, pose, extra, moved=None):
+    """The skeleton as nested children; `extra` adds components and children to bones by path, `moved` gives a
+    bone another rest position than its bind position."""
+    moved = moved or {}
     nodes = {}
     roots = []
     for p in sk.paths:
         name = p.rsplit("/", 1)[-1]
-        node = {"name": name, "transform": tr(sk.local[p], pose.get(p))}
+        node = {"name": name, "transform": tr(moved.get(p, sk.local[p]), pose.get(p))}
         add = extra.get(p, {})
         for k in ("layer", "components"):
             if k in add:
@@ -201,7 +205,7 @@ def bone_tree(sk, pose, extra):
 
 
 def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg, legs_seg, look_eyes, eye_at, box,
-             shield_at, body_radius, legs_radius):
+             shield_at, body_radius, legs_radius, moved=None):
     W = sk.world
     head_y = head_r
     extra = {
@@ -214,7 +218,7 @@ def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg
     root.update({"myBounds": [ref("Head"), ref("Body"), ref("Legs")], "headCollider": ref("Head", "FastCollider"),
                  "zombieEquipment": ref("", "ZombieEquipment"), "hatPiece": ref("Head/Hat", "Equipment"),
                  "shieldPiece": ref("Shield", "Equipment"), "eyes": "Head/Eyes"})
-    children = bone_tree(sk, pose, extra) + [shield_piece(shield_at), skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk)]
+    children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at), skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk)]
     del W
     return {"name": name, "layer": 12,
             "components": [root, {"type": "ZombieEquipment"},
@@ -256,9 +260,15 @@ def biped_kind(k):
         legs_seg = ((0, -0.07 * s, 0), (0, -hip + 0.07 * s, 0))
         top = W["Head"][1] + head_r
         box = ((0, top / 2, 0), (0.8 * s * pl.w, top, 0.8 * s * pl.w))
+    moved = {}
+    if pose is not CRAWL:
+        # The head is no child of the chest: a stooped body takes it forward in its rest position, so the
+        # neck meets it; the clips turn the head where it is.
+        moved["Head"] = rot_x(W["Head"], pose["Body"][0], W["Body"])
     return name, prefix, folder, sk, m, template(
         model, name, comp, behaviour, sk, "Zombies/ZombieAsset/%s/%s" % (folder, mesh_name(prefix, FULL)), pose,
-        head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.42 * s * pl.w), body_r, legs_r)
+        head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.42 * s * pl.w), body_r, legs_r,
+        moved)
 
 
 def creature_kind(spec, build):

@@ -111,10 +111,17 @@ class MeshBuilder:
             b, c = c, b
         self.sub[piece] += [a, b, c]
 
-    def loft(self, piece, rings, color, weights, seg=12, caps=(True, True), side=None):
+    def loft(self, piece, rings, color, weights, seg=12, caps=(True, True), side=None, subdiv=1):
         """rings: (centre, rx, rz) along the path; the cross-section is an ellipse with rx across the body
         (world x, or the path's side axis `side`) and rz across it. color(point, t, angle) and weights(point, t)
         give a vertex's colour and bones (t runs 0..1 along the rings)."""
+        if subdiv > 1:  # rings in between, so colours and bends change over shorter spans
+            fine = []
+            for (c0, x0, z0), (c1, x1, z1) in zip(rings, rings[1:]):
+                for k in range(subdiv):
+                    f = k / subdiv
+                    fine.append((tuple(lerp(a, b, f) for a, b in zip(c0, c1)), lerp(x0, x1, f), lerp(z0, z1, f)))
+            rings = fine + [rings[-1]]
         n = len(rings)
         ids = []
         for i, (c, rx, rz) in enumerate(rings):

@@ -63,10 +63,10 @@ def strip(node, root):
 
 
 # Left to right as the camera sees them; x in metres, the big ones given room.
-ROW = [("Homeless", -7.6), ("Machinist", -6.5), ("Venom", -5.3), ("Policeman", -4.1), ("Boomer", -2.8),
-       ("Scientist", -1.55), ("Toad", -0.35), ("CrawlCeiling", 0.95), ("Dog", 2.1), ("Desmodus", 3.1),
-       ("Butcher", 4.35), ("Rocky", 5.95), ("Troll", 7.75)]
-MAIMED_X = -7.6  # stands behind Homeless: the same zombie without its head and right arm
+ROW = [("Homeless", -7.0), ("Machinist", -5.95), ("Venom", -4.85), ("Policeman", -3.75), ("Boomer", -2.55),
+       ("Scientist", -1.4), ("Toad", -0.3), ("CrawlCeiling", 0.85), ("Dog", 1.9), ("Desmodus", 2.95),
+       ("Butcher", 4.2), ("Rocky", 5.7), ("Troll", 7.4)]
+MAIMED_X = -8.1  # at the left end: the same zombie as Homeless without its head and right arm
 HOVER = {"Desmodus": 0.55}
 
 
@@ -74,7 +74,7 @@ def row_scene(kinds):
     tpl = {k[0]: k[5] for k in kinds}
     prefix = {k[0]: (k[1], k[2]) for k in kinds}
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "transform": tr((0, 2.0, -9.2), (6, 0, 0)),
+        {"name": "Main Camera", "tag": "MainCamera", "transform": tr((0, 2.2, -11.0), (6, 0, 0)),
          "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.36, 0.4, 0.46, 1],
                          "fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 60}]},
         {"name": "Directional light", "transform": tr((0, 5, 0), (35, 20, 0)),
@@ -87,11 +87,11 @@ def row_scene(kinds):
         o = strip(tpl[name], name)
         o["transform"] = tr((x, HOVER.get(name, 0), 0), (0, 180, 0))
         objects.append(o)
-    # The maimed one: a step behind Homeless and to its side, its variant mesh shown in place of the full body.
+    # The maimed one shows its variant mesh in place of the full body.
     pre, folder = prefix["Homeless"]
     maimed = strip(tpl["Homeless"], "HomelessMaimed")
     maimed["name"] = "HomelessMaimed"
-    maimed["transform"] = tr((MAIMED_X + 0.1, 0, 1.8), (0, 200, 0))
+    maimed["transform"] = tr((MAIMED_X, 0, 0), (0, 180, 0))
     full = mesh_name(pre, 0)
     for child in maimed["children"]:
         if child["name"] == full:
