@@ -44,4 +44,8 @@ if [ -x tests/hud_screenshot_check.sh ]; then
   echo "== hud screenshot check"
   tests/hud_screenshot_check.sh build/debug || status=1
 fi
+if [ -x tests/zombie_row_check.sh ]; then
+  echo "== zombie row check"
+  tests/zombie_row_check.sh build/debug || status=1
+fi
 exit $status

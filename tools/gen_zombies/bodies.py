@@ -133,7 +133,9 @@ def build_biped(name, pl, look, extras=(), crawl=False):
     neck = [((0, torso_top - 0.04 * s, 0), 0.065 * s, 0.06 * s), ((0, head_c[1] - 0.06 * s, head_c[2] * 0.8), 0.06 * s, 0.055 * s)]
     if crawl:
         neck = [((0, pl.shoulder - 0.03 * s, 0), 0.07 * s, 0.07 * s), (head_c, 0.06 * s, 0.06 * s)]
-    m.loft(BODY, neck, lambda p, t, a: skin_tone(look, p), lambda p, t: [("Body", 1 - t), ("Head", t)], seg=8)
+    # Its top, hidden in the head, is the raw stump a headless body shows.
+    m.loft(BODY, neck, lambda p, t, a: look.blood if t > 0.9 else skin_tone(look, p),
+           lambda p, t: [("Body", 1 - t), ("Head", t)], seg=8, subdiv=4)
 
     if look.coat:  # the coat's skirt, from the waist down past the hips, hanging free of the legs
         skirt = [((0, pl.hip + 0.08 * s, 0), 0.19 * s * w, 0.14 * s), ((0, pl.knee + 0.05 * s, -0.01), 0.25 * s * w, 0.19 * s)]

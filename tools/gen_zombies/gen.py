@@ -170,12 +170,21 @@ def shield_meshes(kind):
             prim("ShieldPlank2", "Cube", (0, -0.2, 0.035), (0.7, 0.1, 0.02), "#5E4024")]
 
 
-def skinned(name, mesh_path, sk, active=True):
+# With --with-builder the full bodies also carry the variant builder and the bone binding by path, and the loose
+# pieces their DropPart (write them once those component types exist in the game).
+WITH_BUILDER = "--with-builder" in sys.argv
+
+
+def skinned(name, mesh_path, sk, builder=False):
     o = {"name": name, "layer": 12, "transform": tr((0, 0, 0)),
          "components": [{"type": "SkinnedMeshRenderer", "mesh": mesh_path, "materials": [BODY_MATERIAL] * 6,
                          "bones": [ref(p) for p in sk.paths], "updateWhenOffscreen": False}]}
-    if not active:
-        o["active"] = False
+    if builder and WITH_BUILDER:
+        o["components"] += [
+            {"type": "SkinnedMeshPart", "bonesName": list(sk.paths), "autoMapBones": False},
+            {"type": "MeshDynamicCutting", "s": ref(name, "SkinnedMeshRenderer"), "MatCharator": BODY_MATERIAL,
+             "OrigenalName": name, "HeadIndex": HEAD, "BodyIndex": BODY, "RightHandIndex": RH, "LeftHandIndex": LH,
+             "RightFootIndex": RF, "LeftFootIndex": LF}]
     return o
 
 
@@ -205,7 +214,7 @@ def bone_tree(sk, pose, extra, moved=None):
 
 
 def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg, legs_seg, look_eyes, eye_at, box,
-             shield_at, body_radius, legs_radius, moved=None):
+             shield_at, body_radius, legs_radius, moved=None, limbs=None):
     W = sk.world
     head_y = head_r
     extra = {
@@ -214,11 +223,13 @@ def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg
         "Body": {"layer": 17, "components": hitbox("Body", "BodyUpper", body_seg[0], body_seg[1], body_radius)},
         "Legs": {"layer": 17, "components": hitbox("Legs", "BodyBelow", legs_seg[0], legs_seg[1], legs_radius)},
     }
+    for path, capsule in (limbs or {}).items():
+        extra[path] = {"layer": 17, "components": hitbox(path, *capsule)}
     root = dict({"type": comp, "model": model}, **behaviour)
     root.update({"myBounds": [ref("Head"), ref("Body"), ref("Legs")], "headCollider": ref("Head", "FastCollider"),
                  "zombieEquipment": ref("", "ZombieEquipment"), "hatPiece": ref("Head/Hat", "Equipment"),
                  "shieldPiece": ref("Shield", "Equipment"), "eyes": "Head/Eyes"})
-    children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at), skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk)]
+    children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at), skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk, builder=True)]
     del W
     return {"name": name, "layer": 12,
             "components": [root, {"type": "ZombieEquipment"},
@@ -239,6 +250,18 @@ def write(rel, obj, compact=False):
         else:
             json.dump(obj, f, indent=1)
         f.write("\n")
+
+
+def arm_boxes(pl):
+    """Upper arm and forearm capsules. The body's capsules come first in the zombie's list, so a shot through the
+    chest stays a body hit; an arm only takes the shots that reach it clear of the body."""
+    s, L = pl.s, pl.limb
+    out = {}
+    for side in ("Left", "Right"):
+        out["Body/Arm" + side] = ("%sArmUpper" % side, (0, -0.03 * s, 0), (0, -pl.upper_arm, 0), 0.065 * s * L)
+        out["Body/Arm%s/Forearm%s" % (side, side)] = ("%sArmBelow" % side, (0, 0, 0), (0, -pl.forearm - 0.07 * s, 0),
+                                                       0.05 * s * L)
+    return out
 
 
 def biped_kind(k):
@@ -268,7 +291,7 @@ def biped_kind(k):
     return name, prefix, folder, sk, m, template(
         model, name, comp, behaviour, sk, "Zombies/ZombieAsset/%s/%s" % (folder, mesh_name(prefix, FULL)), pose,
         head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.42 * s * pl.w), body_r, legs_r,
-        moved)
+        moved, arm_boxes(pl))
 
 
 def creature_kind(spec, build):

@@ -1,18 +1,21 @@
 """The pieces around the bodies: the loose part templates, the worn hats and shields, and the ZombieRow scene."""
 import copy
 
-from gen import (HEADLESS_NO_RIGHT_HAND, bone_tree, hat_meshes, hitbox, mesh_name, ref,
+from gen import (HEADLESS_NO_RIGHT_HAND, WITH_BUILDER, bone_tree, hat_meshes, hitbox, mesh_name, ref,
                  shield_meshes, skinned, tr)
 
 # Components that make a template a zombie of the battle; the row scene shows the bodies without them.
 BEHAVIOUR = {"ZombieBase", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ZombieEquipment", "BoxCollider",
-             "FastCollider", "ZombiePartDetectOnHit", "Equipment"}
+             "FastCollider", "ZombiePartDetectOnHit", "Equipment", "MeshDynamicCutting", "SkinnedMeshPart"}
 
 
 def part_template(name, mesh_path, sk):
     """A loose piece: its own copy of the skeleton (posed like the zombie it fell from, bone by bone path) and the
     piece's mesh skinned to it."""
-    return {"name": name, "layer": 17, "children": bone_tree(sk, {}, {}) + [skinned("Mesh", mesh_path, sk)]}
+    part = {"name": name, "layer": 17, "children": bone_tree(sk, {}, {}) + [skinned("Mesh", mesh_path, sk)]}
+    if WITH_BUILDER:
+        part["components"] = [{"type": "DropPart", "meshRender": ref("Mesh", "SkinnedMeshRenderer"), "root": ref("")}]
+    return part
 
 
 def equipment_template(name, part, meshes, first, last, radius):
