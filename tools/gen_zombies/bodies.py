@@ -63,7 +63,7 @@ class Plan:
         # A crawler bends forward at the hips, so its chest bone sits on them and the torso reaches forward.
         self.chest = self.hip + (0.02 if crawl else 0.25) * s
         self.shoulder = self.chest + (0.45 if crawl else 0.24) * s
-        self.shoulder_x = 0.21 * s * w
+        self.shoulder_x = (0.21 * w + 0.35 * belly) * s
         # The neck shows between the shoulders and the head; a hunched brute has next to none.
         self.head = self.shoulder + (0.1 * neck + 0.1235 * head) * s
         self.upper_arm = 0.29 * s * arm
@@ -101,13 +101,16 @@ def build_biped(name, pl, look, extras=(), crawl=False):
 
     # Torso: hips to the neck, blended from the pelvis ("Legs") to the chest ("Body"), the neck to the head.
     torso_top = pl.shoulder + 0.03 * s
-    ys = [pl.hip - 0.1 * s, pl.hip, pl.hip + 0.1 * s, pl.chest - 0.05 * s, pl.chest + 0.1 * s, pl.shoulder - 0.02 * s,
-          torso_top]
-    ys = ys[:5] + [pl.shoulder - 0.05 * s, pl.shoulder, torso_top + 0.01 * s]
-    radii = [(0.16, 0.11), (0.17, 0.12), (0.165 + b * 0.5, 0.125 + b), (0.175 + b * 0.7, 0.13 + b * 1.1),
-             (0.2 + b * 0.3, 0.13 + b * 0.4), (0.205, 0.12), (0.17, 0.1), (0.08, 0.07)]
-    rings = [((0, y, (rz - 0.12) * 0.4 * s), rx * s * w, rz * s) for y, (rx, rz) in zip(ys, radii)]
-
+    ys = [pl.hip - 0.1 * s, pl.hip, pl.hip + 0.1 * s, pl.chest - 0.05 * s, pl.chest + 0.1 * s, pl.shoulder - 0.05 * s,
+          pl.shoulder, torso_top + 0.01 * s]
+    radii = [(0.16, 0.11), (0.17, 0.12), (0.165, 0.125), (0.175, 0.13), (0.2, 0.13), (0.205, 0.12), (0.17, 0.1),
+             (0.08, 0.07)]
+    rings = []
+    for y, (rx, rz) in zip(ys, radii):
+        # A bloated belly swells round from the hips to the chest, most of it forward.
+        h = ramp(y, pl.hip - 0.08 * s, pl.shoulder - 0.02 * s)
+        bulge = b * math.sin(math.pi * h) ** 0.7
+        rings.append(((0, y, (rz - 0.12 + bulge * 0.9) * 0.4 * s), (rx + bulge * 0.75) * s * w, (rz + bulge * 1.1) * s))
     def torso_w(p, t):
         k = ramp(p[1], pl.hip, pl.chest)
         return [("Legs", 1 - k), ("Body", k)]

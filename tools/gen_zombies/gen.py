@@ -48,6 +48,7 @@ ARMS_DOWN = dict(ARMS_OUT, **{"Body/ArmLeft": (-15, 0, 8), "Body/ArmRight": (-25
 CRAWL = dict(ARMS_OUT, **{"Body": (80, 0, 0), "Body/ArmLeft": (-90, 0, 5), "Body/ArmRight": (-90, 0, -5),
                           "Body/ArmLeft/ForearmLeft": (0, 0, 0), "Body/ArmRight/ForearmRight": (0, 0, 0),
                           "Head": (-10, 0, 0)})
+BLOATED = dict(ARMS_DOWN, **{"Body/ArmLeft": (-10, 0, -20), "Body/ArmRight": (-15, 0, 20)})
 HUNCH = dict(ARMS_DOWN, **{"Body": (18, 0, 0), "Head": (-5, 0, 0), "Body/ArmLeft": (-30, 0, 10),
                            "Body/ArmRight": (-20, 0, -10)})
 SQUAT = dict(ARMS_DOWN, **{"Legs/LegLeft": (-40, 0, -12), "Legs/LegRight": (-40, 0, 12),
@@ -63,13 +64,13 @@ KINDS = [
      ["hardhat"], ARMS_OUT, WALKER),
     (16, "Venom", "ZombieBase", "ZM003_Cutoff", "FatDaddy", Plan(w=1.28, belly=0.12, neck=0.6),
      Look("#7E9A5A", "#5B2F63", "#2F2F3A", "#222222", boils="#B8D040", sleeves=0.3, torn=0.2, eyes="#9CFF30"),
-     ["drool"], ARMS_DOWN, WALKER),
+     ["drool"], BLOATED, WALKER),
     (17, "Policeman", "ZombieBase", "Z_M_04_Cutoff", "Policeman", Plan(s=1.03),
      Look("#93A084", "#1C2A55", "#16203F", "#0E0E0E", belt="#0C0C0C", sleeves=0.92, torn=0.2),
      ["police_cap", "badge"], ARMS_OUT, dict(WALKER, walkSpeed=1.1)),
     (18, "Boomer", "ZombieBase", "Z_Bombmer", "Boomer", Plan(w=1.45, belly=0.27, head=0.9, limb=1.25, neck=0.4),
      Look("#B8A878", "#B8A878", "#4A3A2E", "#2A2A2A", boils="#B8402A", sleeves=0.0, torn=0.9),
-     [], ARMS_DOWN, dict(WALKER, walkSpeed=0.8, attackInterval=2.0)),
+     [], BLOATED, dict(WALKER, walkSpeed=0.8, attackInterval=2.0)),
     (20, "Toad", "ZombieBase", "ZToad_Mesh", "Toad", Plan(s=0.85, w=1.6, belly=0.1, head=1.45, leg=0.75, limb=1.3, neck=0.2),
      Look("#4E7A2E", "#4E7A2E", "#3C5A22", "#3C5A22", boils="#A0B040", sleeves=0.0, torn=0.0, eyes="#FFD020",
           head_wide=1.5, head_flat=0.7), [], SQUAT, dict(WALKER, walkSpeed=1.2)),
