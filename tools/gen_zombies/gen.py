@@ -216,11 +216,9 @@ def bone_tree(sk, pose, extra, moved=None):
 
 def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg, legs_seg, look_eyes, eye_at, box,
              shield_at, body_radius, legs_radius, moved=None, limbs=None):
-    W = sk.world
-    head_y = head_r
     extra = {
         "Head": {"layer": 17, "components": hitbox("Head", "Head", (0, 0.03, 0), (0, -0.03, 0), head_r),
-                 "children": [eyes(eye_at, look_eyes), hat_piece("Head/Hat", (0, head_y, 0), head_r)]},
+                 "children": [eyes(eye_at, look_eyes), hat_piece("Head/Hat", (0, head_r, 0), head_r)]},
         "Body": {"layer": 17, "components": hitbox("Body", "BodyUpper", body_seg[0], body_seg[1], body_radius)},
         "Legs": {"layer": 17, "components": hitbox("Legs", "BodyBelow", legs_seg[0], legs_seg[1], legs_radius)},
     }
@@ -230,8 +228,8 @@ def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg
     root.update({"myBounds": [ref("Head"), ref("Body"), ref("Legs")], "headCollider": ref("Head", "FastCollider"),
                  "zombieEquipment": ref("", "ZombieEquipment"), "hatPiece": ref("Head/Hat", "Equipment"),
                  "shieldPiece": ref("Shield", "Equipment"), "eyes": "Head/Eyes"})
-    children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at), skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk, builder=True)]
-    del W
+    children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at),
+                                                    skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk, builder=True)]
     return {"name": name, "layer": 12,
             "components": [root, {"type": "ZombieEquipment"},
                            {"type": "BoxCollider", "isTrigger": True, "center": [r4(x) for x in box[0]],

@@ -147,17 +147,14 @@ class MeshBuilder:
         for end, (c, ring), other in ((0, ids[0], ids[1][0]), (1, ids[-1], ids[-2][0])):
             if not caps[end]:
                 continue
-            p0 = self.v[ring[0]]
             centre = self.vert(c, self.c[ring[0]], [(self.sk.paths[b], w) for b, w in self.w[ring[0]]])
             out = sub(c, other)
             for k in range(seg):
                 self.tri(piece, centre, ring[k], ring[(k + 1) % seg], out)
-            del p0
 
     def box(self, piece, centre, half, color, bone):
         """A box (hard-edged props: a cleaver, a badge, a hat brim)."""
         cx, cy, cz = centre
-        hx, hy, hz = half
         for axis in range(3):
             for s in (-1, 1):
                 n = [0, 0, 0]
@@ -172,7 +169,6 @@ class MeshBuilder:
                     quad.append(self.vert((cx + p[0], cy + p[1], cz + p[2]), color, [(bone, 1)]))
                 self.tri(piece, quad[0], quad[1], quad[2], tuple(n))
                 self.tri(piece, quad[0], quad[2], quad[3], tuple(n))
-        del hx, hy, hz
 
     def json(self, pieces=None):
         """The mesh asset; `pieces` keeps only those submeshes (a variant lacking parts), in the same order."""
