@@ -289,7 +289,7 @@ def biped_kind(k):
         moved["Head"] = rot_x(W["Head"], pose["Body"][0], W["Body"])
     return name, prefix, folder, sk, m, template(
         model, name, comp, behaviour, sk, "Zombies/ZombieAsset/%s/%s" % (folder, mesh_name(prefix, FULL)), pose,
-        head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.42 * s * pl.w), body_r, legs_r,
+        head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.58 * s * pl.w), body_r, legs_r,
         moved, arm_boxes(pl))
 
 
