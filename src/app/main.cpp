@@ -30,12 +30,10 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-// The scene the program opens with: the logos, unless a developer start names a test scene.
-int g_firstScene = 0;
-
-// A developer start names a scene of the build list by name or index; the game then skips the map. A scene past
-// the game's own (a test scene such as EffectsTest) is no stop on the game's way: the program opens it alone.
-bool SetDeveloperStart(const std::string& scene) {
+// A developer start names a scene of the build list by name or index; the game then skips the map. A scene
+// listed after the game's own (a test scene such as ZombieRow) has no place in the game's flow: it is opened
+// directly, as the first scene, into `firstScene`.
+bool SetDeveloperStart(const std::string& scene, int& firstScene) {
     int index = dg::SceneManager::BuildIndexOf(scene);
     if (index < 0) index = dg::ParseInt<int>(scene).value_or(-1);
     if (index < 0 || index >= dg::SceneManager::sceneCountInBuildSettings()) {
@@ -43,7 +41,7 @@ bool SetDeveloperStart(const std::string& scene) {
         return false;
     }
     if (index >= static_cast<int>(KelProject::SceneID::End)) {
-        g_firstScene = index;
+        firstScene = index;
         return true;
     }
     KelProject::FastLogin::commandLineScene = static_cast<KelProject::SceneID>(index);
@@ -74,11 +72,11 @@ bool Setup(const app::Options& o) {
         dg::Debug::LogError("No scenes in Scenes/build.json");
         return false;
     }
-    if (!o.devStart.empty() && !SetDeveloperStart(o.devStart)) return false;
+    int firstScene = 0;
+    if (!o.devStart.empty() && !SetDeveloperStart(o.devStart, firstScene)) return false;
     if (o.devBattle > 0) KelProject::FastLogin::commandLineBattle = o.devBattle;
-    if (!dg::SceneManager::LoadSceneImmediate(g_firstScene)) {
-        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(g_firstScene) +
-                            ") cannot be loaded; stopping");
+    if (!dg::SceneManager::LoadSceneImmediate(firstScene)) {
+        dg::Debug::LogError("The first scene (" + dg::SceneManager::SceneNameAt(firstScene) + ") cannot be loaded; stopping");
         return false;
     }
     return true;

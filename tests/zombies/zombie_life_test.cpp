@@ -112,7 +112,7 @@ TEST_F(ZombieLifeTest, AHatOrShieldNotWornIsNoBodyShape) {
         EXPECT_NE(shape.get(), z->shieldPiece->fastColliders.front().get());
         EXPECT_NE(shape.get(), z->headCollider.get());
     }
-    EXPECT_EQ(z->fastColliders.size(), 2u); // the upper body and the legs
+    EXPECT_EQ(z->fastColliders.size(), 6u); // the upper body, the upper arms and forearms, the legs
 }
 
 TEST_F(ZombieLifeTest, HitsByPart) {
