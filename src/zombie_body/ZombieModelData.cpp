@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"

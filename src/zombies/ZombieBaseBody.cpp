@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Log.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"
@@ -27,6 +28,7 @@ dg::Transform* Child(dg::Transform& root, const std::string& name) {
 void ZombieBase::InitMeshes() {
     if (meshesReady) return;
     meshesReady = true;
+    ZombieModelData::LODs(model); // records the model's levels if no loading step did
     for (ModelLOD level : {ModelLOD::Hi, ModelLOD::Med, ModelLOD::Lo}) {
         dg::Transform* full = Child(*transform(), ZombieModelData::GetMeshName(model, level, ModelStatus::Full));
         if (!full) continue;
@@ -51,6 +53,7 @@ void ZombieBase::InitMeshes() {
 }
 
 dg::Transform* ZombieBase::GenerateMissingMesh(ModelStatus status) {
+    ZombieModelData::LODs(model);
     for (ModelLOD level : {ModelLOD::Hi, ModelLOD::Med, ModelLOD::Lo}) {
         dg::Transform* source =
             Child(*transform(), ZombieModelData::GetMeshName(model, level, ModelStatus::Full) + "_Unused");
