@@ -185,18 +185,18 @@ void ZombieModelData::ActivateModel(ZombieModel model, ModelStatus status, Zombi
 
 std::shared_ptr<dg::Material> ZombieModelData::materialDissolve() {
     ZombieModelData& self = instance();
-    if (!self.matDissolve_) self.matDissolve_ = dg::Material::Load(kDissolveMaterial);
+    if (!self.matDissolve_) {
+        // Looked up again on the next request while missing; a build without it dissolves nothing, quietly.
+        std::error_code ec;
+        if (std::filesystem::exists(dg::Resources::AssetRoot() / (std::string(kDissolveMaterial) + ".json"), ec))
+            self.matDissolve_ = dg::Material::Load(kDissolveMaterial);
+    }
     return self.matDissolve_;
 }
 
 void ZombieModelData::ApplyDissolveMaterial(dg::GameObject* object) {
     if (!object) return;
     if (auto* r = object->GetComponentInChildren<dg::SkinnedMeshRenderer>(true)) r->set_sharedMaterial(materialDissolve());
-}
-
-int& ZombiePartModelData::loads() {
-    static int count = 0;
-    return count;
 }
 
 } // namespace KelProject

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/KelEnums.h"
 #include "foundation/Singleton.h"
+#include "zombie_body/ZombieParts.h" // the loading steps reach the loose parts through this header
 
 namespace dg {
 class Material;
@@ -79,19 +80,6 @@ private:
     std::map<ZombieModel, std::vector<ModelLOD>> availableLODs_;
     std::shared_ptr<dg::Material> matDissolve_;
     std::vector<dg::GameObject*> skinnedMeshes_; // scratch of each switch
-};
-
-// The loose part meshes of the three human walkers.
-class ZombiePartModelData {
-public:
-    static void InitHomeless() { ++loads(); }
-    static void InitMachinist() { ++loads(); }
-    static void InitPoliceman() { ++loads(); }
-    static int LoadCount() { return loads(); }
-    static void ResetCount() { loads() = 0; }
-
-private:
-    static int& loads();
 };
 
 } // namespace KelProject

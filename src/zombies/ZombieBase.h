@@ -111,6 +111,12 @@ public:
     // The pending push (zero vectors when there is none).
     void getForceEffect(dg::Vector3& point, dg::Vector3& force) const;
     virtual RagdollBoneType ragdollLayout() const;
+    // A surviving zombie shot hard in an arm (a quarter of its starting hit points or more in one hit) loses it:
+    // the variant without that hand shows, and the loose arm drops, knocked off along the shot.
+    void SeverLimb(ZombiePart part, std::int64_t damage, dg::Vector3 point, dg::Vector3 direction);
+    // The dying body's meshes dissolve over the last second before it leaves.
+    void StartDissolve();
+    static constexpr float kDissolveSeconds = 1.f;
     ZombieRagdoll* ragdoll() const { return ragdoll_.get(); }
     std::vector<dg::Ref<dg::GameObject>> skinnedMesh; // the mesh objects shown, one per detail level
     std::unique_ptr<RagdollEffect> forceEffect;       // the push the killing hit left, if any

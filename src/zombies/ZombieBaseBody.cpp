@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -102,6 +103,33 @@ void ZombieBase::RemoveRagdoll() {
         if (auto* clips = GetComponent<dg::Animation>()) clips->set_enabled(true);
     }
     forceEffect.reset();
+}
+
+void ZombieBase::SeverLimb(ZombiePart part, std::int64_t amount, dg::Vector3 point, dg::Vector3 direction) {
+    const auto bit = static_cast<std::int32_t>(part);
+    constexpr auto left = static_cast<std::int32_t>(ZombiePart::LeftArmUpper) | static_cast<std::int32_t>(ZombiePart::LeftArmBelow);
+    constexpr auto right = static_cast<std::int32_t>(ZombiePart::RightArmUpper) | static_cast<std::int32_t>(ZombiePart::RightArmBelow);
+    const std::int32_t arm = (bit & left) ? left : (bit & right) ? right : 0;
+    if (arm == 0 || (misspart & arm) != 0) return;
+    if (amount * 4 < std::int64_t{hpAtStart}) return;
+    SetMissPart(misspart | bit);
+    dg::GameObject* loose =
+        ZombiePartModelData::LoadModel(model, arm == left ? Zombie5Part::HandL : Zombie5Part::HandR, this);
+    if (!loose) return;
+    auto* body = loose->AddComponent<dg::Rigidbody>();
+    body->AddForceAtPosition(Equipment::KnockOffForce(dg::Vector3::Normalize(direction) * 300.f,
+                                                      point - direction, point), point);
+    dg::Destroy(loose, Equipment::kBrokenLifetime);
+}
+
+void ZombieBase::StartDissolve() {
+    auto* dissolve = GetComponent<ZombieDissolve>();
+    if (dissolve && dissolve->running()) return;
+    if (!dissolve) dissolve = gameObject()->AddComponent<ZombieDissolve>();
+    dissolve->zombieRoot = this;
+    // Reaches the end of its ramp as the zombie leaves.
+    dissolve->m_fDestruktionSpeed = ZombieDissolve::kEnd / kDissolveSeconds;
+    dissolve->Dissolve();
 }
 
 void ZombieBase::getForceEffect(dg::Vector3& point, dg::Vector3& force) const {

@@ -211,6 +211,7 @@ void ZombieBase::Update() {
     case State::Dying:
         // The body lies for the delay in game time, slowed or not.
         stateTime += dt;
+        if (!(stateTime < despawnDelay - kDissolveSeconds)) StartDissolve();
         if (!(stateTime < despawnDelay)) Despawn(); // a broken delay leaves at once rather than never
         break;
     default: break;
@@ -291,7 +292,10 @@ void ZombieBase::BeHit(std::int32_t amount, ZombiePart part, Vector3 point, Vect
     if (part == ZombiePart::Head) isHeadshot = true;
     totalHP = Reduced(totalHP, part == ZombiePart::Head ? 2 * hit : hit);
     ShowLoss(part == ZombiePart::Head ? 2 * hit : hit, part, true);
-    if (totalHP != 0) return;
+    if (totalHP != 0) {
+        SeverLimb(part, hit, point, direction);
+        return;
+    }
     // The killing shot pushes the body over along its flight (slowed bodies barely).
     forceEffect = std::make_unique<RagdollEffect>();
     forceEffect->SetForceEffect(Vector3::Normalize(direction) * (kShotPush * (slowMotion < 1.f ? 0.01f : 1.f)), point);
@@ -358,6 +362,7 @@ void ZombieBase::Despawn() {
     if (Gameplay* battle = Gameplay::Find()) battle->ZombieDestroyed(*this);
     for (const dg::Ref<dg::GameObject>& shown : skinnedMesh)
         if (dg::GameObject* g = shown.get()) g->SetActive(false);
+    if (auto* dissolve = GetComponent<ZombieDissolve>()) dissolve->Stop();
     skinnedMesh.clear();
     RemoveRagdoll();
     // The pool that made the zombie holds it; a zombie made elsewhere goes to the battle's pool.
