@@ -162,7 +162,7 @@ void MeshDynamicCutting::createNewMesh(const std::vector<int>& submeshes, dg::Ga
         triangles.insert(triangles.end(), t.begin(), t.end());
     }
     mesh->set_triangles(std::move(triangles));
-    Solve(*mesh);
+    mesh->set_tangents(SourceTangents(source));
     renderer->set_sharedMaterial(MatCharator ? MatCharator : s->sharedMaterial());
     mesh->set_boneWeights(source.boneWeights());
     mesh->set_bindposes(source.bindposes());
@@ -179,5 +179,17 @@ void MeshDynamicCutting::createNewMesh(const std::vector<int>& submeshes, dg::Ga
 }
 
 void MeshDynamicCutting::Solve(dg::Mesh& mesh) { mesh.RecalculateTangents(); }
+
+const std::vector<dg::Vector4>& MeshDynamicCutting::SourceTangents(const dg::Mesh& source) {
+    if (tangentsOf_ != source.uid() || tangentsVersion_ != source.version() || sourceTangents_.empty()) {
+        dg::Mesh whole(source);
+        whole.set_triangles(source.triangles());
+        Solve(whole);
+        sourceTangents_ = whole.tangents();
+        tangentsOf_ = source.uid();
+        tangentsVersion_ = source.version();
+    }
+    return sourceTangents_;
+}
 
 } // namespace KelProject

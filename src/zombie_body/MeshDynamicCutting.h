@@ -78,7 +78,14 @@ public:
     std::int32_t LeftFootIndex = 4;
 
 private:
+    // The source's tangents, solved once per source mesh version: every variant keeps a subset of the same
+    // triangles over the same vertices, so a kept vertex's tangent is the source's (up to the few seam vertices
+    // two pieces share, whose tangent then also weighs the piece left out).
+    const std::vector<dg::Vector4>& SourceTangents(const dg::Mesh& source);
     std::vector<int> tempListOnCreatePart;
+    std::vector<dg::Vector4> sourceTangents_;
+    std::uint64_t tangentsOf_ = 0;
+    std::uint32_t tangentsVersion_ = 0;
 };
 
 } // namespace KelProject

@@ -48,6 +48,13 @@ Vector3 PlayerPosition() {
     return player ? player->transform()->position() : Vector3();
 }
 
+// A shield slows its carrier: the speed is kept for the break and held to the cap meanwhile.
+void CapSpeed(ZombieBase* z, float& before) {
+    if (!z) return;
+    before = z->originalSpeed;
+    z->originalSpeed = std::min(z->originalSpeed, ZombieEquipment::kShieldSpeedCap);
+}
+
 void SetShapes(Equipment& piece, bool on) {
     for (const dg::Ref<FastCollider>& c : piece.fastColliders)
         if (c) c->isActive = on;
@@ -181,10 +188,7 @@ void ZombieEquipment::EquipShield(std::uint16_t id, std::int32_t hp) {
     if (!shield) return;
     ShieldEquip = shield;
     AddBonus(*shield, 1);
-    if (ZombieBase* z = zombie()) {
-        speedBeforeShield = z->originalSpeed;
-        z->originalSpeed = std::min(z->originalSpeed, kShieldSpeedCap);
-    }
+    CapSpeed(zombie(), speedBeforeShield);
     shield->transform()->set_localScale(Vector3(1, 1, 1));
     shield->transform()->set_localRotation(dg::Quaternion::Euler(84.463f, 131.530f, 129.681f));
 }
@@ -201,12 +205,7 @@ void ZombieEquipment::WearAuthored(Equipment* piece, EquipType type, std::uint16
     piece->wearer = this;
     slot = piece;
     AddBonus(*piece, 1);
-    if (type == EquipType::Shield) {
-        if (ZombieBase* z = zombie()) {
-            speedBeforeShield = z->originalSpeed;
-            z->originalSpeed = std::min(z->originalSpeed, kShieldSpeedCap);
-        }
-    }
+    if (type == EquipType::Shield) CapSpeed(zombie(), speedBeforeShield);
 }
 
 void ZombieEquipment::BeHit(std::int32_t amount, EquipType type, Vector3 point, Vector3 force) {

@@ -94,11 +94,13 @@ void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
     shieldHp_ = shield;
     if (!zombieEquipment) zombieEquipment = GetComponent<ZombieEquipment>();
     if (ZombieEquipment* worn = zombieEquipment.get()) {
-        // What an earlier life left on goes first; the new pieces go on when the zombie starts, after the
-        // battle has given it its speed (a shield caps that speed).
-        worn->InitEquipment(0, 0, 0, 0);
-        worn->WearAuthored(hatPiece.get(), EquipType::Hat, 0, 0);
-        worn->WearAuthored(shieldPiece.get(), EquipType::Shield, 0, 0);
+        // What an earlier life left on goes first (InitEquipment), then this life's pieces: the template's own,
+        // or new ones from the equipment templates.
+        const auto hatNow = static_cast<std::uint16_t>(hatPiece ? 0 : hatId);
+        const auto shieldNow = static_cast<std::uint16_t>(shieldPiece ? 0 : shieldId);
+        worn->InitEquipment(hatNow, hat, shieldNow, shield);
+        worn->WearAuthored(hatPiece.get(), EquipType::Hat, static_cast<std::uint16_t>(hatId), hat);
+        worn->WearAuthored(shieldPiece.get(), EquipType::Shield, static_cast<std::uint16_t>(shieldId), shield);
     }
 
     float size = traveller ? traveller->size : 1.f;
@@ -155,12 +157,10 @@ bool ZombieBase::StartAction(AppearanceType type, Vector3 position, float yawDeg
     if (!initialized || isInPool || isDeadAlready) return false;
     transform()->set_position(position);
     transform()->set_rotation(dg::Quaternion::Euler(0.f, std::isfinite(yawDegrees) ? yawDegrees : 0.f, 0.f));
-    if (ZombieEquipment* worn = zombieEquipment.get()) {
-        const auto hat = static_cast<std::uint16_t>(hatId), shield = static_cast<std::uint16_t>(shieldId);
-        if (hatPiece) worn->WearAuthored(hatPiece.get(), EquipType::Hat, hat, hatHp_);
-        else if (hat != 0) worn->EquipHat(hat, hatHp_);
-        if (shieldPiece) worn->WearAuthored(shieldPiece.get(), EquipType::Shield, shield, shieldHp_);
-        else if (shield != 0) worn->EquipShield(shield, shieldHp_);
+    // The battle writes the zombie's speed after the set-up: a shield caps the speed it starts with.
+    if (ZombieEquipment* worn = zombieEquipment.get(); worn && worn->hasShield()) {
+        worn->speedBeforeShield = originalSpeed;
+        originalSpeed = std::min(originalSpeed, ZombieEquipment::kShieldSpeedCap);
     }
     appearance = type;
     const float t = KelSystem::TimePlayZombieAppear(type);
