@@ -84,5 +84,15 @@ TEST_F(BodyLossTest, ADeadBodyDissolvesOverItsLastSecondAndComesBackWithItsMater
     EXPECT_EQ(renderer->sharedMaterials(), own);
 }
 
+TEST_F(BodyLossTest, ABodyShowingNoMeshStillDissolvesAwayAndLeaves) {
+    // Only the meshes shown are dissolved: a zombie whose variant could not be shown has none, and leaves as any.
+    Body b = MakeBody(KelProject::ZombieModel::Homeless, false);
+    ArmBox(b, 100);
+    ASSERT_TRUE(b.zombie->skinnedMesh.empty());
+    b.zombie->Kill(ZombiePart::BodyUpper);
+    dg::Engine::Step(120);
+    EXPECT_FALSE(b.zombie->gameObject()->activeSelf());
+}
+
 } // namespace
 } // namespace body_test
