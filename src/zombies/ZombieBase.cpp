@@ -15,25 +15,6 @@ namespace KelProject {
 
 using dg::Vector3;
 
-void ZombiePartDetectOnHit::Describe(dg::Fields& f) {
-    f.Field("part",         &ZombiePartDetectOnHit::part)
-     .Field("zombieRoot",   &ZombiePartDetectOnHit::zombieRoot)
-     .Field("fastCollider", &ZombiePartDetectOnHit::fastCollider);
-}
-DG_REGISTER_COMPONENT(ZombiePartDetectOnHit);
-
-void Equipment::Describe(dg::Fields& f) {
-    f.Field("totalHp",       &Equipment::totalHp)
-     .Field("fastColliders", &Equipment::fastColliders);
-}
-DG_REGISTER_COMPONENT(Equipment);
-
-void ZombieEquipment::Describe(dg::Fields& f) {
-    f.Field("ShieldEquip", &ZombieEquipment::ShieldEquip)
-     .Field("HatEquip",    &ZombieEquipment::HatEquip);
-}
-DG_REGISTER_COMPONENT(ZombieEquipment);
-
 void ZombieBase::Describe(dg::Fields& f) {
     f.Field("model",           &ZombieBase::model)
      .Field("damage",          &ZombieBase::damage)
@@ -53,64 +34,6 @@ void ZombieBase::Describe(dg::Fields& f) {
      .Field("hPPos",           &ZombieBase::hPPos);
 }
 DG_REGISTER_COMPONENT(ZombieBase);
-
-// ---- part detector ---------------------------------------------------------------------------------------
-
-void ZombiePartDetectOnHit::Start() {
-    if (!zombieRoot) {
-        dg::GameObject* g = gameObject()->parentObject();
-        while (g && !g->GetComponent<ZombieBase>() && g->parentObject()) g = g->parentObject();
-        zombieRoot = g;
-    }
-    Init();
-    if (ZombieBase* z = zombie()) {
-        if (part == ZombiePart::Head) z->headPart = this;
-        else if (part == ZombiePart::BodyUpper) z->bodyPart = this;
-    }
-}
-
-void ZombiePartDetectOnHit::Init() { fastCollider = GetComponent<FastCollider>(); }
-
-void ZombiePartDetectOnHit::EnableDetect() {
-    if (fastCollider) fastCollider->isActive = true;
-}
-
-void ZombiePartDetectOnHit::DisableDetect() {
-    if (fastCollider) fastCollider->isActive = false;
-}
-
-namespace {
-
-bool IsBodyOrLimb(ZombiePart part) {
-    const auto bit = static_cast<std::int32_t>(part);
-    return bit >= static_cast<std::int32_t>(ZombiePart::BodyUpper) &&
-           bit <= static_cast<std::int32_t>(ZombiePart::RightLegBelow);
-}
-
-} // namespace
-
-bool ZombiePartDetectOnHit::BeHit(Vector3 point, Vector3 direction, std::int32_t damage, bool isShotGun) {
-    ZombieBase* z = zombie();
-    if (!z) return true;
-    if (z->isProtected) return z->isDead();
-    if (z->isDead()) return true;
-    ZombiePart hitPart = part;
-    if (IsBodyOrLimb(part)) {
-        const KelSystem* system = KelSystem::instance.get();
-        const float chance = system ? system->getPercentHeadShot() : 0.f;
-        const bool aloft = (isShotGun || z->model == ZombieModel::Toad) && z->isOnAir();
-        if (dg::Random::Value() < chance || aloft) {
-            hitPart = ZombiePart::Head;
-            if (const FastCollider* head = z->headCollider.get()) point = head->transform()->position();
-        }
-    }
-    z->BeHit(damage, hitPart, point, direction, false, false);
-    return true;
-}
-
-ZombieBase* ZombiePartDetectOnHit::zombie() const {
-    return zombieRoot ? zombieRoot->GetComponent<ZombieBase>() : nullptr;
-}
 
 // ---- registry ----------------------------------------------------------------------------------------------
 

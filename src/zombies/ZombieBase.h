@@ -16,6 +16,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "foundation/KelEnums.h"
+#include "zombie_body/ZombieEquipment.h"
+#include "zombie_body/ZombieModelData.h"
+#include "zombie_body/ZombiePartDetectOnHit.h"
+#include "zombie_body/ZombieRagdoll.h"
 
 namespace KelProject {
 
@@ -27,70 +31,6 @@ class TargetPositionZombie;
 struct ZombieRecord;
 class ZombieBase;
 struct ZombieSpawned;
-
-// Body parts and other shootable pieces, one bit each so that a zombie's missing parts fit in one mask.
-enum class ZombiePart : std::int32_t {
-    None = 0,
-    Head = 1,
-    BodyUpper = 2,
-    BodyBelow = 4,
-    LeftArmUpper = 8,
-    LeftArmBelow = 16,
-    RightArmUpper = 32,
-    RightArmBelow = 64,
-    LeftLegUpper = 128,
-    LeftLegBelow = 256,
-    RightLegUpper = 512,
-    RightLegBelow = 1024,
-    Shield = 2048,
-    Stone = 4096,
-    Enviroment = 8192,
-    Hat = 16384,
-};
-
-// The hit box of one body part (or of a shield, hat, thrown stone or shootable scene object): names the part and
-// the zombie it belongs to, and switches its shape's detection.
-class ZombiePartDetectOnHit : public dg::Component {
-public:
-    static void Describe(dg::Fields& f);
-
-    // Finds the zombie root upward when it is not set, takes the shape on this object and registers itself on
-    // its zombie as the head or upper-body detector.
-    void Start() override;
-    void Init(); // takes the shape on this object again
-    void EnableDetect();
-    void DisableDetect();
-    // A bullet of the held gun meets this part: the damage and the shotgun flag are the gun's (the gun rig's
-    // GetDamage and isShotGun). A body or limb hit becomes a head hit on the gun's extra head-shot chance, or for
-    // a shotgun or a toad while the zombie is in the air. False only while the zombie is protected and alive;
-    // true, doing nothing, for a part of no zombie.
-    bool BeHit(dg::Vector3 point, dg::Vector3 direction, std::int32_t damage, bool isShotGun);
-    // The zombie this part belongs to; null for a part of no zombie.
-    ZombieBase* zombie() const;
-
-    ZombiePart part = ZombiePart::None;
-    dg::Ref<dg::GameObject> zombieRoot;  // the object carrying the ZombieBase
-    dg::Ref<FastCollider> fastCollider;  // the shape on this object
-};
-
-// A worn piece of zombie equipment: its hit points and the shapes that take shots for it.
-class Equipment : public dg::Component {
-public:
-    static void Describe(dg::Fields& f);
-
-    std::int32_t totalHp = 0;                         // full hit points: what breaking it pays
-    std::vector<dg::Ref<FastCollider>> fastColliders;
-    std::int32_t curHp = 0;                           // hit points left; it breaks at 0
-};
-
-// What a zombie wears; a missing piece is a null handle.
-class ZombieEquipment : public dg::Component {
-public:
-    static void Describe(dg::Fields& f);
-
-    dg::Ref<Equipment> ShieldEquip;
-    dg::Ref<Equipment> HatEquip;
-};
 
 class ZombieBase : public dg::Component {
 public:
@@ -155,6 +95,33 @@ public:
     bool IsBulletHit(dg::Vector3 from, dg::Vector3 to, float radius, std::vector<BulletHit>& hits,
                      std::int32_t penetrateLimit, bool isArmorPiercing, std::int32_t& count);
 
+    // ---- body: meshes and ragdoll ----
+    // Prepares a fresh copy of the template once: builds the pre-built variants at each supported detail
+    // level, hides the full-body sources and removes the meshes of levels the model does not have.
+    void InitMeshes();
+    // Has the full body's builder (the "_Unused" source of the first supported level) make a variant; null
+    // when the zombie has no builder.
+    dg::Transform* GenerateMissingMesh(ModelStatus status);
+    // Shows the mesh variant for the missing parts (a no-op for a set no variant stands for).
+    void SetMissPart(std::int32_t parts);
+    // The dying body falls as a ragdoll of the layout when a push is pending and no ragdoll exists. A skeleton
+    // that lacks a bone of the layout keeps its death pose, with a log line.
+    void ApplyRagdoll(RagdollBoneType boneType);
+    void RemoveRagdoll();
+    // The pending push (zero vectors when there is none).
+    void getForceEffect(dg::Vector3& point, dg::Vector3& force) const;
+    virtual RagdollBoneType ragdollLayout() const;
+    // A surviving zombie shot hard in an arm (a quarter of its starting hit points or more in one hit) loses it:
+    // the variant without that hand shows, and the loose arm drops, knocked off along the shot.
+    void SeverLimb(ZombiePart part, std::int64_t damage, dg::Vector3 point, dg::Vector3 direction);
+    // The dying body's meshes dissolve over the last second before it leaves.
+    void StartDissolve();
+    static constexpr float kDissolveSeconds = 1.f;
+    ZombieRagdoll* ragdoll() const { return ragdoll_.get(); }
+    std::vector<dg::Ref<dg::GameObject>> skinnedMesh; // the mesh objects shown, one per detail level
+    std::unique_ptr<RagdollEffect> forceEffect;       // the push the killing hit left, if any
+    bool meshesReady = false;                         // InitMeshes has run on this copy
+
     // ---- battle state ----
     std::shared_ptr<ZombieSpawned> zombieInfo;     // written when spawned
     ZombieModel model = ZombieModel::None;         // authored on the template: the table row's model
@@ -162,6 +129,8 @@ public:
     std::int32_t misspart = 0;                     // ZombiePart bits of missing body parts
     std::int32_t damage = 0;                       // per hit on the player
     float originalSpeed = 1.f;                     // the traveller's speed, written before the start
+    float moveSpeed = 0.f;                         // the worn pieces' move-speed bonus
+    virtual void SetMoveSpeed(float speed) { originalSpeed = speed; }
     float walkSpeed = 1.f;                         // authored: units per second at speed 1
     float attackRange = 1.5f;                      // authored: distance to the target point it attacks from
     float attackInterval = 1.5f;                   // authored: seconds between hits on the player
@@ -207,12 +176,13 @@ public:
     float appearTime = 0.f;                        // seconds the entrance lasts
     float attackTimer = 0.f;                       // seconds since the last hit on the player
 
+    static constexpr float kShotPush = 3000.f;     // the killing shot's push on the ragdoll (the strong guns' force)
     static constexpr float kWayPointReach = 0.5f;  // a way point counts as reached this near
     static constexpr float kMinAttackInterval = 0.05f; // an authored interval of 0 must not hit every frame
 
 private:
     void Die(ZombiePart part, Skill_Type hitType);
-    void BreakEquipment(Equipment& piece);
+    std::int32_t hatHp_ = 0, shieldHp_ = 0;         // the pieces' hit points, put on at the start
     void SetDetect(bool on);                       // every hit shape of the zombie answers shots, or none
     void TakeHPBar();                              // a bar of the battle scene's bars, bound to the anchor
     void ShowLoss(std::int64_t amount, ZombiePart part, bool isPlayer); // the HP bar takes the loss
@@ -220,21 +190,9 @@ private:
     void Attack(float dt);
     dg::Transform* GroundTarget();                 // the ground point under the player; null without one
     dg::Ref<TargetPositionZombie> target_;
+    std::unique_ptr<ZombieRagdoll> ragdoll_;
     static constexpr std::int64_t kTargetSearchFrames = 60;
     std::int64_t nextTargetSearch_ = 0;            // frame of the next search for a missing ground point
 };
 
 } // namespace KelProject
-
-DG_ENUM_NAMES(KelProject::ZombiePart, {"None", KelProject::ZombiePart::None}, {"Head", KelProject::ZombiePart::Head},
-              {"BodyUpper", KelProject::ZombiePart::BodyUpper}, {"BodyBelow", KelProject::ZombiePart::BodyBelow},
-              {"LeftArmUpper", KelProject::ZombiePart::LeftArmUpper},
-              {"LeftArmBelow", KelProject::ZombiePart::LeftArmBelow},
-              {"RightArmUpper", KelProject::ZombiePart::RightArmUpper},
-              {"RightArmBelow", KelProject::ZombiePart::RightArmBelow},
-              {"LeftLegUpper", KelProject::ZombiePart::LeftLegUpper},
-              {"LeftLegBelow", KelProject::ZombiePart::LeftLegBelow},
-              {"RightLegUpper", KelProject::ZombiePart::RightLegUpper},
-              {"RightLegBelow", KelProject::ZombiePart::RightLegBelow}, {"Shield", KelProject::ZombiePart::Shield},
-              {"Stone", KelProject::ZombiePart::Stone}, {"Enviroment", KelProject::ZombiePart::Enviroment},
-              {"Hat", KelProject::ZombiePart::Hat});

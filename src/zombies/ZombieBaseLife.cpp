@@ -45,18 +45,6 @@ std::int32_t PieceId(std::int32_t pieceHp, std::int32_t zombieHp, std::int32_t l
     return std::int64_t{pieceHp} < 5 * std::int64_t{zombieHp} ? light : light + 1;
 }
 
-// Puts a piece on (with its hit points) or takes it off; answers the handle the worn slot holds.
-dg::Ref<Equipment> Wear(Equipment* piece, std::int32_t hp) {
-    if (!piece) return {};
-    const bool worn = hp > 0;
-    piece->totalHp = std::max(hp, 0);
-    piece->curHp = piece->totalHp;
-    piece->gameObject()->SetActive(worn);
-    for (const dg::Ref<FastCollider>& c : piece->fastColliders)
-        if (c) c->isActive = worn;
-    return worn ? dg::Ref<Equipment>(piece) : dg::Ref<Equipment>();
-}
-
 // Distance on the ground: zombies walk on the floor whatever the height of the point they head for.
 float GroundDistance(Vector3 a, Vector3 b) { return Vector3(b.x - a.x, 0.f, b.z - a.z).magnitude(); }
 
@@ -102,10 +90,17 @@ void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
     const std::int32_t shield = traveller ? traveller->shield : 0;
     hatId = PieceId(hat, totalHP, 1);
     shieldId = PieceId(shield, totalHP, 3);
+    hatHp_ = hat;
+    shieldHp_ = shield;
     if (!zombieEquipment) zombieEquipment = GetComponent<ZombieEquipment>();
     if (ZombieEquipment* worn = zombieEquipment.get()) {
-        worn->HatEquip = Wear(hatPiece.get(), hat);
-        worn->ShieldEquip = Wear(shieldPiece.get(), shield);
+        // What an earlier life left on goes first (InitEquipment), then this life's pieces: the template's own,
+        // or new ones from the equipment templates.
+        const auto hatNow = static_cast<std::uint16_t>(hatPiece ? 0 : hatId);
+        const auto shieldNow = static_cast<std::uint16_t>(shieldPiece ? 0 : shieldId);
+        worn->InitEquipment(hatNow, hat, shieldNow, shield);
+        worn->WearAuthored(hatPiece.get(), EquipType::Hat, static_cast<std::uint16_t>(hatId), hat);
+        worn->WearAuthored(shieldPiece.get(), EquipType::Shield, static_cast<std::uint16_t>(shieldId), shield);
     }
 
     float size = traveller ? traveller->size : 1.f;
@@ -115,7 +110,11 @@ void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
     if (!std::isfinite(fat) || fat <= 0.f) fat = 1.f;
     transform()->set_localScale(Vector3(size * fat, size, size * fat));
 
+    // A body reused from the pool lies down no more, and shows its whole self again.
+    RemoveRagdoll();
+    InitMeshes();
     misspart = 0;
+    ZombieModelData::ActivateModel(model, ModelStatus::Full, this);
     isDeadAlready = false;
     isHeadshot = false;
     isInPool = false;
@@ -158,6 +157,11 @@ bool ZombieBase::StartAction(AppearanceType type, Vector3 position, float yawDeg
     if (!initialized || isInPool || isDeadAlready) return false;
     transform()->set_position(position);
     transform()->set_rotation(dg::Quaternion::Euler(0.f, std::isfinite(yawDegrees) ? yawDegrees : 0.f, 0.f));
+    // The battle writes the zombie's speed after the set-up: a shield caps the speed it starts with.
+    if (ZombieEquipment* worn = zombieEquipment.get(); worn && worn->hasShield()) {
+        worn->speedBeforeShield = originalSpeed;
+        originalSpeed = std::min(originalSpeed, ZombieEquipment::kShieldSpeedCap);
+    }
     appearance = type;
     const float t = KelSystem::TimePlayZombieAppear(type);
     appearTime = std::isfinite(t) && t > 0.f ? t : 0.f;
@@ -207,6 +211,7 @@ void ZombieBase::Update() {
     case State::Dying:
         // The body lies for the delay in game time, slowed or not.
         stateTime += dt;
+        if (!(stateTime < despawnDelay - kDissolveSeconds)) StartDissolve();
         if (!(stateTime < despawnDelay)) Despawn(); // a broken delay leaves at once rather than never
         break;
     default: break;
@@ -275,21 +280,26 @@ void ZombieBase::Attack(float dt) {
 
 // ---- hits and death ----------------------------------------------------------------------------------------
 
-void ZombieBase::BeHit(std::int32_t amount, ZombiePart part, Vector3, Vector3, bool, bool) {
+void ZombieBase::BeHit(std::int32_t amount, ZombiePart part, Vector3 point, Vector3 direction, bool, bool) {
     if (!initialized || isDeadAlready || isDead()) return;
     const std::int64_t hit = std::max<std::int64_t>(amount, 0);
     if (part == ZombiePart::Shield || part == ZombiePart::Hat) {
-        ZombieEquipment* worn = zombieEquipment.get();
-        Equipment* piece = !worn ? nullptr : part == ZombiePart::Shield ? worn->ShieldEquip.get() : worn->HatEquip.get();
-        if (!piece || piece->curHp <= 0) return;
-        piece->curHp = Reduced(piece->curHp, hit);
-        if (piece->curHp == 0) BreakEquipment(*piece);
+        if (ZombieEquipment* worn = zombieEquipment.get())
+            worn->BeHit(amount, part == ZombiePart::Shield ? EquipType::Shield : EquipType::Hat, point,
+                        Vector3::Normalize(direction) * kShotPush);
         return;
     }
     if (part == ZombiePart::Head) isHeadshot = true;
     totalHP = Reduced(totalHP, part == ZombiePart::Head ? 2 * hit : hit);
     ShowLoss(part == ZombiePart::Head ? 2 * hit : hit, part, true);
-    if (totalHP == 0) Die(part, Skill_Type::None);
+    if (totalHP != 0) {
+        SeverLimb(part, hit, point, direction);
+        return;
+    }
+    // The killing shot pushes the body over along its flight (slowed bodies barely).
+    forceEffect = std::make_unique<RagdollEffect>();
+    forceEffect->SetForceEffect(Vector3::Normalize(direction) * (kShotPush * (slowMotion < 1.f ? 0.01f : 1.f)), point);
+    Die(part, Skill_Type::None);
 }
 
 void ZombieBase::BeHitSkill(ZombiePart part, Skill_Type, std::int32_t amount, bool, Vector3, Vector3,
@@ -311,20 +321,6 @@ void ZombieBase::Kill(ZombiePart part, Skill_Type hitType) {
     Die(part, hitType);
 }
 
-void ZombieBase::BreakEquipment(Equipment& piece) {
-    if (ZombieEquipment* worn = zombieEquipment.get()) {
-        if (worn->HatEquip.get() == &piece) worn->HatEquip = nullptr;
-        if (worn->ShieldEquip.get() == &piece) worn->ShieldEquip = nullptr;
-    }
-    for (const dg::Ref<FastCollider>& c : piece.fastColliders)
-        if (c) c->isActive = false;
-    piece.gameObject()->SetActive(false);
-    ZombieEvent broken(ZombieEvent::Reason::BrokenAmmor);
-    broken.zombie = this;
-    broken.equip = &piece;
-    Post(broken);
-}
-
 void ZombieBase::Die(ZombiePart part, Skill_Type hitType) {
     if (isDeadAlready) return;
     isDeadAlready = true;
@@ -339,6 +335,11 @@ void ZombieBase::Die(ZombiePart part, Skill_Type hitType) {
     Post(dead);
     state = State::Dying;
     stateTime = 0.f;
+    if (ZombieEquipment* worn = zombieEquipment.get()) {
+        worn->Remove(EquipType::Hat);
+        worn->Remove(EquipType::Shield);
+    }
+    ApplyRagdoll(ragdollLayout());
     if (Gameplay* battle = Gameplay::Find()) battle->ReallyDead(*this);
 }
 
@@ -359,6 +360,11 @@ void ZombieBase::Despawn() {
     if (isInPool || !gameObject()->activeInHierarchy()) return;
     state = State::Dead;
     if (Gameplay* battle = Gameplay::Find()) battle->ZombieDestroyed(*this);
+    for (const dg::Ref<dg::GameObject>& shown : skinnedMesh)
+        if (dg::GameObject* g = shown.get()) g->SetActive(false);
+    if (auto* dissolve = GetComponent<ZombieDissolve>()) dissolve->Stop();
+    skinnedMesh.clear();
+    RemoveRagdoll();
     // The pool that made the zombie holds it; a zombie made elsewhere goes to the battle's pool.
     ZombiePoolManager* pool = GetComponentInParent<ZombiePoolManager>();
     if (!pool) {

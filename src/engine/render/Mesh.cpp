@@ -232,10 +232,11 @@ void Mesh::RecalculateTangents() {
             Vector3 e1 = vertices_[i1] - vertices_[i0], e2 = vertices_[i2] - vertices_[i0];
             Vector2 d1 = uv_[i1] - uv_[i0], d2 = uv_[i2] - uv_[i0];
             float det = d1.x * d2.y - d2.x * d1.y;
-            if (std::fabs(det) < 1e-12f) continue;
+            if (!(std::fabs(det) >= 1e-12f)) continue; // degenerate (or NaN) mapping: no gradient to take
             float r = 1.f / det;
             Vector3 sdir = (e1 * d2.y - e2 * d1.y) * r;
             Vector3 tdir = (e2 * d1.x - e1 * d2.x) * r;
+            if (!std::isfinite(sdir.x + sdir.y + sdir.z + tdir.x + tdir.y + tdir.z)) continue;
             for (auto k : {i0, i1, i2}) { tan[k] += sdir; bit[k] += tdir; }
         }
     }
@@ -243,6 +244,10 @@ void Mesh::RecalculateTangents() {
     for (std::size_t i = 0; i < count; ++i) {
         Vector3 n = normals_[i];
         Vector3 t = (tan[i] - n * Vector3::Dot(n, tan[i])).normalized();
+        // A vertex whose every triangle has a degenerate texture mapping (or whose gradient runs along the
+        // normal) has no tangent of its own: any unit vector across the normal keeps the shading finite.
+        if (t == Vector3()) t = Vector3::Cross(n, std::fabs(n.x) < 0.9f ? Vector3::right() : Vector3::up()).normalized();
+        if (t == Vector3()) t = Vector3::right();
         float w = Vector3::Dot(Vector3::Cross(n, t), bit[i]) < 0.f ? -1.f : 1.f;
         out[i] = Vector4(t.x, t.y, t.z, w);
     }

@@ -40,6 +40,7 @@ private:
     std::int64_t skinnedFrame_ = -1;
     std::vector<Matrix4x4> palette_;
     std::vector<Vector3> pos_, nrm_;
+    std::vector<char> live_; // per bone: its transform exists
 };
 
 } // namespace dg

@@ -1,0 +1,226 @@
+// The death ragdoll on the engine's joints, and worn hats and shields.
+#include "BodyFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "zombie_body/ZombieEquipment.h"
+#include "zombie_body/ZombieRagdoll.h"
+
+namespace body_test {
+namespace {
+
+using KelProject::Equipment;
+using KelProject::EquipType;
+using KelProject::RagdollBoneType;
+using KelProject::RagdollEffect;
+using KelProject::RagdollEffectType;
+using KelProject::ZombieEquipment;
+using KelProject::ZombieModel;
+using KelProject::ZombieRagdoll;
+
+struct Census {
+    int capsules = 0, boxes = 0, spheres = 0, joints = 0, bodies = 0;
+    float mass = 0.f;
+};
+
+Census Count(dg::GameObject* root) {
+    Census c;
+    c.capsules = static_cast<int>(root->GetComponentsInChildren<dg::CapsuleCollider>(true).size());
+    c.boxes = static_cast<int>(root->GetComponentsInChildren<dg::BoxCollider>(true).size());
+    c.spheres = static_cast<int>(root->GetComponentsInChildren<dg::SphereCollider>(true).size());
+    c.joints = static_cast<int>(root->GetComponentsInChildren<dg::CharacterJoint>(true).size());
+    for (dg::Rigidbody* b : root->GetComponentsInChildren<dg::Rigidbody>(true)) {
+        ++c.bodies;
+        c.mass += b->mass();
+    }
+    return c;
+}
+
+// The bat's bones, as its skeleton names them.
+void Bat(dg::Transform* zombie) {
+    dg::Transform* root = Bone(zombie, "Bone001", Vector3(0, 1, 0));
+    dg::Transform* spine = Bone(root, "Bone002/Bone003/Bone004", Vector3(0, 0.1f, 0));
+    Bone(spine, "Bone005/Bone006/Bone007_delete", Vector3(0, 0, 0.1f));
+    dg::Transform* l = Bone(spine, "Bone016/Bone017/Bone018/Bone019", Vector3(-0.1f, 0, 0));
+    Bone(l, "Bone020/Bone021", Vector3(-0.2f, 0, 0));
+    dg::Transform* r = Bone(spine, "Bone029/Bone030/Bone031/Bone032", Vector3(0.1f, 0, 0));
+    Bone(r, "Bone033/Bone034", Vector3(0.2f, 0, 0));
+}
+
+class RagdollTest : public BodyTest {};
+
+TEST_F(RagdollTest, LayoutsBuildTheirBonesShapesJointsAndMass) {
+    struct Case { const char* name; ZombieModel model; RagdollBoneType type; int bones, capsules, boxes, spheres, joints;
+                  float mass; };
+    const Case cases[] = {
+        {"biped", ZombieModel::Homeless, RagdollBoneType::HumanBone, 15, 8, 2, 1, 14, 20.f},
+        {"venom", ZombieModel::Venom, RagdollBoneType::HumanBone, 15, 8, 2, 1, 14, 30.f},
+        {"bat", ZombieModel::Desmodus, RagdollBoneType::Desmodus, 5, 0, 2, 1, 4, 20.f},
+    };
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::GameObject* root = dg::GameObject::Create(c.name);
+        auto* zombie = root->AddComponent<KelProject::ZombieBase>();
+        zombie->model = c.model;
+        if (c.type == RagdollBoneType::Desmodus) Bat(root->transform());
+        else Biped(root->transform());
+        ZombieRagdoll ragdoll(*zombie, c.type);
+        ASSERT_EQ(ragdoll.missingBone(), "") << c.name;
+        ragdoll.CreateRagdoll();
+        EXPECT_EQ(ragdoll.bones().size(), static_cast<std::size_t>(c.bones)) << c.name;
+        const Census n = Count(root);
+        EXPECT_EQ(n.capsules, c.capsules) << c.name;
+        EXPECT_EQ(n.boxes, c.boxes) << c.name;
+        EXPECT_EQ(n.spheres, c.spheres) << c.name;
+        EXPECT_EQ(n.joints, c.joints) << c.name;
+        EXPECT_EQ(n.bodies, c.bones) << c.name;
+        EXPECT_NEAR(n.mass, c.mass, 1e-3f) << c.name;
+    }
+}
+
+TEST_F(RagdollTest, AKneeCapsuleIsLongerThanTheShinAndTheChainHoldsUnderPhysics) {
+    Body b = MakeBody(ZombieModel::Homeless, false);
+    ZombieRagdoll ragdoll(*b.zombie, RagdollBoneType::HumanBone);
+    ragdoll.CreateRagdoll();
+    dg::Transform* knee = b.zombie->transform()->Find("Bip001")->Find("Bip001 Pelvis/Bip001 Spine/Bip001 L Thigh/Bip001 L Calf");
+    auto* capsule = knee->gameObject()->GetComponent<dg::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_NEAR(capsule->height(), 0.4f * 1.3f, 1e-4f);
+    EXPECT_EQ(knee->gameObject()->layer(), ZombieRagdoll::kBipLayer);
+    dg::Engine::Step(5);
+    for (dg::CharacterJoint* j : b.zombie->gameObject()->GetComponentsInChildren<dg::CharacterJoint>(true))
+        EXPECT_TRUE(j->isConnected()) << j->gameObject()->name();
+}
+
+TEST_F(RagdollTest, CleanupLeavesNoBodiesAndPutsTheBonesBackOnTheZombieLayer) {
+    Body b = MakeBody(ZombieModel::Homeless, false);
+    ZombieRagdoll ragdoll(*b.zombie, RagdollBoneType::HumanBone);
+    ragdoll.CreateRagdoll();
+    dg::Engine::Step(2);
+    ragdoll.Cleanup();
+    const Census n = Count(b.zombie->gameObject());
+    EXPECT_EQ(n.bodies + n.joints + n.capsules + n.boxes + n.spheres, 0);
+    for (const auto& bone : ragdoll.bones())
+        EXPECT_NE(bone->anchor->gameObject()->layer(), ZombieRagdoll::kBipLayer) << bone->name;
+    EXPECT_EQ(b.zombie->transform()->Find("Bip001")->Find("Bip001 Pelvis/Bip001 Spine/Bip001 L Thigh")->gameObject()->layer(),
+              ZombieRagdoll::kZombieLayer);
+    dg::Engine::Step(2); // the world steps on without the removed bodies
+}
+
+TEST_F(RagdollTest, TheKillingPushIsScaledAndASkeletonMissingABoneKeepsItsPose) {
+    RagdollEffect push;
+    push.SetForceEffect(Vector3(10, 0, 0), Vector3(1, 2, 3));
+    EXPECT_EQ(push.type, RagdollEffectType::Force);
+    EXPECT_NEAR(push.force.x, 7.f, 1e-5f);
+    RagdollEffect mix;
+    mix.SetMixEffect(Vector3(10, 0, 0), Vector3(), 5.f, Vector3(4, 9, 6), 2.f);
+    EXPECT_EQ(mix.force.x, 10.f);
+    EXPECT_EQ(mix.explosionPoint.y, -1.f);
+
+    // Through the zombie's own death: a kill by a shot leaves a push, the body falls as a ragdoll.
+    Body whole = MakeBody(ZombieModel::Homeless, false);
+    whole.zombie->totalHP = 10; // the authored hit points, kept without a spawn record
+    whole.zombie->Init(nullptr, 1.f);
+    whole.zombie->BeHit(1'000'000, KelProject::ZombiePart::BodyUpper, Vector3(0, 1, 0), Vector3(0, 0, 1), false, false);
+    ASSERT_NE(whole.zombie->ragdoll(), nullptr);
+    EXPECT_GT(Count(whole.zombie->gameObject()).bodies, 0);
+    whole.zombie->RemoveRagdoll();
+    EXPECT_EQ(Count(whole.zombie->gameObject()).bodies, 0);
+
+    Body broken = MakeBody(ZombieModel::Homeless, false);
+    dg::DestroyImmediate(broken.zombie->transform()->Find("Bip001")->Find("Bip001 Pelvis/Bip001 Spine/Bip001 R Thigh/Bip001 R Calf")->gameObject());
+    broken.zombie->totalHP = 10;
+    broken.zombie->Init(nullptr, 1.f);
+    log.Clear();
+    broken.zombie->BeHit(1'000'000, KelProject::ZombiePart::BodyUpper, Vector3(0, 1, 0), Vector3(0, 0, 1), false, false);
+    EXPECT_EQ(broken.zombie->ragdoll(), nullptr);
+    EXPECT_EQ(Count(broken.zombie->gameObject()).bodies, 0);
+    EXPECT_TRUE(log.Contains("Bip001 R Calf")) << "the missing bone is named";
+}
+
+class EquipmentTest : public BodyTest {
+protected:
+    // A zombie with a head and a right hand to fasten pieces to; the pieces come from the equipment templates.
+    ZombieEquipment* Wearer(float speed) {
+        Body b = MakeBody(ZombieModel::Homeless, false);
+        zombie = b.zombie;
+        zombie->originalSpeed = speed;
+        auto* worn = zombie->gameObject()->AddComponent<ZombieEquipment>();
+        worn->Head = zombie->transform()->Find("Bip001")->Find("Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/Bip001 Neck/Bip001 Head");
+        worn->RightHand = worn->Head;
+        zombie->zombieEquipment = worn;
+        return worn;
+    }
+    // A piece made in the test, worn the way a template's piece is.
+    Equipment* Piece(ZombieEquipment& worn, EquipType type, std::uint16_t id, int hp, int attackBonus) {
+        dg::GameObject* g = dg::GameObject::Create(type == EquipType::Hat ? "Hat" : "Shield");
+        g->transform()->SetParent(worn.Head.get(), false);
+        auto* piece = g->AddComponent<Equipment>();
+        piece->attackSpeed = attackBonus;
+        worn.WearAuthored(piece, type, id, hp);
+        return piece;
+    }
+    KelProject::ZombieBase* zombie = nullptr;
+};
+
+TEST_F(EquipmentTest, AHitForExactlyTheHitPointsBreaksAndUndoesTheBonus) {
+    ZombieEquipment* worn = Wearer(1.f);
+    Equipment* hat = Piece(*worn, EquipType::Hat, 2, 30, 5);
+    EXPECT_EQ(zombie->attackSpeed, 5);
+    worn->BeHit(29, EquipType::Hat, Vector3(), Vector3());
+    EXPECT_TRUE(worn->hasHat());
+    worn->BeHit(1, EquipType::Hat, Vector3(), Vector3());
+    EXPECT_FALSE(worn->hasHat());
+    EXPECT_TRUE(hat->isBroken());
+    EXPECT_EQ(zombie->attackSpeed, 0);
+    worn->BeHit(100, EquipType::Hat, Vector3(), Vector3()); // nothing left to hit
+}
+
+TEST_F(EquipmentTest, AShieldCapsTheSpeedUntilItBreaks) {
+    ZombieEquipment* worn = Wearer(3.f);
+    Piece(*worn, EquipType::Shield, 3, 10, 0);
+    EXPECT_EQ(zombie->originalSpeed, 2.f);
+    worn->BeHit(10, EquipType::Shield, Vector3(), Vector3());
+    EXPECT_FALSE(worn->hasShield());
+    EXPECT_EQ(zombie->originalSpeed, 3.f);
+}
+
+TEST_F(EquipmentTest, AReusedZombieLosesItsOldPiecesAndBonusesSilently) {
+    ZombieEquipment* worn = Wearer(3.f);
+    Equipment* hat = Piece(*worn, EquipType::Hat, 1, 30, 4);
+    Piece(*worn, EquipType::Shield, 3, 10, 0);
+    worn->InitEquipment(0, 0, 0, 0);
+    EXPECT_FALSE(worn->hasHat());
+    EXPECT_FALSE(worn->hasShield());
+    EXPECT_EQ(zombie->attackSpeed, 0);
+    EXPECT_EQ(zombie->originalSpeed, 3.f);
+    EXPECT_FALSE(hat->gameObject()->activeSelf());
+    EXPECT_FALSE(hat->isBroken()) << "taken off, not broken";
+}
+
+TEST_F(EquipmentTest, HatsFromTheTemplatesAreScaledByTheirId) {
+    for (std::uint16_t id : {1, 2}) {
+        dg::Engine::Reset();
+        ZombieEquipment* worn = Wearer(1.f);
+        worn->EquipHat(id, 10);
+        if (!worn->hasHat()) GTEST_SKIP() << "the equipment templates are not in the assets yet";
+        EXPECT_FLOAT_EQ(worn->HatEquip->transform()->localScale().x, id == 1 ? 1.2f : 1.f) << id;
+    }
+}
+
+TEST(KnockOff, WeakForcesPushAwayFromThePlayerStrongOnesTurnUpAndAreCapped) {
+    const Vector3 player(0, 0, 0), hat(0, 0, 10);
+    const Vector3 weak = Equipment::KnockOffForce(Vector3(50, 0, 0), player, hat);
+    EXPECT_NEAR(weak.magnitude(), 400.f, 1e-3f);
+    EXPECT_GT(weak.z, 0.f);
+    EXPECT_GT(weak.y, 0.f);
+    const Vector3 strong = Equipment::KnockOffForce(Vector3(5000, 0, 0), player, hat);
+    EXPECT_NEAR(strong.magnitude(), 1000.f, 1e-2f);
+    EXPECT_NEAR(strong.y / strong.x, 0.25f, 1e-4f);
+    const Vector3 mid = Equipment::KnockOffForce(Vector3(200, 0, 0), player, hat);
+    EXPECT_NEAR(mid.y, 50.f, 1e-3f);
+}
+
+} // namespace
+} // namespace body_test
