@@ -480,7 +480,9 @@ void SampleSkeleton(Sampler& sm, std::size_t states, bool layered, PartOf&& part
             const float dot = a.reference[0] * lo[3] + a.reference[1] * hi[0] + a.reference[2] * hi[1] + a.reference[3] * hi[2];
             // The quaternion from the other hemisphere counts with its sign turned: (-w) x is -(w x) to the bit,
             // so the products need not wait for the test, which only flips their sign bits.
-            const Bits flip = dot < 0.f ? kSignBits : Bits{};
+            // (A lane compare rather than `?:`, which the compiler makes a branch.)
+            const Lanes dots = {dot, dot, dot, dot};
+            const Bits flip = reinterpret_cast<Bits>(dots < Lanes{}) & kSignBits;
             const Lanes c0 = Flip(w * lo, flip & kQuatLanes0);
             const Lanes c1 = Flip(w * hi, flip & kQuatLanes1);
             if (layered) {

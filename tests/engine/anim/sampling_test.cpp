@@ -26,6 +26,18 @@ protected:
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
         return c;
     }
+    // The properties a skeletal clip keys on each bone: position and quaternion.
+    static constexpr const char* kSkeletonCurves[] = {"localPosition.x", "localPosition.y", "localPosition.z",
+                                                      "localRotation.x", "localRotation.y", "localRotation.z",
+                                                      "localRotation.w"};
+    // "Bone/Spine/Head" below the rig.
+    std::pair<dg::Transform*, dg::Transform*> SpineAndHead() {
+        auto* spine = dg::GameObject::Create("Spine")->transform();
+        spine->SetParent(bone, false);
+        auto* head = dg::GameObject::Create("Head")->transform();
+        head->SetParent(spine, false);
+        return {spine, head};
+    }
     // Shows the clip at time t alone.
     void Pose(const std::shared_ptr<dg::AnimationClip>& c, float t) {
         anim->AddClip(c, "P");
@@ -244,12 +256,8 @@ TEST_F(SamplingTest, SkeletalClipsBlendAsEveryOtherClipDoes) {
     // Clips keying position and quaternion of every bone they name (the usual imported skeleton) are blended in a
     // path of their own; an additive state that changes nothing sends the same blend down the general path, and
     // both must give the same pose.
-    auto* spine = dg::GameObject::Create("Spine")->transform();
-    spine->SetParent(bone, false);
-    auto* head = dg::GameObject::Create("Head")->transform();
-    head->SetParent(spine, false);
-    const char* comps[] = {"localPosition.x", "localPosition.y", "localPosition.z", "localRotation.x",
-                           "localRotation.y", "localRotation.z", "localRotation.w"};
+    auto [spine, head] = SpineAndHead();
+    const auto& comps = kSkeletonCurves;
     // `flip` writes the rotations with the opposite sign, to test the short-way rule in both paths.
     auto skeletal = [&](const std::string& name, float phase, bool flip, bool withHead) {
         auto c = std::make_shared<dg::AnimationClip>(name);
@@ -337,12 +345,8 @@ TEST_F(SamplingTest, ClipsKeyedOnOneGridSampleAsTrackByTrack) {
     // A skeletal clip whose bones share their key times is sampled from one copy of its keys laid out segment by
     // segment; one bone keyed at other times sends the same clip down the track-by-track path. The shared bones
     // must come out the same to the bit, before, inside and after the keys.
-    auto* spine = dg::GameObject::Create("Spine")->transform();
-    spine->SetParent(bone, false);
-    auto* head = dg::GameObject::Create("Head")->transform();
-    head->SetParent(spine, false);
-    const char* comps[] = {"localPosition.x", "localPosition.y", "localPosition.z", "localRotation.x",
-                           "localRotation.y", "localRotation.z", "localRotation.w"};
+    auto [spine, head] = SpineAndHead();
+    const auto& comps = kSkeletonCurves;
     auto key = [&](dg::AnimationClip& c, const std::string& path, std::vector<float> times, float phase) {
         std::vector<dg::Keyframe> keys[7];
         for (float t : times) {
