@@ -184,7 +184,26 @@ void AnimationClip::Rebuild() {
         b.packed = static_cast<int>(packed_.size());
         packed_.push_back(std::move(p));
     }
+    BuildSharedKeys();
     version_ = NextVersion();
+}
+
+void AnimationClip::BuildSharedKeys() {
+    sharedCoef_.clear();
+    if (packed_.empty()) return;
+    const std::vector<float>& times = packed_.front().times;
+    for (const PackedTrack& p : packed_) {
+        if (p.stride != 8 || p.times != times) return;
+    }
+    constexpr std::size_t kSegmentFloats = 32; // a, b, c, d of 8 lanes
+    const std::size_t segments = times.size() - 1;
+    sharedCoef_.resize(segments * packed_.size() * kSegmentFloats);
+    for (std::size_t seg = 0; seg < segments; ++seg) {
+        for (std::size_t k = 0; k < packed_.size(); ++k) {
+            const float* from = packed_[k].coef.data() + seg * kSegmentFloats;
+            std::copy(from, from + kSegmentFloats, sharedCoef_.data() + (seg * packed_.size() + k) * kSegmentFloats);
+        }
+    }
 }
 
 // ---- loading --------------------------------------------------------------------------------------------

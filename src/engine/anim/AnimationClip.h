@@ -133,10 +133,16 @@ public:
     const std::vector<Bone>& bones() const { return bones_; }
     const std::vector<PackedTrack>& packedTracks() const { return packed_; }
     const std::vector<int>& floatTracks() const { return floats_; } // indexes of named-float tracks
+    // When every packed track is a position-and-quaternion track (stride 8) on the same key times, which is how
+    // a skeletal clip is keyed: their coefficients again, segment by segment and within a segment track by track
+    // (32 floats each), so that a player finds the segment once for all bones and reads one run of memory.
+    // Empty otherwise.
+    const std::vector<float>& sharedKeyCoef() const { return sharedCoef_; }
     std::uint64_t version() const { return version_; }
 
 private:
     void Rebuild();
+    void BuildSharedKeys();
 
     std::string name_;
     std::string path_;
@@ -149,6 +155,7 @@ private:
     std::vector<Bone> bones_;
     std::vector<PackedTrack> packed_;
     std::vector<int> floats_;
+    std::vector<float> sharedCoef_;
     std::uint64_t version_ = 0;
 };
 

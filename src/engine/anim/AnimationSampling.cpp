@@ -382,6 +382,14 @@ void ResetChannels(Sampler& sm, bool layered) {
     }
 }
 
+// Sign-bit masks over the lanes of a packed position-and-quaternion sample: lo holds the quaternion's x in lane
+// 3, hi its y, z, w in lanes 0-2 (and a zero in lane 3).
+using Bits = std::uint32_t __attribute__((vector_size(16)));
+constexpr Bits kSignBits = {0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u};
+constexpr Bits kQuatLanes0 = {0u, 0u, 0u, ~0u};
+constexpr Bits kQuatLanes1 = {~0u, ~0u, ~0u, 0u};
+inline Lanes Flip(Lanes v, Bits signs) { return reinterpret_cast<Lanes>(reinterpret_cast<Bits>(v) ^ signs); }
+
 // One bone's blend while SampleSkeleton runs: position and quaternion in two groups of four lanes, with the
 // weight shared by all seven (every state keys all of them).
 struct SkeletonBlend {
@@ -398,6 +406,8 @@ struct SkeletonBlend {
 struct SkeletonPart {
     const Sampler::ClipBinding* binding;
     const AnimationClip::PackedTrack* tracks; // the clip's packed tracks
+    const float* shared;                      // the clip's shared key coefficients, or null
+    std::size_t trackCount;                   // how many packed tracks the clip has
     float time, weight;
     int* hints; // one per packed track
     int layer;
@@ -427,8 +437,15 @@ void SampleSkeleton(Sampler& sm, std::size_t states, bool layered, PartOf&& part
         int* hints = part.hints;
         const std::uint32_t* ops = part.binding->skeleton.data();
         const std::size_t count = part.binding->skeleton.size();
-        // The keys a few bones ahead are fetched while this one is summed: each state reads its own spot of a
-        // clip that other players have pushed out of the nearer caches.
+        // A clip keyed on one grid: the segment is found once for all bones, and its keys are one run of memory.
+        const float* segment = nullptr;
+        float u = 0.f;
+        if (part.shared) {
+            const int seg = part.tracks[0].Segment(t, hints[0], u);
+            if (seg >= 0) segment = part.shared + static_cast<std::size_t>(seg) * part.trackCount * 32;
+        }
+        // Otherwise the keys a few bones ahead are fetched while this one is summed: each state reads its own
+        // spot of a clip that other players have pushed out of the nearer caches.
         constexpr std::size_t kAhead = 3;
         auto prefetch = [&](std::size_t n) {
             const std::uint32_t k = ops[n] >> 16;
@@ -438,15 +455,21 @@ void SampleSkeleton(Sampler& sm, std::size_t states, bool layered, PartOf&& part
             __builtin_prefetch(c);
             __builtin_prefetch(c + 16);
         };
-        for (std::size_t n = 0; n < std::min(kAhead, count); ++n) prefetch(n);
+        if (!segment) for (std::size_t n = 0; n < std::min(kAhead, count); ++n) prefetch(n);
         for (std::size_t n = 0; n < count; ++n) {
-            if (n + kAhead < count) prefetch(n + kAhead);
+            if (!segment && n + kAhead < count) prefetch(n + kAhead);
             const std::uint32_t op = ops[n];
             SkeletonBlend& a = acc[op & 0xffffu];
             if (!a.live) continue;
             const std::uint32_t k = op >> 16;
             Lanes lo, hi;
-            PositionAndQuaternion(part.tracks[k], t, hints[k], lo, hi);
+            if (segment) {
+                const float* c = segment + static_cast<std::size_t>(k) * 32;
+                lo = Load(c) + u * (Load(c + 8) + u * (Load(c + 16) + u * Load(c + 24)));
+                hi = Load(c + 4) + u * (Load(c + 12) + u * (Load(c + 20) + u * Load(c + 28)));
+            } else {
+                PositionAndQuaternion(part.tracks[k], t, hints[k], lo, hi);
+            }
             if (!a.hasReference) {
                 a.reference[0] = lo[3];
                 a.reference[1] = hi[0];
@@ -455,15 +478,20 @@ void SampleSkeleton(Sampler& sm, std::size_t states, bool layered, PartOf&& part
                 a.hasReference = true;
             }
             const float dot = a.reference[0] * lo[3] + a.reference[1] * hi[0] + a.reference[2] * hi[1] + a.reference[3] * hi[2];
-            const float sw = dot < 0.f ? -w : w;
-            const Lanes w0 = {w, w, w, sw}, w1 = {sw, sw, sw, 0.f};
+            // The quaternion from the other hemisphere counts with its sign turned: (-w) x is -(w x) to the bit,
+            // so the products need not wait for the test, which only flips their sign bits.
+            // (A lane compare rather than `?:`, which the compiler makes a branch.)
+            const Lanes dots = {dot, dot, dot, dot};
+            const Bits flip = reinterpret_cast<Bits>(dots < Lanes{}) & kSignBits;
+            const Lanes c0 = Flip(w * lo, flip & kQuatLanes0);
+            const Lanes c1 = Flip(w * hi, flip & kQuatLanes1);
             if (layered) {
-                a.layer0 += w0 * lo;
-                a.layer1 += w1 * hi;
+                a.layer0 += c0;
+                a.layer1 += c1;
                 a.layerW += w;
             } else {
-                a.total0 += w0 * lo;
-                a.total1 += w1 * hi;
+                a.total0 += c0;
+                a.total1 += c1;
                 a.totalW += w;
             }
         }
@@ -541,7 +569,9 @@ void Animation::SampleStates() {
         SampleSkeleton(sm, order.size(), !oneLayer, [&](std::size_t i) {
             AnimationState& s = *order[i];
             const AnimationClip& clip = *s.clip_;
+            const std::vector<float>& shared = clip.sharedKeyCoef();
             return SkeletonPart{&sm.bindings[static_cast<std::size_t>(s.binding_)], clip.packedTracks().data(),
+                                shared.empty() ? nullptr : shared.data(), clip.packedTracks().size(),
                                 static_cast<float>(LocalTime(s)), s.weight_, s.hints_.data() + clip.tracks().size(),
                                 s.layer_};
         });

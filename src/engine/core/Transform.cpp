@@ -72,7 +72,22 @@ void Transform::RebuildWorld() const {
 }
 
 void Transform::set_localPosition(Vector3 p) { localPosition_ = p; Invalidate(); }
-void Transform::set_localRotation(Quaternion q) { localRotation_ = Quaternion::Normalize(q); Invalidate(); }
+// Quaternion::Normalize to the bit (the same sum, square root and four divisions, the divisions in one register).
+// The quaternion comes in two registers; left to itself the compiler stores both halves and reads them back as one
+// 16-byte load, which the processor cannot forward from two stores, and every bone of a crowd paid that stall each
+// frame. The empty asm keeps each component in a register of its own, so they are gathered without memory.
+void Transform::set_localRotation(Quaternion q) {
+    float x = q.x, y = q.y, z = q.z, w = q.w;
+    asm("" : "+x"(x), "+x"(y), "+x"(z), "+x"(w));
+    const float n = std::sqrt(Quaternion::Dot(Quaternion(x, y, z, w), Quaternion(x, y, z, w)));
+    if (n < Mathf::Epsilon || !std::isfinite(n)) {
+        localRotation_ = Quaternion::identity();
+    } else {
+        const Lanes v = Lanes{x, y, z, w} / n;
+        localRotation_ = Quaternion(v[0], v[1], v[2], v[3]);
+    }
+    Invalidate();
+}
 void Transform::set_localScale(Vector3 s) { localScale_ = s; Invalidate(); }
 
 void Transform::set_position(Vector3 p) {

@@ -26,6 +26,18 @@ protected:
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
         return c;
     }
+    // The properties a skeletal clip keys on each bone: position and quaternion.
+    static constexpr const char* kSkeletonCurves[] = {"localPosition.x", "localPosition.y", "localPosition.z",
+                                                      "localRotation.x", "localRotation.y", "localRotation.z",
+                                                      "localRotation.w"};
+    // "Bone/Spine/Head" below the rig.
+    std::pair<dg::Transform*, dg::Transform*> SpineAndHead() {
+        auto* spine = dg::GameObject::Create("Spine")->transform();
+        spine->SetParent(bone, false);
+        auto* head = dg::GameObject::Create("Head")->transform();
+        head->SetParent(spine, false);
+        return {spine, head};
+    }
     // Shows the clip at time t alone.
     void Pose(const std::shared_ptr<dg::AnimationClip>& c, float t) {
         anim->AddClip(c, "P");
@@ -244,12 +256,8 @@ TEST_F(SamplingTest, SkeletalClipsBlendAsEveryOtherClipDoes) {
     // Clips keying position and quaternion of every bone they name (the usual imported skeleton) are blended in a
     // path of their own; an additive state that changes nothing sends the same blend down the general path, and
     // both must give the same pose.
-    auto* spine = dg::GameObject::Create("Spine")->transform();
-    spine->SetParent(bone, false);
-    auto* head = dg::GameObject::Create("Head")->transform();
-    head->SetParent(spine, false);
-    const char* comps[] = {"localPosition.x", "localPosition.y", "localPosition.z", "localRotation.x",
-                           "localRotation.y", "localRotation.z", "localRotation.w"};
+    auto [spine, head] = SpineAndHead();
+    const auto& comps = kSkeletonCurves;
     // `flip` writes the rotations with the opposite sign, to test the short-way rule in both paths.
     auto skeletal = [&](const std::string& name, float phase, bool flip, bool withHead) {
         auto c = std::make_shared<dg::AnimationClip>(name);
@@ -331,6 +339,49 @@ TEST_F(SamplingTest, SkeletalClipsBlendAsEveryOtherClipDoes) {
     spine->set_localPosition({9, 9, 9});
     anim->Sample();
     EXPECT_NE(spine->localPosition().x, 9.f);
+}
+
+TEST_F(SamplingTest, ClipsKeyedOnOneGridSampleAsTrackByTrack) {
+    // A skeletal clip whose bones share their key times is sampled from one copy of its keys laid out segment by
+    // segment; one bone keyed at other times sends the same clip down the track-by-track path. The shared bones
+    // must come out the same to the bit, before, inside and after the keys.
+    auto [spine, head] = SpineAndHead();
+    const auto& comps = kSkeletonCurves;
+    auto key = [&](dg::AnimationClip& c, const std::string& path, std::vector<float> times, float phase) {
+        std::vector<dg::Keyframe> keys[7];
+        for (float t : times) {
+            const float a = phase + 4.f * t;
+            const dg::Quaternion q = dg::Quaternion::Euler(30.f * std::sin(a), 20.f * std::cos(a), 15.f * a);
+            const float v[7] = {std::sin(a), 0.3f * std::cos(a), 0.2f * a, q.x, q.y, q.z, q.w};
+            for (int i = 0; i < 7; ++i) keys[i].emplace_back(t, v[i]);
+        }
+        for (int i = 0; i < 7; ++i) c.SetCurve(path, comps[i], AnimationCurve(keys[i]));
+    };
+    const std::vector<float> grid = {0.f, 0.2f, 0.45f, 0.7f, 1.f};
+    auto shared = std::make_shared<dg::AnimationClip>("Shared");
+    key(*shared, "Bone", grid, 0.f);
+    key(*shared, "Bone/Spine", grid, 1.f);
+    auto ragged = shared->Clone();
+    key(*ragged, "Bone/Spine/Head", {0.f, 0.4f, 1.f}, 2.f);
+    ASSERT_FALSE(shared->sharedKeyCoef().empty());
+    ASSERT_TRUE(ragged->sharedKeyCoef().empty());
+
+    auto pose = [&] {
+        std::vector<float> v;
+        for (dg::Transform* t : {bone, spine}) {
+            const dg::Vector3 p = t->localPosition();
+            const dg::Quaternion q = t->localRotation();
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) v.push_back(f);
+        }
+        return v;
+    };
+    for (float t : {-0.5f, 0.f, 0.1f, 0.2f, 0.33f, 0.69f, 0.7f, 0.95f, 1.f, 1.5f}) {
+        Pose(shared, t);
+        const std::vector<float> fast = pose();
+        Pose(ragged, t);
+        const std::vector<float> slow = pose();
+        for (std::size_t i = 0; i < fast.size(); ++i) EXPECT_EQ(fast[i], slow[i]) << "t=" << t << ", value " << i;
+    }
 }
 
 TEST_F(SamplingTest, ChangedTracksAreSampledAtOnce) {

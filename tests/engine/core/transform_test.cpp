@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,28 @@ TEST_F(TransformTest, RotationAndScaleComposeDownTheChain) {
     EXPECT_NEAR((viaMatrix - viaPose).magnitude(), 0.f, 1e-5f);
     a->set_localPosition({5, 0, 0}); // a root's move reaches the leaf
     EXPECT_NEAR((c->position() - (viaMatrix + Vector3(5, 0, 0))).magnitude(), 0.f, 1e-5f);
+}
+
+// A stored rotation is Quaternion::Normalize of what was set, to the bit: unit and non-unit quaternions, signed
+// zeros, lengths too small or not finite (identity), and random ones.
+TEST_F(TransformTest, LocalRotationIsTheNormalisedQuaternionToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Quaternion> cases = {
+        {0, 0, 0, 1},      {-0.f, 0, -0.f, -1}, {1, 2, 3, 4},     {3e-6f, 0, 0, 0}, {1e-7f, 1e-7f, 0, 0},
+        {0, 0, 0, 0},      {inf, 0, 0, 1},      {nan, 0, 0, 1},   {1e30f, 1e30f, 0, 0}, {-0.5f, 0.5f, -0.5f, 0.5f},
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-3.f, 3.f);
+    for (int i = 0; i < 500; ++i) cases.emplace_back(u(rng), u(rng), u(rng), u(rng));
+    Transform* t = dg::GameObject::Create("T")->transform();
+    for (const Quaternion& q : cases) {
+        t->set_localRotation(q);
+        const Quaternion want = Quaternion::Normalize(q), got = t->localRotation();
+        EXPECT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z) &&
+                    SameBits(got.w, want.w))
+            << "set (" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ") stored (" << got.x << ", " << got.y
+            << ", " << got.z << ", " << got.w << ")";
+    }
 }
 
 } // namespace
