@@ -46,21 +46,28 @@ public:
     void DespawnAll();
     // Ready instances of a template and instances out (for tests and the developer panel).
     std::int32_t ReadyCount(const std::shared_ptr<dg::Template>& prefab) const;
-    std::int32_t SpawnedCount() const { return static_cast<std::int32_t>(spawned_.size()); }
+    std::int32_t SpawnedCount() const { return spawnedCount_; }
     // Instances ever built (a prewarmed pool stops growing).
     std::int64_t instancesMade() const { return made_; }
 
     std::string poolName = "EffectPoolManager";
 
 private:
-    struct Spawned {
+    // Every instance the pool built, with whether it is out. Spawn and despawn only flip entries and move
+    // indexes between lists whose capacity stays, so a prewarmed pool hands out and takes back without
+    // building or allocating anything.
+    struct Entry {
         dg::Ref<dg::GameObject> object;
         const dg::Template* prefab = nullptr;
+        bool spawned = false;
     };
-    std::map<const dg::Template*, std::vector<dg::Ref<dg::GameObject>>> ready_;
-    std::map<std::int64_t, Spawned> spawned_; // by instance id
-    std::vector<std::shared_ptr<dg::Template>> keep_; // templates of the ready lists stay loaded
+    std::vector<Entry> entries_;
+    std::map<std::int64_t, std::size_t> index_;                     // instance id -> entry
+    std::map<const dg::Template*, std::vector<std::size_t>> ready_; // ready entries by template, last out first
+    std::vector<std::shared_ptr<dg::Template>> keep_;              // templates of the entries stay loaded
+    std::int32_t spawnedCount_ = 0;
     std::int64_t made_ = 0;
+    Entry* EntryOf(const dg::Transform* instance);
 };
 
 } // namespace KelProject
