@@ -10,13 +10,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/render/Graphics.h"
 
 namespace dg {
 
 class Camera;
 class Material;
 
-class ImageEffect : public Component {
+class ImageEffect : public Component, public CameraEvents {
 public:
     static void Describe(Fields& f);
     void Start() override;
@@ -25,8 +26,12 @@ public:
     Material* material() const { return material_.get(); }
     // Whether the effect's shader is found (the effect switches itself off otherwise, as the classic base does).
     bool isSupported() const { return supported_; }
-    // Called by the back end for each rendered image, before the draw; the default fills nothing.
+    // Called for each rendered image (each eye in stereo), after culling and before the back end draws it
+    // through the material; the default fills nothing.
     virtual void OnRenderImage(Material& material);
+    void OnPreRender() override;
+    // How many images the effect has prepared (headless runs prepare them too).
+    int imagesRendered() const { return imagesRendered_; }
 
     // The enabled effects on the camera's object that have a material, in component order.
     static std::vector<ImageEffect*> EffectsOf(const Camera& camera);
@@ -40,6 +45,7 @@ protected:
 private:
     std::shared_ptr<Material> material_;
     bool supported_ = false;
+    int imagesRendered_ = 0;
 };
 
 } // namespace dg
