@@ -27,10 +27,15 @@ void EffectPoolManager::Describe(dg::Fields& f) {
 DG_REGISTER_COMPONENT(EffectPoolManager);
 
 namespace {
-// Waits t seconds of game time on the manager, then gives the instance back if it is still out and active.
-dg::Routine DespawnLater(EffectPoolManager* manager, dg::Ref<dg::Transform> instance, float t) {
+// Waits t seconds of game time on the manager, then gives the instance back if it is still out and active, and
+// still out from the same spawn: an instance returned early and spawned again meanwhile belongs to its new
+// user, whose own timer returns it.
+dg::Routine DespawnLater(EffectPoolManager* manager, dg::Ref<dg::Transform> instance, float t,
+                         dg::Ref<SpawnPool> pool, std::uint64_t serial) {
     co_await dg::WaitForSeconds(t);
-    if (instance && instance->gameObject()->activeInHierarchy()) manager->DeSpawnEff(instance.get());
+    if (!instance || !instance->gameObject()->activeInHierarchy()) co_return;
+    if (pool && serial != 0 && pool->SpawnSerial(instance.get()) != serial) co_return;
+    manager->DeSpawnEff(instance.get());
 }
 
 dg::Routine ShowHoleLater(dg::Ref<HoleBulletEff> hole, float wait, dg::Vector3 p, float r, float life) {
@@ -166,7 +171,9 @@ void EffectPoolManager::DeSpawnEff(dg::Transform* instance) {
 
 void EffectPoolManager::DeSpawnEffByTime(dg::Transform* instance, float t) {
     if (!instance) return;
-    StartCoroutine(DespawnLater(this, dg::Ref<dg::Transform>(instance), t));
+    SpawnPool* p = pool.get();
+    const std::uint64_t serial = p && p->IsSpawned(instance) ? p->SpawnSerial(instance) : 0;
+    StartCoroutine(DespawnLater(this, dg::Ref<dg::Transform>(instance), t, dg::Ref<SpawnPool>(p), serial));
 }
 
 dg::GameObject* EffectPoolManager::ShowHoldBullet(dg::Vector3 position, float radius, float lifeTime, float delay) {

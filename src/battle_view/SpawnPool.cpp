@@ -71,6 +71,7 @@ dg::GameObject* SpawnPool::Spawn(const std::shared_ptr<dg::Template>& prefab, dg
     go->transform()->set_position(position);
     go->transform()->set_rotation(rotation);
     e.spawned = true;
+    ++e.serial;
     ++spawnedCount_;
     go->SetActive(true);
     go->SendMessage("OnSpawn");
@@ -86,6 +87,11 @@ SpawnPool::Entry* SpawnPool::EntryOf(const dg::Transform* instance) {
 bool SpawnPool::IsSpawned(const dg::Transform* instance) const {
     Entry* e = const_cast<SpawnPool*>(this)->EntryOf(instance);
     return e && e->spawned && e->object;
+}
+
+std::uint64_t SpawnPool::SpawnSerial(const dg::Transform* instance) const {
+    const Entry* e = const_cast<SpawnPool*>(this)->EntryOf(instance);
+    return e ? e->serial : 0;
 }
 
 void SpawnPool::Despawn(dg::Transform* instance) {

@@ -40,6 +40,9 @@ public:
     dg::GameObject* Spawn(const std::shared_ptr<dg::Template>& prefab);
     // Whether the instance is out of this pool and not yet given back.
     bool IsSpawned(const dg::Transform* instance) const;
+    // Counts the spawns of this instance (0 for an instance of no pool): a wait started for one spawn checks it
+    // to leave a later spawn of the same instance alone.
+    std::uint64_t SpawnSerial(const dg::Transform* instance) const;
     // Gives a spawned instance back ("OnDespawn", switched off, under the pool's object); others are left alone.
     void Despawn(dg::Transform* instance);
     // Gives every spawned instance back.
@@ -60,6 +63,7 @@ private:
         dg::Ref<dg::GameObject> object;
         const dg::Template* prefab = nullptr;
         bool spawned = false;
+        std::uint64_t serial = 0;
     };
     std::vector<Entry> entries_;
     std::map<std::int64_t, std::size_t> index_;                     // instance id -> entry
