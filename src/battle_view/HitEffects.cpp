@@ -186,15 +186,6 @@ void Eff_BulletHitWall_Far::Emit() {
 }
 void Eff_BulletHitWall_Metal_Far::Emit() { Bursts({{&sflash, 1}, {&smoke, 4}, {&spawm, 7}, {&spawm_wall, 1}}); }
 
-namespace {
-ParticleActivatonController* Activation() {
-    if (!ParticleActivatonController::instance()) {
-        // One per scene; a scene that carries none gets one, so a burst is never left running for ever.
-        dg::GameObject::Create("ParticleActivatonController")->AddComponent<ParticleActivatonController>();
-    }
-    return ParticleActivatonController::instance();
-}
-} // namespace
 
 void Eff_WindowBroken::Emit() {
     const std::pair<const ParticleRef*, int> shards[] = {
@@ -202,7 +193,7 @@ void Eff_WindowBroken::Emit() {
     for (const auto& [ref, n] : shards) {
         dg::ParticleSystem* ps = ref->get();
         if (!ps) continue;
-        Activation()->Active(ps);
+        ParticleActivatonController::Get()->Active(ps);
         ps->Emit(n);
     }
 }
@@ -210,7 +201,7 @@ void Eff_WindowBroken::Play() {
     for (const ParticleRef* ref : {&WindowBroken1, &WindowBroken2, &WindowBroken3, &WindowBroken4}) {
         dg::ParticleSystem* ps = ref->get();
         if (!ps) continue;
-        Activation()->Active(ps);
+        ParticleActivatonController::Get()->Active(ps);
         ps->Play();
     }
 }

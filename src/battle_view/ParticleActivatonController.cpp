@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 
@@ -10,6 +11,11 @@ namespace KelProject {
 void ParticleActivatonController::Describe(dg::Fields&) {}
 
 DG_REGISTER_COMPONENT(ParticleActivatonController);
+
+ParticleActivatonController* ParticleActivatonController::Get() {
+    if (!instance()) dg::GameObject::Create("ParticleActivatonController")->AddComponent<ParticleActivatonController>();
+    return instance();
+}
 
 void ParticleActivatonController::Start() { particleSystem.reserve(50); }
 

@@ -16,6 +16,8 @@ public:
     void Start() override;
     void Update() override;
 
+    // The scene's controller; one is made when the scene has none, so a switched-on burst always goes off again.
+    static ParticleActivatonController* Get();
     // Switches the system's object on and lists the system (a system may be listed twice).
     void Active(dg::ParticleSystem* system);
     // Whether any of up to 100 of its particles has lifetime left.

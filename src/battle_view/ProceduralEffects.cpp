@@ -221,9 +221,7 @@ void ParNumControler::Start() {
 
 void ParNumControler::EmitOne(dg::ParticleSystem* system, dg::Vector3 at, float size, float lifetime, dg::Color color) {
     if (!system) return;
-    if (!ParticleActivatonController::instance())
-        dg::GameObject::Create("ParticleActivatonController")->AddComponent<ParticleActivatonController>();
-    ParticleActivatonController::instance()->Active(system);
+    ParticleActivatonController::Get()->Active(system);
     dg::ParticleSystem::EmitParams p;
     p.position = at;
     p.velocity = Velocity;
