@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Template.h"
 #include "foundation/CDebug.h"
@@ -27,6 +28,13 @@ void EffectPoolManager::Describe(dg::Fields& f) {
 DG_REGISTER_COMPONENT(EffectPoolManager);
 
 namespace {
+// The template at the path, or null without a line: a missing effect is the content's gap, reported by
+// config_check, and the game goes on without it.
+std::shared_ptr<dg::Template> LoadQuietly(const std::string& path) {
+    if (!dg::Resources::IsSafePath(path) || !dg::Resources::FindFile(path, {".json"})) return nullptr;
+    return dg::Template::Load(path);
+}
+
 // Waits t seconds of game time on the manager, then gives the instance back if it is still out and active, and
 // still out from the same spawn: an instance returned early and spawned again meanwhile belongs to its new
 // user, whose own timer returns it.
@@ -85,7 +93,7 @@ dg::GameObject* EffectPoolManager::SpawnEff(const std::string& path) {
     if (it == poolPathResource.end()) {
         // Marks each path that was not prewarmed.
         CDebug::LogWarning("EffectPoolManager load resource " + path);
-        std::shared_ptr<dg::Template> t = dg::Template::Load(path);
+        std::shared_ptr<dg::Template> t = LoadQuietly(path);
         if (!t) return nullptr;
         it = poolPathResource.emplace(path, std::move(t)).first;
     }
@@ -95,7 +103,7 @@ dg::GameObject* EffectPoolManager::SpawnEff(const std::string& path) {
 void EffectPoolManager::InitEff(const std::string& path, std::int32_t n) {
     try {
         if (!IsCached(path)) {
-            if (std::shared_ptr<dg::Template> t = dg::Template::Load(path)) poolPathResource.emplace(path, std::move(t));
+            if (std::shared_ptr<dg::Template> t = LoadQuietly(path)) poolPathResource.emplace(path, std::move(t));
         }
     } catch (const std::exception&) {
         CDebug::Log("Cannot init eff :" + path);

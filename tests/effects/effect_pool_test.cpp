@@ -112,6 +112,8 @@ TEST_F(EffectPoolTest, PathsAreLoadedOnceAndOnlyUncachedOnesPrewarmInOneTime) {
     EXPECT_FALSE(manager->IsCached("Effects/NoSuchEffect"));
     EXPECT_EQ(manager->SpawnEff("Effects/NoSuchEffect"), nullptr);
     EXPECT_EQ(manager->poolPathResource.size(), 1u);
+    EXPECT_TRUE(log.lines().empty()) << "a missing effect is the content's gap, not an error of the run: "
+                                     << (log.lines().empty() ? "" : log.lines().front());
 }
 
 TEST_F(EffectPoolTest, TableRowsPrewarmEffectsButNeverSounds) {
