@@ -6,6 +6,7 @@
 
 #include "battle_view/EffectPoolManager.h"
 #include "battle_view/EffectScripts.h"
+#include "battle_view/HoleBulletEff.h"
 #include "battle_view/SpawnPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -51,6 +52,7 @@ protected:
         assets.Write("Effects/Hit/Spark.json", Burst("Spark"));
         assets.Write("Effects/Skill/Fire/Fire_Step1.json", Burst("Fire_Step1"));
         assets.Write("Effects/Timed.json", Burst("Timed", R"(, {"type": "DestroyThisTimed", "destroyTime": 0.5})"));
+        assets.Write("Prefab/UI/HoleBulletEff.json", R"({"name": "HoleBulletEff", "components": [{"type": "HoleBulletEff"}]})");
         dg::Resources::SetAssetRoot(assets.path());
         manager = dg::GameObject::Create("EffectPoolManager")->AddComponent<EffectPoolManager>();
         dg::Engine::Step(); // the manager's start holds the pool
@@ -210,6 +212,28 @@ TEST_F(EffectPoolTest, WithoutThePoolTheTimedDestroyScriptDestroysTheObject) {
     dg::Engine::Step(3);
     EXPECT_FALSE(ref);
     EXPECT_EQ(manager->SpawnEff("Effects/Hit/Spark"), nullptr) << "no pool: nothing spawns";
+}
+
+TEST_F(EffectPoolTest, ABulletHoleShowsAfterItsWholeSecondsOfDelayAndGoesBackAfterItsLife) {
+    struct Case {
+        float delay;
+        int framesToShow; // 0: inside the call
+    } cases[] = {{0.f, 0}, {0.5f, 0}, {2.f, 101}};
+    for (const Case& c : cases) {
+        dg::GameObject* hole = manager->ShowHoldBullet(dg::Vector3(1.f, 2.f, 10.f), 0.f, 1.f, c.delay);
+        ASSERT_NE(hole, nullptr) << c.delay;
+        if (c.framesToShow > 0) {
+            EXPECT_NE(hole->transform()->position().z, 10.f - 2.3f) << c.delay << ": not yet";
+            dg::Engine::Step(c.framesToShow);
+        }
+        // Radius 0: at the hit, pulled 2.3 towards the viewer.
+        EXPECT_NEAR(hole->transform()->position().z, 7.7f, 1e-4f) << c.delay;
+        EXPECT_NEAR(hole->transform()->position().y, 2.f, 1e-4f) << c.delay;
+        dg::Engine::Step(48);
+        EXPECT_TRUE(pool->IsSpawned(hole->transform())) << c.delay << ": shown for its life of 1 s";
+        dg::Engine::Step(4);
+        EXPECT_FALSE(pool->IsSpawned(hole->transform())) << c.delay << ": back after it";
+    }
 }
 
 TEST_F(EffectPoolTest, ReturnAllTakesBackEverythingOut) {
