@@ -119,7 +119,8 @@ void ParticleEffects::Describe(dg::Fields& f) {
      .Field("effBossTrollPowAttack",       &C::effBossTrollPowAttack)
      .Field("effZombieServantDead",        &C::effZombieServantDead)
      .Field("effTrollHowl",                &C::effTrollHowl)
-     .Field("effBeShot_Pumpkin_01",        &C::effBeShot_Pumpkin_01);
+     .Field("effBeShot_Pumpkin_01",        &C::effBeShot_Pumpkin_01)
+     .Field("effWindowBroken",             &C::effWindowBroken);
 }
 void EnviromenSplashSetColor::particleColor::Describe(dg::Fields& f) {
     f.Field("SplashParticle", &particleColor::SplashParticle).Field("Color1", &particleColor::Color1);

@@ -128,6 +128,7 @@ public:
         effBulletHitWall_02, effBulletHitGround_01, effBulletHitGround_02, effBeShot_01, effBeShot_02,
         effBulletHitShield, effBulletHitZombieProtected, effBossTrollAttack, effBossTrollPowAttack,
         effZombieServantDead, effTrollHowl, effBeShot_Pumpkin_01;
+    dg::Ref<EnvHitEff> effWindowBroken; // the window glass, reached through the registry like the others
 
 private:
     static inline dg::Ref<ParticleEffects> instance_;
