@@ -144,7 +144,7 @@ void GameplayEvent::FireDoneLighting(Vector3 fromPoint, Vector3 toPoint, GunType
             if (!link) continue;
             ++boltsDrawn; // from the last link (the muzzle first) to this one
             const Vector3 at = link->transform()->position();
-            ShotEffects::Get()->Bolt(last, at);
+            ShotEffects::Get()->Bolt(last, at, k == 0);
             last = at;
             switch (link->part) {
             case ZombiePart::Stone:

@@ -1,5 +1,7 @@
 #include "battle_view/ShotEffects.h"
 
+#include "battle/GunController.h"
+
 #include "battle_view/Eff_BulletTrail.h"
 #include "battle_view/EffectPoolManager.h"
 #include "battle_view/EffectScripts.h"
@@ -7,6 +9,7 @@
 #include "battle_view/LighttingEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -37,8 +40,9 @@ void ShotEffects::Tracer(dg::Vector3 from, dg::Vector3 to, float trailSize, bool
 void ShotEffects::Blood(dg::Vector3 point, dg::Vector3 from) {
     pending_.push_back({Kind::Blood, point, from, 0.f, false, {}, dg::Time::frameCount()});
 }
-void ShotEffects::Bolt(dg::Vector3 from, dg::Vector3 to) {
-    pending_.push_back({Kind::Bolt, from, to, 0.f, false, {}, dg::Time::frameCount()});
+void ShotEffects::Bolt(dg::Vector3 from, dg::Vector3 to, bool fromGun) {
+    // size marks a link that starts at another zombie rather than at the gun.
+    pending_.push_back({Kind::Bolt, from, to, fromGun ? 0.f : 1.f, false, {}, dg::Time::frameCount()});
 }
 void ShotEffects::Blast(const std::string& path, dg::Vector3 point) {
     pending_.push_back({Kind::Blast, point, point, 0.f, false, path, dg::Time::frameCount()});
@@ -70,6 +74,8 @@ void ShotEffects::EnsureRegistry() {
     registryTried_ = true;
     if (!dg::Resources::FindFile(REGISTRY_TEMPLATE, {".json"})) return;
     if (auto t = dg::Template::Load(REGISTRY_TEMPLATE)) registry_ = dg::Ref<dg::GameObject>(dg::Instantiate(t));
+    dg::Debug::Log(std::string("Hit effects: ") + (ParticleEffects::instance() ? "the scene registry from " : "no registry in ") +
+                   REGISTRY_TEMPLATE);
 }
 
 dg::GameObject* ShotEffects::SpawnTimed(const std::string& path, dg::Vector3 at) {
@@ -83,7 +89,17 @@ dg::GameObject* ShotEffects::SpawnTimed(const std::string& path, dg::Vector3 at)
     return go;
 }
 
-void ShotEffects::ShowTracer(const Pending& p) {
+dg::Vector3 ShotEffects::Muzzle(dg::Vector3 fallback) {
+    // The shot line starts at the eye; a tracer drawn from there is seen end on, a dot. From the gun's muzzle it
+    // reads as a streak to the target.
+    if (!gun_) gun_ = dg::Ref<GunController>(dg::FindObjectOfType<GunController>());
+    if (GunController* g = gun_.get(); g && g->obFire) return g->obFire->transform()->position();
+    return fallback;
+}
+
+void ShotEffects::ShowTracer(const Pending& shot) {
+    Pending p = shot;
+    p.a = Muzzle(shot.a);
     EnsureRegistry();
     ParticleEffects* registry = ParticleEffects::instance();
     if (Eff_BulletTrail* tracer = registry ? registry->effBulletTrail.get() : nullptr) {
@@ -119,7 +135,9 @@ void ShotEffects::ShowBlood(const Pending& p) {
     ++bloodShown;
 }
 
-void ShotEffects::ShowBolt(const Pending& p) {
+void ShotEffects::ShowBolt(const Pending& bolt) {
+    Pending p = bolt;
+    if (p.size == 0.f) p.a = Muzzle(bolt.a); // the first link leaves the gun
     EffectPoolManager* pool = EffectPoolManager::instance();
     dg::GameObject* go = pool ? pool->SpawnEff(LIGHTNING_TEMPLATE) : nullptr;
     if (!go) return;

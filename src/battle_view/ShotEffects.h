@@ -19,6 +19,8 @@ class GameObject;
 
 namespace KelProject {
 
+class GunController;
+
 class ShotEffects : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
@@ -38,7 +40,7 @@ public:
     void Tracer(dg::Vector3 from, dg::Vector3 to, float trailSize, bool minigun);
     // Queued for the next frame.
     void Blood(dg::Vector3 point, dg::Vector3 from);
-    void Bolt(dg::Vector3 from, dg::Vector3 to);
+    void Bolt(dg::Vector3 from, dg::Vector3 to, bool fromGun = true);
     // A pooled blast (a grenade's) at a point, on the next frame.
     void Blast(const std::string& path, dg::Vector3 point);
 
@@ -63,10 +65,13 @@ private:
     // A pooled instance of the path at a point; handed back after FALLBACK_SECONDS unless it times itself.
     dg::GameObject* SpawnTimed(const std::string& path, dg::Vector3 at);
     void EnsureRegistry();
+    // Where tracers and bolts leave the gun: the muzzle of the gun in hand, else the point the shot code gave.
+    dg::Vector3 Muzzle(dg::Vector3 fallback);
 
     static inline dg::Ref<ShotEffects> instance_; // found once: a search walks every object
     std::vector<Pending> pending_, showing_;
     dg::Ref<dg::GameObject> registry_;
+    dg::Ref<GunController> gun_;
     bool registryTried_ = false;
 };
 
