@@ -9,6 +9,7 @@
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
 #include "battle/PlayerController.h"
+#include "battle_view/ShotEffects.h"
 #include "battle_view/SoundManager.h"
 #include "battle_view/VRSoundManager.h"
 #include "engine/core/Engine.h"
@@ -284,10 +285,12 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
         if (entry != listPlayEff.end()) {
             if (entry->second < kMaxHitEffectsPerZombie) {
                 ++effectsQueued;
+                ShotEffects::Get()->Blood(pointHitFast, fromPoint);
                 ++entry->second;
             }
         } else if (gunType != GunType::AutoAim && gunType != GunType::MiniGrenades) {
             ++effectsQueued;
+            ShotEffects::Get()->Blood(pointHitFast, fromPoint);
             listPlayEff.emplace_back(key, 1);
         }
     }
@@ -327,6 +330,8 @@ void GameplayEvent::DrawBullwtDelay(Vector3 pointB, float) {
         if (length < minLengthEff) return;
     }
     ++trailsDrawn;
+    ShotEffects::Get()->Tracer(MuzzlePosition(), pointB, curSizeTrail,
+                               gunConfigCur && gunConfigCur->gunType == static_cast<std::uint8_t>(GunType::MiniGun));
 }
 
 } // namespace KelProject

@@ -10,6 +10,7 @@
 #include "battle/GameplayEvent.h"
 #include "battle/KelEnvironment.h"
 #include "battle/MyTrail.h"
+#include "battle_view/ShotEffects.h"
 #include "battle/PlayerController.h"
 #include "battle/ShockWave.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/util/Random.h"
 #include "foundation/KelDefine.h"
 #include "foundation/KelUtil.h"
+#include "foundation/config/ConfigEff.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieBosses.h"
@@ -119,6 +121,7 @@ void GameplayEvent::FireDoneMiniGrenades(Vector3 fromPoint, Vector3 toPoint) {
         BulletHitZombie(GunType::MiniGrenades, detector, h.hitPosition, toPoint, fromPoint, &listZBOBHitted,
                         gun.trailSize, 0);
     AreaBlast::MiniGrenade(h.hitPosition);
+    ShotEffects::Get()->Blast(KelUtil::GetPathEffByID(EffectID::MiniGrenadesHit), h.hitPosition);
 }
 
 // ---- lightning ---------------------------------------------------------------------------------------------
@@ -135,11 +138,14 @@ void GameplayEvent::FireDoneLighting(Vector3 fromPoint, Vector3 toPoint, GunType
         // A copy: a link's death may hand its zombie back to the pool, and the pool reuses its list.
         const std::vector<dg::Ref<ZombiePartDetectOnHit>> chain =
             pool->GetListColliderLightning(first, gun.bulletCount, kLightningReach);
+        Vector3 last = MuzzlePosition();
         for (std::size_t k = 0; k < chain.size(); ++k) {
             ZombiePartDetectOnHit* link = chain[k].get();
             if (!link) continue;
-            ++boltsDrawn; // from the last link (the muzzle first) to this one; the bolt effect comes with the effects
+            ++boltsDrawn; // from the last link (the muzzle first) to this one
             const Vector3 at = link->transform()->position();
+            ShotEffects::Get()->Bolt(last, at, k == 0);
+            last = at;
             switch (link->part) {
             case ZombiePart::Stone:
             case ZombiePart::Enviroment:
@@ -149,6 +155,7 @@ void GameplayEvent::FireDoneLighting(Vector3 fromPoint, Vector3 toPoint, GunType
         }
     } else {
         ++boltsDrawn; // one bolt from the muzzle to the world object; nothing is struck
+        ShotEffects::Get()->Bolt(MuzzlePosition(), bulletHits.front().hitPosition);
     }
     frameDrawBullet = dg::Time::frameCount() + 1;
 }

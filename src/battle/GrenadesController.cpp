@@ -1,6 +1,7 @@
 #include "battle/GrenadesController.h"
 
 #include "battle/AreaBlast.h"
+#include "battle_view/ShotEffects.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -53,8 +54,8 @@ void GrenadesController::ExploseGrenades() {
     ++explosions;
     if (SoundManager::IsInstanceValid())
         SoundManager::instance()->PlayAudio2D(KelUtil::GetPathEffByID(EffectID::Grenades_Explose));
-    // The blast effect comes with the effect pool; strDestroyEffect names it.
     AreaBlast::Grenade(transform()->position());
+    ShotEffects::Get()->Blast(strDestroyEffect, transform()->position());
     if (!isExplosing) dg::Destroy(gameObject());
 }
 

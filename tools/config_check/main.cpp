@@ -1,7 +1,9 @@
 // Loads every configuration table from an asset root and reports one line per table, then checks that the
 // tables agree with each other. Exits non-zero on any load error or disagreement, so a broken table never lands.
 //
-//     config_check [asset root, default "assets"]
+//     config_check [--effects] [asset root, default "assets"]
+//
+// --effects also checks that every effect and sound the effect tables name exists under the root.
 //
 // `--help` prints the usage; so does a folder that is not an asset root (no Config folder in it), on the error
 // stream with exit code 2, rather than a report of every table failing to load.
@@ -9,18 +11,21 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "foundation/config/ConfigManager.h"
 #include "DataChecks.h"
+#include "EffectChecks.h"
 #include "GraphChecks.h"
 
 namespace {
 constexpr const char* kUsage =
-    "usage: config_check [ASSET_ROOT]\n"
+    "usage: config_check [--effects] [ASSET_ROOT]\n"
     "Loads every configuration table under ASSET_ROOT (default \"assets\"), prints one line per table and checks\n"
-    "that the tables agree; exits 1 on any load error or disagreement.\n";
+    "that the tables agree; exits 1 on any load error or disagreement.\n"
+    "--effects: also every effect template and sound that ConfigEff and ConfigSkillSpAbEff name must exist.\n";
 } // namespace
 
 int main(int argc, char** argv) {
@@ -29,10 +34,16 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    const std::string root = argc > 1 ? argv[1] : "assets";
+    bool effects = false;
+    std::vector<std::string> roots;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--effects") effects = true;
+        else roots.emplace_back(argv[i]);
+    }
+    const std::string root = roots.empty() ? "assets" : roots.front();
     std::error_code ec;
-    if (argc > 2 || !std::filesystem::is_directory(std::filesystem::path(root) / "Config", ec)) {
-        std::fprintf(stderr, "config_check: %s\n", argc > 2 ? "one asset root at most"
+    if (roots.size() > 1 || !std::filesystem::is_directory(std::filesystem::path(root) / "Config", ec)) {
+        std::fprintf(stderr, "config_check: %s\n", roots.size() > 1 ? "one asset root at most"
                                                             : (root + " is not an asset root (no Config folder)").c_str());
         std::fputs(kUsage, stderr);
         return 2;
@@ -61,6 +72,7 @@ int main(int argc, char** argv) {
 
     int checkErrors = DeadgazeTools::CheckBuildFiles() + DeadgazeTools::CheckTableAgreement(manager);
     checkErrors += DeadgazeTools::CheckAnimationGraphs();
+    if (effects) checkErrors += DeadgazeTools::CheckEffectResources(manager);
     dg::Debug::RemoveCallback(token);
 
     std::printf("%s: %d load errors, %d data errors\n", root.c_str(), loadErrors, checkErrors);

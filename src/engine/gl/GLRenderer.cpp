@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gl/GL.h"
+#include "engine/gl/GLImageEffect.h"
 #include "engine/gl/GLMerge.h"
 #include "engine/gl/GLShaders.h"
 #include "engine/render/Mesh.h"
@@ -122,6 +123,7 @@ struct GLRenderer::Impl {
     gl::MeshMerger merger;
     std::vector<Batch> batches;
     std::vector<GpuVertex> scratch;
+    gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
 
     const gl::Program* ProgramFor(const Material& m, bool textured) {
         const ShaderInfo& s = m.shaderInfo();
@@ -481,6 +483,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    s.stats.drawCalls += s.imageEffects.Apply(view, x, y, w, h);
 }
 
 void GLRenderer::EndFrame() {

@@ -322,7 +322,9 @@ void Graphics::RenderFrame() {
     // Simulation first, drawn or not. Copies: a hook may enable or disable components.
     s.particles = RenderWorld::particleSystems().items();
     for (ParticleSystem* p : s.particles) {
-        if (!p->IsAlive()) continue;
+        // The object's liveness: ParticleSystem::IsAlive (particles left, with children) hides Object's, and
+        // walking every system's children each frame cost more than simulating them.
+        if (!p->Object::IsAlive()) continue;
         GuardedCall(p, "ParticleSystem", [p] { p->AdvanceFrame(); });
         stats.particles += p->particleCount();
     }

@@ -156,6 +156,9 @@ public:
     int GetParticles(std::vector<Particle>& out) const;
     void SetParticles(const std::vector<Particle>& particles, int size = -1);
     const std::vector<Particle>& particles() const { return particles_; }
+    // The live particles to change in place (velocity, colour, lifetime...), the GetParticles/SetParticles pair
+    // without the two copies. Valid until the next emission or simulation step; the count stays the system's.
+    std::vector<Particle>& mutableParticles() { return particles_; }
 
     Color CurrentColor(const Particle& p) const;
     float CurrentSize(const Particle& p) const;
