@@ -17,7 +17,8 @@ status=0
 for check in build/debug/tools/*_check; do
   [ -x "$check" ] || continue
   echo "== $(basename "$check")"
-  "$check" assets || status=1
+  # The table check also holds every effect template and sound the effect tables name to exist.
+  if [ "$(basename "$check")" = config_check ]; then "$check" --effects assets || status=1; else "$check" assets || status=1; fi
 done
 echo "== deadgaze --headless --frames 300"
 data=$(mktemp -d)
