@@ -7,12 +7,14 @@
 #include <limits>
 
 #include "battle/GameplayEvent.h"
+#include "battle/GrenadesController.h"
 #include "battle/GunController.h"
 #include "battle/GunLoader.h"
 #include "battle/PlayerController.h"
 #include "battle/ZombieSpawned.h"
 #include "battle/ZombieTraveler.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/ZombiePoolManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -305,6 +307,60 @@ TEST_F(GunRigTest, DamagePerSecondWithoutAFireRateIsZero) {
     EXPECT_EQ(gun->getDPS(), 160);
     gun->fireRate = 0;
     EXPECT_EQ(gun->getDPS(), 0);
+}
+
+TEST_F(GunRigTest, AThrownGrenadeLeavesTheHandFliesAndBurstsOnAZombie) {
+    // The grenade button's path: the gun goes down, the grenade comes up and leaves the hand, flies from the
+    // player's grenade point and bursts on the walker ahead; the blast (the fire blast at its point) hurts it.
+    // The walker has hit points enough that the gun's own shots never kill it.
+    Battle();
+    auto* poolObject = dg::GameObject::Create("ZombiePoolManager");
+    auto* pool = poolObject->AddComponent<KelProject::ZombiePoolManager>();
+    system->zombilePool = pool;
+    pool->SetTemplate(KelProject::ZombieModel::Homeless,
+                      dg::Template::Load(KelProject::ZombiePoolManager::TemplatePath(KelProject::ZombieModel::Homeless)));
+    auto record = std::make_shared<KelProject::ZombieSpawned>();
+    record->zombieConfig = std::make_shared<KelProject::ZombieTraveler>();
+    record->zombieConfig->type = KelProject::ZombieModel::Homeless;
+    record->zombieConfig->id = static_cast<std::int32_t>(KelProject::ZombieModel::Homeless) * 100;
+    record->zombieConfig->hp = 100000;
+    dg::Transform* t = pool->SpawnZombieType(KelProject::ZombieModel::Homeless, record, {0.f, 0.f, 5.f}, true, 1.f);
+    ASSERT_NE(t, nullptr);
+    auto* zombie = t->gameObject()->GetComponent<KelProject::ZombieBase>();
+    t->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
+    dg::Engine::Step();
+    const std::int32_t hpBefore = zombie->totalHP;
+
+    // Pressed while the gun fires at the walker: the shot's clip, faded out by the throw, must not bring the
+    // hand back to idle on its late end.
+    StepUntil([&] { return gun->handStatus == TwoHandStatus::ShootStart; });
+    ASSERT_EQ(gun->handStatus, TwoHandStatus::ShootStart) << "the gun fires at the walker ahead";
+    system->set_grenadesCount(2);
+    player->ThrowGrenades();
+    EXPECT_EQ(player->lastAct, KelProject::LastAction::Grenade);
+    EXPECT_EQ(player->currentPlayerState, PlayerController::ePlayerState::BeginImmortal) << "the throw is covered";
+    EXPECT_EQ(gun->handStatus, TwoHandStatus::TakeGunDownThrowGrenades);
+    bool flew = false;
+    StepUntil([&] {
+        flew = flew || dg::FindObjectOfType<KelProject::GrenadesController>() != nullptr;
+        return zombie->totalHP < hpBefore;
+    });
+    EXPECT_TRUE(flew) << "a grenade left the hand";
+    EXPECT_LT(zombie->totalHP, hpBefore) << "the blast reached the zombie it burst on";
+    EXPECT_EQ(system->grenadesCount(), 1) << "one grenade spent, when it left the hand";
+    StepUntil([&] { return gun->handStatus == TwoHandStatus::Idle; });
+    EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle) << "the gun comes back up";
+    EXPECT_EQ(dg::FindObjectOfType<KelProject::GrenadesController>(), nullptr) << "the burst grenade is gone";
+}
+
+TEST_F(GunRigTest, WithoutAGrenadeTheButtonOnlyMarksTheAction) {
+    Battle();
+    system->set_grenadesCount(0);
+    player->ThrowGrenades();
+    EXPECT_EQ(player->lastAct, KelProject::LastAction::Grenade);
+    EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle);
+    dg::Engine::Step(30);
+    EXPECT_EQ(dg::FindObjectOfType<KelProject::GrenadesController>(), nullptr);
 }
 
 } // namespace
