@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -119,6 +120,12 @@ std::pair<Vector3, Vector3> GameplayEvent::RaycastLine() {
     return {start - dir, start + dir * kRayLength};
 }
 
+void GameplayEvent::TakePlayer() {
+    // The battle scene starts before the player it brings out: the player is taken when it has come.
+    if (player) return;
+    if (KelSystem* system = KelSystem::instance.get()) player = system->player;
+}
+
 // ---- dispatch ----------------------------------------------------------------------------------------------
 
 void GameplayEvent::FireDoneEvent() {
@@ -134,6 +141,7 @@ void GameplayEvent::FireDoneEvent() {
     }
     gunConfigCur = GunInHand();
     if (!gunConfigCur) return;
+    TakePlayer();
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) system->eventBus->Post(shotEvent_);
     if (battle) battle->numberOfShootedAmmo = dg::SatAdd(battle->numberOfShootedAmmo, 1);
     ++shotsResolved;
@@ -333,11 +341,17 @@ void GameplayEvent::DrawBullet(Vector3 pointB, float trailSize, std::int32_t ord
 }
 
 void GameplayEvent::Update() {
-    if (frameDrawBullet != dg::Time::frameCount()) return;
-    trailScratch_.swap(listPointTrail);
-    for (auto it = trailScratch_.rbegin(); it != trailScratch_.rend(); ++it) DrawBullwtDelay(*it, curSizeTrail);
-    trailScratch_.clear();
-    listPointTrail.clear();
+    if (frameDrawBullet == dg::Time::frameCount()) {
+        trailScratch_.swap(listPointTrail);
+        for (auto it = trailScratch_.rbegin(); it != trailScratch_.rend(); ++it) DrawBullwtDelay(*it, curSizeTrail);
+        trailScratch_.clear();
+        listPointTrail.clear();
+    }
+    // The grenade key, after the trails: released, the player throws.
+    if (dg::Input::GetKeyUp(dg::KeyCode::G)) {
+        TakePlayer();
+        if (PlayerController* p = player.get()) p->ThrowGrenades();
+    }
 }
 
 void GameplayEvent::DrawBullwtDelay(Vector3 pointB, float) {

@@ -320,6 +320,12 @@ void GunController::ChangeGun() {
 }
 
 void GunController::ThrowGrenades() {
+    // The throw takes the hand from any state: a state still waiting (the idle after a reload) would take it
+    // back in the middle of the throw, so it is dropped and only its action (the refill) happens now.
+    std::vector<SetStatusEvent> pending;
+    pending.swap(eventStack);
+    for (SetStatusEvent& e : pending)
+        if (e.callback) e.callback();
     SetStatusAndPlayAni(TwoHandStatus::TakeGunDownThrowGrenades);
     // A throw leaves the player open: the immortal window covers it.
     if (KelSystem* system = System(); system && system->player) system->player->Immortal();
@@ -415,7 +421,9 @@ void GunController::EndHandAnimationEvt(std::int32_t animIdx) {
         if (!isStartShooting && handStatus == S::ShootEnd) SetStatusAndPlayAni(S::Idle);
         break;
     case I::HandReload:
-        SetStatusAndPlayAni(SetStatusEvent(S::Idle, 0.2f, [this] { RefillAfterReload(); }));
+        // The clip is full either way; a throw that took the hand meanwhile keeps it.
+        if (handStatus == S::Reloading) SetStatusAndPlayAni(SetStatusEvent(S::Idle, 0.2f, [this] { RefillAfterReload(); }));
+        else RefillAfterReload();
         break;
     case I::HandThrowGrenadeStart: SetStatusAndPlayAni(S::ThrowGrenadesIdle); break;
     case I::HandThrowGrenadeIdle:

@@ -312,45 +312,56 @@ TEST_F(GunRigTest, DamagePerSecondWithoutAFireRateIsZero) {
 TEST_F(GunRigTest, AThrownGrenadeLeavesTheHandFliesAndBurstsOnAZombie) {
     // The grenade button's path: the gun goes down, the grenade comes up and leaves the hand, flies from the
     // player's grenade point and bursts on the walker ahead; the blast (the fire blast at its point) hurts it.
-    // The walker has hit points enough that the gun's own shots never kill it.
-    Battle();
-    auto* poolObject = dg::GameObject::Create("ZombiePoolManager");
-    auto* pool = poolObject->AddComponent<KelProject::ZombiePoolManager>();
-    system->zombilePool = pool;
-    pool->SetTemplate(KelProject::ZombieModel::Homeless,
-                      dg::Template::Load(KelProject::ZombiePoolManager::TemplatePath(KelProject::ZombieModel::Homeless)));
-    auto record = std::make_shared<KelProject::ZombieSpawned>();
-    record->zombieConfig = std::make_shared<KelProject::ZombieTraveler>();
-    record->zombieConfig->type = KelProject::ZombieModel::Homeless;
-    record->zombieConfig->id = static_cast<std::int32_t>(KelProject::ZombieModel::Homeless) * 100;
-    record->zombieConfig->hp = 100000;
-    dg::Transform* t = pool->SpawnZombieType(KelProject::ZombieModel::Homeless, record, {0.f, 0.f, 5.f}, true, 1.f);
-    ASSERT_NE(t, nullptr);
-    auto* zombie = t->gameObject()->GetComponent<KelProject::ZombieBase>();
-    t->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
-    dg::Engine::Step();
-    const std::int32_t hpBefore = zombie->totalHP;
+    // Pressed while the gun fires at the walker or reloads: the clip the throw fades out, or the idle waiting
+    // after a reload, must not take the hand back (the end of the gun's way down would unload it as for a
+    // switch, and the grenade would never leave the hand). The walker never dies to the gun's own shots.
+    struct Case { const char* name; TwoHandStatus pressedIn; };
+    const Case cases[] = {{"during a shot", TwoHandStatus::ShootStart}, {"during a reload", TwoHandStatus::Reloading}};
+    for (const Case& c : cases) {
+        Battle();
+        auto* pool = dg::GameObject::Create("ZombiePoolManager")->AddComponent<KelProject::ZombiePoolManager>();
+        system->zombilePool = pool;
+        const auto model = KelProject::ZombieModel::Homeless;
+        pool->SetTemplate(model, dg::Template::Load(KelProject::ZombiePoolManager::TemplatePath(model)));
+        auto record = std::make_shared<KelProject::ZombieSpawned>();
+        record->zombieConfig = std::make_shared<KelProject::ZombieTraveler>();
+        record->zombieConfig->type = model;
+        record->zombieConfig->id = static_cast<std::int32_t>(model) * 100;
+        record->zombieConfig->hp = 100000;
+        dg::Transform* t = pool->SpawnZombieType(model, record, {0.f, 0.f, 5.f}, true, 1.f);
+        ASSERT_NE(t, nullptr) << c.name;
+        auto* zombie = t->gameObject()->GetComponent<KelProject::ZombieBase>();
+        t->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
+        dg::Engine::Step();
+        const std::int32_t hpBefore = zombie->totalHP;
+        if (c.pressedIn == TwoHandStatus::Reloading) {
+            gun->set_curBullet(1);
+            gun->DoReload();
+        }
+        StepUntil([&] { return gun->handStatus == c.pressedIn; });
+        ASSERT_EQ(gun->handStatus, c.pressedIn) << c.name;
 
-    // Pressed while the gun fires at the walker: the shot's clip, faded out by the throw, must not bring the
-    // hand back to idle on its late end.
-    StepUntil([&] { return gun->handStatus == TwoHandStatus::ShootStart; });
-    ASSERT_EQ(gun->handStatus, TwoHandStatus::ShootStart) << "the gun fires at the walker ahead";
-    system->set_grenadesCount(2);
-    player->ThrowGrenades();
-    EXPECT_EQ(player->lastAct, KelProject::LastAction::Grenade);
-    EXPECT_EQ(player->currentPlayerState, PlayerController::ePlayerState::BeginImmortal) << "the throw is covered";
-    EXPECT_EQ(gun->handStatus, TwoHandStatus::TakeGunDownThrowGrenades);
-    bool flew = false;
-    StepUntil([&] {
-        flew = flew || dg::FindObjectOfType<KelProject::GrenadesController>() != nullptr;
-        return zombie->totalHP < hpBefore;
-    });
-    EXPECT_TRUE(flew) << "a grenade left the hand";
-    EXPECT_LT(zombie->totalHP, hpBefore) << "the blast reached the zombie it burst on";
-    EXPECT_EQ(system->grenadesCount(), 1) << "one grenade spent, when it left the hand";
-    StepUntil([&] { return gun->handStatus == TwoHandStatus::Idle; });
-    EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle) << "the gun comes back up";
-    EXPECT_EQ(dg::FindObjectOfType<KelProject::GrenadesController>(), nullptr) << "the burst grenade is gone";
+        system->set_grenadesCount(2);
+        player->ThrowGrenades();
+        EXPECT_EQ(player->lastAct, KelProject::LastAction::Grenade) << c.name;
+        EXPECT_EQ(player->currentPlayerState, PlayerController::ePlayerState::BeginImmortal) << c.name;
+        EXPECT_EQ(gun->handStatus, TwoHandStatus::TakeGunDownThrowGrenades) << c.name;
+        bool flew = false;
+        StepUntil([&] {
+            flew = flew || dg::FindObjectOfType<KelProject::GrenadesController>() != nullptr;
+            return zombie->totalHP < hpBefore;
+        });
+        EXPECT_TRUE(flew) << c.name << ": a grenade left the hand";
+        EXPECT_LT(zombie->totalHP, hpBefore) << c.name << ": the blast reached the zombie it burst on";
+        EXPECT_EQ(system->grenadesCount(), 1) << c.name << ": one grenade spent, when it left the hand";
+        StepUntil([&] { return gun->handStatus == TwoHandStatus::Idle; });
+        EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle) << c.name << ": the gun comes back up";
+        EXPECT_GT(gun->curBullet(), 0) << c.name << ": an interrupted reload still filled the clip";
+        EXPECT_EQ(dg::FindObjectOfType<KelProject::GrenadesController>(), nullptr) << c.name;
+        dg::DestroyImmediate(player->gameObject());
+        dg::DestroyImmediate(pool->gameObject());
+        dg::DestroyImmediate(zombie->gameObject());
+    }
 }
 
 TEST_F(GunRigTest, WithoutAGrenadeTheButtonOnlyMarksTheAction) {
