@@ -7,10 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "HospitalBattle.h"
 #include "battle/GameplayEvent.h"
+#include "battle_view/NewHP.h"
 #include "battle_view/VRSoundManager.h"
 #include "engine/math/Quaternion.h"
 #include "foundation/KelUtil.h"
@@ -30,6 +33,11 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         state.SkipWithError(b.error.c_str());
         return;
     }
+    // The zombies the timetable brought out before its stop keep their table hit points, and the player's own
+    // auto-fire during the warm-up can kill one: every zombie is made to last, so the 30 stay 30.
+    for (const auto& z : b.gameplay->zombies) {
+        if (z) z->totalHP = z->hpAtStart = INT32_MAX;
+    }
     dg::Engine::Step(kWarmUpFrames);
     KelSystem& system = *KelSystem::instance;
     GameplayEvent* shots = system.mainUIEvent.get();
@@ -40,10 +48,18 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         return;
     }
     // Arg 0: without the hit sounds, to show their share; arg 2: only the candidate casts of the same shots (the
-    // rifle's cast radius), the physics query's floor under the resolution.
+    // rifle's cast radius), the physics query's floor under the resolution; arg 3: with the sounds but without
+    // the zombies' HP bars, whose lost chunk and flying number every hit spawns, to show the bars' share.
     std::vector<dg::RaycastHit> candidates;
     dg::Ref<VRSoundManager> sounds = VRSoundManager::instance();
-    if (state.range(0) != 1) VRSoundManager::set_instance(nullptr);
+    if (state.range(0) == 0 || state.range(0) == 2) VRSoundManager::set_instance(nullptr);
+    std::vector<dg::Ref<NewHP>> bars;
+    if (state.range(0) == 3) {
+        for (const auto& z : b.gameplay->zombies) {
+            bars.push_back(z ? z->newHP : dg::Ref<NewHP>());
+            if (z) z->newHP.reset();
+        }
+    }
     const int hitsBefore = shots->shotsResolved;
     std::int64_t lost = 0;
     for (const auto& z : b.gameplay->zombies) lost -= z ? z->totalHP : 0;
@@ -66,11 +82,20 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     for (const auto& z : b.gameplay->zombies) lost += z ? z->totalHP : 0;
-    if (state.range(0) != 1) VRSoundManager::set_instance(sounds.get());
+    // The figure stands for 30 living zombies in a running battle: a kill, a respawn or the battle's end inside
+    // the run would make it measure something else.
+    int alive = 0;
+    for (const auto& z : b.gameplay->zombies) alive += z && !z->isDeadAlready && !z->isDead();
+    if (alive != kZombies || KelSystem::instance->gameCurState != GameState::GAME_STATE_ACTION_PHRASE)
+        state.SkipWithError(("the battle changed under the shots: " + std::to_string(alive) + " zombies alive").c_str());
+    if (state.range(0) == 0 || state.range(0) == 2) VRSoundManager::set_instance(sounds.get());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        if (b.gameplay->zombies[i]) b.gameplay->zombies[i]->newHP = bars[i];
+    }
     state.counters["shots"] = static_cast<double>(shots->shotsResolved - hitsBefore);
     state.counters["damage_dealt"] = static_cast<double>(-lost);
     hospital_bench::EndBattle(b);
 }
-BENCHMARK(BM_ThirtyShotsAgainstThirtyZombies)->Arg(1)->Arg(0)->Arg(2)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThirtyShotsAgainstThirtyZombies)->Arg(1)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

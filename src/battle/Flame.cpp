@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/ControlDynamicObject.h"
 #include "battle/FastCollider.h"
 #include "battle/GameplayEvent.h"
 #include "engine/core/Engine.h"
@@ -79,7 +80,13 @@ void Flame::OnTriggerEnter(dg::Collider* other) {
     ++hitcounter;
     const Vector3 at = transform()->position();
     ZombieBase* zombie = other->gameObject()->GetComponent<ZombieBase>();
-    if (!zombie) return; // breakable and thrown objects take flames through receivers that come with them
+    if (!zombie) {
+        // A breakable scene object takes the projectile's hit as a bolt's; thrown stones take flames through a
+        // receiver to come.
+        if (auto* object = other->gameObject()->GetComponent<ControlDynamicObject>())
+            object->BeHit(transform()->position(), GunType::Lightning);
+        return;
+    }
     Vector3 point, onShape;
     FastCollider* head = zombie->headCollider.get();
     const bool headHit = head && head->IsCylindricalIntersect(fromPoint, toPoint, CurrentRadiusCast(), point, onShape);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "battle/ControlDynamicObject.h"
+#include "battle/ControlEffectObject.h"
 #include "battle/FastCollider.h"
 #include "battle/Gameplay.h"
 #include "battle/GunController.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -118,6 +121,12 @@ std::pair<Vector3, Vector3> GameplayEvent::RaycastLine() {
     return {start - dir, start + dir * kRayLength};
 }
 
+void GameplayEvent::TakePlayer() {
+    // The battle scene starts before the player it brings out: the player is taken when it has come.
+    if (player) return;
+    if (KelSystem* system = KelSystem::instance.get()) player = system->player;
+}
+
 // ---- dispatch ----------------------------------------------------------------------------------------------
 
 void GameplayEvent::FireDoneEvent() {
@@ -133,6 +142,7 @@ void GameplayEvent::FireDoneEvent() {
     }
     gunConfigCur = GunInHand();
     if (!gunConfigCur) return;
+    TakePlayer();
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) system->eventBus->Post(shotEvent_);
     if (battle) battle->numberOfShootedAmmo = dg::SatAdd(battle->numberOfShootedAmmo, 1);
     ++shotsResolved;
@@ -249,10 +259,18 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
                                     std::vector<dg::Ref<dg::GameObject>>* struck, float trailSize,
                                     std::int32_t order) {
     if (!detector) return;
+    // A breakable scene object's part: the object takes the hit (a homing bullet draws no trail of its own).
+    if (detector->part == ZombiePart::Enviroment) {
+        if (auto* object = detector->GetComponent<ControlDynamicObject>()) {
+            object->BeHit(pointHitFast, gunType);
+            if (gunType != GunType::AutoAim) DrawBullet(pointHitFast, trailSize, order);
+            return;
+        }
+    }
     ZombieBase* zombie = detector->zombie();
     dg::GameObject* root = detector->zombieRoot.get();
-    // A thrown stone or a breakable scene object takes its hit through a receiver of its own (they come with the
-    // breakable objects); without one its part goes on as a part of no zombie: struck once, a trail, no damage.
+    // A thrown stone takes its hit through a receiver of its own (it comes with the zombies' thrown objects);
+    // a part without its receiver goes on as a part of no zombie: struck once, a trail, no damage.
     if (struck && root) {
         const bool already = std::any_of(struck->begin(), struck->end(),
                                          [root](const dg::Ref<dg::GameObject>& r) { return r.get() == root; });
@@ -297,9 +315,20 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
     if (trailSize != 0.f) DrawBullet(pointHitFast, trailSize, order);
 }
 
-void GameplayEvent::BulletFreeHit(const BulletHit&, GunType, float, float, std::int32_t) {
-    // Breakable objects, lucky gifts and impact surfaces are the only world objects that take a bullet; they
-    // come with the breakable scene objects. Anything else (the ground, a wall) takes nothing and gets no trail.
+void GameplayEvent::BulletFreeHit(const BulletHit& bulletHit, GunType gunType, float trailSize, float raycastLength,
+                                  std::int32_t order) {
+    // Breakable objects and impact surfaces are the world objects that take a bullet (the first of them on the
+    // object); anything else takes nothing and gets no trail. Lucky gifts come with the gifts.
+    const dg::Transform* object = bulletHit.hitObject.get();
+    if (!object) return;
+    if (auto* breakable = object->GetComponent<ControlDynamicObject>()) {
+        breakable->BeHit(bulletHit.hitPosition, gunType);
+    } else if (auto* surface = object->GetComponent<ControlEffectObject>()) {
+        surface->BeHit(bulletHit.hitPosition, gunType, raycastLength);
+    } else {
+        return;
+    }
+    DrawBullet(bulletHit.hitPosition, trailSize, order);
 }
 
 // ---- trails ------------------------------------------------------------------------------------------------
@@ -315,11 +344,17 @@ void GameplayEvent::DrawBullet(Vector3 pointB, float trailSize, std::int32_t ord
 }
 
 void GameplayEvent::Update() {
-    if (frameDrawBullet != dg::Time::frameCount()) return;
-    trailScratch_.swap(listPointTrail);
-    for (auto it = trailScratch_.rbegin(); it != trailScratch_.rend(); ++it) DrawBullwtDelay(*it, curSizeTrail);
-    trailScratch_.clear();
-    listPointTrail.clear();
+    if (frameDrawBullet == dg::Time::frameCount()) {
+        trailScratch_.swap(listPointTrail);
+        for (auto it = trailScratch_.rbegin(); it != trailScratch_.rend(); ++it) DrawBullwtDelay(*it, curSizeTrail);
+        trailScratch_.clear();
+        listPointTrail.clear();
+    }
+    // The grenade key, after the trails: released, the player throws.
+    if (dg::Input::GetKeyUp(dg::KeyCode::G)) {
+        TakePlayer();
+        if (PlayerController* p = player.get()) p->ThrowGrenades();
+    }
 }
 
 void GameplayEvent::DrawBullwtDelay(Vector3 pointB, float) {

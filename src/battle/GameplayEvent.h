@@ -37,7 +37,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    // Draws the trails requested on the frame before.
+    // Draws the trails requested on the frame before; the grenade key (G) released throws a grenade.
     void Update() override;
 
     // Resolves the shot the gun in hand has just fired along the player's pointer ray.
@@ -123,6 +123,7 @@ private:
     void ApplyHits(GunType gunType, dg::Vector3 from, dg::Vector3 to, std::vector<dg::Ref<dg::GameObject>>* struck,
                    float trailSize, std::int32_t order);
     static ZombiePartDetectOnHit* DetectorOf(const BulletHit& h);
+    void TakePlayer(); // KelSystem's player, when none is held yet
 
     std::vector<dg::Vector3> trailScratch_;
     dg::Ref<OvrRaycastSystem> pointer_; // found once: a search walks every object

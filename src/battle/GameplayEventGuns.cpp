@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "battle/AreaBlast.h"
+#include "battle/ControlDynamicObject.h"
+#include "battle/ControlEffectObject.h"
 #include "battle/FastCollider.h"
 #include "battle/Flame.h"
 #include "battle/Gameplay.h"
@@ -101,12 +103,22 @@ void GameplayEvent::FireDoneAutoAim(Vector3 fromPoint, Vector3 toPoint) {
     }
 }
 
-void GameplayEvent::BulletFreeHit(Vector3 fromPoint, Vector3 tranDir, GunType, float, std::int32_t) {
+void GameplayEvent::BulletFreeHit(Vector3 fromPoint, Vector3 tranDir, GunType gunType, float, std::int32_t) {
     if (Gameplay* battle = Gameplay::Find()) battle->IsFullAccuracy = false;
     dg::RaycastHit h;
-    if (!dg::Physics::Raycast(fromPoint, tranDir, h, dg::Mathf::Infinity, kFreeHitMask)) return;
-    // Only breakable objects, gifts and impact surfaces take a free hit and draw the bullets; they come with the
-    // breakable scene objects.
+    if (!dg::Physics::Raycast(fromPoint, tranDir, h, dg::Mathf::Infinity, kFreeHitMask) || !h.collider) return;
+    // Only breakable objects and impact surfaces take a free hit and draw the bullets (lucky gifts come with the
+    // gifts); the first of them on the object takes it.
+    dg::GameObject* object = h.collider->gameObject();
+    if (auto* breakable = object->GetComponent<ControlDynamicObject>()) {
+        breakable->BeHit(h.point, gunType);
+    } else if (auto* surface = object->GetComponent<ControlEffectObject>()) {
+        surface->BeHit(h.point, gunType, Vector3::Distance(fromPoint, h.point));
+    } else {
+        return;
+    }
+    const Vector3 muzzle = MuzzlePosition();
+    for (std::int32_t b = 0; gunConfigCur && b < gunConfigCur->bulletCount; ++b) MyTrail::Launch(muzzle, nullptr, h.point);
 }
 
 // ---- mini-grenade ------------------------------------------------------------------------------------------
@@ -147,9 +159,11 @@ void GameplayEvent::FireDoneLighting(Vector3 fromPoint, Vector3 toPoint, GunType
             ShotEffects::Get()->Bolt(last, at, k == 0);
             last = at;
             switch (link->part) {
-            case ZombiePart::Stone:
             case ZombiePart::Enviroment:
-            case ZombiePart::None: break; // thrown and scene objects take bolts through receivers to come
+                if (auto* object = link->GetComponent<ControlDynamicObject>()) object->BeHit(at, GunType::Lightning);
+                break;
+            case ZombiePart::Stone:
+            case ZombiePart::None: break; // thrown stones take bolts through a receiver to come
             default: link->BeHit(at, Vector3(), damage, false); break;
             }
         }

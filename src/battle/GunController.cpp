@@ -6,6 +6,7 @@
 #include "battle/Gameplay.h"
 #include "battle/GameplayEvent.h"
 #include "battle/GunRigParts.h"
+#include "battle/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -319,7 +320,15 @@ void GunController::ChangeGun() {
 }
 
 void GunController::ThrowGrenades() {
+    // The throw takes the hand from any state: a state still waiting (the idle after a reload) would take it
+    // back in the middle of the throw, so it is dropped and only its action (the refill) happens now.
+    std::vector<SetStatusEvent> pending;
+    pending.swap(eventStack);
+    for (SetStatusEvent& e : pending)
+        if (e.callback) e.callback();
     SetStatusAndPlayAni(TwoHandStatus::TakeGunDownThrowGrenades);
+    // A throw leaves the player open: the immortal window covers it.
+    if (KelSystem* system = System(); system && system->player) system->player->Immortal();
 }
 
 // ---- hand states ------------------------------------------------------------------------------------------
@@ -388,6 +397,8 @@ void GunController::SetStatusAndPlayAni(const SetStatusEvent& e) {
         PlayHandAnimation(e.stt == S::ThrowGrenadesIdle ? "HandThrowGrenadeIdle" : "HandThrowGrenadeEnd");
         if (e.stt == S::ThrowGrenadesIdle) PlayGrenadeAnimation("ThrowGrenadeIdle");
         if (grenadeModel) grenadeModel->SetActive(false);
+        // The grenade leaves the hand.
+        if (KelSystem* system = System(); system && system->player) system->player->OnThrowingGrenades();
         break;
     case S::None: break;
     }
@@ -399,15 +410,20 @@ void GunController::EndHandAnimationEvt(std::int32_t animIdx) {
     using I = GunAnimIdx;
     using S = TwoHandStatus;
     switch (static_cast<I>(animIdx)) {
+    // The end of a shot's clip brings the hand back only while it is still in that shot: a grenade throw
+    // started during the recoil fades the clip out, and its late end would put the hand in Idle, where the
+    // end of the gun's way down unloads the gun as for a switch, and the grenade never leaves the hand.
     case I::HandShootStart:
         if (isShoot3Steps) isShootStartDone = true;
-        else SetStatusAndPlayAni(S::Idle);
+        else if (handStatus == S::ShootStart) SetStatusAndPlayAni(S::Idle);
         break;
     case I::HandShootEnd:
-        if (!isStartShooting) SetStatusAndPlayAni(S::Idle);
+        if (!isStartShooting && handStatus == S::ShootEnd) SetStatusAndPlayAni(S::Idle);
         break;
     case I::HandReload:
-        SetStatusAndPlayAni(SetStatusEvent(S::Idle, 0.2f, [this] { RefillAfterReload(); }));
+        // The clip is full either way; a throw that took the hand meanwhile keeps it.
+        if (handStatus == S::Reloading) SetStatusAndPlayAni(SetStatusEvent(S::Idle, 0.2f, [this] { RefillAfterReload(); }));
+        else RefillAfterReload();
         break;
     case I::HandThrowGrenadeStart: SetStatusAndPlayAni(S::ThrowGrenadesIdle); break;
     case I::HandThrowGrenadeIdle:

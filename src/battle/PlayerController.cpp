@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Gameplay.h"
+#include "battle/GrenadesController.h"
 #include "battle/GunController.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle_view/SoundManager.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Template.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/OvrRaycastSystem.h"
 #include "front_end/VRController.h"
@@ -36,6 +38,8 @@ void PlayerController::Describe(dg::Fields& f) {
     f.Field("raycastPointer", &PlayerController::raycastPointer);
     f.Field("aimingSpeedHead", &PlayerController::aimingSpeedHead);
     f.Field("aimingSpeedBody", &PlayerController::aimingSpeedBody);
+    f.Field("grenadePath", &PlayerController::grenadePath);
+    f.Field("grenadesPos", &PlayerController::grenadesPos);
 }
 
 DG_REGISTER_COMPONENT(PlayerController);
@@ -115,10 +119,27 @@ void PlayerController::UnLoad() {
 }
 
 void PlayerController::ThrowGrenades() {
+    if (Gameplay* battle = Gameplay::Find()) battle->set_CountZBDeadAtOneShot(0);
+    lastAct = LastAction::Grenade;
     KelSystem* system = KelSystem::instance.get();
     if (!system || system->grenadesCount() <= 0) return;
-    system->set_grenadesCount(system->grenadesCount() - 1);
-    dg::Debug::Log("Grenade thrown; " + std::to_string(system->grenadesCount()) + " left");
+    if (GunController* rig = gun.get()) rig->ThrowGrenades();
+}
+
+void PlayerController::OnThrowingGrenades() {
+    KelSystem* system = KelSystem::instance.get();
+    const dg::Transform* from = grenadesPos ? grenadesPos.get() : (gun ? gun->transform() : transform());
+    const auto grenadeTemplate = dg::Template::Load(grenadePath);
+    dg::GameObject* grenade =
+        grenadeTemplate ? dg::Instantiate(grenadeTemplate, from->position(), from->rotation()) : nullptr;
+    if (grenade) {
+        if (auto* g = grenade->GetComponent<GrenadesController>())
+            g->ThrowGrenades(dg::Vector3::Normalize(grenade->transform()->forward()) * kGrenadeSpeed);
+    } else {
+        dg::Debug::LogError("PlayerController: no grenade template at " + grenadePath + "; the throw shows nothing");
+    }
+    if (system) system->set_grenadesCount(system->grenadesCount() - 1);
+    dg::Debug::Log("Grenade thrown; " + std::to_string(system ? system->grenadesCount() : 0) + " left");
 }
 
 void PlayerController::Update() {

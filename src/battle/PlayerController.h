@@ -71,8 +71,12 @@ public:
     // The probe's verdict on the hit list of the ray (nearest first) at that aim speed.
     bool WantsShot(float aimSpeed);
 
-    // Throws a grenade when the player has one left (one is spent).
+    // Starts a grenade throw: the one-shot kill count starts again and the last action is a grenade; with a
+    // grenade left the gun rig takes the gun down and throws (the grenade leaves the hand later).
     void ThrowGrenades();
+    // The grenade leaves the hand (the gun rig, at its throw states): a grenade made at grenadesPos flies along
+    // its forward at 20 units a second, and one grenade is spent.
+    void OnThrowingGrenades();
     // The drag steps of the left half of the screen. The view is turned by the pointer's touch look, so this
     // takes the steps and does nothing with them.
     void UpdateCamera(dg::Vector2 touchDeltaPosition, SmoothType smType) {}
@@ -145,6 +149,9 @@ public:
     dg::Quaternion destinationRot;
     bool canBeRotated = false;
     std::int32_t shotsFired = 0;           // shots handed to the gun rig this run
+    std::string grenadePath = "Prefab/Consumable/Grenade"; // the thrown grenade's template
+    dg::Ref<dg::Transform> grenadesPos;    // where a thrown grenade starts, and its direction
+    static constexpr float kGrenadeSpeed = 20.f; // units a second
 };
 
 } // namespace KelProject

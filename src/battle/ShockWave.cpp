@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "battle/ControlDynamicObject.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -72,7 +73,13 @@ void ShockWave::Update() {
 void ShockWave::OnTriggerEnter(dg::Collider* other) {
     if (!other) return;
     ZombieBase* zombie = other->gameObject()->GetComponent<ZombieBase>();
-    if (!zombie) return; // breakable and thrown objects take waves through receivers that come with them
+    if (!zombie) {
+        // A breakable scene object takes the projectile's hit as a bolt's; thrown stones take waves through a
+        // receiver to come.
+        if (auto* object = other->gameObject()->GetComponent<ControlDynamicObject>())
+            object->BeHit(transform()->position(), GunType::Lightning);
+        return;
+    }
     const bool already =
         std::any_of(hits.begin(), hits.end(), [zombie](const dg::Ref<ZombieBase>& z) { return z.get() == zombie; });
     if (already) return;

@@ -412,6 +412,8 @@ def rig():
     hand["children"][0]["children"][1]["transform"] = {"position": [-0.01, 0.0, 0.12]}
     grenade = {"name": "Grenade", "active": False, "transform": {"position": [-0.05, -0.2, 0.3]}, "children": [
         part("GrenadeMesh", "Sphere", (0, 0, 0), (0.06, 0.07, 0.06), "#3F4A2E")]}
+    # Where a thrown grenade leaves the hand, pitched up a little so that it flies in an arc.
+    grenade_point = {"name": "GrenadePoint", "transform": {"position": [-0.05, -0.2, 0.3], "rotation": [-5, 0, 0]}}
     return {"name": "Gun", "transform": {"position": [0.25, 1.35, 0.4]},
             "components": [{"type": "GunController",
                             "handModel": {"ref": "Gun/Hand"},
@@ -423,7 +425,16 @@ def rig():
                                             "component": "ParticleSystem"} for k in range(1, 5)],
                             "myTrail": "Effects/MyTrail", "smokeTrail": "Effects/MyTrail",
                             "followCamera": True, "cameraOffset": [0.05, 0.045, 0.24]}],
-            "children": [hand, grenade, muzzle]}
+            "children": [hand, grenade, grenade_point, muzzle]}
+
+
+def thrown_grenade():
+    # The grenade the player throws: a small ball on the Consumable layer that bursts on a zombie or by its fuse.
+    return {"name": "Grenade", "layer": 18, "components": [
+        {"type": "SphereCollider", "radius": 0.06},
+        {"type": "Rigidbody", "mass": 0.4, "collisionDetectionMode": "Continuous"},
+        {"type": "GrenadesController"}],
+        "children": [part("GrenadeMesh", "Sphere", (0, 0, 0), (0.12, 0.14, 0.12), "#3F4A2E")]}
 
 
 def trail():
@@ -456,12 +467,16 @@ def main():
     for name, clip in camera_clips().items():
         write("Guns/Camera/%s.json" % name, clip.json())
     write("Effects/MyTrail.json", trail())
+    write("Prefab/Consumable/Grenade.json", thrown_grenade())
 
     player_path = os.path.join(ROOT, "Prefab", "Player", "Player.json")
     with open(player_path) as f:
         player = json.load(f)
     children = [c for c in player.get("children", []) if c.get("name") != "Gun"]
     player["children"] = children + [rig()]
+    for c in player.get("components", []):
+        if c.get("type") == "PlayerController":
+            c["grenadesPos"] = {"ref": "Gun/GrenadePoint"}
     write("Prefab/Player/Player.json", player)
 
 

@@ -39,9 +39,14 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const { return const_cast<
 VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoiceParams& params, std::int64_t delayFrames) {
     if (!clip || clip->samples() <= 0) return {};
     std::lock_guard lock(mutex_);
-    for (std::uint32_t i = 0; i < voices_.size(); ++i) {
+    // The search for a free slot starts after the last one given: the slots before it are mostly still sounding,
+    // and a frame of many starts would walk them again for each.
+    const auto n = static_cast<std::uint32_t>(voices_.size());
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::uint32_t i = (nextSlot_ + k) % n;
         Voice& v = voices_[i];
         if (v.active || v.release) continue;
+        nextSlot_ = (i + 1) % n;
         v.data = clip->data();
         v.frames = clip->samples();
         v.channels = clip->channels();
@@ -221,6 +226,7 @@ void AudioMixer::Reset() {
     nullCarry_ = 0.0;
     limiterGain_.store(1.f);
     fullLogged_ = false;
+    nextSlot_ = 0;
 }
 
 } // namespace dg

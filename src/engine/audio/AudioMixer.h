@@ -106,6 +106,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     std::uint32_t nextGeneration_ = 1;
+    std::uint32_t nextSlot_ = 0; // where the next search for a free voice starts
     std::atomic<float> master_{1.f};
     std::atomic<bool> paused_{false};
     std::atomic<bool> device_{false};

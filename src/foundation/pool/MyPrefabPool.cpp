@@ -85,7 +85,10 @@ PoolData MyPrefabPool::CreateInstance() {
 }
 
 dg::GameObject* MyPrefabPool::SpawnInstance(dg::Vector3 position, dg::Quaternion rotation) {
-    DropDestroyed();
+    // Only the list the spawn takes from: the live list of a pool behind floating numbers holds every number in
+    // flight, and walking it on every spawn made a hit's cost grow with the hits of the last second.
+    DropDestroyed(PooledObjs);
+    if (LimitOption == PoolLimitOption::Recycle) DropDestroyed(LiveObjs);
     MyPoolManager* m = owner.get();
     PoolData data;
     if (!PooledObjs.empty()) {
@@ -193,18 +196,21 @@ void MyPrefabPool::DestroyInstance(const PoolData& data, bool keepObjLists) {
 }
 
 void MyPrefabPool::DropDestroyed() {
+    DropDestroyed(PooledObjs);
+    DropDestroyed(LiveObjs);
+}
+
+void MyPrefabPool::DropDestroyed(std::vector<PoolData>& list) {
     MyPoolManager* m = owner.get();
-    for (auto* list : {&PooledObjs, &LiveObjs}) {
-        std::erase_if(*list, [m](const PoolData& d) {
-            if (d.instance) return false;
-            if (m) {
-                MyPoolManager::RemoveFirst(m->pooledObjs, d);
-                MyPoolManager::RemoveFirst(m->liveObjs, d);
-                m->Unmap(d);
-            }
-            return true;
-        });
-    }
+    std::erase_if(list, [m](const PoolData& d) {
+        if (d.instance) return false;
+        if (m) {
+            MyPoolManager::RemoveFirst(m->pooledObjs, d);
+            MyPoolManager::RemoveFirst(m->liveObjs, d);
+            m->Unmap(d);
+        }
+        return true;
+    });
 }
 
 bool MyPrefabPool::IsPooled(const dg::GameObject* obj) const { return Contains(PooledObjs, obj); }

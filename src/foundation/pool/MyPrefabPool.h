@@ -65,6 +65,7 @@ private:
     void DestroyInstance(const PoolData& data, bool keepObjLists);
     // Drops the entries whose instance was destroyed by someone else (a scene unload, a stray Destroy).
     void DropDestroyed();
+    void DropDestroyed(std::vector<PoolData>& list); // from one of the two lists
     dg::Transform* OwnerTransform() const;
     static void CallSpawn(const PoolData& data);
     static void CallDespawn(const PoolData& data, bool isPreloaded);

@@ -7,12 +7,14 @@
 #include <limits>
 
 #include "battle/GameplayEvent.h"
+#include "battle/GrenadesController.h"
 #include "battle/GunController.h"
 #include "battle/GunLoader.h"
 #include "battle/PlayerController.h"
 #include "battle/ZombieSpawned.h"
 #include "battle/ZombieTraveler.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/ZombiePoolManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -305,6 +307,71 @@ TEST_F(GunRigTest, DamagePerSecondWithoutAFireRateIsZero) {
     EXPECT_EQ(gun->getDPS(), 160);
     gun->fireRate = 0;
     EXPECT_EQ(gun->getDPS(), 0);
+}
+
+TEST_F(GunRigTest, AThrownGrenadeLeavesTheHandFliesAndBurstsOnAZombie) {
+    // The grenade button's path: the gun goes down, the grenade comes up and leaves the hand, flies from the
+    // player's grenade point and bursts on the walker ahead; the blast (the fire blast at its point) hurts it.
+    // Pressed while the gun fires at the walker or reloads: the clip the throw fades out, or the idle waiting
+    // after a reload, must not take the hand back (the end of the gun's way down would unload it as for a
+    // switch, and the grenade would never leave the hand). The walker never dies to the gun's own shots.
+    struct Case { const char* name; TwoHandStatus pressedIn; };
+    const Case cases[] = {{"during a shot", TwoHandStatus::ShootStart}, {"during a reload", TwoHandStatus::Reloading}};
+    for (const Case& c : cases) {
+        Battle();
+        auto* pool = dg::GameObject::Create("ZombiePoolManager")->AddComponent<KelProject::ZombiePoolManager>();
+        system->zombilePool = pool;
+        const auto model = KelProject::ZombieModel::Homeless;
+        pool->SetTemplate(model, dg::Template::Load(KelProject::ZombiePoolManager::TemplatePath(model)));
+        auto record = std::make_shared<KelProject::ZombieSpawned>();
+        record->zombieConfig = std::make_shared<KelProject::ZombieTraveler>();
+        record->zombieConfig->type = model;
+        record->zombieConfig->id = static_cast<std::int32_t>(model) * 100;
+        record->zombieConfig->hp = 100000;
+        dg::Transform* t = pool->SpawnZombieType(model, record, {0.f, 0.f, 5.f}, true, 1.f);
+        ASSERT_NE(t, nullptr) << c.name;
+        auto* zombie = t->gameObject()->GetComponent<KelProject::ZombieBase>();
+        t->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
+        dg::Engine::Step();
+        const std::int32_t hpBefore = zombie->totalHP;
+        if (c.pressedIn == TwoHandStatus::Reloading) {
+            gun->set_curBullet(1);
+            gun->DoReload();
+        }
+        StepUntil([&] { return gun->handStatus == c.pressedIn; });
+        ASSERT_EQ(gun->handStatus, c.pressedIn) << c.name;
+
+        system->set_grenadesCount(2);
+        player->ThrowGrenades();
+        EXPECT_EQ(player->lastAct, KelProject::LastAction::Grenade) << c.name;
+        EXPECT_EQ(player->currentPlayerState, PlayerController::ePlayerState::BeginImmortal) << c.name;
+        EXPECT_EQ(gun->handStatus, TwoHandStatus::TakeGunDownThrowGrenades) << c.name;
+        bool flew = false;
+        StepUntil([&] {
+            flew = flew || dg::FindObjectOfType<KelProject::GrenadesController>() != nullptr;
+            return zombie->totalHP < hpBefore;
+        });
+        EXPECT_TRUE(flew) << c.name << ": a grenade left the hand";
+        EXPECT_LT(zombie->totalHP, hpBefore) << c.name << ": the blast reached the zombie it burst on";
+        EXPECT_EQ(system->grenadesCount(), 1) << c.name << ": one grenade spent, when it left the hand";
+        StepUntil([&] { return gun->handStatus == TwoHandStatus::Idle; });
+        EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle) << c.name << ": the gun comes back up";
+        EXPECT_GT(gun->curBullet(), 0) << c.name << ": an interrupted reload still filled the clip";
+        EXPECT_EQ(dg::FindObjectOfType<KelProject::GrenadesController>(), nullptr) << c.name;
+        dg::DestroyImmediate(player->gameObject());
+        dg::DestroyImmediate(pool->gameObject());
+        dg::DestroyImmediate(zombie->gameObject());
+    }
+}
+
+TEST_F(GunRigTest, WithoutAGrenadeTheButtonOnlyMarksTheAction) {
+    Battle();
+    system->set_grenadesCount(0);
+    player->ThrowGrenades();
+    EXPECT_EQ(player->lastAct, KelProject::LastAction::Grenade);
+    EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle);
+    dg::Engine::Step(30);
+    EXPECT_EQ(dg::FindObjectOfType<KelProject::GrenadesController>(), nullptr);
 }
 
 } // namespace
