@@ -1,8 +1,9 @@
 // Procedural primitives with the classic engines' sizes: a unit cube, a sphere of diameter 1, a capsule and a
 // cylinder 2 high and 1 across (along y), a 10x10 plane facing up and a unit quad facing -z. Round shapes use
-// 16 segments around (sphere: 10 rings, 320 triangles): software GL draws at most a few hundred thousand
-// triangles a frame at 60 frames a second, and a scene holds thousands of these. Each round shape also has a
-// coarse form of 8 segments (sphere: 6 rings, 96 triangles) that renderers draw while it is small on screen.
+// 16 segments around (sphere: 10 rings, 288 triangles): software GL draws at most a few hundred thousand
+// triangles a frame at 60 frames a second, and a scene holds thousands of these. Each round shape also has
+// coarser forms of 12, 8 and 6 segments that renderers draw while it is small on screen, each chosen where its
+// outline strays at most about a pixel from the true circle.
 #include <cmath>
 #include <map>
 
@@ -166,12 +167,37 @@ std::shared_ptr<Mesh> Quad() {
     return b.Finish("Quad");
 }
 
+// One form of a round primitive, drawn while its round outline stands at least `fromPixels` across.
+struct DetailLevel {
+    float fromPixels;
+    std::shared_ptr<Mesh> mesh;
+};
+
+// An n-gon inscribed in a circle d pixels across strays from it by (d / 2)(1 - cos(pi / n)) at the middle of
+// each edge. The thresholds keep that near a pixel: 12 segments from 64 px down to 32 (1.1 px), 8 down to 18
+// (1.2 px), 6 below (1.2 px at 18). The rings along the profile follow the segments' spacing.
+constexpr float kTwelveFrom = 64.f, kEightFrom = 32.f, kSixFrom = 18.f;
+
 struct PrimitiveCache {
-    std::map<PrimitiveType, std::shared_ptr<Mesh>> full, coarse;
+    std::map<PrimitiveType, std::shared_ptr<Mesh>> full;
+    // Finest first, the full mesh leading; by the full mesh's uid.
+    std::map<std::uint64_t, std::vector<DetailLevel>> levels;
 };
 PrimitiveCache& Primitives() {
     static auto* cache = new PrimitiveCache();
     return *cache;
+}
+
+std::vector<DetailLevel> LevelsOf(PrimitiveType type, const std::shared_ptr<Mesh>& full) {
+    switch (type) {
+    case PrimitiveType::Sphere:
+        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12)}, {kSixFrom, Sphere(6, 8)}, {0.f, Sphere(4, 6)}};
+    case PrimitiveType::Capsule:
+        return {{kTwelveFrom, full}, {kEightFrom, Capsule(3, 12)}, {kSixFrom, Capsule(2, 8)}, {0.f, Capsule(2, 6)}};
+    case PrimitiveType::Cylinder:
+        return {{kTwelveFrom, full}, {kEightFrom, Cylinder(12)}, {kSixFrom, Cylinder(8)}, {0.f, Cylinder(6)}};
+    default: return {};
+    }
 }
 
 } // namespace
@@ -182,31 +208,26 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
     if (!slot) {
         switch (type) {
         case PrimitiveType::Cube: slot = Cube(); break;
-        case PrimitiveType::Sphere:
-            slot = Sphere(10, 16);
-            c.coarse[type] = Sphere(6, 8);
-            break;
-        case PrimitiveType::Capsule:
-            slot = Capsule(5, 16);
-            c.coarse[type] = Capsule(2, 8);
-            break;
-        case PrimitiveType::Cylinder:
-            slot = Cylinder(16);
-            c.coarse[type] = Cylinder(8);
-            break;
+        case PrimitiveType::Sphere: slot = Sphere(10, 16); break;
+        case PrimitiveType::Capsule: slot = Capsule(5, 16); break;
+        case PrimitiveType::Cylinder: slot = Cylinder(16); break;
         case PrimitiveType::Plane: slot = Plane(); break;
         case PrimitiveType::Quad: slot = Quad(); break;
         }
+        if (auto levels = LevelsOf(type, slot); !levels.empty()) c.levels[slot->uid()] = std::move(levels);
     }
     return slot;
 }
 
-const Mesh* Mesh::CoarsePrimitiveFor(const Mesh& m) {
+const Mesh& Mesh::PrimitiveDetailFor(const Mesh& m, float pixelsAcross) {
     const PrimitiveCache& c = Primitives();
-    for (const auto& [type, coarse] : c.coarse) {
-        if (c.full.at(type)->uid() == m.uid()) return coarse.get();
+    auto it = c.levels.find(m.uid());
+    if (it == c.levels.end()) return m;
+    // A NaN size (a broken transform) compares false everywhere and ends on the coarsest form.
+    for (const DetailLevel& l : it->second) {
+        if (pixelsAcross >= l.fromPixels) return *l.mesh;
     }
-    return nullptr;
+    return *it->second.back().mesh;
 }
 
 } // namespace dg
