@@ -2,8 +2,8 @@
 // cylinder 2 high and 1 across (along y), a 10x10 plane facing up and a unit quad facing -z. Round shapes use
 // 16 segments around (sphere: 10 rings, 288 triangles): software GL draws at most a few hundred thousand
 // triangles a frame at 60 frames a second, and a scene holds thousands of these. Each round shape also has
-// coarser forms of 12, 8 and 6 segments that renderers draw while it is small on screen, each chosen where its
-// outline strays at most about a pixel from the true circle.
+// coarser forms of 12, 8, 6 and 4 segments that renderers draw while it is small on screen, each chosen where
+// its outline strays at most about a pixel from the true circle.
 #include <cmath>
 #include <map>
 
@@ -175,8 +175,9 @@ struct DetailLevel {
 
 // An n-gon inscribed in a circle d pixels across strays from it by (d / 2)(1 - cos(pi / n)) at the middle of
 // each edge. The thresholds keep that near a pixel: 12 segments from 64 px down to 32 (1.1 px), 8 down to 18
-// (1.2 px), 6 below (1.2 px at 18). The rings along the profile follow the segments' spacing.
-constexpr float kTwelveFrom = 64.f, kEightFrom = 32.f, kSixFrom = 18.f;
+// (1.2 px), 6 down to 8 (1.2 px), 4 below (1.2 px at 8). The rings along the profile follow the segments'
+// spacing.
+constexpr float kTwelveFrom = 64.f, kEightFrom = 32.f, kSixFrom = 18.f, kFourFrom = 8.f;
 
 struct PrimitiveCache {
     std::map<PrimitiveType, std::shared_ptr<Mesh>> full;
@@ -191,11 +192,14 @@ PrimitiveCache& Primitives() {
 std::vector<DetailLevel> LevelsOf(PrimitiveType type, const std::shared_ptr<Mesh>& full) {
     switch (type) {
     case PrimitiveType::Sphere:
-        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12)}, {kSixFrom, Sphere(6, 8)}, {0.f, Sphere(4, 6)}};
+        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12)}, {kSixFrom, Sphere(6, 8)}, {kFourFrom, Sphere(4, 6)},
+                {0.f, Sphere(2, 4)}};
     case PrimitiveType::Capsule:
-        return {{kTwelveFrom, full}, {kEightFrom, Capsule(3, 12)}, {kSixFrom, Capsule(2, 8)}, {0.f, Capsule(2, 6)}};
+        return {{kTwelveFrom, full}, {kEightFrom, Capsule(3, 12)}, {kSixFrom, Capsule(2, 8)}, {kFourFrom, Capsule(2, 6)},
+                {0.f, Capsule(1, 4)}};
     case PrimitiveType::Cylinder:
-        return {{kTwelveFrom, full}, {kEightFrom, Cylinder(12)}, {kSixFrom, Cylinder(8)}, {0.f, Cylinder(6)}};
+        return {{kTwelveFrom, full}, {kEightFrom, Cylinder(12)}, {kSixFrom, Cylinder(8)}, {kFourFrom, Cylinder(6)},
+                {0.f, Cylinder(4)}};
     default: return {};
     }
 }
