@@ -37,8 +37,8 @@ uniform int uAdditive;       // 1 for additive blending
 out vec4 vColor;
 // Only the variants that read them hand these on: a software renderer sets up every value it interpolates
 // for every triangle.
-#ifdef TEXTURED
-out vec2 vUV;
+#if defined(TEXTURED) || defined(DISSOLVE)
+out vec2 vUV;        // the dissolve noise is laid out by it too
 #endif
 #ifdef FOG_PER_PIXEL
 out float vFog;
@@ -79,7 +79,7 @@ void main() {
     }
     vColor.rgb *= light;
 #endif
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(DISSOLVE)
     vUV = aUV * aST.xy + aST.zw;
 #endif
 #if defined(CUTOUT) || defined(DISSOLVE)
@@ -107,7 +107,7 @@ void main() {
 
 const char* kFragment = R"(
 in vec4 vColor;          // vertex colour times tint, times the light when lit (and fogged, without FOG_PER_PIXEL)
-#ifdef TEXTURED
+#if defined(TEXTURED) || defined(DISSOLVE)
 in vec2 vUV;
 #endif
 #ifdef FOG_PER_PIXEL

@@ -175,8 +175,8 @@ struct DetailLevel {
 
 // An n-gon inscribed in a circle d pixels across strays from it by (d / 2)(1 - cos(pi / n)) at the middle of
 // each edge. The thresholds keep that near a pixel: 12 segments from 64 px down to 32 (1.1 px), 8 down to 18
-// (1.2 px), 6 down to 8 (1.2 px), 4 below (1.2 px at 8). The rings along the profile follow the segments'
-// spacing.
+// (1.2 px), 6 down to 8 (1.2 px), 4 below (1.2 px at 8). The rings along the profile are no further apart than
+// the segments (a sphere's half circle has half as many), so the outline seen from the side strays no further.
 constexpr float kTwelveFrom = 64.f, kEightFrom = 32.f, kSixFrom = 18.f, kFourFrom = 8.f;
 
 struct PrimitiveCache {
@@ -192,7 +192,7 @@ PrimitiveCache& Primitives() {
 std::vector<DetailLevel> LevelsOf(PrimitiveType type, const std::shared_ptr<Mesh>& full) {
     switch (type) {
     case PrimitiveType::Sphere:
-        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12)}, {kSixFrom, Sphere(6, 8)}, {kFourFrom, Sphere(4, 6)},
+        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12)}, {kSixFrom, Sphere(4, 8)}, {kFourFrom, Sphere(3, 6)},
                 {0.f, Sphere(2, 4)}};
     case PrimitiveType::Capsule:
         return {{kTwelveFrom, full}, {kEightFrom, Capsule(3, 12)}, {kSixFrom, Capsule(2, 8)}, {kFourFrom, Capsule(2, 6)},

@@ -169,12 +169,13 @@ TEST_F(WalkTest, LodGroupsShowOneLevelByScreenHeight) {
     (void)cam;
 }
 
-// Segments around a round primitive's form: the distinct angles of the vertices on its unit-diameter rims.
+// Segments around a round primitive's form: the distinct angles of the vertices on its widest ring.
 int SegmentsAround(const dg::Mesh& m) {
+    float widest = 0.f;
+    for (const dg::Vector3& v : m.vertices()) widest = std::fmax(widest, std::sqrt(v.x * v.x + v.z * v.z));
     std::set<long> angles;
     for (const dg::Vector3& v : m.vertices()) {
-        float r = std::sqrt(v.x * v.x + v.z * v.z);
-        if (std::fabs(r - 0.5f) > 1e-3f) continue;
+        if (std::fabs(std::sqrt(v.x * v.x + v.z * v.z) - widest) > 1e-3f) continue;
         float a = std::atan2(v.z, v.x);
         if (a < -3.14159f) a += 6.2831853f; // the seam's two copies count once
         angles.insert(std::lround(a * 1000.f) % 6283);
@@ -219,9 +220,8 @@ TEST_F(WalkTest, RoundPrimitivesLoseSegmentsOnlyWhileTheOutlineHoldsWithinAPixel
                 << static_cast<int>(type) << " at " << d << " m: " << n << " segments, " << across << " px";
             EXPECT_LE(m->GetTriangles(0).size(), lastTriangles) << "never finer further away";
             lastTriangles = m->GetTriangles(0).size();
-            // The same height and width (across z a six-sided form has no corner at the widest point).
-            for (int axis = 0; axis < 2; ++axis)
-                EXPECT_NEAR(m->bounds().size()[axis], full->bounds().size()[axis], 1e-4f) << "the same shape";
+            // The same height; across, a form with few segments or rings may have no corner at the widest point.
+            EXPECT_NEAR(m->bounds().size().y, full->bounds().size().y, 1e-4f) << "the same shape";
         }
         EXPECT_LT(lastTriangles * 2, full->GetTriangles(0).size()) << "far away the form is much cheaper";
     }
