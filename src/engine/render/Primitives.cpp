@@ -70,11 +70,16 @@ std::shared_ptr<Mesh> Cube() {
 // Rows of a lathe from the top pole down: each row is (height, radius, normal y, normal radial scale, v).
 struct LatheRow { float y, r, ny, nr, v; };
 
-void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments) {
+// `onePole`: a row of radius 0 is one vertex (u 0.5) rather than one per segment. The coarse forms take it:
+// a third of a small sphere's vertices sat at its poles, and a software renderer shades every one, while the
+// texture's pinch at the pole is lost in a few pixels anyway.
+void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments, bool onePole = false) {
     std::vector<int> prev;
     for (const LatheRow& row : rows) {
         std::vector<int> cur;
-        for (int j = 0; j <= segments; ++j) {
+        if (onePole && std::fabs(row.r) < 1e-6f)
+            cur.assign(static_cast<std::size_t>(segments) + 1, b.Add({0.f, row.y, 0.f}, {0.f, row.ny, 0.f}, {0.5f, row.v}));
+        for (int j = 0; cur.size() <= static_cast<std::size_t>(segments); ++j) {
             float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
             float c = std::cos(phi), s = std::sin(phi);
             cur.push_back(b.Add({row.r * c, row.y, row.r * s}, Vector3(row.nr * c, row.ny, row.nr * s).normalized(),
@@ -90,7 +95,7 @@ void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments) {
     }
 }
 
-std::shared_ptr<Mesh> Sphere(int rings, int segments) {
+std::shared_ptr<Mesh> Sphere(int rings, int segments, bool onePole = false) {
     Builder b;
     std::vector<LatheRow> rows;
     for (int i = 0; i <= rings; ++i) {
@@ -98,12 +103,12 @@ std::shared_ptr<Mesh> Sphere(int rings, int segments) {
         rows.push_back({0.5f * std::cos(th), 0.5f * std::sin(th), std::cos(th), std::sin(th),
                         1.f - static_cast<float>(i) / static_cast<float>(rings)});
     }
-    Lathe(b, rows, segments);
+    Lathe(b, rows, segments, onePole);
     return b.Finish("Sphere");
 }
 
 // `half`: rings in each cap.
-std::shared_ptr<Mesh> Capsule(int half, int segments) {
+std::shared_ptr<Mesh> Capsule(int half, int segments, bool onePole = false) {
     Builder b;
     std::vector<LatheRow> rows;
     for (int i = 0; i <= half; ++i) { // top cap, pole to equator, lifted by 0.5
@@ -116,7 +121,7 @@ std::shared_ptr<Mesh> Capsule(int half, int segments) {
         float y = -0.5f + 0.5f * std::cos(th);
         rows.push_back({y, 0.5f * std::sin(th), std::cos(th), std::sin(th), (y + 1.f) * 0.5f});
     }
-    Lathe(b, rows, segments);
+    Lathe(b, rows, segments, onePole);
     return b.Finish("Capsule");
 }
 
@@ -192,11 +197,11 @@ PrimitiveCache& Primitives() {
 std::vector<DetailLevel> LevelsOf(PrimitiveType type, const std::shared_ptr<Mesh>& full) {
     switch (type) {
     case PrimitiveType::Sphere:
-        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12)}, {kSixFrom, Sphere(4, 8)}, {kFourFrom, Sphere(3, 6)},
-                {0.f, Sphere(2, 4)}};
+        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12, true)}, {kSixFrom, Sphere(4, 8, true)},
+                {kFourFrom, Sphere(3, 6, true)}, {0.f, Sphere(2, 4, true)}};
     case PrimitiveType::Capsule:
-        return {{kTwelveFrom, full}, {kEightFrom, Capsule(3, 12)}, {kSixFrom, Capsule(2, 8)}, {kFourFrom, Capsule(2, 6)},
-                {0.f, Capsule(1, 4)}};
+        return {{kTwelveFrom, full}, {kEightFrom, Capsule(3, 12, true)}, {kSixFrom, Capsule(2, 8, true)},
+                {kFourFrom, Capsule(2, 6, true)}, {0.f, Capsule(1, 4, true)}};
     case PrimitiveType::Cylinder:
         return {{kTwelveFrom, full}, {kEightFrom, Cylinder(12)}, {kSixFrom, Cylinder(8)}, {kFourFrom, Cylinder(6)},
                 {0.f, Cylinder(4)}};

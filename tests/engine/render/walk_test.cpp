@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -183,6 +185,27 @@ int SegmentsAround(const dg::Mesh& m) {
     return static_cast<int>(angles.size());
 }
 
+// Whether every edge of the mesh, its corners taken by position (a seam's copies are one corner), borders
+// exactly two triangles: no hole at a pole or a seam.
+bool Closed(const dg::Mesh& m) {
+    auto key = [&](int i) {
+        const dg::Vector3& v = m.vertices()[static_cast<std::size_t>(i)];
+        return std::make_tuple(std::lround(v.x * 1e4f), std::lround(v.y * 1e4f), std::lround(v.z * 1e4f));
+    };
+    std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
+    const auto& t = m.GetTriangles(0);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        for (int e = 0; e < 3; ++e) {
+            auto a = key(t[i + static_cast<std::size_t>(e)]), b = key(t[i + static_cast<std::size_t>((e + 1) % 3)]);
+            ++edges[std::minmax(a, b)];
+        }
+    }
+    for (const auto& [edge, count] : edges) {
+        if (count != 2) return false;
+    }
+    return !edges.empty();
+}
+
 // Round primitives small on screen draw forms with fewer segments; each form is kept only while its outline
 // strays at most about a pixel from the true circle, so that a prop or a zombie walking away never pops.
 TEST_F(WalkTest, RoundPrimitivesLoseSegmentsOnlyWhileTheOutlineHoldsWithinAPixel) {
@@ -207,6 +230,7 @@ TEST_F(WalkTest, RoundPrimitivesLoseSegmentsOnlyWhileTheOutlineHoldsWithinAPixel
     for (dg::PrimitiveType type : round) {
         const auto full = dg::Mesh::Primitive(type);
         std::size_t lastTriangles = full->GetTriangles(0).size();
+        std::set<const dg::Mesh*> checked;
         // A unit outline d units away stands 720 / (2 d tan 30 degrees) = 623.5 / d pixels across.
         for (float d = 1.f; d < 400.f; d *= 1.08f) {
             const dg::Mesh* m = place(full, d);
@@ -220,6 +244,7 @@ TEST_F(WalkTest, RoundPrimitivesLoseSegmentsOnlyWhileTheOutlineHoldsWithinAPixel
                 << static_cast<int>(type) << " at " << d << " m: " << n << " segments, " << across << " px";
             EXPECT_LE(m->GetTriangles(0).size(), lastTriangles) << "never finer further away";
             lastTriangles = m->GetTriangles(0).size();
+            if (checked.insert(m).second) EXPECT_TRUE(Closed(*m)) << static_cast<int>(type) << ", " << n << " segments";
             // The same height; across, a form with few segments or rings may have no corner at the widest point.
             EXPECT_NEAR(m->bounds().size().y, full->bounds().size().y, 1e-4f) << "the same shape";
         }
