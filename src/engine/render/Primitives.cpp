@@ -71,19 +71,21 @@ std::shared_ptr<Mesh> Cube() {
 struct LatheRow { float y, r, ny, nr, v; };
 
 // `onePole`: a row of radius 0 is one vertex (u 0.5) rather than one per segment. The coarse forms take it:
-// a third of a small sphere's vertices sat at its poles, and a software renderer shades every one, while the
-// texture's pinch at the pole is lost in a few pixels anyway.
+// a third to a half of a small sphere's vertices sat at its poles, and a software renderer shades every one,
+// while the texture's pinch at the pole is lost in a few pixels anyway.
 void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments, bool onePole = false) {
     std::vector<int> prev;
     for (const LatheRow& row : rows) {
         std::vector<int> cur;
-        if (onePole && std::fabs(row.r) < 1e-6f)
+        if (onePole && std::fabs(row.r) < 1e-6f) {
             cur.assign(static_cast<std::size_t>(segments) + 1, b.Add({0.f, row.y, 0.f}, {0.f, row.ny, 0.f}, {0.5f, row.v}));
-        for (int j = 0; cur.size() <= static_cast<std::size_t>(segments); ++j) {
-            float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
-            float c = std::cos(phi), s = std::sin(phi);
-            cur.push_back(b.Add({row.r * c, row.y, row.r * s}, Vector3(row.nr * c, row.ny, row.nr * s).normalized(),
-                                {static_cast<float>(j) / static_cast<float>(segments), row.v}));
+        } else {
+            for (int j = 0; j <= segments; ++j) {
+                float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+                float c = std::cos(phi), s = std::sin(phi);
+                cur.push_back(b.Add({row.r * c, row.y, row.r * s}, Vector3(row.nr * c, row.ny, row.nr * s).normalized(),
+                                    {static_cast<float>(j) / static_cast<float>(segments), row.v}));
+            }
         }
         if (!prev.empty()) {
             for (int j = 0; j < segments; ++j) {
