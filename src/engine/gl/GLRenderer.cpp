@@ -125,9 +125,9 @@ struct GLRenderer::Impl {
     std::vector<GpuVertex> scratch;
     gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
 
-    const gl::Program* ProgramFor(const Material& m, bool textured) {
+    const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false) {
         const ShaderInfo& s = m.shaderInfo();
-        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured};
+        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced};
         int k = v.Key();
         if (!tried[k]) {
             tried[k] = true;
@@ -300,8 +300,10 @@ struct GLRenderer::Impl {
 
     void SetUniforms(const gl::Program& p, const ViewPlan& view, const FrameGlobals& g) {
         glUseProgram(p.id);
-        glUniformMatrix4fv(p.view, 1, GL_FALSE, view.view.m.data());
-        glUniformMatrix4fv(p.proj, 1, GL_FALSE, view.projection.m.data());
+        const Matrix4x4 viewProj = view.projection * view.view;
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m.data());
+        // Eye depth is minus the eye-space z: the view matrix's third row, negated.
+        glUniform4f(p.eyeDepth, -view.view(2, 0), -view.view(2, 1), -view.view(2, 2), -view.view(2, 3));
         glUniform1i(p.tex, 0);
         glUniform3f(p.ambient, g.ambientLight.r, g.ambientLight.g, g.ambientLight.b);
         int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), 8));
@@ -453,7 +455,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : s.batches) {
         if (b.count == 0) continue;
-        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr);
+        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr, b.kind == BatchKind::Instanced);
         if (!p) continue;
         if (p != current) {
             s.SetUniforms(*p, view, g);

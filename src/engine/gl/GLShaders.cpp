@@ -13,16 +13,18 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
 layout(location = 4) in vec4 aM0;
 layout(location = 5) in vec4 aM1;
 layout(location = 6) in vec4 aM2;
 layout(location = 7) in vec4 aM3;
+#endif
 layout(location = 8) in vec4 aTint;
 layout(location = 9) in vec4 aST;
 layout(location = 10) in vec4 aParams;
 layout(location = 11) in vec4 aEdge;
-uniform mat4 uView;
-uniform mat4 uProj;
+uniform mat4 uViewProj;
+uniform vec4 uEyeDepth;      // the view matrix's depth row, negated: eye depth = dot(uEyeDepth, world)
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];   // w: 0 directional, 1 point
@@ -30,10 +32,17 @@ uniform vec4 uLightDir[8];   // directional: where the light shines
 uniform vec4 uLightColor[8]; // w: range
 uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;     // density, start, end
-out vec2 vUV;
+uniform vec4 uFogColor;
+uniform int uAdditive;       // 1 for additive blending
 out vec4 vColor;
+// Only the variants that read them hand these on: a software renderer sets up every value it interpolates
+// for every triangle.
+#if defined(TEXTURED) || defined(DISSOLVE)
+out vec2 vUV;        // the dissolve noise is laid out by it too
+#endif
+#ifdef FOG_PER_PIXEL
 out float vFog;
-// Only the variants that read them hand these on: a software renderer pays for every value it interpolates.
+#endif
 #if defined(CUTOUT) || defined(DISSOLVE)
 flat out vec4 vParams;
 #endif
@@ -41,13 +50,22 @@ flat out vec4 vParams;
 flat out vec4 vEdge;
 #endif
 void main() {
+#ifdef INSTANCED
     mat4 m = mat4(aM0, aM1, aM2, aM3);
     vec4 world = m * vec4(aPos, 1.0);
+#else
+    // Merged meshes and dynamic geometry come in world space already.
+    vec4 world = vec4(aPos, 1.0);
+#endif
     vColor = aColor * aTint;
 #ifdef LIT
     // Diffuse light and fog per vertex, as the classic mobile shaders do: a software renderer pays for every
     // pixel, and for every value handed from the vertices to the pixels.
+#ifdef INSTANCED
     vec3 nrm = normalize(mat3(m) * aNormal);
+#else
+    vec3 nrm = normalize(aNormal);
+#endif
     vec3 light = uAmbient;
     for (int i = 0; i < uLightCount; ++i) {
         if (uLightPos[i].w < 0.5) {
@@ -61,28 +79,40 @@ void main() {
     }
     vColor.rgb *= light;
 #endif
+#if defined(TEXTURED) || defined(DISSOLVE)
     vUV = aUV * aST.xy + aST.zw;
+#endif
 #if defined(CUTOUT) || defined(DISSOLVE)
     vParams = aParams;
 #endif
 #ifdef DISSOLVE
     vEdge = aEdge;
 #endif
-    vec4 eye = uView * world;
-    float depth = -eye.z;
-    vFog = 1.0;
-    if (uFogMode == 1) vFog = (uFogParams.z - depth) / max(uFogParams.z - uFogParams.y, 1e-4);
-    else if (uFogMode == 2) vFog = exp(-uFogParams.x * depth);
-    else if (uFogMode == 3) { float k = uFogParams.x * depth; vFog = exp(-k * k); }
-    vFog = clamp(vFog, 0.0, 1.0);
-    gl_Position = uProj * eye;
+    float depth = dot(uEyeDepth, world);
+    float fog = 1.0;
+    if (uFogMode == 1) fog = (uFogParams.z - depth) / max(uFogParams.z - uFogParams.y, 1e-4);
+    else if (uFogMode == 2) fog = exp(-uFogParams.x * depth);
+    else if (uFogMode == 3) { float k = uFogParams.x * depth; fog = exp(-k * k); }
+    fog = clamp(fog, 0.0, 1.0);
+#ifdef FOG_PER_PIXEL
+    vFog = fog;
+#else
+    // With nothing per pixel to colour after it, the fog goes into the vertex colour: one value fewer to
+    // interpolate. Additive colour fades to nothing in fog, not to the fog colour.
+    if (uFogMode != 0) vColor.rgb = mix(uAdditive != 0 ? vec3(0.0) : uFogColor.rgb, vColor.rgb, fog);
+#endif
+    gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(
+in vec4 vColor;          // vertex colour times tint, times the light when lit (and fogged, without FOG_PER_PIXEL)
+#if defined(TEXTURED) || defined(DISSOLVE)
 in vec2 vUV;
-in vec4 vColor;          // vertex colour times tint, times the light when lit
+#endif
+#ifdef FOG_PER_PIXEL
 in float vFog;           // 1: no fog, 0: all fog
+#endif
 #if defined(CUTOUT) || defined(DISSOLVE)
 flat in vec4 vParams;    // x: alpha cut-off, y: dissolve amount
 #endif
@@ -95,12 +125,14 @@ uniform int uFogMode;
 uniform vec4 uFogColor;
 out vec4 fragColor;
 
+#ifdef DISSOLVE
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
+#endif
 
 void main() {
 #ifdef TEXTURED
@@ -116,11 +148,13 @@ void main() {
     if (n < vParams.y) discard;
     if (vParams.y > 0.0 && n < vParams.y + 0.06) c.rgb = vEdge.rgb;
 #endif
+#ifdef FOG_PER_PIXEL
     if (uFogMode != 0) {
         // Additive colour fades to nothing in fog, not to the fog colour.
         vec3 fogged = uAdditive != 0 ? vec3(0.0) : uFogColor.rgb;
         c.rgb = mix(fogged, c.rgb, vFog);
     }
+#endif
     fragColor = c;
 }
 )";
@@ -201,12 +235,15 @@ Program BuildProgram(const Variant& v) {
     if (v.cutout) head += "#define CUTOUT\n";
     if (v.dissolve) head += "#define DISSOLVE\n";
     if (v.textured) head += "#define TEXTURED\n";
+    if (v.instanced) head += "#define INSTANCED\n";
+    // A texture or a dissolve edge colours each pixel after the vertex colour, so the fog must follow them.
+    if (v.textured || v.dissolve) head += "#define FOG_PER_PIXEL\n";
     Program p;
     const GLuint id = LinkProgram(head + kVertex, head + kFragment);
     if (!id) return p;
     p.id = id;
-    p.view = glGetUniformLocation(id, "uView");
-    p.proj = glGetUniformLocation(id, "uProj");
+    p.viewProj = glGetUniformLocation(id, "uViewProj");
+    p.eyeDepth = glGetUniformLocation(id, "uEyeDepth");
     p.tex = glGetUniformLocation(id, "uTex");
     p.ambient = glGetUniformLocation(id, "uAmbient");
     p.lightCount = glGetUniformLocation(id, "uLightCount");

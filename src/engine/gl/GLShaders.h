@@ -30,15 +30,19 @@ void SetVertexLayout();
 // A vertex array over a new vertex and index buffer pair, in that layout; left bound.
 void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo);
 
+// `instanced`: the model matrix comes per instance; without it the vertices are in world space already
+// (merged meshes, dynamic geometry) and the vertex stage skips the transform.
 struct Variant {
-    bool lit = false, cutout = false, dissolve = false, textured = true;
-    int Key() const { return (lit ? 1 : 0) | (cutout ? 2 : 0) | (dissolve ? 4 : 0) | (textured ? 8 : 0); }
-    static constexpr int kCount = 16;
+    bool lit = false, cutout = false, dissolve = false, textured = true, instanced = false;
+    int Key() const {
+        return (lit ? 1 : 0) | (cutout ? 2 : 0) | (dissolve ? 4 : 0) | (textured ? 8 : 0) | (instanced ? 16 : 0);
+    }
+    static constexpr int kCount = 32;
 };
 
 struct Program {
     GLuint id = 0;
-    GLint view = -1, proj = -1, tex = -1, ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1,
+    GLint viewProj = -1, eyeDepth = -1, tex = -1, ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1,
           lightColor = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
 };
 

@@ -84,9 +84,11 @@ public:
     static std::shared_ptr<Mesh> FromJson(const nlohmann::json& j, std::string_view where);
     // Procedural primitives, shared (clone before changing them).
     static std::shared_ptr<Mesh> Primitive(PrimitiveType type);
-    // The coarse form of a shared round primitive (sphere, capsule, cylinder), drawn in its place while it is
-    // small on screen; null for every other mesh (a clone included).
-    static const Mesh* CoarsePrimitiveFor(const Mesh& m);
+    // The form of a shared round primitive (sphere, capsule, cylinder) to draw while its round outline (the
+    // unit diameter times the largest scale) stands `pixelsAcross` pixels across on screen: the same shape with
+    // fewer segments the smaller it is, the full mesh while it is large. `m` itself for every other mesh (a
+    // clone included).
+    static const Mesh& PrimitiveDetailFor(const Mesh& m, float pixelsAcross);
     // "Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", or else a mesh asset path.
     static std::shared_ptr<Mesh> Find(std::string_view nameOrPath);
     static void ClearCache();

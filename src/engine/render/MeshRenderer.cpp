@@ -38,12 +38,13 @@ void MeshRenderer::Collect(DrawContext& ctx) {
     if (!m || m->vertexCount() == 0) return;
     const Matrix4x4& model = transform()->localToWorldMatrix();
     Vector3 centre = model.MultiplyPoint3x4(m->bounds().center);
-    if (const Mesh* coarse = Mesh::CoarsePrimitiveFor(*m)) {
-        // A round primitive this small shows no difference at half the segments, and software GL pays for
-        // every vertex.
-        Vector3 size = TransformBounds(m->bounds(), model).size();
-        float pixels = ctx.PixelHeight(centre, std::fmax(size.x, std::fmax(size.y, size.z))) * QualitySettings::lodBias;
-        if (pixels < kCoarsePrimitiveBelowPixels) m = coarse;
+    {
+        // Round primitives draw fewer segments while they are small on screen (software GL pays for every
+        // vertex). Their outline is the unit diameter times the largest scale, whatever the rotation.
+        float scale = 0.f;
+        for (int c = 0; c < 3; ++c)
+            scale = std::fmax(scale, Vector3(model(0, c), model(1, c), model(2, c)).magnitude());
+        m = &Mesh::PrimitiveDetailFor(*m, ctx.PixelHeight(centre, scale) * QualitySettings::lodBias);
     }
     const auto& mats = sharedMaterials();
     const Material* fallback = Graphics::DefaultMeshMaterial().get();

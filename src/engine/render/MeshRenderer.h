@@ -1,5 +1,6 @@
 #pragma once
-// Draws the mesh of the object's MeshFilter (or the text of its TextMesh), one material per submesh.
+// Draws the mesh of the object's MeshFilter (or the text of its TextMesh), one material per submesh; a shared
+// round primitive in the form its size on screen calls for (Mesh::PrimitiveDetailFor, times QualitySettings::lodBias).
 #include "engine/core/Object.h"
 #include "engine/render/Renderer.h"
 
@@ -14,9 +15,6 @@ public:
     static void Describe(Fields& f);
     Bounds bounds() const override;
     void Collect(DrawContext& ctx) override;
-    // Round primitives that stand fewer pixels tall than this (times QualitySettings::lodBias) draw their
-    // coarse form (Mesh::CoarsePrimitiveFor).
-    static constexpr float kCoarsePrimitiveBelowPixels = 32.f;
 
 private:
     const Mesh* FindMesh() const;

@@ -1,8 +1,9 @@
 // Procedural primitives with the classic engines' sizes: a unit cube, a sphere of diameter 1, a capsule and a
 // cylinder 2 high and 1 across (along y), a 10x10 plane facing up and a unit quad facing -z. Round shapes use
-// 16 segments around (sphere: 10 rings, 320 triangles): software GL draws at most a few hundred thousand
-// triangles a frame at 60 frames a second, and a scene holds thousands of these. Each round shape also has a
-// coarse form of 8 segments (sphere: 6 rings, 96 triangles) that renderers draw while it is small on screen.
+// 16 segments around (sphere: 10 rings, 288 triangles): software GL draws at most a few hundred thousand
+// triangles a frame at 60 frames a second, and a scene holds thousands of these. Each round shape also has
+// coarser forms of 12, 8, 6 and 4 segments that renderers draw while it is small on screen, each chosen where
+// its outline strays at most about a pixel from the true circle.
 #include <cmath>
 #include <map>
 
@@ -69,15 +70,22 @@ std::shared_ptr<Mesh> Cube() {
 // Rows of a lathe from the top pole down: each row is (height, radius, normal y, normal radial scale, v).
 struct LatheRow { float y, r, ny, nr, v; };
 
-void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments) {
+// `onePole`: a row of radius 0 is one vertex (u 0.5) rather than one per segment. The coarse forms take it:
+// a third to a half of a small sphere's vertices sat at its poles, and a software renderer shades every one,
+// while the texture's pinch at the pole is lost in a few pixels anyway.
+void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments, bool onePole = false) {
     std::vector<int> prev;
     for (const LatheRow& row : rows) {
         std::vector<int> cur;
-        for (int j = 0; j <= segments; ++j) {
-            float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
-            float c = std::cos(phi), s = std::sin(phi);
-            cur.push_back(b.Add({row.r * c, row.y, row.r * s}, Vector3(row.nr * c, row.ny, row.nr * s).normalized(),
-                                {static_cast<float>(j) / static_cast<float>(segments), row.v}));
+        if (onePole && std::fabs(row.r) < 1e-6f) {
+            cur.assign(static_cast<std::size_t>(segments) + 1, b.Add({0.f, row.y, 0.f}, {0.f, row.ny, 0.f}, {0.5f, row.v}));
+        } else {
+            for (int j = 0; j <= segments; ++j) {
+                float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+                float c = std::cos(phi), s = std::sin(phi);
+                cur.push_back(b.Add({row.r * c, row.y, row.r * s}, Vector3(row.nr * c, row.ny, row.nr * s).normalized(),
+                                    {static_cast<float>(j) / static_cast<float>(segments), row.v}));
+            }
         }
         if (!prev.empty()) {
             for (int j = 0; j < segments; ++j) {
@@ -89,7 +97,7 @@ void Lathe(Builder& b, const std::vector<LatheRow>& rows, int segments) {
     }
 }
 
-std::shared_ptr<Mesh> Sphere(int rings, int segments) {
+std::shared_ptr<Mesh> Sphere(int rings, int segments, bool onePole = false) {
     Builder b;
     std::vector<LatheRow> rows;
     for (int i = 0; i <= rings; ++i) {
@@ -97,12 +105,12 @@ std::shared_ptr<Mesh> Sphere(int rings, int segments) {
         rows.push_back({0.5f * std::cos(th), 0.5f * std::sin(th), std::cos(th), std::sin(th),
                         1.f - static_cast<float>(i) / static_cast<float>(rings)});
     }
-    Lathe(b, rows, segments);
+    Lathe(b, rows, segments, onePole);
     return b.Finish("Sphere");
 }
 
 // `half`: rings in each cap.
-std::shared_ptr<Mesh> Capsule(int half, int segments) {
+std::shared_ptr<Mesh> Capsule(int half, int segments, bool onePole = false) {
     Builder b;
     std::vector<LatheRow> rows;
     for (int i = 0; i <= half; ++i) { // top cap, pole to equator, lifted by 0.5
@@ -115,7 +123,7 @@ std::shared_ptr<Mesh> Capsule(int half, int segments) {
         float y = -0.5f + 0.5f * std::cos(th);
         rows.push_back({y, 0.5f * std::sin(th), std::cos(th), std::sin(th), (y + 1.f) * 0.5f});
     }
-    Lathe(b, rows, segments);
+    Lathe(b, rows, segments, onePole);
     return b.Finish("Capsule");
 }
 
@@ -166,12 +174,41 @@ std::shared_ptr<Mesh> Quad() {
     return b.Finish("Quad");
 }
 
+// One form of a round primitive, drawn while its round outline stands at least `fromPixels` across.
+struct DetailLevel {
+    float fromPixels;
+    std::shared_ptr<Mesh> mesh;
+};
+
+// An n-gon inscribed in a circle d pixels across strays from it by (d / 2)(1 - cos(pi / n)) at the middle of
+// each edge. The thresholds keep that near a pixel: 12 segments from 64 px down to 32 (1.1 px), 8 down to 18
+// (1.2 px), 6 down to 8 (1.2 px), 4 below (1.2 px at 8). The rings along the profile are no further apart than
+// the segments (a sphere's half circle has half as many), so the outline seen from the side strays no further.
+constexpr float kTwelveFrom = 64.f, kEightFrom = 32.f, kSixFrom = 18.f, kFourFrom = 8.f;
+
 struct PrimitiveCache {
-    std::map<PrimitiveType, std::shared_ptr<Mesh>> full, coarse;
+    std::map<PrimitiveType, std::shared_ptr<Mesh>> full;
+    // Finest first, the full mesh leading; by the full mesh's uid.
+    std::map<std::uint64_t, std::vector<DetailLevel>> levels;
 };
 PrimitiveCache& Primitives() {
     static auto* cache = new PrimitiveCache();
     return *cache;
+}
+
+std::vector<DetailLevel> LevelsOf(PrimitiveType type, const std::shared_ptr<Mesh>& full) {
+    switch (type) {
+    case PrimitiveType::Sphere:
+        return {{kTwelveFrom, full}, {kEightFrom, Sphere(6, 12, true)}, {kSixFrom, Sphere(4, 8, true)},
+                {kFourFrom, Sphere(3, 6, true)}, {0.f, Sphere(2, 4, true)}};
+    case PrimitiveType::Capsule:
+        return {{kTwelveFrom, full}, {kEightFrom, Capsule(3, 12, true)}, {kSixFrom, Capsule(2, 8, true)},
+                {kFourFrom, Capsule(2, 6, true)}, {0.f, Capsule(1, 4, true)}};
+    case PrimitiveType::Cylinder:
+        return {{kTwelveFrom, full}, {kEightFrom, Cylinder(12)}, {kSixFrom, Cylinder(8)}, {kFourFrom, Cylinder(6)},
+                {0.f, Cylinder(4)}};
+    default: return {};
+    }
 }
 
 } // namespace
@@ -182,31 +219,26 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
     if (!slot) {
         switch (type) {
         case PrimitiveType::Cube: slot = Cube(); break;
-        case PrimitiveType::Sphere:
-            slot = Sphere(10, 16);
-            c.coarse[type] = Sphere(6, 8);
-            break;
-        case PrimitiveType::Capsule:
-            slot = Capsule(5, 16);
-            c.coarse[type] = Capsule(2, 8);
-            break;
-        case PrimitiveType::Cylinder:
-            slot = Cylinder(16);
-            c.coarse[type] = Cylinder(8);
-            break;
+        case PrimitiveType::Sphere: slot = Sphere(10, 16); break;
+        case PrimitiveType::Capsule: slot = Capsule(5, 16); break;
+        case PrimitiveType::Cylinder: slot = Cylinder(16); break;
         case PrimitiveType::Plane: slot = Plane(); break;
         case PrimitiveType::Quad: slot = Quad(); break;
         }
+        if (auto levels = LevelsOf(type, slot); !levels.empty()) c.levels[slot->uid()] = std::move(levels);
     }
     return slot;
 }
 
-const Mesh* Mesh::CoarsePrimitiveFor(const Mesh& m) {
+const Mesh& Mesh::PrimitiveDetailFor(const Mesh& m, float pixelsAcross) {
     const PrimitiveCache& c = Primitives();
-    for (const auto& [type, coarse] : c.coarse) {
-        if (c.full.at(type)->uid() == m.uid()) return coarse.get();
+    auto it = c.levels.find(m.uid());
+    if (it == c.levels.end()) return m;
+    // A NaN size (a broken transform) compares false everywhere and ends on the coarsest form.
+    for (const DetailLevel& l : it->second) {
+        if (pixelsAcross >= l.fromPixels) return *l.mesh;
     }
-    return nullptr;
+    return *it->second.back().mesh;
 }
 
 } // namespace dg

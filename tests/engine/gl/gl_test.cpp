@@ -15,6 +15,7 @@
 #include "engine/gl/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -315,6 +316,42 @@ TEST_F(GLTest, SharedMaterialsBatchIntoFewDrawCalls) {
     EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.f, -6.f, 19.5f}), white, 2)) << "the moved crate";
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-4.5f, -4.5f, 19.5f}), {0, 0, 0, 255}, 2)) << "where it stood";
+}
+
+// Merged meshes reach the vertex stage in world space, instanced ones with their model matrix; with a texture
+// the fog is mixed per pixel, without one it goes into the vertex colour. A lit quad scaled three times (its
+// normals grow with the scale when merged) comes out the same colour whichever way it was drawn.
+TEST_F(GLTest, LightAndFogGiveTheSameColourWhicheverWayAMeshIsDrawn) {
+    struct Case {
+        const char* name;
+        bool big; // too big to merge: drawn instanced
+        bool textured;
+    };
+    const Case cases[] = {
+        {"merged", false, false}, {"merged, textured", false, true},
+        {"instanced", true, false}, {"instanced, textured", true, true},
+    };
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::Camera* cam = PlainCamera();
+        dg::RenderSettings::ambientLight = dg::Color(0.1f, 0.1f, 0.1f, 1);
+        dg::RenderSettings::fog = true;
+        dg::RenderSettings::fogMode = dg::FogMode::ExponentialSquared;
+        dg::RenderSettings::fogDensity = 0.1f;
+        dg::RenderSettings::fogColor = dg::Color(0.2f, 0.4f, 0.6f, 1);
+        // A directional light shining along +z, straight onto the quad's face.
+        dg::GameObject::Create("Sun")->AddComponent<dg::Light>()->intensity = 0.5f;
+        auto m = std::make_shared<dg::Material>("Standard");
+        m->set_color({1, 0.5f, 0.25f, 1});
+        if (c.textured) m->set_mainTexture(dg::Texture2D::Solid(4, 4, dg::Color::white()));
+        auto* quad = QuadAt({0, 0, 5}, m, 3.f);
+        if (c.big) quad->GetComponent<dg::MeshFilter>()->set_sharedMesh(Grid(24));
+        dg::Engine::Step();
+        Picture pic = Grab();
+        EXPECT_EQ(renderer->lastFrameStats().instances, c.big ? 1 : 0) << c.name;
+        // Light 0.1 + 0.5 of (1, 0.5, 0.25); exp(-(0.1 * 5)^2) = 0.7788 of that over the fog colour.
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {0.4f, 0.4f, 5}), {130, 82, 64, 255}, 3)) << c.name;
+    }
 }
 
 // In a window, realtimeSinceStartup is the wall clock: time that no frame measured (a frame handed 0 s, a

@@ -2,6 +2,11 @@
 // trails, lights and the scene's fog and ambient settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/render/LODGroup.h"
@@ -166,8 +171,44 @@ TEST_F(WalkTest, LodGroupsShowOneLevelByScreenHeight) {
     (void)cam;
 }
 
-// Round primitives under 32 pixels tall draw their coarse form; other meshes, and own copies, never change.
-TEST_F(WalkTest, SmallRoundPrimitivesDrawTheirCoarseForm) {
+// Segments around a round primitive's form: the distinct angles of the vertices on its widest ring.
+int SegmentsAround(const dg::Mesh& m) {
+    float widest = 0.f;
+    for (const dg::Vector3& v : m.vertices()) widest = std::fmax(widest, std::sqrt(v.x * v.x + v.z * v.z));
+    std::set<long> angles;
+    for (const dg::Vector3& v : m.vertices()) {
+        if (std::fabs(std::sqrt(v.x * v.x + v.z * v.z) - widest) > 1e-3f) continue;
+        float a = std::atan2(v.z, v.x);
+        if (a < -3.14159f) a += 6.2831853f; // the seam's two copies count once
+        angles.insert(std::lround(a * 1000.f) % 6283);
+    }
+    return static_cast<int>(angles.size());
+}
+
+// Whether every edge of the mesh, its corners taken by position (a seam's copies are one corner), borders
+// exactly two triangles: no hole at a pole or a seam.
+bool Closed(const dg::Mesh& m) {
+    auto key = [&](int i) {
+        const dg::Vector3& v = m.vertices()[static_cast<std::size_t>(i)];
+        return std::make_tuple(std::lround(v.x * 1e4f), std::lround(v.y * 1e4f), std::lround(v.z * 1e4f));
+    };
+    std::map<std::pair<std::tuple<long, long, long>, std::tuple<long, long, long>>, int> edges;
+    const auto& t = m.GetTriangles(0);
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        for (int e = 0; e < 3; ++e) {
+            auto a = key(t[i + static_cast<std::size_t>(e)]), b = key(t[i + static_cast<std::size_t>((e + 1) % 3)]);
+            ++edges[std::minmax(a, b)];
+        }
+    }
+    for (const auto& [edge, count] : edges) {
+        if (count != 2) return false;
+    }
+    return !edges.empty();
+}
+
+// Round primitives small on screen draw forms with fewer segments; each form is kept only while its outline
+// strays at most about a pixel from the true circle, so that a prop or a zombie walking away never pops.
+TEST_F(WalkTest, RoundPrimitivesLoseSegmentsOnlyWhileTheOutlineHoldsWithinAPixel) {
     MakeCamera({0, 0, 0});
     auto* go = dg::GameObject::Create("Ball");
     auto* filter = go->AddComponent<dg::MeshFilter>();
@@ -177,34 +218,73 @@ TEST_F(WalkTest, SmallRoundPrimitivesDrawTheirCoarseForm) {
         if (backend->views.empty() || backend->views[0].plan.opaque.size() != 1) return nullptr;
         return backend->views[0].plan.opaque[0].mesh;
     };
+    auto place = [&](std::shared_ptr<dg::Mesh> mesh, float distance, dg::Vector3 scale = dg::Vector3::one(),
+                     dg::Quaternion turn = dg::Quaternion::identity()) {
+        filter->set_sharedMesh(std::move(mesh));
+        go->transform()->set_position({0, 0, distance});
+        go->transform()->set_localScale(scale);
+        go->transform()->set_rotation(turn);
+        return drawnMesh();
+    };
+    const dg::PrimitiveType round[] = {dg::PrimitiveType::Sphere, dg::PrimitiveType::Capsule, dg::PrimitiveType::Cylinder};
+    for (dg::PrimitiveType type : round) {
+        const auto full = dg::Mesh::Primitive(type);
+        std::size_t lastTriangles = full->GetTriangles(0).size();
+        std::set<const dg::Mesh*> checked;
+        // A unit outline d units away stands 720 / (2 d tan 30 degrees) = 623.5 / d pixels across.
+        for (float d = 1.f; d < 400.f; d *= 1.08f) {
+            const dg::Mesh* m = place(full, d);
+            ASSERT_TRUE(m) << static_cast<int>(type) << " at " << d;
+            if (d < 5.f) EXPECT_EQ(m, full.get()) << "large on screen: the full mesh";
+            int n = SegmentsAround(*m);
+            ASSERT_GE(n, 4) << d;
+            float across = 623.5f / d;
+            // The full mesh is the finest there is; every coarser form must keep to the bound.
+            if (m != full.get()) EXPECT_LE(across / 2.f * (1.f - std::cos(3.14159265f / static_cast<float>(n))), 1.25f)
+                << static_cast<int>(type) << " at " << d << " m: " << n << " segments, " << across << " px";
+            EXPECT_LE(m->GetTriangles(0).size(), lastTriangles) << "never finer further away";
+            lastTriangles = m->GetTriangles(0).size();
+            if (checked.insert(m).second) EXPECT_TRUE(Closed(*m)) << static_cast<int>(type) << ", " << n << " segments";
+            // The same height; across, a form with few segments or rings may have no corner at the widest point.
+            EXPECT_NEAR(m->bounds().size().y, full->bounds().size().y, 1e-4f) << "the same shape";
+        }
+        EXPECT_LT(lastTriangles * 2, full->GetTriangles(0).size()) << "far away the form is much cheaper";
+    }
+
     const auto sphere = dg::Mesh::Primitive(dg::PrimitiveType::Sphere);
-    const dg::Mesh* coarse = dg::Mesh::CoarsePrimitiveFor(*sphere);
-    ASSERT_TRUE(coarse);
-    EXPECT_LT(coarse->GetTriangles(0).size(), sphere->GetTriangles(0).size() / 2);
-    EXPECT_NEAR(coarse->bounds().size().y, sphere->bounds().size().y, 1e-5f) << "the same shape";
-    // A unit sphere d units away stands 720 / (2 d tan 30 degrees) = 623.5 / d pixels tall.
+    const dg::Mesh* at30 = place(sphere, 30.f);
+    ASSERT_NE(at30, sphere.get());
     struct Case {
         const char* name;
         std::shared_ptr<dg::Mesh> mesh;
-        float distance, lodBias;
-        bool coarse;
+        float distance;
+        dg::Vector3 scale;
+        dg::Quaternion turn;
+        float lodBias;
+        int segments; // of the form drawn; 0: the mesh itself
     };
+    const int segmentsAt30 = SegmentsAround(*at30), segmentsAt15 = SegmentsAround(*place(sphere, 15.f));
+    const int segmentsAt25 = SegmentsAround(*place(sphere, 25.f));
+    ASSERT_GT(segmentsAt15, segmentsAt30);
+    const dg::Quaternion tilted = dg::Quaternion::Euler(45, 45, 0);
     const Case cases[] = {
-        {"near sphere, 62 px", sphere, 10.f, 1.f, false},
-        {"far sphere, 21 px", sphere, 30.f, 1.f, true},
-        {"far sphere counted twice as big", sphere, 30.f, 2.f, false},
-        {"far capsule", dg::Mesh::Primitive(dg::PrimitiveType::Capsule), 60.f, 1.f, true},
-        {"far cylinder", dg::Mesh::Primitive(dg::PrimitiveType::Cylinder), 60.f, 1.f, true},
-        {"far cube: no coarse form", dg::Mesh::Primitive(dg::PrimitiveType::Cube), 60.f, 1.f, false},
-        {"far copy of a sphere", std::make_shared<dg::Mesh>(*sphere), 60.f, 1.f, false},
+        {"sphere turned: its corners' bounds do not count", sphere, 25.f, dg::Vector3::one(), tilted, 1.f, segmentsAt25},
+        {"sphere twice as big twice as far", sphere, 60.f, {2, 2, 2}, {}, 1.f, segmentsAt30},
+        {"sphere stretched on one axis counts its largest", sphere, 30.f, {1, 2, 1}, {}, 1.f, segmentsAt15},
+        {"sphere counted twice as big", sphere, 30.f, dg::Vector3::one(), {}, 2.f, segmentsAt15},
+        {"capsule: its round outline, not its length", dg::Mesh::Primitive(dg::PrimitiveType::Capsule), 30.f,
+         dg::Vector3::one(), {}, 1.f, segmentsAt30},
+        {"cylinder lying down", dg::Mesh::Primitive(dg::PrimitiveType::Cylinder), 30.f, dg::Vector3::one(),
+         dg::Quaternion::Euler(0, 0, 90), 1.f, segmentsAt30},
+        {"far cube: no other form", dg::Mesh::Primitive(dg::PrimitiveType::Cube), 300.f, dg::Vector3::one(), {}, 1.f, 0},
+        {"far copy of a sphere", std::make_shared<dg::Mesh>(*sphere), 300.f, dg::Vector3::one(), {}, 1.f, 0},
     };
     for (const Case& c : cases) {
-        filter->set_sharedMesh(c.mesh);
-        go->transform()->set_position({0, 0, c.distance});
         dg::QualitySettings::lodBias = c.lodBias;
-        const dg::Mesh* want = c.coarse ? dg::Mesh::CoarsePrimitiveFor(*c.mesh) : c.mesh.get();
-        ASSERT_TRUE(want) << c.name;
-        EXPECT_EQ(drawnMesh(), want) << c.name;
+        const dg::Mesh* m = place(c.mesh, c.distance, c.scale, c.turn);
+        ASSERT_TRUE(m) << c.name;
+        if (c.segments == 0) EXPECT_EQ(m, c.mesh.get()) << c.name;
+        else EXPECT_EQ(SegmentsAround(*m), c.segments) << c.name;
     }
 }
 
