@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "battle_view/EffectPoolManager.h"
+#include "battle_view/SpawnPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
@@ -38,6 +40,8 @@ protected:
         });
         ConfigManager::instance().Init();
         dg::Engine::SetFrameTime(0.02f);
+        manager = dg::GameObject::Create("EffectPoolManager")->AddComponent<KelProject::EffectPoolManager>();
+        dg::Engine::Step();
     }
     void TearDown() override {
         dg::Debug::RemoveCallback(token);
@@ -75,36 +79,40 @@ protected:
         return n;
     }
 
-    // Spawns the effect as the pool does, plays it out, and hands the same instance out again.
+    // Spawns the effect from the game's effect pool, plays it out (a one-shot effect goes back to the pool by its
+    // own timer), and has the pool hand it out once more.
     void PlayAsPooled(const std::string& path) {
         SCOPED_TRACE(path);
         errors.clear();
-        auto t = dg::Template::Load(path);
-        ASSERT_TRUE(t) << "no template";
-        dg::GameObject* fx = dg::Instantiate(t, dg::Vector3(1, 2, 3), dg::Quaternion::identity());
-        ASSERT_TRUE(fx);
+        dg::GameObject* fx = manager->SpawnEff(path);
+        ASSERT_TRUE(fx) << "no template";
         int most = 0;
         for (int i = 0; i < 15; ++i) {
             dg::Engine::Step();
             most = std::max(most, Shown(fx));
         }
         EXPECT_GT(most, 0) << "nothing shows in the first 0.3 s";
+        KelProject::SpawnPool* pool = KelProject::SpawnPool::Find(KelProject::EffectPoolManager::POOL_NAME);
+        ASSERT_TRUE(pool);
         if (!kLasting.contains(path)) {
-            dg::Engine::Step(300); // 6 s: longer than the pool keeps any effect out
+            dg::Engine::Step(300); // 6 s: longer than any one-shot effect stays out of the pool
             EXPECT_EQ(Particles(fx), 0) << "still emitting after 6 s";
+            EXPECT_FALSE(pool->IsSpawned(fx->transform())) << "not back in the pool after 6 s";
         }
-        fx->SetActive(false);
-        fx->SetActive(true);
-        int again = 0;
+        if (pool->IsSpawned(fx->transform())) manager->DeSpawnEff(fx->transform());
+        dg::GameObject* again = manager->SpawnEff(path);
+        ASSERT_TRUE(again);
+        int shown = 0;
         for (int i = 0; i < 15; ++i) {
             dg::Engine::Step();
-            again = std::max(again, Shown(fx));
+            shown = std::max(shown, Shown(again));
         }
-        EXPECT_GT(again, 0) << "nothing shows when handed out again";
+        EXPECT_GT(shown, 0) << "nothing shows when handed out again";
         EXPECT_TRUE(errors.empty()) << errors.front();
-        dg::DestroyImmediate(fx);
+        manager->DeSpawnEff(again->transform());
     }
 
+    KelProject::EffectPoolManager* manager = nullptr;
     int token = 0;
     std::vector<std::string> errors;
 };
