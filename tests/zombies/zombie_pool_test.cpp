@@ -7,6 +7,7 @@
 #include "ZombieFixture.h"
 #include "battle/MapZombieGenerator.h"
 #include "engine/core/Engine.h"
+#include "foundation/DeviceInfo.h"
 #include "zombies/ZombieModelNames.h"
 
 namespace {
@@ -250,6 +251,8 @@ TEST_F(ZombiePoolTest, EveryPlayableTemplateIsAZombieShotsCanHit) {
         {ZombieModel::Troll, true},     {ZombieModel::Toad, false},         {ZombieModel::Butcher, true},
         {ZombieModel::Scientist, false},
     };
+    // The variant builder asks the device how fast it is; the first question logs the screen once a run.
+    KelProject::DeviceInfo::instance();
     for (const Case& c : cases) {
         const std::string name(KelProject::ZombieModelName(c.model));
         log.Clear();
