@@ -149,7 +149,9 @@ void MeshDynamicCutting::createNewMesh(const std::vector<int>& submeshes, dg::Ga
     auto mesh = std::make_shared<dg::Mesh>(target.name());
     mesh->set_vertices(source.vertices());
     mesh->set_uv(source.uv());
+    mesh->set_uv2(source.uv2());
     mesh->set_normals(source.normals());
+    mesh->set_colors(source.colors()); // bodies painted in vertex colours keep their paint
     std::vector<int> triangles;
     for (int sub : submeshes) {
         if (sub < 0 || sub >= source.subMeshCount()) {
@@ -181,11 +183,18 @@ void MeshDynamicCutting::createNewMesh(const std::vector<int>& submeshes, dg::Ga
 void MeshDynamicCutting::Solve(dg::Mesh& mesh) { mesh.RecalculateTangents(); }
 
 const std::vector<dg::Vector4>& MeshDynamicCutting::SourceTangents(const dg::Mesh& source) {
-    if (tangentsOf_ != source.uid() || tangentsVersion_ != source.version() || sourceTangents_.empty()) {
-        dg::Mesh whole(source);
-        whole.set_triangles(source.triangles());
-        Solve(whole);
-        sourceTangents_ = whole.tangents();
+    if (!tangentsSolved_ || tangentsOf_ != source.uid() || tangentsVersion_ != source.version()) {
+        sourceTangents_.clear();
+        // A body painted in vertex colours has no texture mapping, hence no tangent space: its variants go
+        // without tangents, as the source itself does, rather than failing the solve for every variant.
+        const std::size_t count = source.vertices().size();
+        if (source.uv().size() == count && source.normals().size() == count) {
+            dg::Mesh whole(source);
+            whole.set_triangles(source.triangles());
+            Solve(whole);
+            sourceTangents_ = whole.tangents();
+        }
+        tangentsSolved_ = true;
         tangentsOf_ = source.uid();
         tangentsVersion_ = source.version();
     }

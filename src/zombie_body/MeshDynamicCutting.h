@@ -86,6 +86,7 @@ private:
     std::vector<dg::Vector4> sourceTangents_;
     std::uint64_t tangentsOf_ = 0;
     std::uint32_t tangentsVersion_ = 0;
+    bool tangentsSolved_ = false;
 };
 
 } // namespace KelProject

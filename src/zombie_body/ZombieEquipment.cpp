@@ -6,6 +6,7 @@
 #include "battle/FastCollider.h"
 #include "battle/PlayerController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -224,6 +225,8 @@ void ZombieEquipment::OnBroken(Equipment& piece) {
     const bool shield = ShieldEquip.get() == &piece;
     if (!shield && HatEquip.get() != &piece) return;
     ZombieBase* z = zombie();
+    dg::Debug::Log("Zombie " + (z ? z->gameObject()->name() : std::string("?")) + ": its " +
+                   (shield ? "shield" : "hat") + " breaks");
     ZombieEvent broken(ZombieEvent::Reason::BrokenAmmor);
     broken.zombie = z;
     broken.equip = &piece;

@@ -113,6 +113,7 @@ void ZombieBase::SeverLimb(ZombiePart part, std::int64_t amount, dg::Vector3 poi
     if (arm == 0 || (misspart & arm) != 0) return;
     if (amount * 4 < std::int64_t{hpAtStart}) return;
     SetMissPart(misspart | bit);
+    dg::Debug::Log("Zombie " + gameObject()->name() + " loses its " + (arm == left ? "left" : "right") + " arm");
     dg::GameObject* loose =
         ZombiePartModelData::LoadModel(model, arm == left ? Zombie5Part::HandL : Zombie5Part::HandR, this);
     if (!loose) return;

@@ -117,6 +117,27 @@ TEST_F(VariantBuilderTest, VariantsMergeTheKeptPiecesInTheFixedOrder) {
     }
 }
 
+// The game's bodies are painted in vertex colours with no texture mapping: a variant keeps the paint, goes without
+// tangents like its source, and building many variants says nothing is wrong.
+TEST_F(VariantBuilderTest, AVertexColouredBodyWithoutMappingKeepsItsPaintAndNeedsNoTangents) {
+    Body b = MakeBody();
+    std::shared_ptr<dg::Mesh> source = SixPieceMesh();
+    source->set_uv({});
+    std::vector<dg::Color> paint;
+    for (int i = 0; i < 18; ++i) paint.emplace_back(0.1f * static_cast<float>(i % 6), 0.5f, 0.2f, 1.f);
+    source->set_colors(paint);
+    b.full->GetComponent<dg::SkinnedMeshRenderer>()->set_sharedMesh(source);
+    for (ModelStatus status : {ModelStatus::Full, ModelStatus::Head, ModelStatus::LeftHand, ModelStatus::Hands}) {
+        dg::Transform* made = b.cutter->GenerateMissingMesh(static_cast<int>(status));
+        ASSERT_NE(made, nullptr);
+        const auto& mesh = made->gameObject()->GetComponent<dg::SkinnedMeshRenderer>()->sharedMesh();
+        ASSERT_EQ(mesh->colors().size(), paint.size());
+        EXPECT_EQ(mesh->colors()[7].r, paint[7].r);
+        EXPECT_TRUE(mesh->tangents().empty());
+    }
+    EXPECT_FALSE(log.Contains("tangents")) << log.lines().size() << " log lines";
+}
+
 TEST_F(VariantBuilderTest, PreparingBuildsFullAndHeadlessAndAVariantIsBuiltOnce) {
     Body b = MakeBody();
     b.zombie->InitMeshes();

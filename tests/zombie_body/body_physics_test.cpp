@@ -204,7 +204,7 @@ TEST_F(EquipmentTest, HatsFromTheTemplatesAreScaledByTheirId) {
         dg::Engine::Reset();
         ZombieEquipment* worn = Wearer(1.f);
         worn->EquipHat(id, 10);
-        if (!worn->hasHat()) GTEST_SKIP() << "the equipment templates are not in the assets yet";
+        ASSERT_TRUE(worn->hasHat()) << "no hat template for id " << id;
         EXPECT_FLOAT_EQ(worn->HatEquip->transform()->localScale().x, id == 1 ? 1.2f : 1.f) << id;
     }
 }

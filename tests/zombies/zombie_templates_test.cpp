@@ -16,10 +16,14 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "zombies/ZombieModelNames.h"
+#include "battle/BulletHit.h"
+#include "zombie_body/ZombiePartDetectOnHit.h"
 
 namespace {
 
 using namespace zombie_test;
+using KelProject::BulletHit;
+using KelProject::FastCollider;
 
 // Submeshes of a full body, in the order the variant builder reads them.
 enum Piece { RightFoot = 0, Body = 1, RightHand = 2, HeadPiece = 3, LeftFoot = 4, LeftHand = 5, Pieces = 6 };
@@ -87,17 +91,27 @@ TEST_F(ZombieTemplatesTest, EveryKindSpawnsWithItsNamedSkinnedBodyStandingInItsH
         dg::Engine::Step();
         EXPECT_TRUE(complaints.lines.empty()) << name << ": " << complaints.First();
 
-        // The full body is shown by default, under the name the model data asks for.
+        // The full body is shown by default, under the name the model data asks for: the variant builder's
+        // copy of the authored body, which stays hidden under "_Unused" with the mesh asset.
         const std::string full = MeshName(k, 0);
         dg::Transform* body = z->transform()->Find(full);
         ASSERT_NE(body, nullptr) << name << " has no " << full;
         EXPECT_TRUE(body->gameObject()->activeInHierarchy()) << name;
-        auto* r = body->GetComponent<dg::SkinnedMeshRenderer>();
+        auto* shown = body->GetComponent<dg::SkinnedMeshRenderer>();
+        ASSERT_TRUE(shown && shown->sharedMesh()) << name;
+        dg::Transform* authored = z->transform()->Find(full + "_Unused");
+        ASSERT_NE(authored, nullptr) << name;
+        EXPECT_FALSE(authored->gameObject()->activeSelf()) << name;
+        auto* r = authored->GetComponent<dg::SkinnedMeshRenderer>();
         ASSERT_NE(r, nullptr) << name;
         ASSERT_TRUE(r->sharedMesh()) << name;
         const dg::Mesh& mesh = *r->sharedMesh();
         EXPECT_EQ(mesh.name, full) << name;
         EXPECT_EQ(dg::Mesh::Load(std::string("Zombies/ZombieAsset/") + k.folder + "/" + full), r->sharedMesh()) << name;
+        // The shown copy keeps every triangle and the paint, on the same bones.
+        EXPECT_EQ(shown->sharedMesh()->triangles(), mesh.triangles()) << name;
+        EXPECT_EQ(shown->sharedMesh()->colors().size(), mesh.colors().size()) << name;
+        EXPECT_EQ(shown->bones.size(), r->bones.size()) << name;
 
         // Six pieces, every one with triangles; one material each; every bone found, one per bind pose.
         ASSERT_EQ(mesh.subMeshCount(), Pieces) << name;
@@ -211,3 +225,46 @@ TEST_F(ZombieTemplatesTest, TheRowSceneLoadsEveryBodyAndTheMaimedOne) {
 }
 
 } // namespace
+
+// A shot from the front that passes just beside the chest at an arm takes that arm (a quarter of the zombie's hit
+// points in one hit), while a shot through the chest stays a body hit. The arm boxes must stand clear of the
+// body's box for a player to reach them at all.
+TEST_F(ZombieTemplatesTest, AShotBesideTheChestTakesTheArmItMeets) {
+    const std::pair<const char*, ZombiePart> arms[] = {{"Body/ArmLeft", ZombiePart::LeftArmUpper},
+                                                       {"Body/ArmRight", ZombiePart::RightArmUpper}};
+    for (ZombieModel model : {ZombieModel::Homeless, ZombieModel::Machinist, ZombieModel::Policeman}) {
+        UseTemplate(model);
+        for (const auto& [path, part] : arms) {
+            const std::string what = std::string(KelProject::ZombieModelName(model)) + " " + path;
+            ZombieBase* z = Spawn(model, 100);
+            ASSERT_NE(z, nullptr) << what;
+            dg::Engine::Step();
+            const dg::Vector3 ahead = z->transform()->forward(), side = z->transform()->right();
+            auto partHit = [&](dg::Vector3 through, dg::Vector3& at) {
+                std::vector<BulletHit> hits;
+                std::int32_t count = 0;
+                z->IsBulletHit(through + ahead * 6.f, through - ahead * 6.f, 0.05f, hits, 2, false, count);
+                if (hits.empty() || !hits.front().hitObject) return static_cast<KelProject::ZombiePartDetectOnHit*>(nullptr);
+                at = hits.front().hitPosition;
+                return hits.front().hitObject->GetComponent<KelProject::ZombiePartDetectOnHit>();
+            };
+            dg::Transform* arm = z->transform()->Find(path);
+            ASSERT_NE(arm, nullptr) << what;
+            const dg::Vector3 centre = arm->GetComponent<FastCollider>()->colliderNodes.front().GetWorldCenter();
+            const float outward = dg::Vector3::Dot(centre - z->transform()->position(), side) > 0.f ? 1.f : -1.f;
+            dg::Vector3 at;
+            auto* chest = partHit(z->bodyPart->transform()->position(), at);
+            ASSERT_NE(chest, nullptr) << what;
+            EXPECT_EQ(chest->part, ZombiePart::BodyUpper) << what;
+            auto* hit = partHit(centre + side * (outward * 0.04f), at);
+            ASSERT_NE(hit, nullptr) << what << ": the shot beside the chest met nothing";
+            ASSERT_EQ(hit->part, part) << what;
+            complaints.lines.clear();
+            hit->BeHit(at, -ahead, 40, false);
+            EXPECT_FALSE(z->isDead()) << what;
+            EXPECT_NE(z->misspart & static_cast<std::int32_t>(part), 0) << what << " kept its arm";
+            EXPECT_TRUE(complaints.lines.empty()) << what << ": " << complaints.First();
+            pool->Return(*z);
+        }
+    }
+}

@@ -138,8 +138,8 @@ HOSPITAL_1 = {  # location 1's battle, as authored for the first hospital level 
 }
 
 
-def group(kind, health, damage, door, speed, density, start):
-    return {'type': kind, 'size': 100, 'fat': 100, 'health': health, 'ammorShield': 0, 'ammorHat': 0,
+def group(kind, health, damage, door, speed, density, start, hat=0):
+    return {'type': kind, 'size': 100, 'fat': 100, 'health': health, 'ammorShield': 0, 'ammorHat': hat,
             'damage': damage, 'selfSpawn': door, 'speed': speed, 'speedRandom': 0.1, 'density': density,
             'densityRandom': 0, 'start': start, 'quantity': 0}
 
@@ -153,7 +153,9 @@ def battle(loc):
     hard = 1.0 + 0.25 * (z - 1)
     base = loc['id'] == 4
     zombies = [group('Homeless', int(100 * hard), 18 + 3 * z, 1, 1.0, 6 if base else 7 + z, 0.0)]
-    zombies.append(group('Machinist', int(150 * hard), 22 + 3 * z, 2, 0.9, 3 if base else 3 + z // 2, 0.25))
+    # The base's machinists come in their work helmets, so the first battle shows a hat shot off a head.
+    zombies.append(group('Machinist', int(150 * hard), 22 + 3 * z, 2, 0.9, 3 if base else 3 + z // 2, 0.25,
+                         hat=40 if base else 0))
     if not base:
         zombies.append(group('Policeman', int(200 * hard), 28 + 3 * z, 3, 1.1, 2 + z // 2, 0.45))
     doors = json.loads(json.dumps(HOSPITAL_1['doorInfos']))

@@ -171,9 +171,9 @@ def shield_meshes(kind):
             prim("ShieldPlank2", "Cube", (0, -0.2, 0.035), (0.7, 0.1, 0.02), "#5E4024")]
 
 
-# With --with-builder the full bodies also carry the variant builder and the bone binding by path, and the loose
-# pieces their DropPart (write them once those component types exist in the game).
-WITH_BUILDER = "--with-builder" in sys.argv
+# The full bodies carry the variant builder and the bone binding by path, and the loose pieces their DropPart;
+# --without-builder leaves them out (bare bodies for a build that lacks those component types).
+WITH_BUILDER = "--without-builder" not in sys.argv
 
 
 def skinned(name, mesh_path, sk, builder=False):
@@ -268,7 +268,9 @@ def biped_kind(k):
     sk, m = build_biped(mesh_name(prefix, FULL), pl, look, [EXTRAS[e] for e in extras], crawl=pose is CRAWL)
     s, W = pl.s, sk.world
     head_r = 0.13 * s * pl.headscale * getattr(look, "head_wide", 1.0) ** 0.5
-    body_r = 0.22 * s * pl.w + pl.belly * 0.8 * s
+    # As wide as the chest is deep and no wider: the upper arms hang from its sides, and a box as wide as the
+    # shoulders would hide them from every shot from the front.
+    body_r = 0.16 * s * pl.w + pl.belly * 0.8 * s
     legs_r = 0.2 * s * pl.w ** 0.7
     chest, hip = W["Body"][1], W["Legs"][1]
     hs = s * pl.headscale
