@@ -7,18 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/debug}
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is missing (package xvfb)"; exit 1
-fi
+source tests/dev_scene_shot.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 shot="$tmp/effects.png"
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/deadgaze" --assets assets --data-dir "$tmp/data" --window 960x540 --dt 0.0166667 --seed 42 \
-  --screenshot "$shot@20" --log "$tmp/run.log" --dev-start EffectsTest >/dev/null 2>&1 || true
-if [ ! -s "$shot" ]; then
-  echo "effects screenshot: no picture"; tail -20 "$tmp/run.log"; exit 1
-fi
+dev_scene_shot "$build" EffectsTest 20 "$shot" "$tmp/run.log"
 if grep -q "\[error\]" "$tmp/run.log"; then
   echo "effects screenshot: the scene logged errors"; grep "\[error\]" "$tmp/run.log" | head; exit 1
 fi

@@ -7,18 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/debug}
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is missing (package xvfb)"; exit 1
-fi
+source tests/dev_scene_shot.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 shot="$tmp/row.png"
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/deadgaze" --assets assets --data-dir "$tmp/data" --window 960x540 --dt 0.0166667 --seed 42 \
-  --screenshot "$shot@5" --log "$tmp/run.log" --dev-start ZombieRow >/dev/null 2>&1 || true
-if [ ! -s "$shot" ]; then
-  echo "zombie row: no picture"; tail -20 "$tmp/run.log"; exit 1
-fi
+dev_scene_shot "$build" ZombieRow 5 "$shot" "$tmp/run.log"
 status=0
 if grep -q "\[error\]" "$tmp/run.log"; then
   echo "zombie row: the scene logged errors"; grep "\[error\]" "$tmp/run.log" | head -5; status=1
