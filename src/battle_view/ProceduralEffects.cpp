@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "engine/util/Numbers.h"
 #include "engine/util/Random.h"
 
 namespace KelProject {
@@ -162,7 +163,7 @@ void Enviroment_Snow::FixedUpdate() {
             if (ps) ps->emission.rateOverTime = static_cast<float>(dg::Random::Range(10, 15));
             TurnFrequence = true;
             IsRandom = false;
-            durationFrequence = dg::Random::Range(static_cast<int>(sleepTime.x), static_cast<int>(sleepTime.y));
+            durationFrequence = dg::Random::Range(dg::FloatToIntTrunc(sleepTime.x), dg::FloatToIntTrunc(sleepTime.y));
             timeCountFrequence = 0.f;
         }
     }
