@@ -1,5 +1,7 @@
 #include "battle_view/ShotEffects.h"
 
+#include <cmath>
+
 #include "battle/GunController.h"
 
 #include "battle_view/Eff_BulletTrail.h"
@@ -119,12 +121,18 @@ void ShotEffects::ShowBlood(const Pending& p) {
     ParticleEffects* registry = ParticleEffects::instance();
     dg::Vector3 eye = p.b;
     if (const dg::Camera* cam = dg::Camera::main()) eye = cam->transform()->position();
-    const bool near = dg::Vector3::Distance(p.a, eye) < NEAR_BLOOD;
+    const float distance = dg::Vector3::Distance(p.a, eye);
+    const bool near = distance < NEAR_BLOOD;
     EnvHitEff* blood = nullptr;
     if (registry) blood = near ? registry->effBeShot_01.get() : registry->effBeShot_02.get();
     if (blood) {
-        // The burst opens along +z, back towards the shooter.
-        blood->transform()->set_position(p.a);
+        // The burst opens along +z, back towards the shooter, a little in front of the wound: at the hit point
+        // itself the head it hit covers half of it.
+        const dg::Vector3 back = (p.b - p.a).normalized();
+        blood->transform()->set_position(p.a + back * BLOOD_LIFT);
+        // The far burst keeps the size on the screen it has at the near limit: at 25 m a burst of its own size
+        // would be a few pixels. The near one is drawn as authored.
+        if (!near) blood->transform()->set_localScale(dg::Vector3::one() * std::fmax(1.f, distance / NEAR_BLOOD));
         if (p.b != p.a) blood->transform()->LookAt(p.b);
         blood->Emit();
     } else if (dg::GameObject* go = SpawnTimed(KelUtil::GetPathEffByID(EffectID::BeShoot), p.a)) {

@@ -35,6 +35,7 @@ public:
     static constexpr float TRACER_SPEED = 300.f;   // units a second a tracer flies
     static constexpr float NEAR_BLOOD = 15.f;      // closer hits get the near blood burst (with its splash)
     static constexpr float FALLBACK_SECONDS = 2.f; // pooled effects without a timer of their own go back then
+    static constexpr float BLOOD_LIFT = 0.15f;     // metres a blood burst sits in front of the wound
 
     // At once: the shot code draws its trails on the frame after the shot already.
     void Tracer(dg::Vector3 from, dg::Vector3 to, float trailSize, bool minigun);

@@ -77,6 +77,10 @@ GUNS = [
 GUN_BY_PIC = {g[1]: g[0] for g in GUNS}
 DEFAULT_SLOT = {1: 2, 2: 3}  # isDefault: 2 goes in slot 0, 3 in slot 1
 MAX_LEVEL = 9
+# A bullet tracer 4 cm wide: the tracer rule makes it 0.04 x (0.04 x 300 + 1) long plus the template's
+# speed stretch, about 10 m at the tracer's 300 m/s. At 1 it was a quad a metre wide and 300 m long, seen as a
+# faint haze across the view.
+TRACER_WIDTH = 0.04
 # The skin folders the gun rig knows; each of these guns ships two skins.
 SKINNED = ['M1911', 'MP5', 'M3S90', 'P90', 'Magnum', 'XM1014', 'AK47', 'FlameThrower', 'McMilanCS5', 'M249',
            'M73A2', 'Minigun', 'MGL', 'AS50', 'SoundBreaker']
@@ -103,7 +107,9 @@ def gen_guns():
             level_price = price if level == 0 else int((price or coins * 400) * 0.15 * level) + 500
             penetrate = 3 if pic in ('McMilanCS5', 'AS50') else (2 if gtype in (1, 3) else 1)
             radius = {2: 0.12, 5: 1.5, 6: 0.3, 7: 0.6, 8: 0.8}.get(gtype, 0.05)
-            trail = 60.0 if gtype == 3 else (0.0 if gtype in (5, 6, 7, 8) else 1.0)
+            # The tracer's width in metres (its length grows with it, so a wide tracer is a long one); the
+            # homing gun's column is its head chance in percent.
+            trail = 60.0 if gtype == 3 else (0.0 if gtype in (5, 6, 7, 8) else TRACER_WIDTH)
             up.append([gid, 600 + gid, name, index, level, level_price, int(dmg * grow), clip + level // 3,
                        int(bps * (1.0 + 0.03 * level)), 1.0 + 0.1 * level + (1.0 if gtype in (2, 5) else 0.0),
                        bullets, radius, gtype, penetrate, pic in ('AS50', 'McMilanCS5', 'Thor'),

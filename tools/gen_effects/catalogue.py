@@ -9,6 +9,9 @@ from fx import (ADD, ALPHA, FADE_OUT, FIRE_FADE, bolt, bolt_points, drops, effec
 
 BLOOD = ("#7A0A0A", "#B01818")
 BLOOD_MIST = ("#7A0C0CD0", "#A01818D0")
+# Blood seen from afar is lighter: the dark red of a near wound is lost against a dark door at 25 m.
+FAR_BLOOD = ("#A01010", "#D02020")
+FAR_BLOOD_MIST = ("#A81414D0", "#D02828D0")
 DUST = ("#7E705E", "#A39480")
 DIRT = ("#3E3226", "#5E4C38")
 ICE = ("#CFEFFF", "#8FD3FF")
@@ -48,20 +51,21 @@ def hit_iron(shotgun=False):
     ]
 
 
-def blood(scale=1.0, mist=True, count=10):
-    """A bullet in flesh: a dark red splat at the wound, a spray of drops streaking out and falling, red mist."""
+def blood(scale=1.0, mist=True, count=10, pop=0.5, color=BLOOD, mist_color=BLOOD_MIST):
+    """A bullet in flesh: a dark red splat at the wound, a spray of drops streaking out and falling, red mist.
+    pop: the splat's size on its first frame, as a share of its full size."""
     parts = [
-        system("Splat", life=0.5, speed=0, size=(0.26 * scale, 0.36 * scale), color=BLOOD, texture="Splat",
-               shader=ALPHA, count=1, shape=("Sphere", 0.0), grow=[(0, 0.5), (0.2, 1.0), (1, 1.15)],
+        system("Splat", life=0.5, speed=0, size=(0.26 * scale, 0.36 * scale), color=color, texture="Splat",
+               shader=ALPHA, count=1, shape=("Sphere", 0.0), grow=[(0, pop), (0.2, 1.0), (1, 1.15)],
                fade=[(0, "#FFFFFFFF"), (0.6, "#FFFFFFE0"), (1, "#FFFFFF00")]),
-        drops("Drops", count, (0.8 * scale, 2.4 * scale), (0.025 * scale, 0.05 * scale), BLOOD,
+        drops("Drops", count, (0.8 * scale, 2.4 * scale), (0.025 * scale, 0.05 * scale), color,
               shape=("Cone", 0.02, 40), gravity=1.2),
     ]
     if mist:
-        parts.append(puff("Spray", 5, (0.2 * scale, 0.4 * scale), BLOOD_MIST, life=(0.3, 0.5),
+        parts.append(puff("Spray", 5, (0.2 * scale, 0.4 * scale), mist_color, life=(0.3, 0.5),
                           speed=(0.3 * scale, 0.9 * scale), texture="SoftDot"))
         parts.append(system("Streaks", life=(0.2, 0.35), speed=(1.5 * scale, 3.5 * scale),
-                            size=(0.02 * scale, 0.035 * scale), color=BLOOD, texture="Spark", shader=ALPHA,
+                            size=(0.02 * scale, 0.035 * scale), color=color, texture="Spark", shader=ALPHA,
                             count=count, gravity=1.0, shape=("Cone", 0.01, 30), mode="Stretch", length=5,
                             rotation=0, fade=[(0, "#FFFFFFFF"), (0.7, "#FFFFFFFF"), (1, "#FFFFFF00")]))
     return parts
@@ -412,10 +416,13 @@ def boss_death_smoke():
 def bullet_trail_scene():
     """The scene's shared tracer: one stretched streak a shot, flying the route to the hit point in its life."""
     def trail(name, color):
-        # Straight along the tracer object's forward, which the script turns to the hit point.
-        return system(name, life=0.1, speed=300, size=0.012, color=color, texture="Spark", count=0, loop=True,
-                      shape=("Cone", 0.0, 0), space="World", rotation=0, mode="Stretch", length=4.6, max_particles=64,
-                      fade=[(0, "#FFFFFFFF"), (1, "#FFFFFF80")])
+        # Straight along the tracer object's forward, which the script turns to the hit point. The script sets
+        # the size and the length scale from the gun's tracer width; the speed stretch makes the streak about a
+        # frame's flight long on each side of the bullet, so on the frame after the shot it still reaches back
+        # to the muzzle and reads as a line from the gun towards the hit.
+        return system(name, life=0.1, speed=300, size=0.04, color=color, texture="Spark", count=0, loop=True,
+                      shape=("Cone", 0.0, 0), space="World", rotation=0, mode="Stretch", length=13, vscale=0.8,
+                      max_particles=64, fade=[(0, "#FFFFFFFF"), (1, "#FFFFFF80")])
     return [trail("trail", "#FFE0AF"), trail("minigunTrail", "#FFE0AF")]
 
 

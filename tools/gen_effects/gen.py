@@ -28,6 +28,9 @@ import catalogue  # noqa: E402
 import textures  # noqa: E402
 from fx import Seeds, bolt, drops, hole, puff, shards, sparks, system, flash  # noqa: E402
 
+# How much larger the far blood burst is drawn than the near one.
+FAR_BLOOD = 3.0
+
 ARGS = sys.argv[1:]
 SRC = os.path.join(HERE, "..", "..", "src")
 if "--src" in ARGS:
@@ -171,6 +174,7 @@ def scene_effects():
     bullet_hole = hole("h", 0.05, life=5.0)
     far_hole = hole("h", 0.08, life=5.0)
     blood = catalogue.blood()
+    far_blood = catalogue.blood(FAR_BLOOD, pop=0.85, color=catalogue.FAR_BLOOD, mist_color=catalogue.FAR_BLOOD_MIST)
     glass = shards("w", 6, (0.8, 2.4), (0.04, 0.09), ("#E8F4FFC0", "#FFFFFFE0"), shape=("Box", (0.6, 0.6, 0.02)),
                    gravity=1.5, life=(0.7, 1.2))
     wall_spawn = drops("sw", 1, (0.0, 0.1), (0.08, 0.12), DUST, gravity=0.2, life=(0.3, 0.5), texture="Smoke")
@@ -204,9 +208,12 @@ def scene_effects():
         hit_emitter("effBeShot_01", "Eff_BeShot_01", [
             ("bloodSplatPlacer", blood[0], False), ("splashyBloodDrops", blood[1], False),
             ("splash", blood[2], False)]),
+        # The far burst (15 m and more) is three times the size, lighter, and full-sized at once: at 25 m the near one's splat
+        # was a few pixels, hidden by the head it hit and the pointer's dot. The shot effects scale it further
+        # with the distance, so it keeps its size on the screen.
         hit_emitter("effBeShot_02", "Eff_BeShot_02", [
-            ("bloodSplatPlacer", blood[0], False), ("splashyBloodDrops", blood[1], False),
-            ("splash", blood[2], False)]),
+            ("bloodSplatPlacer", far_blood[0], False), ("splashyBloodDrops", far_blood[1], False),
+            ("splash", far_blood[2], False)]),
         hit_emitter("effBulletHitShield", "Eff_BulletHitShield", [
             ("sflash", flash("f", (0.1, 0.16), "#FFF6D8", life=0.05), False), ("smoke", wall_smoke, False),
             ("spawm", metal, False), ("spawm_b", metal, False)]),
