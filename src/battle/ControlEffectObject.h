@@ -1,13 +1,19 @@
 #pragma once
 // A static surface of the battle scene (a wall, the ground, an iron part) that shows bullet impacts, a near or a
-// far kind by the shot's length, at most five a frame. Only what the shot resolution calls is here; the impact
-// effects themselves come with the effects.
+// far kind by the shot's length, at most five a frame, and plays the surface's free-hit sound. The impact is the
+// effect table's row for the surface, the gun and the distance, shown by the shot effects. Only what the shot
+// resolution calls is here.
 #include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "foundation/config/ConfigUpgradeWeapon.h"
+
+namespace dg {
+class BoxCollider;
+}
 
 namespace KelProject {
 
@@ -16,6 +22,7 @@ public:
     enum class EffectType : std::int32_t { None = 0, Wall, Ground, Iron };
 
     static void Describe(dg::Fields& f);
+    void Start() override;
 
     // A bullet meets the surface at the point, `ll` along the shot from its start. Impacts beyond the fifth of a
     // frame on this surface show nothing.
@@ -25,8 +32,9 @@ public:
     float llong = 15.f;              // near up to this many units
     std::int64_t curFrameCount = -1; // the frame numTrail counts
     std::int32_t numTrail = 0;       // impacts placed this frame
-    std::int32_t nearImpacts = 0;    // impacts shown, near and far (the presentation comes with the effects)
+    std::int32_t nearImpacts = 0;    // impacts shown, near and far
     std::int32_t farImpacts = 0;
+    dg::Ref<dg::BoxCollider> boxCollider; // the surface's box, taken at its start (again when missing)
 };
 
 } // namespace KelProject

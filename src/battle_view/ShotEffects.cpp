@@ -1,6 +1,8 @@
 #include "battle_view/ShotEffects.h"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "battle/GunController.h"
 
@@ -155,6 +157,51 @@ void ShotEffects::ShowBolt(const Pending& bolt) {
     if (auto* bolt = go->GetComponentInChildren<LighttingEffect>()) bolt->StartAction(p.a, p.b);
     if (!go->GetComponent<DestroyThisTimed>()) pool->DeSpawnEffByTime(go->transform(), LighttingEffect::FADE_SECONDS);
     ++boltsShown;
+}
+
+ParticleEffects* ShotEffects::Registry() {
+    EnsureRegistry();
+    return ParticleEffects::instance();
+}
+
+namespace {
+// The shared emitters an impact path may name, by the ending of the path, tried in this order (a name that ends
+// another comes first).
+using ImpactField = dg::Ref<EnvHitEff> ParticleEffects::*;
+constexpr std::pair<std::string_view, ImpactField> kSharedImpacts[] = {
+    {"BulletHitWall_02", &ParticleEffects::effBulletHitWall_02},
+    {"BulletHitWall_01", &ParticleEffects::effBulletHitWall_01},
+    {"BulletHitWall", &ParticleEffects::effBulletHitWall},
+    {"BulletHitWall_Far", &ParticleEffects::effBulletHitWall_Far},
+    {"Eff_BulletHitWall_Metal_Far", &ParticleEffects::effBulletHitWall_Metal_Far},
+    {"BulletHitGround_02", &ParticleEffects::effBulletHitGround_02},
+    {"BulletHitGround_01", &ParticleEffects::effBulletHitGround_01},
+};
+
+ImpactField SharedImpactOf(std::string_view path) {
+    for (const auto& [name, field] : kSharedImpacts)
+        if (path.ends_with(name)) return field;
+    return nullptr;
+}
+} // namespace
+
+void ShotEffects::Impact(const std::string& path, dg::Vector3 point, dg::Vector3 normal) {
+    if (path.empty()) return;
+    const dg::Vector3 n = normal.normalized();
+    const dg::Vector3 at = point + n * IMPACT_LIFT;
+    if (const ImpactField field = SharedImpactOf(path)) {
+        ParticleEffects* registry = Registry();
+        EnvHitEff* e = registry ? (registry->*field).get() : nullptr;
+        if (!e) return;
+        e->transform()->set_position(at);
+        if (n != dg::Vector3::zero()) e->transform()->LookAt(at + n);
+        e->Emit();
+    } else if (dg::GameObject* go = SpawnTimed(path, at)) {
+        if (n != dg::Vector3::zero()) go->transform()->LookAt(at + n);
+    } else {
+        return;
+    }
+    ++impactsShown;
 }
 
 void ShotEffects::ShowBlast(const Pending& p) {

@@ -20,6 +20,7 @@ class GameObject;
 namespace KelProject {
 
 class GunController;
+class ParticleEffects;
 
 class ShotEffects : public dg::Component {
 public:
@@ -36,6 +37,8 @@ public:
     static constexpr float NEAR_BLOOD = 15.f;      // closer hits get the near blood burst (with its splash)
     static constexpr float FALLBACK_SECONDS = 2.f; // pooled effects without a timer of their own go back then
     static constexpr float BLOOD_LIFT = 0.15f;     // metres a blood burst sits in front of the wound
+    static constexpr float IMPACT_LIFT = 0.05f;    // metres an impact sits off its surface (camera-facing
+                                                   // sprites at the surface would be half inside it)
 
     // At once: the shot code draws its trails on the frame after the shot already.
     void Tracer(dg::Vector3 from, dg::Vector3 to, float trailSize, bool minigun);
@@ -44,9 +47,15 @@ public:
     void Bolt(dg::Vector3 from, dg::Vector3 to, bool fromGun = true);
     // A pooled blast (a grenade's) at a point, on the next frame.
     void Blast(const std::string& path, dg::Vector3 point);
+    // At once: a bullet's impact on a surface, the effect of the table path at the point, its sprays opening
+    // along the surface's normal. A path ending with a shared emitter's name ("BulletHitWall_Far", ...) uses
+    // that emitter of the scene's registry; any other path spawns its pooled effect.
+    void Impact(const std::string& path, dg::Vector3 point, dg::Vector3 normal);
+    // The scene's hit-effect registry, made from its template when the scene has none (none without either).
+    ParticleEffects* Registry();
 
     // Shown so far (tests and the developer panel).
-    std::int32_t tracersShown = 0, bloodShown = 0, boltsShown = 0, blastsShown = 0;
+    std::int32_t tracersShown = 0, bloodShown = 0, boltsShown = 0, blastsShown = 0, impactsShown = 0;
 
 private:
     enum class Kind { Tracer, Blood, Bolt, Blast };

@@ -258,11 +258,21 @@ VISUAL = {1, 2, 3, 4, 5, 37, 73, 78, 79, 85, 86, 97, 201, 202, 209, 220, 231, 23
           300}
 
 
+# The far bullet impacts are the scene's shared far emitters: the surface impact code picks the emitter whose name
+# ends the path ("BulletHitWall_Far", "Eff_BulletHitWall_Metal_Far", "BulletHitGround_02"/"_01"). As sound rows
+# they showed nothing, and every rifle bullet's impact is a far one.
+FAR_IMPACTS = {203: 'Effects/Hit/Eff_BulletHitWall_Metal_Far', 204: 'Effects/Hit/BulletHitGround_02',
+               205: 'Effects/Hit/BulletHitWall_Far', 206: 'Effects/Hit/SGEff_BulletHitWall_Metal_Far',
+               207: 'Effects/Hit/SGBulletHitGround_01', 208: 'Effects/Hit/SGBulletHitWall_Far'}
+
+
 def gen_effects():
     assert len(EFFECT_IDS) == 122
     rows = []
     for name, eid in EFFECT_IDS:
-        if eid in VISUAL:
+        if eid in FAR_IMPACTS:
+            rows.append([eid, 'eff', FAR_IMPACTS[eid], name, 1])
+        elif eid in VISUAL:
             rows.append([eid, 'eff', 'Effects/Hit/' + name, name, 8 if eid in (1, 2, 5, 85, 86, 78) else 3])
         elif eid >= 601:
             rows.append([eid, 'sound', 'Sounds/Music/' + name, name, 1])

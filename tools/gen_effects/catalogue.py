@@ -161,11 +161,22 @@ def poison_splash():
 
 # ---- blasts -----------------------------------------------------------------------------------------------
 
-def explosion(scale=1.0, smoke_count=10, debris=True, ring=False):
-    """An orange-yellow flash, fire that swells and rises, sparks, then dark smoke."""
+def explosion(scale=1.0, smoke_count=10, debris=True, ring=False, core=False, glare=1.0):
+    """An orange-yellow flash, fire that swells and rises, sparks, then dark smoke.
+    core: a body of alpha-blended flame under the additive fire, which keeps its orange against pale walls (the
+    additive fire alone washes out to pink there). glare: the flash's and glow's share of the blast's size (a big
+    blast with a full glare whitens the whole view)."""
     parts = [
-        flash("Flash", 2.2 * scale, "#FFF0B8", life=0.12),
-        glow("Glow", 3.0 * scale, "#FF9A3080", life=0.35),
+        flash("Flash", 2.2 * scale * glare, "#FFF0B8", life=0.12),
+        glow("Glow", 3.0 * scale * glare, "#FF9A3080", life=0.35),
+    ]
+    if core:
+        parts.append(system("Core", life=(0.35, 0.6), speed=(0.6 * scale, 1.6 * scale),
+                            size=(0.5 * scale, 0.9 * scale), color=("#FF9A28", "#E8560E"), texture="Smoke",
+                            shader=ALPHA, count=14, gravity=-0.12, shape=("Sphere", 0.2 * scale),
+                            fade=[(0, "#FFFFFFFF"), (0.5, "#FFB070E0"), (1, "#40100000")],
+                            grow=[(0, 0.5), (0.4, 1.1), (1, 1.3)]))
+    parts += [
         fireball("Fire", scale, count=int(22 + 6 * scale)),
         sparks("Sparks", int(20 * scale ** 0.5) + 6, (4.0 * scale, 9.0 * scale), life=(0.3, 0.7),
                size=(0.04, 0.08), gravity=0.8, shape=("Sphere", 0.2 * scale)),
@@ -439,6 +450,10 @@ HIT = {
     "Pumpkin_HeadShot": lambda: pumpkin(), "Pumpkin_HeadShot_High": lambda: pumpkin(True),
     "FireWork": lambda: firework(), "BeShoot_01": lambda: blood(0.8, mist=False, count=7),
     "BeShootPoison": poison_splash,
+    # The far impacts' rows name the scene's shared far emitters; these templates stand for them in the pool.
+    "BulletHitWall_Far": lambda: hit_wall(), "SGBulletHitWall_Far": lambda: hit_wall(True),
+    "Eff_BulletHitWall_Metal_Far": lambda: hit_iron(), "SGEff_BulletHitWall_Metal_Far": lambda: hit_iron(True),
+    "BulletHitGround_02": lambda: hit_ground(), "SGBulletHitGround_01": lambda: hit_ground(True),
 }
 
 # Every ConfigSkillSpAbEff step name, by folder.
@@ -458,9 +473,11 @@ SKILL = {
 # The other effects the game spawns by path (the start-up prewarm, grenades, the projectile guns, bosses).
 NAMED = {
     "sacredGround": sacred_ground,
-    "FX Explosion Fireball Upward Small Ver 2": lambda: explosion(1.2) + [
-        system("Plume", life=(0.5, 0.9), speed=(2.0, 4.0), size=(0.6, 1.0), color=("#FFD070", "#FF7A20"),
-               texture="Smoke", count=12, shape=("Cone", 0.3, 15), rot=(-90, 0, 0), gravity=-0.1,
+    # The hand grenade's blast: a fireball some eight metres across, so that at the fifteen to twenty-five metres
+    # its one-second fuse carries it, it fills a good part of the view.
+    "FX Explosion Fireball Upward Small Ver 2": lambda: explosion(3.4, smoke_count=14, core=True, glare=0.45) + [
+        system("Plume", life=(0.5, 0.9), speed=(5.0, 10.0), size=(1.6, 2.6), color=("#FFD070", "#FF7A20"),
+               texture="Smoke", count=16, shape=("Cone", 0.8, 15), rot=(-90, 0, 0), gravity=-0.1,
                fade=FIRE_FADE, grow=[(0, 0.6), (1, 1.3)])],
     "FX Explosion MiniGrenades": lambda: explosion(0.7, smoke_count=6),
     "EF_ExplosionStone_01": stone_explosion,

@@ -28,6 +28,8 @@ import catalogue  # noqa: E402
 import textures  # noqa: E402
 from fx import Seeds, bolt, drops, hole, puff, shards, sparks, system, flash  # noqa: E402
 
+# How long a bullet hole stays on a wall or the floor (seconds).
+HOLE_SECONDS = 8.0
 # How much larger the far blood burst is drawn than the near one.
 FAR_BLOOD = 3.0
 
@@ -103,10 +105,20 @@ def lifetime(key, parts):
     return round(longest + 0.2, 2)
 
 
+# Blasts that shake the view with a radial blur when they go off near the player: the grenade's, the fuel tank's,
+# the fire boss's and a boss's death (seconds of blur, its spread at the first frame). A mini-grenade fires too
+# often for it.
+BLURRED = {"FX Explosion Fireball Upward Small Ver 2": (0.45, 0.6), "FireEnvir_Explosion": (0.45, 0.6),
+           "Boss_Explosion": (0.5, 0.7), "Boss/BossDeath_Blast": (0.7, 0.8)}
+
+
 def pooled(name, key, parts):
     """A template the effect pool hands out: plays by itself when switched on, goes back after its life."""
     life = lifetime(key, parts)
     comps = script("DestroyThisTimed", destroyTime=life) if life > 0 else []
+    if key in BLURRED:
+        seconds, spread = BLURRED[key]
+        comps += script("CameraRadialBlur", duration=seconds, SampleDist=spread)
     if key.endswith("Guns/Lightning") or key.endswith("Light_Link"):
         comps += lightning_script()
     return {"name": name, "components": comps, "children": parts}
@@ -163,6 +175,7 @@ def hit_emitter(obj_name, kind, systems):
 
 def scene_effects():
     DUST = catalogue.DUST
+    FAR_DUST = ("#5E5448", "#7A6E5E")
     wall_flash = flash("f", (0.06, 0.1), "#FFE9B0", life=0.05)
     wall_smoke = puff("s", 2, (0.12, 0.22), DUST)
     chips = drops("c", 5, (1.0, 2.6), (0.012, 0.025), catalogue.DIRT, shape=("Cone", 0.02, 45), gravity=1.4,
@@ -171,8 +184,19 @@ def scene_effects():
     dirt = drops("d", 5, (1.2, 3.0), (0.015, 0.03), catalogue.DIRT, shape=("Cone", 0.02, 22), gravity=1.6,
                  life=(0.35, 0.7))
     ground_dust = puff("g", 1, (0.15, 0.3), DUST, speed=(0.4, 0.9), shape=("Cone", 0.04, 25))
-    bullet_hole = hole("h", 0.05, life=5.0)
-    far_hole = hole("h", 0.08, life=5.0)
+    bullet_hole = hole("h", 0.05, life=HOLE_SECONDS)
+    # The far kinds are what every rifle bullet on a wall or the floor shows (its impact counts the whole shot's
+    # length): at 20 to 35 m a hand-sized puff is two pixels, so their flash, dust, chips and hole are drawn
+    # five to ten times the size of the near ones, the dust darker against the pale walls.
+    far_hole = hole("h", 0.3, life=HOLE_SECONDS)
+    far_flash = flash("f", (0.8, 1.1), "#FFE9B0", life=0.08)
+    far_smoke = puff("s", 3, (0.8, 1.3), FAR_DUST, speed=(0.5, 1.2))
+    far_chips = drops("c", 8, (2.0, 4.5), (0.06, 0.1), catalogue.DIRT, shape=("Cone", 0.05, 45), gravity=1.4,
+                      life=(0.3, 0.6))
+    far_metal = sparks("m", 12, (4.0, 9.0), size=(0.08, 0.14), shape=("Cone", 0.02, 55))
+    far_dirt = drops("d", 8, (2.0, 4.5), (0.06, 0.1), catalogue.DIRT, shape=("Cone", 0.05, 22), gravity=1.6,
+                     life=(0.35, 0.7))
+    far_ground_dust = puff("g", 2, (0.8, 1.3), FAR_DUST, speed=(0.6, 1.4), shape=("Cone", 0.1, 25))
     blood = catalogue.blood()
     far_blood = catalogue.blood(FAR_BLOOD, pop=0.85, color=catalogue.FAR_BLOOD, mist_color=catalogue.FAR_BLOOD_MIST)
     glass = shards("w", 6, (0.8, 2.4), (0.04, 0.09), ("#E8F4FFC0", "#FFFFFFE0"), shape=("Box", (0.6, 0.6, 0.02)),
@@ -186,11 +210,11 @@ def scene_effects():
             ("bulletHole", bullet_hole, False), ("sflash", wall_flash, False), ("smoke", wall_smoke, True),
             ("spawn", chips, False), ("spawn_b", wall_smoke, False)]),
         hit_emitter("effBulletHitWall_Far", "Eff_BulletHitWall_Far", [
-            ("bulletHole", far_hole, False), ("sflash", wall_flash, False), ("smoke", wall_smoke, True),
-            ("spawm", chips, False), ("spawm_b", wall_smoke, False), ("spawm_c", wall_spawn, False)]),
+            ("bulletHole", far_hole, False), ("sflash", far_flash, False), ("smoke", far_smoke, True),
+            ("spawm", far_chips, False), ("spawm_b", far_smoke, False), ("spawm_c", wall_spawn, False)]),
         hit_emitter("effBulletHitWall_Metal_Far", "Eff_BulletHitWall_Metal_Far", [
-            ("sflash", flash("f", (0.1, 0.16), "#FFF6D8", life=0.05), False), ("smoke", wall_smoke, False),
-            ("spawm", metal, False), ("spawm_wall", wall_spawn, False)]),
+            ("sflash", flash("f", (0.35, 0.5), "#FFF6D8", life=0.07), False), ("smoke", far_smoke, False),
+            ("spawm", far_metal, False), ("spawm_wall", wall_spawn, False)]),
         hit_emitter("effBulletHitWall_01", "Eff_BulletHitWall_01", [
             ("sflash", wall_flash, False), ("smoke", wall_smoke, False), ("spawn", chips, False),
             ("spawn_b", wall_smoke, False)]),
@@ -203,8 +227,8 @@ def scene_effects():
             ("smoke_v", ground_dust, False), ("spawn", dirt, False), ("spawn_b", dirt, False),
             ("spawn_b2", dirt, False)]),
         hit_emitter("effBulletHitGround_02", "Eff_BulletHitGround_02", [
-            ("bulletHole", bullet_hole, False), ("smoke", ground_dust, False), ("smoke1", ground_dust, False),
-            ("smoke2", ground_dust, False), ("spawn", dirt, False)]),
+            ("bulletHole", far_hole, False), ("smoke", far_ground_dust, False), ("smoke1", far_ground_dust, False),
+            ("smoke2", far_ground_dust, False), ("spawn", far_dirt, False)]),
         hit_emitter("effBeShot_01", "Eff_BeShot_01", [
             ("bloodSplatPlacer", blood[0], False), ("splashyBloodDrops", blood[1], False),
             ("splash", blood[2], False)]),
