@@ -47,6 +47,8 @@ if [ -x tests/hud_screenshot_check.sh ]; then
 fi
 echo "== effects screenshot check"
 tests/effects_screenshot_check.sh build/debug || status=1
+echo "== battle effects check"
+tests/battle_effects_check.sh build/debug || status=1
 if [ -x tests/zombie_row_check.sh ]; then
   echo "== zombie row check"
   tests/zombie_row_check.sh build/debug || status=1
