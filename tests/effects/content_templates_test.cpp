@@ -1,6 +1,7 @@
 // Templates as the effect content writes them (copies in fixtures/, made by tools/gen_effects for a tree with the
 // effect scripts): they load without an error line, the scene registry binds its hit scripts, and the pooled
-// bolt and impact play through the real pool.
+// bolt and impact play through the real pool. The shipped registry draws every gun's tracer as a streak a player
+// sees.
 #include <gtest/gtest.h>
 
 #include "battle_view/Eff_BulletTrail.h"
@@ -14,8 +15,12 @@
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
+#include "foundation/config/ConfigLoader.h"
+#include "foundation/config/ConfigManager.h"
+#include "foundation/config/ConfigUpgradeWeapon.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -78,6 +83,41 @@ TEST_F(ContentTemplatesTest, ThePooledBoltAndImpactPlayAndGoBack) {
     EXPECT_FALSE(pool->IsSpawned(impact->transform()));
     EXPECT_FALSE(pool->IsSpawned(bolt->transform()));
     ExpectNoErrors();
+}
+
+class ShippedEffectsTest : public testing_support::EngineTest {};
+
+TEST_F(ShippedEffectsTest, EveryGunsTracerIsAThinStreakReachingBackToTheMuzzleAFrameAfterTheShot) {
+    // The tracer is drawn from the frame after the shot, when the bullet has flown a frame (5 m at 60 frames a
+    // second): a streak shorter than twice that starts ahead of the gun, one near the aim line's end is a dot, and
+    // one a metre wide (the table's width of 1 read by the tracer rule) was a faint haze across the view.
+    auto& guns = ConfigManager::instance().configUpgradeItem;
+    VorFramework::ConfigLoader::LoadDataConfig(guns, {"Config/AllItem/ConfigUpgradeWeaponVR"});
+    ASSERT_TRUE(guns);
+    dg::GameObject* root = dg::Instantiate(dg::Template::Load(ShotEffects::REGISTRY_TEMPLATE));
+    ASSERT_NE(root, nullptr);
+    Eff_BulletTrail* tracer = ParticleEffects::instance() ? ParticleEffects::instance()->effBulletTrail.get() : nullptr;
+    ASSERT_NE(tracer, nullptr);
+    dg::Engine::Step();
+    const float frameFlight = ShotEffects::TRACER_SPEED / 60.f;
+    int checked = 0;
+    for (const auto& row : guns->GetAllConfig()) {
+        if (row->trailSize == 0.f || row->gunType == static_cast<std::uint8_t>(GunType::AutoAim)) continue;
+        dg::ParticleSystem* trail = tracer->trail.get();
+        trail->Clear();
+        tracer->Emit(dg::Vector3(0, 0, 30), 30.f, ShotEffects::TRACER_SPEED, row->trailSize, false);
+        ASSERT_EQ(trail->particleCount(), 1);
+        const auto* renderer = trail->GetComponent<dg::ParticleSystemRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        const float width = trail->particles().back().startSize;
+        const float length = width * (renderer->lengthScale + renderer->velocityScale * ShotEffects::TRACER_SPEED);
+        EXPECT_LE(width, 0.1f) << row->name << " level " << row->level;
+        EXPECT_GE(length, 2.f * frameFlight) << row->name << " level " << row->level;
+        EXPECT_LE(length, 30.f) << row->name << " level " << row->level;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    guns.reset();
 }
 
 } // namespace

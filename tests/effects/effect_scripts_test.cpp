@@ -364,4 +364,66 @@ TEST_F(EffectScriptsTest, TheRadialBlurCarriesItsValuesIntoEachImage) {
     EXPECT_TRUE(dg::ImageEffect::EffectsOf(*cam->GetComponent<dg::Camera>()).empty());
 }
 
+class BlastBlurTest : public EffectScriptsTest {
+protected:
+    void SetUp() override {
+        EffectScriptsTest::SetUp();
+        eye = dg::GameObject::Create("Main Camera");
+        eye->set_tag("MainCamera");
+        camera = eye->AddComponent<dg::Camera>();
+        dg::Engine::Step();
+    }
+    // A blast template's object at z metres ahead of the camera, out of the pool (switched on).
+    dg::GameObject* Blast(float z) {
+        dg::GameObject* go = dg::GameObject::Create("Blast");
+        go->SetActive(false);
+        go->transform()->set_position(dg::Vector3(0, 0, z));
+        auto* blur = go->AddComponent<CameraRadialBlur>();
+        blur->duration = 0.5f;
+        blur->SampleDist = 0.6f;
+        blur->range = 40.f;
+        go->SetActive(true);
+        return go;
+    }
+    RadialBlurFilter* Filter() const { return eye->GetComponent<RadialBlurFilter>(); }
+    dg::GameObject* eye = nullptr;
+    dg::Camera* camera = nullptr;
+};
+
+TEST_F(BlastBlurTest, ANearBlastBlursTheViewAndTheBlurEasesOffAndSwitchesItselfOff) {
+    Blast(12.f);
+    dg::Engine::Step(2); // the blast's first frame asks; the filter starts in the next
+    RadialBlurFilter* blur = Filter();
+    ASSERT_NE(blur, nullptr) << "the camera gets a filter";
+    EXPECT_TRUE(blur->enabled());
+    ASSERT_EQ(dg::ImageEffect::EffectsOf(*camera).size(), 1u) << "and draws its view through it";
+    const float first = blur->material()->GetFloat("_SampleDist");
+    EXPECT_GT(first, 0.4f);
+    EXPECT_LE(first, 0.6f);
+    dg::Engine::Step(10);
+    EXPECT_LT(blur->material()->GetFloat("_SampleDist"), first * 0.7f) << "easing off";
+    dg::Engine::Step(30); // past half a second of real time
+    EXPECT_FALSE(blur->enabled());
+    EXPECT_TRUE(dg::ImageEffect::EffectsOf(*camera).empty()) << "the view is sharp again";
+}
+
+TEST_F(BlastBlurTest, APrewarmedOrFarBlastBlursNothingAndAStandingBlurStays) {
+    // The pool's prewarm hands an instance out and takes it back within one frame.
+    dg::GameObject* warm = Blast(5.f);
+    warm->SetActive(false);
+    dg::Engine::Step(2);
+    EXPECT_EQ(Filter(), nullptr);
+    Blast(60.f);
+    dg::Engine::Step(2);
+    EXPECT_EQ(Filter(), nullptr) << "beyond its range";
+
+    // A blur the camera carries for as long as it is on is not cut short by a blast's pulse.
+    auto* standing = eye->AddComponent<RadialBlurFilter>();
+    dg::Engine::Step();
+    Blast(10.f);
+    dg::Engine::Step(60);
+    EXPECT_TRUE(standing->enabled());
+    EXPECT_FLOAT_EQ(standing->SampleDist, 1.f);
+}
+
 } // namespace
