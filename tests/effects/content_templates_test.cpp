@@ -101,7 +101,7 @@ TEST_F(ShippedEffectsTest, EveryGunsTracerIsAThinStreakReachingBackToTheMuzzleAF
     dg::Engine::Step();
     const float frameFlight = ShotEffects::TRACER_SPEED / 60.f;
     int checked = 0;
-    for (const auto& row : guns->GetAllConfig()) {
+    for (const auto& row : guns->records()) {
         if (row->trailSize == 0.f || row->gunType == static_cast<std::uint8_t>(GunType::AutoAim)) continue;
         dg::ParticleSystem* trail = tracer->trail.get();
         trail->Clear();

@@ -119,8 +119,8 @@ protected:
 
 TEST_F(EffectTemplatesTest, EveryEffectOfTheEffectTablesPlaysAndReplays) {
     std::vector<std::string> paths = TablePaths();
-    // 21 effect rows of the effect table, 20 named steps of the skill table.
-    ASSERT_EQ(paths.size(), 41u);
+    // 27 effect rows of the effect table (6 of them the far bullet impacts), 20 named steps of the skill table.
+    ASSERT_EQ(paths.size(), 47u);
     for (const std::string& path : paths) PlayAsPooled(path);
 }
 

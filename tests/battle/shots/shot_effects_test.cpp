@@ -9,8 +9,10 @@
 #include "battle_view/HitEffects.h"
 #include "battle_view/ShotEffects.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/config/ConfigEff.h"
+#include "foundation/config/ConfigLoader.h"
 #include "foundation/config/ConfigManager.h"
 
 namespace shot_test {
