@@ -26,6 +26,10 @@
 
 namespace KelProject {
 
+namespace {
+const std::string LIGHTNING_PATH = ShotEffects::LIGHTNING_TEMPLATE;
+} // namespace
+
 void ShotEffects::Describe(dg::Fields&) {}
 
 DG_REGISTER_COMPONENT(ShotEffects);
@@ -96,9 +100,13 @@ dg::GameObject* ShotEffects::SpawnTimed(const std::string& path, dg::Vector3 at)
 dg::Vector3 ShotEffects::Muzzle(dg::Vector3 fallback) {
     // The shot line starts at the eye; a tracer drawn from there is seen end on, a dot. From the gun's muzzle it
     // reads as a streak to the target.
-    if (!gun_) gun_ = dg::Ref<GunController>(dg::FindObjectOfType<GunController>());
-    if (GunController* g = gun_.get(); g && g->obFire) return g->obFire->transform()->position();
+    if (GunController* g = Rig(); g && g->obFire) return g->obFire->transform()->position();
     return fallback;
+}
+
+GunController* ShotEffects::Rig() {
+    if (!gun_) gun_ = dg::Ref<GunController>(dg::FindObjectOfType<GunController>());
+    return gun_.get();
 }
 
 void ShotEffects::ShowTracer(const Pending& shot) {
@@ -149,7 +157,10 @@ void ShotEffects::ShowBolt(const Pending& bolt) {
     Pending p = bolt;
     if (p.size == 0.f) p.a = Muzzle(bolt.a); // the first link leaves the gun
     EffectPoolManager* pool = EffectPoolManager::instance();
-    dg::GameObject* go = pool ? pool->SpawnEff(LIGHTNING_TEMPLATE) : nullptr;
+    // The gun rig names its bolt; a rig without one (or no rig) takes the effect content's.
+    const GunController* rig = Rig();
+    const std::string& path = rig && !rig->strEffectLighting.empty() ? rig->strEffectLighting : LIGHTNING_PATH;
+    dg::GameObject* go = pool ? pool->SpawnEff(path) : nullptr;
     if (!go) return;
     go->transform()->set_position(p.a);
     // A bolt template without the script still points its authored line at the target.

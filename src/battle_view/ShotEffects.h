@@ -77,6 +77,8 @@ private:
     void EnsureRegistry();
     // Where tracers and bolts leave the gun: the muzzle of the gun in hand, else the point the shot code gave.
     dg::Vector3 Muzzle(dg::Vector3 fallback);
+    // The gun rig in hand (found once), or none.
+    GunController* Rig();
 
     static inline dg::Ref<ShotEffects> instance_; // found once: a search walks every object
     std::vector<Pending> pending_, showing_;

@@ -424,6 +424,9 @@ def rig():
                             "effectFire": [{"ref": "Gun/Muzzle/ZB_EF_Shoot_0001/ef%d" % k,
                                             "component": "ParticleSystem"} for k in range(1, 5)],
                             "myTrail": "Effects/MyTrail", "smokeTrail": "Effects/MyTrail",
+                            # The projectile guns' pooled effects, as the effect content names them.
+                            "strEffectShockWave": "Effects/Guns/ShockWave", "strEffectFlame": "Effects/Guns/Flame",
+                            "strEffectLighting": "Effects/Guns/Lightning",
                             "followCamera": True, "cameraOffset": [0.05, 0.045, 0.24]}],
             "children": [hand, grenade, grenade_point, muzzle]}
 
