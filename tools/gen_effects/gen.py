@@ -197,7 +197,9 @@ def scene_effects():
     far_dirt = drops("d", 8, (2.0, 4.5), (0.06, 0.1), catalogue.DIRT, shape=("Cone", 0.05, 22), gravity=1.6,
                      life=(0.35, 0.7))
     far_ground_dust = puff("g", 2, (0.8, 1.3), FAR_DUST, speed=(0.6, 1.4), shape=("Cone", 0.1, 25))
-    blood = catalogue.blood()
+    # The near burst opens at most of its size too: a splat that starts at half size is a few pixels on the first
+    # frame of a hit, the one a player looks at.
+    blood = catalogue.blood(pop=0.8)
     far_blood = catalogue.blood(FAR_BLOOD, pop=0.85, color=catalogue.FAR_BLOOD, mist_color=catalogue.FAR_BLOOD_MIST)
     glass = shards("w", 6, (0.8, 2.4), (0.04, 0.09), ("#E8F4FFC0", "#FFFFFFE0"), shape=("Box", (0.6, 0.6, 0.02)),
                    gravity=1.5, life=(0.7, 1.2))
