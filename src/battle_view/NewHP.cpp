@@ -41,8 +41,12 @@ std::int32_t WholeCount(float v) {
     return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(std::trunc(v), 0.f, 2147483520.f)) : 0;
 }
 
+// Only a change is written: a write invalidates the whole subtree (a bar carries its chunks), and most hits
+// find the bar shown already.
 void SetUniformScale(dg::Transform* t, float s) {
-    if (t) t->set_localScale(dg::Vector3(s, s, s));
+    if (!t) return;
+    const dg::Vector3 now = t->localScale();
+    if (now.x != s || now.y != s || now.z != s) t->set_localScale(dg::Vector3(s, s, s));
 }
 } // namespace
 
