@@ -203,12 +203,15 @@ bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd
 }
 
 bool FastColliderNode::IsLineSegmentIntersectScreened(const ShotSegment& shot, Vector3& intersectPt) const {
-    // A bone moved since the last read is rebuilt only when the shot can reach the capsule at all.
     const dg::Transform* t = transform.get();
-    if (t && !LiveCurrent(*t) && UnbuiltBeyondReach(*t, shot)) return false;
-    const LiveWorld* w = Live();
-    if (!w || BeyondReach(w->center, w->bound, w->r, shot)) return false;
-    return ThinTest(*w, shot.start, shot.end, intersectPt);
+    if (!t) return false;
+    if (!LiveCurrent(*t)) {
+        // A bone moved since the last read is rebuilt only when the shot can reach the capsule at all.
+        if (UnbuiltBeyondReach(*t, shot)) return false;
+        RefillLive(*t);
+    }
+    if (BeyondReach(live_.center, live_.bound, live_.r, shot)) return false;
+    return ThinTest(live_, shot.start, shot.end, intersectPt);
 }
 
 bool FastColliderNode::IsSphereOverlapped(Vector3 origin, float sphereRadius) const {
