@@ -15,6 +15,8 @@
 #include "HospitalBattle.h"
 #include "battle/GameplayEvent.h"
 #include "battle_view/NewHP.h"
+#include "battle_view/NewHPController.h"
+#include "foundation/pool/MyPoolManager.h"
 #include "battle_view/VRSoundManager.h"
 #include "engine/math/Quaternion.h"
 #include "foundation/KelUtil.h"
@@ -76,12 +78,21 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
             }
         }
     };
-    // The fight under way before the timing: the HP bars' chunks and flying numbers of a second of this fire
-    // are made then (about 1,800 numbers in flight), so the figure is the steady fight's, not the first second's.
+    // The fight under way before the timing: the HP bars' chunks and flying numbers of its first second are made
+    // then. The crowd closes in while timed, so more bullets pass through two zombies and more pieces are in
+    // flight (about 3,500 numbers by the end): hp_pieces_made counts those made within the timing.
     for (int frame = 0; frame < kFiringWarmUpFrames; ++frame) {
         dg::Engine::Step();
         fireFrame();
     }
+    auto made = [](const MyPoolManager* p) { return p ? static_cast<double>(p->liveObjs.size() + p->pooledObjs.size()) : 0.0; };
+    auto madeNow = [&] {
+        NewHPController* hp = NewHPController::Instance.get();
+        if (!hp) return 0.0;
+        return made(hp->newHPNumberController ? hp->newHPNumberController->pool.get() : nullptr) +
+               made(hp->newHPBarController ? hp->newHPBarController->poolManager.get() : nullptr);
+    };
+    const double madeBefore = madeNow();
     const int hitsBefore = shots->shotsResolved;
     std::int64_t lost = 0;
     for (const auto& z : b.gameplay->zombies) lost -= z ? z->totalHP : 0;
@@ -104,6 +115,8 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         if (b.gameplay->zombies[i]) b.gameplay->zombies[i]->newHP = bars[i];
     }
     state.counters["shots"] = static_cast<double>(shots->shotsResolved - hitsBefore);
+    // The HP bars' numbers and chunks made while timed (each a template instantiation).
+    state.counters["hp_pieces_made"] = madeNow() - madeBefore;
     state.counters["damage_dealt"] = static_cast<double>(-lost);
     hospital_bench::EndBattle(b);
 }

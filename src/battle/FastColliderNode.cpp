@@ -132,6 +132,17 @@ inline const FastColliderNode::LiveWorld* FastColliderNode::Live() const {
 }
 
 bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotSegment& shot) const {
+    // The bound kept from the last shot stands while no transform from the bone to the anchor has changed.
+    auto versionsUpTo = [&bone](const dg::Transform* anchor) {
+        std::uint64_t sum = 0;
+        const dg::Transform* t = &bone;
+        for (; t && t != anchor; t = t->parent()) sum += t->changeVersion();
+        return t ? sum + t->changeVersion() : ~std::uint64_t{0};
+    };
+    if (reach_.bound >= 0.f && reach_.anchor == anchor_.get() && reach_.anchor &&
+        SameBits(reach_.firstPt, firstPt) && SameBits(reach_.lastPt, lastPt) && SameBits(reach_.radius, radius) &&
+        versionsUpTo(reach_.anchor) == reach_.versions)
+        return BeyondReach(reach_.center, reach_.bound, 0.f, shot);
     // A point within `reach` of the origin of a bone's space lies within |local position| + reach x the largest
     // stretch of its local scale of the parent's origin, whatever the bone's turn: walked up to the anchor, that
     // bounds the capsule around the anchor's origin in the anchor's space.
@@ -169,6 +180,11 @@ bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotS
     // on the lengths and coordinates involved. A NaN or infinite bound turns nothing away.
     const float world = reach * stretch;
     const float bound = world + kRounding * (4.f * ShotSegment::Size(center) + 8.f * world);
+    if (bound >= 0.f) {
+        reach_ = ReachBound{versionsUpTo(anchor), anchor, firstPt, lastPt, radius, center, bound};
+    } else {
+        reach_.bound = -1.f; // NaN: nothing kept, the exact test decides
+    }
     return BeyondReach(center, bound, 0.f, shot);
 }
 

@@ -131,6 +131,18 @@ private:
     // The ancestor the reach bound is measured from: the nearest carrying a zombie, else the top of the bone's
     // hierarchy. Found again when it is no longer above the bone.
     mutable dg::Ref<dg::Transform> anchor_;
+    // The last reach bound of an unread moved bone, kept while nothing between it and the anchor changes (the
+    // sum of their change versions, each of which only grows) and the authored values stay, so a capsule no
+    // shot reaches costs a walk of version numbers, not the bound's lengths, on later shots.
+    struct ReachBound {
+        std::uint64_t versions = 0;
+        const dg::Transform* anchor = nullptr;
+        dg::Vector3 firstPt, lastPt;
+        float radius = 0.f;
+        dg::Vector3 center;
+        float bound = -1.f; // below 0: none kept
+    };
+    mutable ReachBound reach_;
     static inline std::uint64_t liveRefills_ = 0;
 };
 

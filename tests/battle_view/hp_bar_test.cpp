@@ -154,6 +154,29 @@ TEST_F(HPBarTest, LaterHitsReuseTheChunksAndNumbersThatEnded) {
     EXPECT_EQ(heads, 1);
 }
 
+// Under steady fire a bar's chunks and the numbers stop growing once the first ones end: two hits a frame for
+// four seconds need no more than two clips' and two lives' worth.
+TEST_F(HPBarTest, SteadyFireMakesNoMorePiecesThanAreInFlight) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 1000000);
+    ASSERT_TRUE(zombie && zombie->newHP);
+    NewHP& bar = *zombie->newHP;
+    auto count = [](const KelProject::MyPoolManager& p) { return p.liveObjs.size() + p.pooledObjs.size(); };
+    std::size_t chunksAfterTwoSeconds = 0, numbersAfterTwoSeconds = 0;
+    const int frames = static_cast<int>(4.f / dg::Engine::FrameTime());
+    for (int frame = 0; frame < frames; ++frame) {
+        zombie->BeHit(1, ZombiePart::BodyUpper, {}, {}, false, false);
+        zombie->BeHit(1, ZombiePart::BodyUpper, {}, {}, false, false);
+        dg::Engine::Step();
+        if (frame == frames / 2) {
+            chunksAfterTwoSeconds = count(*bars->newHPBarController->poolManager);
+            numbersAfterTwoSeconds = count(*bars->newHPNumberController->pool);
+        }
+    }
+    EXPECT_EQ(count(*bars->newHPBarController->poolManager), chunksAfterTwoSeconds);
+    EXPECT_EQ(count(*bars->newHPNumberController->pool), numbersAfterTwoSeconds);
+    EXPECT_LE(bar.GetComponentsInChildren<NewHPAnimation>(true).size(), chunksAfterTwoSeconds);
+}
+
 TEST_F(HPBarTest, TheKillTakesTheRestAndTheBarFadesBackToThePool) {
     ZombieBase* zombie = Spawn(ZombieModel::Homeless, 60);
     NewHP& bar = *zombie->newHP;
