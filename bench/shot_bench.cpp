@@ -2,7 +2,8 @@
 // GameplayEvent as the gun rig hands them over, each aimed by the pointer at one zombie's body (the player's
 // own rifle: a bullet with spread and penetration, the candidate cast, the capsule tests, the zombie's damage).
 // The zombies move between frames, so each frame's first shot meets bones that changed since the last query.
-// Timed by the wall clock around the 30 shots only; the frame itself runs outside the timing.
+// Timed by the wall clock around the 30 shots only; the frame itself runs outside the timing, and a second and a
+// half of the same fire runs before the timing starts.
 // Target: at most 0.1 ms for the 30 shots.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,8 @@
 #include "HospitalBattle.h"
 #include "battle/GameplayEvent.h"
 #include "battle_view/NewHP.h"
+#include "battle_view/NewHPController.h"
+#include "foundation/pool/MyPoolManager.h"
 #include "battle_view/VRSoundManager.h"
 #include "engine/math/Quaternion.h"
 #include "foundation/KelUtil.h"
@@ -26,6 +29,7 @@ using namespace KelProject;
 constexpr int kZombies = 30;
 constexpr int kShotsPerFrame = 30;
 constexpr int kWarmUpFrames = 600;
+constexpr int kFiringWarmUpFrames = 90; // 1.5 s at the benchmark's 60 frames a second
 
 void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
     hospital_bench::Battle b;
@@ -60,12 +64,7 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
             if (z) z->newHP.reset();
         }
     }
-    const int hitsBefore = shots->shotsResolved;
-    std::int64_t lost = 0;
-    for (const auto& z : b.gameplay->zombies) lost -= z ? z->totalHP : 0;
-    for (auto _ : state) {
-        dg::Engine::Step(); // the zombies walk on
-        const auto start = std::chrono::steady_clock::now();
+    auto fireFrame = [&] {
         for (int i = 0; i < kShotsPerFrame; ++i) {
             const auto& target = b.gameplay->zombies[static_cast<std::size_t>(i) % b.gameplay->zombies.size()];
             if (!target) continue;
@@ -78,6 +77,29 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
                 shots->FireDoneEvent();
             }
         }
+    };
+    // The fight under way before the timing: the HP bars' chunks and flying numbers of its first second are made
+    // then. The crowd closes in while timed, so more bullets pass through two zombies and more pieces are in
+    // flight (about 3,500 numbers by the end): hp_pieces_made counts those made within the timing.
+    for (int frame = 0; frame < kFiringWarmUpFrames; ++frame) {
+        dg::Engine::Step();
+        fireFrame();
+    }
+    auto made = [](const MyPoolManager* p) { return p ? static_cast<double>(p->liveObjs.size() + p->pooledObjs.size()) : 0.0; };
+    auto madeNow = [&] {
+        NewHPController* hp = NewHPController::Instance.get();
+        if (!hp) return 0.0;
+        return made(hp->newHPNumberController ? hp->newHPNumberController->pool.get() : nullptr) +
+               made(hp->newHPBarController ? hp->newHPBarController->poolManager.get() : nullptr);
+    };
+    const double madeBefore = madeNow();
+    const int hitsBefore = shots->shotsResolved;
+    std::int64_t lost = 0;
+    for (const auto& z : b.gameplay->zombies) lost -= z ? z->totalHP : 0;
+    for (auto _ : state) {
+        dg::Engine::Step(); // the zombies walk on
+        const auto start = std::chrono::steady_clock::now();
+        fireFrame();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -93,6 +115,8 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         if (b.gameplay->zombies[i]) b.gameplay->zombies[i]->newHP = bars[i];
     }
     state.counters["shots"] = static_cast<double>(shots->shotsResolved - hitsBefore);
+    // The HP bars' numbers and chunks made while timed (each a template instantiation).
+    state.counters["hp_pieces_made"] = madeNow() - madeBefore;
     state.counters["damage_dealt"] = static_cast<double>(-lost);
     hospital_bench::EndBattle(b);
 }

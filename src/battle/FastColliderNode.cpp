@@ -1,11 +1,13 @@
 #include "battle/FastColliderNode.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "foundation/VorFramework/MathfEx.h"
+#include "zombies/ZombieBase.h"
 
 namespace KelProject {
 
@@ -68,6 +70,9 @@ bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment
     return Vector3::Cross(w, shot.dir).sqrMagnitude() > b2 * shot.dirSqr;
 }
 
+// The largest stretch a local scale gives any length.
+float MaxStretch(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+
 } // namespace
 
 void FastColliderNode::Init(std::string nodeName, dg::Transform* bone) {
@@ -110,21 +115,81 @@ Vector3 FastColliderNode::GetWorldCenter() const {
     return t ? ToWorld(*t, (firstPt + lastPt) * 0.5f) : Vector3();
 }
 
+inline bool FastColliderNode::LiveCurrent(const dg::Transform& t) const {
+    // Any change of the bone's world pose (its own or an ancestor's, a new parent) raises its change version.
+    // The held block is never freed while held, so a bone made later can never share it.
+    return live_.version == t.changeVersion() && live_.bone.block() == transform.block() &&
+           live_.bone.rawUnchecked() == &t && SameBits(live_.firstPt, firstPt) && SameBits(live_.lastPt, lastPt) &&
+           SameBits(live_.radius, radius);
+}
+
 // Inline (callers in this file only): the thin test of a crowd runs through here once per capsule.
 inline const FastColliderNode::LiveWorld* FastColliderNode::Live() const {
     const dg::Transform* t = transform.get();
     if (!t) return nullptr;
-    // Any change of the bone's world pose (its own or an ancestor's, a new parent) raises its change version.
-    // The held block is never freed while held, so a bone made later can never share it.
-    if (live_.version != t->changeVersion() || live_.bone.block() != transform.block() ||
-        live_.bone.rawUnchecked() != t || !SameBits(live_.firstPt, firstPt) || !SameBits(live_.lastPt, lastPt) ||
-        !SameBits(live_.radius, radius)) {
-        RefillLive(*t);
-    }
+    if (!LiveCurrent(*t)) RefillLive(*t);
     return &live_;
 }
 
+bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotSegment& shot) const {
+    // The bound kept from the last shot stands while no transform from the bone to the anchor has changed.
+    auto versionsUpTo = [&bone](const dg::Transform* anchor) {
+        std::uint64_t sum = 0;
+        const dg::Transform* t = &bone;
+        for (; t && t != anchor; t = t->parent()) sum += t->changeVersion();
+        return t ? sum + t->changeVersion() : ~std::uint64_t{0};
+    };
+    if (reach_.bound >= 0.f && reach_.anchor == anchor_.get() && reach_.anchor &&
+        SameBits(reach_.firstPt, firstPt) && SameBits(reach_.lastPt, lastPt) && SameBits(reach_.radius, radius) &&
+        versionsUpTo(reach_.anchor) == reach_.versions)
+        return BeyondReach(reach_.center, reach_.bound, 0.f, shot);
+    // A point within `reach` of the origin of a bone's space lies within |local position| + reach x the largest
+    // stretch of its local scale of the parent's origin, whatever the bone's turn: walked up to the anchor, that
+    // bounds the capsule around the anchor's origin in the anchor's space.
+    const float extent = std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius);
+    auto reachBelow = [&](const dg::Transform* anchor, const dg::Transform*& reached) {
+        float reach = extent;
+        const dg::Transform* t = &bone;
+        for (; t && t != anchor; t = t->parent()) {
+            if (!t->parent() && !anchor) break; // the top of the hierarchy is the anchor
+            reach = t->localPosition().magnitude() + reach * MaxStretch(t->localScale());
+        }
+        reached = t;
+        return reach;
+    };
+    const dg::Transform* anchor = anchor_.get();
+    const dg::Transform* reached = nullptr;
+    float reach = reachBelow(anchor, reached);
+    if (!anchor || reached != anchor) {
+        // First use, or the bone moved to another hierarchy: the nearest ancestor that is a zombie, or the top.
+        const dg::Transform* found = &bone;
+        for (const dg::Transform* t = &bone; t; t = t->parent()) {
+            found = t;
+            if (t->GetComponent<ZombieBase>()) break;
+        }
+        anchor_ = dg::Ref<dg::Transform>(const_cast<dg::Transform*>(found));
+        anchor = found;
+        reach = reachBelow(anchor, reached);
+    }
+    // The anchor's own world stretch, from its scale and its ancestors' (a turned, unevenly scaled parent skews,
+    // so the product of the largest stretches, not the world scale, bounds it).
+    float stretch = 1.f;
+    for (const dg::Transform* t = anchor; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
+    const Vector3 center = anchor->position();
+    // Lengths and turns round differently from the bones' matrices: the same allowance as the capsule screens,
+    // on the lengths and coordinates involved. A NaN or infinite bound turns nothing away.
+    const float world = reach * stretch;
+    const float bound = world + kRounding * (4.f * ShotSegment::Size(center) + 8.f * world);
+    if (bound >= 0.f) {
+        reach_ = ReachBound{versionsUpTo(anchor), anchor, firstPt, lastPt, radius, center, bound};
+    } else {
+        reach_.bound = -1.f; // NaN: nothing kept, the exact test decides
+    }
+    return BeyondReach(center, bound, 0.f, shot);
+}
+
 void FastColliderNode::RefillLive(const dg::Transform& bone) const {
+    ++liveRefills_;
     ComputeWorld(live_.a, live_.b, live_.r);
     live_.center = (live_.a + live_.b) * 0.5f;
     live_.bound = AxisBound(live_.center, 0.5f * Vector3::Distance(live_.a, live_.b));
@@ -154,9 +219,15 @@ bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd
 }
 
 bool FastColliderNode::IsLineSegmentIntersectScreened(const ShotSegment& shot, Vector3& intersectPt) const {
-    const LiveWorld* w = Live();
-    if (!w || BeyondReach(w->center, w->bound, w->r, shot)) return false;
-    return ThinTest(*w, shot.start, shot.end, intersectPt);
+    const dg::Transform* t = transform.get();
+    if (!t) return false;
+    if (!LiveCurrent(*t)) {
+        // A bone moved since the last read is rebuilt only when the shot can reach the capsule at all.
+        if (UnbuiltBeyondReach(*t, shot)) return false;
+        RefillLive(*t);
+    }
+    if (BeyondReach(live_.center, live_.bound, live_.r, shot)) return false;
+    return ThinTest(live_, shot.start, shot.end, intersectPt);
 }
 
 bool FastColliderNode::IsSphereOverlapped(Vector3 origin, float sphereRadius) const {

@@ -67,6 +67,10 @@ public:
     // otherwise IsCylindricalIntersect.
     bool IsCylindricalIntersectScreened(const ShotSegment& shot, float radius, dg::Vector3& intersectPt,
                                         dg::Vector3& ptCollider);
+    // How many times the thin and sphere tests have read a capsule's world values from its bone afresh (its
+    // bone's world matrix rebuilt on the way when the bone moved): the work the reach screen below saves.
+    static std::uint64_t LiveRefills() { return liveRefills_; }
+
     // The swept test that refills the cache on every call and leaves the frame mark alone.
     bool SimulateIsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius,
                                         dg::Vector3& intersectPt, dg::Vector3& ptCollider);
@@ -106,6 +110,12 @@ private:
         float bound = 0.f;    // its radius, allowance for rounding included
     };
 
+    // Whether the live world values still stand for the bone (same bone, no change of its world pose since).
+    bool LiveCurrent(const dg::Transform& bone) const;
+    // For a bone moved since the last read: true when the shot cannot come within reach of the capsule at any
+    // pose of the bones between it and its anchor (the zombie's root). The bound takes only lengths and scales
+    // of those bones, not their turns, so it holds whatever the animation did, and the bones are not rebuilt.
+    bool UnbuiltBeyondReach(const dg::Transform& bone, const ShotSegment& shot) const;
     void FillCache();   // this frame's world values, when not filled yet
     void RefillCache(); // the world values of the bone as it is now, whatever the frame
     // The live world values; null without a bone.
@@ -118,6 +128,22 @@ private:
                    dg::Vector3& ptCollider) const;
 
     mutable LiveWorld live_;
+    // The ancestor the reach bound is measured from: the nearest carrying a zombie, else the top of the bone's
+    // hierarchy. Found again when it is no longer above the bone.
+    mutable dg::Ref<dg::Transform> anchor_;
+    // The last reach bound of an unread moved bone, kept while nothing between it and the anchor changes (the
+    // sum of their change versions, each of which only grows) and the authored values stay, so a capsule no
+    // shot reaches costs a walk of version numbers, not the bound's lengths, on later shots.
+    struct ReachBound {
+        std::uint64_t versions = 0;
+        const dg::Transform* anchor = nullptr;
+        dg::Vector3 firstPt, lastPt;
+        float radius = 0.f;
+        dg::Vector3 center;
+        float bound = -1.f; // below 0: none kept
+    };
+    mutable ReachBound reach_;
+    static inline std::uint64_t liveRefills_ = 0;
 };
 
 } // namespace KelProject

@@ -41,8 +41,12 @@ std::int32_t WholeCount(float v) {
     return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(std::trunc(v), 0.f, 2147483520.f)) : 0;
 }
 
+// Only a change is written: a write invalidates the whole subtree (a bar carries its chunks), and most hits
+// find the bar shown already.
 void SetUniformScale(dg::Transform* t, float s) {
-    if (t) t->set_localScale(dg::Vector3(s, s, s));
+    if (!t) return;
+    const dg::Vector3 now = t->localScale();
+    if (now.x != s || now.y != s || now.z != s) t->set_localScale(dg::Vector3(s, s, s));
 }
 } // namespace
 
@@ -154,12 +158,31 @@ void NewHP::SubHP(NumberKind kind, std::int32_t max, float value, bool isPlayer)
     }
 }
 
-void NewHP::SpawnLostChunk(float from, float to, bool isPlayer, NumberKind kind, float value) {
+NewHPAnimation* NewHP::TakeChunk() {
+    while (!idleChunks_.empty()) {
+        NewHPAnimation* chunk = idleChunks_.back().get();
+        idleChunks_.pop_back();
+        // One taken away from under the bar (or destroyed) is no longer this bar's.
+        if (chunk && !chunk->inFlight() && chunk->transform()->parent() == transform()) return chunk;
+    }
     NewHPBarController* b = newHPBarController.get();
     NewHPAnimation* chunk = b ? b->SpawnNewHPLost() : nullptr;
-    dg::Transform* body = all.get();
-    if (!chunk || !body) return;
+    if (!chunk) return nullptr;
     chunk->transform()->SetParent(transform(), false);
+    chunk->ownerBar = dg::Ref<NewHP>(this);
+    return chunk;
+}
+
+void NewHP::ReturnChunk(NewHPAnimation* chunk) {
+    if (chunk) idleChunks_.emplace_back(chunk);
+}
+
+void NewHP::SpawnLostChunk(float from, float to, bool isPlayer, NumberKind kind, float value) {
+    NewHPBarController* b = newHPBarController.get();
+    dg::Transform* body = all.get();
+    if (!body) return;
+    NewHPAnimation* chunk = TakeChunk();
+    if (!chunk) return;
     const auto sprite = fore ? fore->sprite : nullptr;
     chunk->SubHP(*body, sprite, from, to, isPlayer, kind, b);
     const bool number = isPlayer || newHPType.myType == MyType::ZombieBoss || newHPType.myType == MyType::Ally ||
@@ -201,10 +224,10 @@ void NewHP::AddHP(float value) {
     curHP = std::min(curHP + std::max(value, 0.f), static_cast<float>(std::max(maxHP, 0)));
     SetFill();
     NewHPBarController* b = newHPBarController.get();
-    NewHPAnimation* chunk = b ? b->SpawnNewHPLost() : nullptr;
     alpha = 0.f;
-    if (!chunk || !all) return;
-    chunk->transform()->SetParent(transform(), false);
+    if (!all) return;
+    NewHPAnimation* chunk = TakeChunk();
+    if (!chunk) return;
     chunk->AddHP(*all, maxHP > 0 ? value / static_cast<float>(maxHP) : 0.f, b);
     NewHPController* c = newHPController.get();
     NewHPNumberController* numbers = newHPNumberController.get();

@@ -3,6 +3,7 @@
 // way the camera looks, keeps a readable size at any distance, and shows each loss as a chunk breaking off with
 // a flying damage number. Normal zombies' bars stay hidden until their first loss.
 #include <cstdint>
+#include <vector>
 
 #include "battle_view/NewHPController.h"
 #include "engine/core/Component.h"
@@ -36,6 +37,9 @@ public:
     void Revive(MyType type, dg::Transform* owner, float alphaHeight, std::int32_t maxHP, float curHP);
     void Dead();
     void OnEnd(); // the end of "HPInvisible"
+
+    // A chunk whose clip ended waits here for this bar's next loss or gain.
+    void ReturnChunk(NewHPAnimation* chunk);
 
     // The fill's share: current over maximum HP, 0 when the maximum is 0 or less (never NaN).
     float Fraction() const;
@@ -74,6 +78,10 @@ private:
     dg::Vector3 NumberAt(const NewHPAnimation* chunk) const; // the middle of the chunk's picture
     void ShowSubNumber(float value, bool isPlayer, NumberKind kind, NewHPAnimation* chunk);
     void SpawnLostChunk(float from, float to, bool isPlayer, NumberKind kind, float value);
+    // A waiting chunk of this bar, or one from the chunk pool made this bar's own; null without either.
+    NewHPAnimation* TakeChunk();
+
+    std::vector<dg::Ref<NewHPAnimation>> idleChunks_; // this bar's chunks whose clips ended
 };
 
 } // namespace KelProject

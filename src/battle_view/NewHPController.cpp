@@ -189,6 +189,7 @@ void NewHPAnimation::Place(dg::Transform& bar, float left, float width, bool rai
 }
 
 void NewHPAnimation::Play(const char* clip, const std::shared_ptr<dg::Sprite>& sprite) {
+    inFlight_ = true;
     if (dg::SpriteRenderer* s = spriteRenderer.get()) {
         s->sprite = sprite;
         s->color = dg::Color::white();
@@ -221,6 +222,14 @@ void NewHPAnimation::AddHP(dg::Transform& bar, float fraction, NewHPBarControlle
 
 void NewHPAnimation::OnEnd() {
     if (dg::SpriteRenderer* s = spriteRenderer.get()) s->set_enabled(false);
+    if (!inFlight_) return; // ended twice (its clip and a caller): it waits once
+    inFlight_ = false;
+    NewHP* bar = ownerBar.get();
+    if (bar && transform()->parent() == bar->transform()) {
+        bar->ReturnChunk(this);
+        return;
+    }
+    ownerBar.reset();
     if (NewHPBarController* c = newHPBarController.get()) c->DespawnNewHPLost(gameObject());
 }
 

@@ -35,7 +35,9 @@ struct NewHPBarSprite {
     std::shared_ptr<dg::Sprite> sprite;
 };
 
-// One chunk of a bar breaking off (HP lost) or growing in (HP gained).
+// One chunk of a bar breaking off (HP lost) or growing in (HP gained). A chunk is made once and stays with the
+// bar that first took it: when its clip ends it hides and waits under that bar for the bar's next loss, so a hit
+// re-places, re-colours and replays a chunk and never re-parents, creates or pools one.
 class NewHPAnimation : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
@@ -48,14 +50,19 @@ public:
     void AddHP(dg::Transform& bar, float fraction, NewHPBarController* controller);
     void OnEnd(); // the end of its clips
 
+    // Whether the chunk is showing a loss or gain now (false once its clip ended).
+    bool inFlight() const { return inFlight_; }
+
     dg::Ref<dg::Transform> rect;
     dg::Ref<dg::Animation> anim;
     dg::Ref<dg::SpriteRenderer> spriteRenderer;
     dg::Ref<NewHPBarController> newHPBarController;
+    dg::Ref<NewHP> ownerBar; // the bar the chunk stays with; it returns there when its clip ends
 
 private:
     void Place(dg::Transform& bar, float left, float width, bool raised);
     void Play(const char* clip, const std::shared_ptr<dg::Sprite>& sprite);
+    bool inFlight_ = false;
 };
 
 // The chunk pool and the bar sprites by colour.
@@ -63,7 +70,9 @@ class NewHPBarController : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
 
+    // A chunk from the chunk pool, for a bar that has none waiting (the bar keeps it from then on).
     NewHPAnimation* SpawnNewHPLost();
+    // Gives a chunk that lost its bar back to the chunk pool.
     void DespawnNewHPLost(dg::GameObject* obj);
     // The sprite of a colour; null for a colour without an entry.
     std::shared_ptr<dg::Sprite> GetSprite(NewHPBarSprite::MyColor color) const;

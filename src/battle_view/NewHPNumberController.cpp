@@ -1,5 +1,6 @@
 #include "battle_view/NewHPNumberController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle_view/BitmapFontSequenceSpriteRenderer.h"
@@ -69,17 +70,38 @@ const NewHPNumberController::NewHPNumberLostStruct* NewHPNumberController::Entry
 
 void NewHPNumberController::ShowSubNumber(std::int32_t damage, bool isUp, MyType kind, dg::Vector3 position,
                                           dg::Quaternion rotation, float scale, float force) {
-    if (const NewHPNumberLostStruct* e = Entry(kind)) {
-        const NewHPNumberLostStruct copy = *e;
-        Spawn(damage, isUp, position, rotation, scale, force, copy);
+    if (const NewHPNumberLostStruct* e = Entry(kind)) Spawn(damage, isUp, position, rotation, scale, force, *e);
+}
+
+template <class Number>
+Number* NewHPNumberController::Take(std::int32_t templateIndex, std::vector<dg::Ref<Number>>& idle,
+                                    std::vector<dg::Ref<Number>>& made, dg::Vector3 position,
+                                    dg::Quaternion rotation) {
+    Number* number = nullptr;
+    while (!idle.empty() && !number) {
+        number = idle.back().get();
+        idle.pop_back();
+        if (number && number->inFlight_) number = nullptr; // taken again since it waited
     }
+    if (number) {
+        number->transform()->SetPositionAndRotation(position, rotation);
+        number->OnSpawn();
+    } else {
+        // More in flight than ever before: the pool makes (or hands out a preloaded) one, kept from now on.
+        MyPoolManager* p = pool.get();
+        dg::GameObject* go = p ? p->Spawn(templateIndex, position, rotation, false) : nullptr;
+        number = go ? go->GetComponent<Number>() : nullptr;
+        if (!number) return nullptr;
+        const bool known = std::any_of(made.begin(), made.end(), [number](const auto& r) { return r.get() == number; });
+        if (!known) made.emplace_back(number);
+    }
+    number->inFlight_ = true;
+    return number;
 }
 
 void NewHPNumberController::Spawn(std::int32_t damage, bool isUp, dg::Vector3 position, dg::Quaternion rotation,
                                   float scale, float force, const NewHPNumberLostStruct& entry) {
-    MyPoolManager* p = pool.get();
-    dg::GameObject* go = p ? p->Spawn(0, position, rotation, false) : nullptr;
-    NewHPNumberLost* number = go ? go->GetComponent<NewHPNumberLost>() : nullptr;
+    NewHPNumberLost* number = Take(0, damageIdle_, damageMade_, position, rotation);
     if (!number) return;
     dg::Vector3 velocity;
     if (isUp) {
@@ -94,15 +116,44 @@ void NewHPNumberController::Spawn(std::int32_t damage, bool isUp, dg::Vector3 po
 
 void NewHPNumberController::ShowAddHP(std::int32_t value, dg::Vector3 position, dg::Quaternion rotation, float scale) {
     const NewHPNumberLostStruct* heal = Entry(MyType::Heal);
-    MyPoolManager* p = pool.get();
-    if (!heal || !p) return;
-    dg::GameObject* go = p->Spawn(1, position, rotation, false);
-    if (NewHPNumberAdd* number = go ? go->GetComponent<NewHPNumberAdd>() : nullptr)
+    if (!heal) return;
+    if (NewHPNumberAdd* number = Take(1, healIdle_, healMade_, position, rotation))
         number->Init(this, value, scale, heal->color, heal->sprites);
 }
 
+void NewHPNumberController::Despawn(NewHPNumberLost* number) {
+    if (!number || !number->inFlight_) return;
+    number->inFlight_ = false;
+    number->OnDespawn(false);
+    damageIdle_.emplace_back(number);
+}
+
+void NewHPNumberController::Despawn(NewHPNumberAdd* number) {
+    if (!number || !number->inFlight_) return;
+    number->inFlight_ = false;
+    number->OnDespawn(false);
+    healIdle_.emplace_back(number);
+}
+
 void NewHPNumberController::Despawn(dg::GameObject* obj) {
-    if (MyPoolManager* p = pool.get()) p->Despawn(obj);
+    if (!obj) return;
+    if (auto* n = obj->GetComponent<NewHPNumberLost>(); n && n->inFlight_) return Despawn(n);
+    if (auto* n = obj->GetComponent<NewHPNumberAdd>(); n && n->inFlight_) return Despawn(n);
+    if (MyPoolManager* p = pool.get()) p->Despawn(obj); // not one of the numbers this controller keeps
+}
+
+std::vector<NewHPNumberLost*> NewHPNumberController::DamageNumbersInFlight() const {
+    std::vector<NewHPNumberLost*> out;
+    for (const auto& r : damageMade_)
+        if (r && r->inFlight_) out.push_back(r.get());
+    return out;
+}
+
+std::vector<NewHPNumberAdd*> NewHPNumberController::HealNumbersInFlight() const {
+    std::vector<NewHPNumberAdd*> out;
+    for (const auto& r : healMade_)
+        if (r && r->inFlight_) out.push_back(r.get());
+    return out;
 }
 
 void NewHPNumberController::Init() {
@@ -127,7 +178,8 @@ void NewHPNumberLost::Init(NewHPNumberController* controller, std::int32_t damag
                            dg::Vector3 v, dg::Vector3 a, bool showSkull,
                            const std::vector<std::shared_ptr<dg::Sprite>>& sprites) {
     if (BitmapFontSequenceSpriteRenderer* digits = damageSpriteRenderer.get()) {
-        if (!sprites.empty()) digits->sprites = sprites;
+        // The kind's glyph set is copied only when it changes: most hits show the same kind as the last.
+        if (!sprites.empty() && digits->sprites != sprites) digits->sprites = sprites;
         digits->ShowCompact(damage, kDotGlyph, kKGlyph);
         digits->SetColor(c);
     }
@@ -155,7 +207,7 @@ void NewHPNumberLost::Update() {
     const float life = lifetime > 0.f ? lifetime : 1e-6f;
     if (counter > lifetime) {
         ApplyLook(counter / life);
-        if (NewHPNumberController* c = showDamageController.get()) c->Despawn(gameObject());
+        if (NewHPNumberController* c = showDamageController.get()) c->Despawn(this);
         counter = -3.4028235e38f;
         return;
     }
@@ -193,7 +245,7 @@ void NewHPNumberAdd::Init(NewHPNumberController* controller, std::int32_t value,
     showDamageController = dg::Ref<NewHPNumberController>(controller);
     color = c;
     if (BitmapFontSequenceSpriteRenderer* digits = damageSpriteRenderer.get()) {
-        if (!sprites.empty()) digits->sprites = sprites;
+        if (!sprites.empty() && digits->sprites != sprites) digits->sprites = sprites;
         digits->ShowCompact(value, kDotGlyph, kKGlyph);
         digits->SetColor(c);
     }
@@ -212,7 +264,7 @@ void NewHPNumberAdd::OnDespawn(bool) {
 }
 
 void NewHPNumberAdd::OnEnd() {
-    if (NewHPNumberController* c = showDamageController.get()) c->Despawn(gameObject());
+    if (NewHPNumberController* c = showDamageController.get()) c->Despawn(this);
 }
 
 } // namespace KelProject

@@ -1,5 +1,7 @@
 #pragma once
-// Damage and heal numbers over the HP bars. A loss launches a damage number from the broken-off chunk: it flies
+// Damage and heal numbers over the HP bars. Numbers are made once from the controller's pool and kept: one whose
+// life is over hides and waits in the controller, so a hit re-places, re-colours and re-texts a waiting number
+// (a new one is made only while more are in flight than ever before). A loss launches a damage number from the broken-off chunk: it flies
 // on a ballistic path, grows and fades by authored curves (updated in steps of 0.05 s while the motion stays
 // smooth) and goes back to its pool when its life is over. The kind of hit picks the colour, the glyph set, the
 // launch and an optional skull. A gain shows a heal number animated by its clip, which ends by calling OnEnd.
@@ -27,6 +29,8 @@ namespace KelProject {
 
 class BitmapFontSequenceSpriteRenderer;
 class MyPoolManager;
+class NewHPNumberAdd;
+class NewHPNumberLost;
 
 class NewHPNumberController : public dg::Component {
 public:
@@ -56,8 +60,14 @@ public:
                const NewHPNumberLostStruct& entry);
     // A heal number in the colour and glyphs of the Heal entry.
     void ShowAddHP(std::int32_t value, dg::Vector3 position, dg::Quaternion rotation, float scale);
+    // Ends a number's showing: it hides and waits for the next one.
     void Despawn(dg::GameObject* obj);
+    void Despawn(NewHPNumberLost* number);
+    void Despawn(NewHPNumberAdd* number);
     void Init();
+    // The damage and heal numbers showing now, in the order they were first made.
+    std::vector<NewHPNumberLost*> DamageNumbersInFlight() const;
+    std::vector<NewHPNumberAdd*> HealNumbersInFlight() const;
 
     static MyType GetHpLostReason(bool isHeadShot, bool isCritical);
     static MyType GetBeingExplodedReason(bool isGrenade, bool isCritical);
@@ -70,7 +80,13 @@ public:
 
 private:
     const NewHPNumberLostStruct* Entry(MyType kind);
+    // A waiting number of the template, or a new one from the pool (kept from then on); null without either.
+    template <class Number>
+    Number* Take(std::int32_t templateIndex, std::vector<dg::Ref<Number>>& idle, std::vector<dg::Ref<Number>>& made,
+                 dg::Vector3 position, dg::Quaternion rotation);
     bool reportedMissing_ = false;
+    std::vector<dg::Ref<NewHPNumberLost>> damageMade_, damageIdle_;
+    std::vector<dg::Ref<NewHPNumberAdd>> healMade_, healIdle_;
 };
 
 // One flying damage number.
@@ -85,6 +101,7 @@ public:
               const std::vector<std::shared_ptr<dg::Sprite>>& sprites);
     void OnSpawn() override;
     void OnDespawn(bool isPreloaded) override;
+    bool inFlight() const { return inFlight_; }
 
     dg::Ref<NewHPNumberController> showDamageController;
     float lifetime = 1.f;
@@ -102,7 +119,9 @@ public:
     static constexpr float kLookStep = 0.05f; // seconds between size and opacity updates
 
 private:
+    friend class NewHPNumberController;
     void ApplyLook(float t);
+    bool inFlight_ = false;
 };
 
 // One heal number, moved by its clip.
@@ -115,11 +134,16 @@ public:
     void OnSpawn() override;
     void OnDespawn(bool isPreloaded) override;
     void OnEnd(); // the end of its clip
+    bool inFlight() const { return inFlight_; }
 
     dg::Ref<dg::Animation> anim;
     dg::Ref<NewHPNumberController> showDamageController;
     dg::Ref<BitmapFontSequenceSpriteRenderer> damageSpriteRenderer;
     dg::Color color = dg::Color::white();
+
+private:
+    friend class NewHPNumberController;
+    bool inFlight_ = false;
 };
 
 } // namespace KelProject

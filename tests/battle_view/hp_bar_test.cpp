@@ -3,6 +3,7 @@
 // and the size rules by distance and field of view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Registry.h"
@@ -41,15 +42,12 @@ protected:
         ASSERT_TRUE(bars->cam);
         UseTemplate(ZombieModel::Homeless);
     }
-    std::vector<NewHPNumberLost*> Numbers() const {
-        std::vector<NewHPNumberLost*> out;
-        for (const auto& d : bars->newHPNumberController->pool->liveObjs)
-            if (auto* n = d.instance ? d.instance->GetComponent<NewHPNumberLost>() : nullptr) out.push_back(n);
-        return out;
-    }
+    std::vector<NewHPNumberLost*> Numbers() const { return bars->newHPNumberController->DamageNumbersInFlight(); }
+    // The bar's chunks showing a loss or gain now (ended ones wait under the bar, hidden).
     std::vector<NewHPAnimation*> Chunks(NewHP& bar) const {
         std::vector<NewHPAnimation*> out;
-        for (auto* c : bar.GetComponentsInChildren<NewHPAnimation>(true)) out.push_back(c);
+        for (auto* c : bar.GetComponentsInChildren<NewHPAnimation>(true))
+            if (c->inFlight()) out.push_back(c);
         return out;
     }
     // The digits a number shows, as glyph indexes of its set (the last of equal sprites: the dot and K of the
@@ -104,8 +102,79 @@ TEST_F(HPBarTest, AHitBreaksOffTheLostShareWithAFlyingNumber) {
     EXPECT_EQ(Glyphs(*numbers[1]->damageSpriteRenderer), (std::vector<int>{4, 0}));
     EXPECT_TRUE(numbers[1]->skull->enabled());
     Run(1.f);
-    EXPECT_TRUE(bars->newHPBarController->poolManager->liveObjs.empty()) << "every chunk ended with its clip";
+    EXPECT_TRUE(Chunks(bar).empty()) << "every chunk ended with its clip";
+    for (auto* c : bar.GetComponentsInChildren<NewHPAnimation>(true))
+        EXPECT_FALSE(c->spriteRenderer->enabled()) << "an ended chunk hides";
     EXPECT_TRUE(Numbers().empty()) << "every number ended with its life";
+}
+
+// Chunks and numbers are made once: a later hit re-places, re-colours and re-texts the ones whose showing ended,
+// and the pools make nothing new while enough wait.
+TEST_F(HPBarTest, LaterHitsReuseTheChunksAndNumbersThatEnded) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 1000);
+    ASSERT_TRUE(zombie && zombie->newHP);
+    NewHP& bar = *zombie->newHP;
+    auto made = [&] {
+        auto count = [](const KelProject::MyPoolManager& p) { return p.liveObjs.size() + p.pooledObjs.size(); };
+        return count(*bars->newHPBarController->poolManager) + count(*bars->newHPNumberController->pool);
+    };
+    for (int i = 0; i < 4; ++i) zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+    const auto first = Chunks(bar);
+    const auto firstNumbers = Numbers();
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(firstNumbers.size(), 4u);
+    Run(1.5f);
+    ASSERT_TRUE(Chunks(bar).empty());
+    ASSERT_TRUE(Numbers().empty());
+    const auto before = made();
+
+    for (int i = 0; i < 4; ++i) zombie->BeHit(i == 3 ? 20 : 10, i == 3 ? ZombiePart::Head : ZombiePart::BodyUpper, {}, {}, false, false);
+    EXPECT_EQ(made(), before) << "nothing new was made";
+    auto again = Chunks(bar);
+    auto numbers = Numbers();
+    ASSERT_EQ(again.size(), 4u);
+    ASSERT_EQ(numbers.size(), 4u);
+    for (auto* c : again) {
+        EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << "a chunk of the first hits";
+        EXPECT_TRUE(c->spriteRenderer->enabled());
+        EXPECT_TRUE(c->anim->IsPlaying("BarDecreaseUp"));
+    }
+    for (auto* n : numbers) {
+        EXPECT_NE(std::find(firstNumbers.begin(), firstNumbers.end(), n), firstNumbers.end()) << "a number of the first hits";
+        EXPECT_TRUE(n->enabled());
+    }
+    // The reused number shows its own hit: the head shot's 40 with its skull, the others' 10 without.
+    int heads = 0;
+    for (auto* n : numbers) {
+        const bool head = Glyphs(*n->damageSpriteRenderer) == std::vector<int>{4, 0};
+        heads += head;
+        EXPECT_EQ(n->skull->enabled(), head);
+        if (!head) EXPECT_EQ(Glyphs(*n->damageSpriteRenderer), (std::vector<int>{1, 0}));
+    }
+    EXPECT_EQ(heads, 1);
+}
+
+// Under steady fire a bar's chunks and the numbers stop growing once the first ones end: two hits a frame for
+// four seconds need no more than two clips' and two lives' worth.
+TEST_F(HPBarTest, SteadyFireMakesNoMorePiecesThanAreInFlight) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 1000000);
+    ASSERT_TRUE(zombie && zombie->newHP);
+    NewHP& bar = *zombie->newHP;
+    auto count = [](const KelProject::MyPoolManager& p) { return p.liveObjs.size() + p.pooledObjs.size(); };
+    std::size_t chunksAfterTwoSeconds = 0, numbersAfterTwoSeconds = 0;
+    const int frames = static_cast<int>(4.f / dg::Engine::FrameTime());
+    for (int frame = 0; frame < frames; ++frame) {
+        zombie->BeHit(1, ZombiePart::BodyUpper, {}, {}, false, false);
+        zombie->BeHit(1, ZombiePart::BodyUpper, {}, {}, false, false);
+        dg::Engine::Step();
+        if (frame == frames / 2) {
+            chunksAfterTwoSeconds = count(*bars->newHPBarController->poolManager);
+            numbersAfterTwoSeconds = count(*bars->newHPNumberController->pool);
+        }
+    }
+    EXPECT_EQ(count(*bars->newHPBarController->poolManager), chunksAfterTwoSeconds);
+    EXPECT_EQ(count(*bars->newHPNumberController->pool), numbersAfterTwoSeconds);
+    EXPECT_LE(bar.GetComponentsInChildren<NewHPAnimation>(true).size(), chunksAfterTwoSeconds);
 }
 
 TEST_F(HPBarTest, TheKillTakesTheRestAndTheBarFadesBackToThePool) {
@@ -145,14 +214,14 @@ TEST_F(HPBarTest, AReviveGrowsTheBarBackWithAGreenChunkAndAHealNumber) {
     bool grown = false;
     for (auto* c : Chunks(bar)) grown = grown || (c->anim->IsPlaying("BarIncreaseUp") && c->spriteRenderer->sprite == green);
     EXPECT_TRUE(grown);
-    KelProject::NewHPNumberAdd* heal = nullptr;
-    for (const auto& d : bars->newHPNumberController->pool->liveObjs)
-        if (auto* n = d.instance ? d.instance->GetComponent<KelProject::NewHPNumberAdd>() : nullptr) heal = n;
-    ASSERT_TRUE(heal);
+    const auto heals = bars->newHPNumberController->HealNumbersInFlight();
+    ASSERT_EQ(heals.size(), 1u);
+    KelProject::NewHPNumberAdd* heal = heals[0];
     EXPECT_EQ(heal->color, bars->newHPNumberController->listNewHPNumberLostStruct[6].color);
     EXPECT_EQ(Glyphs(*heal->damageSpriteRenderer), (std::vector<int>{6, 0}));
     Run(1.2f);
-    EXPECT_FALSE(bars->newHPNumberController->pool->IsLiving(heal->gameObject())) << "its clip ended it";
+    EXPECT_FALSE(heal->inFlight()) << "its clip ended it";
+    EXPECT_FALSE(heal->enabled());
 }
 
 TEST_F(HPBarTest, ABossBarsChunkAndNumberFollowWhoseLossItIs) {

@@ -1,0 +1,164 @@
+// The thin test after the bones moved: a capsule is read from its bone afresh (its world matrix rebuilt) only
+// when the shot can reach it at some pose of the bones between it and the zombie's root, so a crowd's first
+// shot after an animation step rebuilds only the zombies it passes. Nothing may be missed for it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "HitFixture.h"
+#include "engine/math/Quaternion.h"
+#include "foundation/KelUtil.h"
+
+namespace {
+
+using dg::Quaternion;
+using hit_test::Near;
+using dg::Vector3;
+using KelProject::FastCollider;
+using KelProject::FastColliderNode;
+using KelProject::KelUtil;
+
+// A zombie root with a three-bone arm: hips at (0, 1, 0), upper arm at (0.3, 0.4, 0), forearm hanging below it
+// carrying a capsule 0.3 long, radius 0.05; and a body capsule on the hips.
+struct Arm {
+    dg::Transform* root = nullptr;
+    dg::Transform* hips = nullptr;
+    dg::Transform* upper = nullptr;
+    FastCollider* body = nullptr;
+    FastCollider* forearm = nullptr;
+};
+
+class MovedBonesTest : public hit_test::HitTest {
+protected:
+    static Arm MakeArm(Vector3 at) {
+        Arm a;
+        dg::GameObject* root = dg::GameObject::Create("zombie");
+        root->transform()->set_position(at);
+        root->AddComponent<KelProject::ZombieBase>();
+        a.root = root->transform();
+        a.body = Shape("hips", {0, 1, 0}, {0, 0.3f, 0}, {0, -0.3f, 0}, 0.15f, a.root);
+        a.hips = a.body->transform();
+        dg::GameObject* upper = dg::GameObject::Create("upper");
+        upper->transform()->SetParent(a.hips, false);
+        upper->transform()->set_localPosition({0.3f, 0.4f, 0});
+        a.upper = upper->transform();
+        a.forearm = Shape("forearm", {0, -0.3f, 0}, {0, 0, 0}, {0, -0.3f, 0}, 0.05f, a.upper);
+        return a;
+    }
+    // The same pose on both arms.
+    static void Pose(Arm& a, Quaternion hips, Quaternion upper, Quaternion forearm, Vector3 rootAt, Vector3 upperScale) {
+        a.hips->set_localRotation(hips);
+        a.upper->set_localRotation(upper);
+        a.upper->set_localScale(upperScale);
+        a.forearm->transform()->set_localRotation(forearm);
+        a.root->set_position(rootAt);
+    }
+    static std::uint64_t Refills() { return FastColliderNode::LiveRefills(); }
+};
+
+TEST_F(MovedBonesTest, AHitIsFoundOnBonesMovedSinceTheLastQuery) {
+    // The twin, far off to the side, takes the same poses and tells where the arm's capsule is without the
+    // tested arm's bones being read.
+    Arm arm = MakeArm({0, 0, 5});
+    Arm twin = MakeArm({40, 0, 5});
+    const Vector3 offset(40, 0, 0);
+    std::vector<dg::Ref<FastCollider>> shapes{dg::Ref<FastCollider>(arm.body), dg::Ref<FastCollider>(arm.forearm)};
+    std::vector<Vector3> points;
+    std::vector<dg::Ref<FastCollider>> touched;
+    KelUtil::GetColForGun({0, 1, 0}, {0, 1, 30}, shapes, 0.f, points, touched); // every capsule read once
+
+    // Stretched straight up, every bone in line, the forearm's far cap lies on the bound's edge (1 + 0.5 + 0.3 +
+    // 0.3 + 0.05 from the root): a shot grazing it just inside still hits.
+    {
+        const Quaternion h = Quaternion::Euler(0, 0, 36.869898f); // turns the upper arm's place onto the hips' y
+        const Quaternion u = Quaternion::Inverse(h) * Quaternion::Euler(0, 0, 180.f);
+        Pose(arm, h, u, Quaternion::identity(), {0, 0, 5}, Vector3::one());
+        Pose(twin, h, u, Quaternion::identity(), offset + Vector3(0, 0, 5), Vector3::one());
+        const FastColliderNode& seen = twin.forearm->colliderNodes[0];
+        const Vector3 tip = seen.GetWorldLastPt() - offset;
+        ASSERT_TRUE(Near(tip, {0, 2.1f, 5}, 1e-4f));
+        const Vector3 through = tip + Vector3(0, seen.GetWorldRadius() * 0.9999f, 0);
+        Vector3 point;
+        EXPECT_TRUE(arm.forearm->IsLineSegmentIntersect(through - Vector3(10, 0, 0), through + Vector3(10, 0, 0), point));
+    }
+
+    // A shot grazing the forearm's capsule just inside its radius hits and just outside misses, in poses that
+    // swing the arm far from where it was read: turned at each joint, the upper arm scaled, the root walked on.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> angle(-180.f, 180.f), step(-0.5f, 0.5f), grow(0.5f, 1.6f);
+    int hits = 0, misses = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const Quaternion h = Quaternion::Euler(angle(rng), angle(rng), angle(rng));
+        const Quaternion u = Quaternion::Euler(angle(rng), angle(rng), angle(rng));
+        const Quaternion f = Quaternion::Euler(angle(rng), angle(rng), angle(rng));
+        const Vector3 at(step(rng), 0, 5 + step(rng));
+        const Vector3 scale(grow(rng), grow(rng), grow(rng));
+        Pose(arm, h, u, f, at, scale);
+        Pose(twin, h, u, f, at + offset, scale);
+        const FastColliderNode& seen = twin.forearm->colliderNodes[0];
+        const Vector3 a = seen.GetWorldFirstPt() - offset, b = seen.GetWorldLastPt() - offset;
+        const float r = seen.GetWorldRadius();
+        const Vector3 axis = Vector3::Normalize(b - a);
+        const Vector3 side = Vector3::Normalize(Vector3::Cross(axis, Vector3(0.3f, 0.8f, 0.5f)));
+        const Vector3 along = Vector3::Cross(axis, side);
+        const bool inside = trial % 2 == 0;
+        const Vector3 through = (a + b) * 0.5f + side * (r * (inside ? 0.99f : 1.01f));
+        const Vector3 from = through - along * 10.f, to = through + along * 10.f;
+
+        const std::uint64_t before = Refills();
+        Vector3 point;
+        const bool found = arm.forearm->IsLineSegmentIntersect(from, to, point);
+        const bool reached = Refills() != before;
+        Vector3 exactPoint;
+        const bool exact = arm.forearm->colliderNodes[0].IsLineSegmentIntersect(from, to, exactPoint);
+        ASSERT_EQ(found, exact) << "trial " << trial;
+        EXPECT_EQ(found, inside) << "trial " << trial;
+        EXPECT_TRUE(reached) << "trial " << trial << ": a shot this close reaches the bound";
+        if (found) EXPECT_TRUE(Near(point, exactPoint, 0.f)) << "trial " << trial;
+        hits += found;
+        misses += !found;
+    }
+    EXPECT_EQ(hits, 100);
+    EXPECT_EQ(misses, 100);
+}
+
+TEST_F(MovedBonesTest, ZombiesTheShotDoesNotReachAreNotRebuilt) {
+    // Three zombies side by side, all moved after the first query; a shot at one rebuilds its capsules only.
+    std::vector<Arm> arms{MakeArm({-3, 0, 6}), MakeArm({0, 0, 6}), MakeArm({3, 0, 6})};
+    std::vector<dg::Ref<FastCollider>> shapes;
+    for (const Arm& a : arms) {
+        shapes.emplace_back(a.body);
+        shapes.emplace_back(a.forearm);
+    }
+    std::vector<Vector3> points;
+    std::vector<dg::Ref<FastCollider>> touched;
+    const Vector3 eye(0, 1.2f, 0);
+    KelUtil::GetColForGun(eye, {0, 1.2f, 30}, shapes, 0.f, points, touched);
+
+    struct Case { const char* name; Vector3 aim; std::uint64_t rebuilt; std::size_t touched; };
+    const Case cases[] = {
+        {"at the middle zombie's body", {0, 1.2f, 6}, 2, 1},
+        {"at the right zombie's body", {3, 1.2f, 6}, 2, 1},
+        {"over every head", {0, 4.f, 6}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (Arm& a : arms) a.root->set_position(a.root->position() + Vector3(0, 0, 0.01f)); // the crowd walks
+        for (Arm& a : arms) a.hips->set_localRotation(Quaternion::Euler(0, 10.f, 0));
+        points.clear();
+        touched.clear();
+        const std::uint64_t before = Refills();
+        KelUtil::GetColForGun(eye, eye + Vector3::Normalize(c.aim - eye) * 30.f, shapes, 0.f, points, touched);
+        EXPECT_EQ(Refills() - before, c.rebuilt) << c.name;
+        EXPECT_EQ(touched.size(), c.touched) << c.name;
+        // The bones stand still now: the same query again reads nothing afresh and answers the same.
+        const std::size_t first = touched.size();
+        touched.clear();
+        const std::uint64_t steady = Refills();
+        KelUtil::GetColForGun(eye, eye + Vector3::Normalize(c.aim - eye) * 30.f, shapes, 0.f, points, touched);
+        EXPECT_EQ(Refills(), steady) << c.name;
+        EXPECT_EQ(touched.size(), first) << c.name;
+    }
+}
+
+} // namespace
