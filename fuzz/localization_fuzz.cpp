@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "front_end/LocalizationManager.h"
 #include "support/FuzzSupport.h"
 

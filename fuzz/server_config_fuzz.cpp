@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "game/KelSystem.h"
 #include "support/FuzzSupport.h"
 

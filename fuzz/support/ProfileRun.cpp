@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "game/KelSystem.h"
 #include "support/FuzzSupport.h"
 
