@@ -53,4 +53,15 @@ if [ -x tests/zombie_row_check.sh ]; then
   echo "== zombie row check"
   tests/zombie_row_check.sh build/debug || status=1
 fi
+echo "== fuzz"
+# Every reader of outside input, fuzzed for a few seconds on its seed corpus plus fresh inputs (the build of its
+# own, with clang, is the long part; fuzz/run_fuzzers.sh with more seconds is the long run, see the README).
+# shellcheck disable=SC2046 # the launcher arguments are two words
+if cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEADGAZE_FUZZ=ON -DDEADGAZE_TESTS=OFF \
+     -DDEADGAZE_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(launcher_args) >/dev/null &&
+   build build/fuzz "$jobs" fuzzers; then
+  FUZZ_PARALLEL=4 fuzz/run_fuzzers.sh build/fuzz 8 || status=1
+else
+  status=1
+fi
 exit $status

@@ -111,7 +111,10 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     std::erase(Systems(), this);
     // Whatever the pointers were over hears that they left.
-    for (auto& [id, e] : pointers_) {
+    // Named, not a structured binding: clang before 16 cannot capture a binding in the lambdas below.
+    for (auto& entry : pointers_) {
+        const auto id = entry.first;
+        auto& e = entry.second;
         if (e.pressed) Execute<IPointerUpHandler>(e.pointerPress.get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
         if (e.dragging) Execute<IEndDragHandler>(e.pointerDrag.get(), "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(e); });
         for (const Ref<GameObject>& g : hoveredChains_[id])
