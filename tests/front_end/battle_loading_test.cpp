@@ -317,6 +317,19 @@ TEST_F(BattleLoadingTest, EachSceneLoaderLoadsItsSceneWithItsOwnExtras) {
     }
 }
 
+TEST_F(BattleLoadingTest, TheWayBackToTheMapEmptiesTheExplorerPoolAtItsThirdStep) {
+    RunLoad(SceneID::Hospital, 99);
+    auto explorer = dg::Template::FromJson(nlohmann::json::parse(R"({"name": "Explorer"})"), "Test/Explorer");
+    dg::Ref<dg::GameObject> out(system->ExplorerPool()->Spawn(explorer));
+    ASSERT_TRUE(out);
+    std::int32_t clearedAt = 0;
+    RunLoad(SceneID::Map, 50, [&](std::int32_t step) {
+        if (!clearedAt && system->ExplorerPool()->SpawnedCount() == 0) clearedAt = step;
+    });
+    EXPECT_EQ(clearedAt, 3);
+    EXPECT_FALSE(out) << "the battle's explorer is destroyed, not kept for the next battle";
+}
+
 TEST_F(BattleLoadingTest, AFastDeviceKeepsItsLightAndEffects) {
     SetDevice(DeviceInfo::PerformanceLevel::Medium);
     RunLoad(SceneID::Bridge, 60);

@@ -14,6 +14,7 @@
 #include "engine/spline/Spline.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
+#include "zombies/routes/ButcherPositionManager.h"
 #include "zombies/routes/HoleManager.h"
 #include "zombies/routes/MovingOnKelRoute.h"
 #include "zombies/routes/RouteManagers.h"
@@ -22,6 +23,7 @@ namespace {
 
 using dg::Quaternion;
 using dg::Vector3;
+using KelProject::ButcherPositionManager;
 using KelProject::CrawlRouteManager;
 using KelProject::FlyRouteManager;
 using KelProject::HoleManager;
@@ -337,6 +339,37 @@ TEST_F(RoutesTest, HolesAreSplitIntoDownAndUpAndNoneIsLeftOut) {
     holes->Init();
     EXPECT_EQ(holes->holesDown.size(), 1u);
     EXPECT_EQ(holes->holesUp.size(), 2u);
+}
+
+TEST_F(RoutesTest, TheButchersArenaIsOneAndTellsWhetherAPointIsAtAnAttackPosition) {
+    auto* arena = dg::GameObject::Create("Arena")->AddComponent<ButcherPositionManager>();
+    for (Vector3 p : {Vector3(0, 0, 10), Vector3(6, 0, 10)}) {
+        dg::GameObject* at = dg::GameObject::Create("GunAttackPos");
+        at->transform()->set_position(p);
+        arena->GunAttackPos.emplace_back(at->transform());
+    }
+    struct Case {
+        const char* name;
+        Vector3 point;
+        int index;
+        bool at;
+    } cases[] = {
+        {"on position 0", {0, 0, 10}, 0, true},
+        {"just under 1 unit off", {0.99f, 0, 10}, 0, true},
+        {"exactly 1 unit off", {0, 1, 10}, 0, false},
+        {"on position 1, asked about 0", {6, 0, 10}, 0, false},
+        {"on position 1", {6, 0, 10.5f}, 1, true},
+        {"an index past the end", {6, 0, 10}, 2, false},
+        {"a negative index", {0, 0, 10}, -1, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(arena->IsAtPos(c.point, c.index), c.at) << c.name;
+
+    EXPECT_EQ(ButcherPositionManager::instance(), arena);
+    dg::Ref<dg::GameObject> second(dg::GameObject::Create("Arena2"));
+    second->AddComponent<ButcherPositionManager>();
+    dg::Engine::Step();
+    EXPECT_FALSE(second) << "a second arena removes its own object";
+    EXPECT_EQ(ButcherPositionManager::instance(), arena);
 }
 
 } // namespace
