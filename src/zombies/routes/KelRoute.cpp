@@ -47,31 +47,30 @@ void KelRoute::CalculateSegments() {
     }
 }
 
-void KelRoute::Locate(float t, std::size_t& k, float& f) const {
-    const std::size_t segments = positions.size() - 1;
+namespace {
+// The sample table's value at a route factor: the last sample from 1 on, the first at or below 0 (or for a
+// factor that is not a number), else `blend` of the two samples around the factor by the share between them.
+template <class T, class Blend>
+T SampleAt(const std::vector<T>& samples, float t, Blend blend) {
+    if (t >= 1.f) return samples.back();
+    if (!(t > 0.f) || samples.size() < 2) return samples.front();
+    const std::size_t segments = samples.size() - 1;
     const float s = static_cast<float>(segments) * t;
-    k = std::min(static_cast<std::size_t>(s), segments - 1);
-    f = std::clamp(s - static_cast<float>(k), 0.f, 1.f);
+    // A factor just under 1 can round up to the last sample's index with a count that is not a power of two.
+    const std::size_t k = std::min(static_cast<std::size_t>(s), segments - 1);
+    return blend(samples[k], samples[k + 1], std::clamp(s - static_cast<float>(k), 0.f, 1.f));
 }
+} // namespace
 
 dg::Vector3 KelRoute::GetPositionOnRoute(float t) const {
     if (positions.empty()) return transform()->position();
-    if (t >= 1.f) return positions.back();
-    if (!(t > 0.f) || positions.size() < 2) return positions.front();
-    std::size_t k = 0;
-    float f = 0.f;
-    Locate(t, k, f);
-    return positions[k] + (positions[k + 1] - positions[k]) * f;
+    return SampleAt(positions, t, [](dg::Vector3 a, dg::Vector3 b, float f) { return a + (b - a) * f; });
 }
 
 dg::Quaternion KelRoute::GetOrientationOnRoute(float t) const {
     if (orientations.empty()) return transform()->rotation();
-    if (t >= 1.f) return orientations.back();
-    if (!(t > 0.f) || orientations.size() < 2) return orientations.front();
-    std::size_t k = 0;
-    float f = 0.f;
-    Locate(t, k, f);
-    return dg::Quaternion::Lerp(orientations[k], orientations[k + 1], f);
+    // The normalised blend, not a spherical one: the samples lie close enough together for it.
+    return SampleAt(orientations, t, [](dg::Quaternion a, dg::Quaternion b, float f) { return dg::Quaternion::Lerp(a, b, f); });
 }
 
 float KelRoute::GetLength() const {

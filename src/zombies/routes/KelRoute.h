@@ -43,10 +43,6 @@ public:
     int numSegments = 32;                    // straight pieces the curve is cut into
     std::vector<dg::Vector3> positions;      // sample i: the curve at parameter i / numSegments
     std::vector<dg::Quaternion> orientations; // the curve's orientation at the same parameters
-
-private:
-    // The sample index below a factor known to lie in [0, 1), and the share of the way to the next one.
-    void Locate(float t, std::size_t& k, float& f) const;
 };
 
 } // namespace KelProject
