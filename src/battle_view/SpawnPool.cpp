@@ -120,6 +120,16 @@ void SpawnPool::DespawnAll() {
     }
 }
 
+void SpawnPool::ClearAll() {
+    for (const Entry& e : entries_)
+        if (e.object) dg::Destroy(e.object.get());
+    entries_.clear();
+    index_.clear();
+    ready_.clear();
+    keep_.clear();
+    spawnedCount_ = 0;
+}
+
 std::int32_t SpawnPool::ReadyCount(const std::shared_ptr<dg::Template>& prefab) const {
     auto it = ready_.find(prefab.get());
     if (it == ready_.end()) return 0;

@@ -47,6 +47,8 @@ public:
     void Despawn(dg::Transform* instance);
     // Gives every spawned instance back.
     void DespawnAll();
+    // Destroys every instance the pool built, ready or out, and forgets them: the next spawns build anew.
+    void ClearAll();
     // Ready instances of a template and instances out (for tests and the developer panel).
     std::int32_t ReadyCount(const std::shared_ptr<dg::Template>& prefab) const;
     std::int32_t SpawnedCount() const { return spawnedCount_; }

@@ -18,7 +18,8 @@
 #include "game/KelSystem.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
-#include "zombies/RouteManagers.h"
+#include "zombies/routes/HoleManager.h"
+#include "zombies/routes/RouteManagers.h"
 #include "zombies/ZombiePoolManager.h"
 
 namespace KelProject {
@@ -108,7 +109,8 @@ void BattleLoading::CommonStep(std::int32_t step) {
             if (!system->zombilePool) system->zombilePool = ZombiePoolManager::FindInScene();
             if (system->zombilePool) system->zombilePool->ClearPool();
         }
-        // The mesh and explorer pools of the scene being left arrive with the zombie bodies; nothing holds them yet.
+        // The explorers stood on the nav mesh of the scene being left. The mesh pool arrives with the zombie bodies.
+        if (system) system->ClearExplorerPool();
         if (AnimationLoader* anim = system ? system->animLoader.get() : nullptr) {
             anim->UnLoadAllTransitions();
             anim->UnLoadAllStates();
@@ -178,7 +180,7 @@ void BattleLoading::SceneStep(std::int32_t step) {
     case 95:
         if (FastColliderWallGroup* walls = FastColliderWallGroup::Find()) walls->InitMe();
         break;
-    case 96: HoleManager::Init(); break;
+    case 96: HoleManager::instance()->Init(); break;
     case 97: CrawlRouteManager::instance()->Init(); break;
     case 98: FlyRouteManager::instance()->Init(); break;
     case kLastStep:

@@ -1,7 +1,7 @@
 #include "front_end/BattleSceneLoaders.h"
 
 #include "game/KelSystem.h"
-#include "zombies/RouteManagers.h"
+#include "zombies/routes/RouteManagers.h"
 
 namespace KelProject {
 
@@ -14,7 +14,7 @@ void MakeMissionEndless() {
 } // namespace
 
 void PrisonLoading::SceneStep(std::int32_t step) {
-    if (step == 94) TrollRouteManager::Init();
+    if (step == 94) TrollRouteManager::instance()->Init();
     BattleLoading::SceneStep(step);
 }
 

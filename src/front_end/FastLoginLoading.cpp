@@ -8,7 +8,8 @@
 #include "game/KelSystem.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
-#include "zombies/RouteManagers.h"
+#include "zombies/routes/HoleManager.h"
+#include "zombies/routes/RouteManagers.h"
 
 namespace KelProject {
 
@@ -52,7 +53,7 @@ void FastLoginLoading::Update(std::int32_t step) {
             system->animLoader->LoadAll();
         }
         break;
-    case 30: HoleManager::Init(); break;
+    case 30: HoleManager::instance()->Init(); break;
     case 40: ZombieModelData::InitMaterial(); break;
     case 89:
         if (FastColliderWallGroup* walls = FastColliderWallGroup::Find()) walls->InitMe();

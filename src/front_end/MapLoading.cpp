@@ -17,7 +17,10 @@ void MapLoading::Update(std::int32_t step) {
         if (!system->zombilePool) system->zombilePool = ZombiePoolManager::FindInScene();
         if (system->zombilePool) system->zombilePool->ClearPool();
         break;
-    // Steps 2 and 3 empty the battle's mesh and explorer pools, which arrive with the battle.
+    // Step 2 empties the battle's mesh pool, which arrives with the zombie bodies.
+    case 3:
+        if (system) system->ClearExplorerPool();
+        break;
     case 20:
         if (anim) anim->UnLoadAllTransitions();
         break;

@@ -57,6 +57,7 @@ class LocationModelView;
 class PlayerController;
 class ResetGame;
 class SceneManager;
+class SpawnPool;
 class ZombiePoolManager;
 
 class KelSystem : public dg::Component {
@@ -166,6 +167,13 @@ public:
     // below the zombies' target point and finds the scene's zombie pool.
     void Init();
     std::shared_ptr<dg::Template> explorerPrefab; // "Prefab/Zombie/Explorer"
+    // The walkers' navigation explorers (explorerPrefab instances): a pool on an object "ExplorerPool" kept
+    // across loads, made on first use and emptied at each battle load, so that no explorer outlives the nav
+    // mesh it stood on.
+    dg::Ref<SpawnPool> explorerPool;
+    SpawnPool* ExplorerPool();
+    // Destroys every explorer the pool built (the loaders' step); nothing when there is no pool yet.
+    void ClearExplorerPool();
 
     // ---- pause, back key, quitting and reset (KelSystemPause.cpp) ------------------------------------------
     enum class ColorIndex : std::int32_t { OPTION_MAIN = 0, OPTION_SECONDARY, CONFIRMATION, CASH_ARMOR, CASH_REACH };

@@ -7,6 +7,10 @@
 
 #include "battle/GunController.h"
 #include "battle/PlayerController.h"
+#include "battle_view/SpawnPool.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/OSBridge.h"
 #include "engine/platform/Settings.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -209,6 +213,23 @@ void KelSystem::CheckUpdateTimePlayingGame() {
     double minutes = std::nearbyint(elapsed / 60.0);
     playingTimeInMin = std::min<std::int64_t>(dg::SatAdd(playingTimeInMin, dg::FloatToInt64Trunc(minutes)), INT64_MAX / 2);
     realTimeStartPlayingGame = static_cast<float>(std::min(now, static_cast<double>(FLT_MAX)));
+}
+
+SpawnPool* KelSystem::ExplorerPool() {
+    if (!explorerPool) {
+        // An object of its own kept across loads, as the game-state object is: the pool works whether or not
+        // this object is active.
+        dg::GameObject* holder = dg::GameObject::Create("ExplorerPool");
+        dg::DontDestroyOnLoad(holder);
+        auto* pool = holder->AddComponent<SpawnPool>();
+        pool->poolName = "ExplorerPool";
+        explorerPool = dg::Ref<SpawnPool>(pool);
+    }
+    return explorerPool.get();
+}
+
+void KelSystem::ClearExplorerPool() {
+    if (explorerPool) explorerPool->ClearAll();
 }
 
 } // namespace KelProject

@@ -20,7 +20,9 @@
 #include "game/shell/ShellFixture.h"
 #include "zombie_body/AnimationLoader.h"
 #include "zombie_body/ZombieModelData.h"
-#include "zombies/RouteManagers.h"
+#include "battle_view/SpawnPool.h"
+#include "zombies/routes/HoleManager.h"
+#include "zombies/routes/RouteManagers.h"
 #include "zombies/ZombiePoolManager.h"
 
 namespace shell_test {
@@ -47,11 +49,13 @@ constexpr const char* kBattleScene = R"({
   {"name": "SpawnPoints", "children": [{"name": "Door0"}, {"name": "Door1"}]},
   {"name": "Walls", "components": [{"type": "FastColliderWallGroup"}],
    "children": [{"name": "Wall0", "components": [{"type": "FastCollider"}]}]},
-  {"name": "CrawlRoutes", "components": [{"type": "CrawlRouteManager"}],
-   "children": [{"name": "Route0", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]}]},
-  {"name": "FlyRoutes", "components": [{"type": "FlyRouteManager"}],
-   "children": [{"name": "Route0", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]},
-                {"name": "Route1", "components": [{"type": "KelRoute"}], "children": [{"name": "Start"}]}]},
+  {"name": "CrawlRoutes", "components": [{"type": "CrawlRouteManager"}], "children": [{"name": "Route0", "components": [{"type": "Spline"}, {"type": "KelRoute"}], "children": [{"name": "Start"}, {"name": "End", "transform": {"position": [0, 0, 4]}}]}]},
+  {"name": "FlyRoutes", "components": [{"type": "FlyRouteManager"}], "children": [{"name": "Route0", "components": [{"type": "Spline"}, {"type": "KelRoute"}], "children": [{"name": "Start"}, {"name": "End", "transform": {"position": [0, 0, 4]}}]},
+                {"name": "Route1", "components": [{"type": "Spline"}, {"type": "KelRoute"}], "children": [{"name": "Start"}, {"name": "End", "transform": {"position": [0, 0, 4]}}]}]},
+  {"name": "TrollRoutes", "components": [{"type": "TrollRouteManager"}], "children": [{"name": "Route0", "components": [{"type": "Spline"}, {"type": "KelRoute"}], "children": [{"name": "Start"}, {"name": "End", "transform": {"position": [0, 0, 4]}}]}]},
+  {"name": "Holes", "components": [{"type": "HoleManager"}],
+   "children": [{"name": "Floor", "components": [{"type": "KelHole", "holeType": "Down"}]},
+                {"name": "Ceiling", "components": [{"type": "KelHole", "holeType": "Up"}]}]},
   {"name": "System", "children": [{"name": "ZombiePoolManager", "components": [{"type": "ZombiePoolManager"}]}]},
   {"name": "Gameplay", "components": [{"type": "Gameplay", "zombieSpawnPoints": [
     {"ref": "SpawnPoints/Door0", "component": "Transform"}, {"ref": "SpawnPoints/Door1", "component": "Transform"}]}]}
@@ -82,8 +86,6 @@ protected:
         KelProject::MapZombieGenerator::instance = generator;
         system->animLoader = std::make_shared<KelProject::AnimationLoader>();
         ZombieModelData::Init();
-        KelProject::HoleManager::initCount = 0;
-        KelProject::TrollRouteManager::initCount = 0;
         savedPerformance = DeviceInfo::instance().performanceLevel;
     }
 
@@ -156,7 +158,12 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
     int oldPoolClears = 0;
     const KelProject::AnimationLoader& anim = *system->animLoader;
     auto model = [](ZombieModel m) { return [m] { return ZombieModelData::IsPrepared(m); }; };
-    auto count = [](const int& n) { return [&n] { return n == 1; }; };
+    auto holes = [] {
+        const auto* set = dg::FindObjectOfType<KelProject::HoleManager>();
+        return set && set->holesDown.size() == 1 && set->holesUp.size() == 1;
+    };
+    // An explorer the map left out of the pool; the battle load's first step empties the pool.
+    auto explorers = [&] { return system->ExplorerPool()->SpawnedCount() == 0; };
     auto pool = [&] { return system->zombilePool.get(); };
     bool templatesInstalled = false;
     auto zombie = dg::Template::FromJson(nlohmann::json::parse(R"({"name": "Z", "components": [{"type": "ZombieBase"}]})"),
@@ -164,6 +171,7 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
 
     const StepCase cases[] = {
         {"the old scene's zombie pool emptied", 1, [&] { return oldPoolClears == 1; }, true, true},
+        {"the explorers of the scene left behind destroyed", 1, explorers, true, true},
         {"the animation graphs drop their tables", 1,
          [&] { return anim.transitionUnloads == 1 && anim.stateUnloads == 1 && anim.animationUnloads == 1; }, true,
          true},
@@ -202,7 +210,7 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
         {"the timetable's zombies made ahead in the pool", 90,
          [&] { return pool() && pool()->PooledCount(ZombieModel::Homeless) == 2; }, true, true},
         {"the battle result reset", 91, [&] { return system->iBattleResult == 0; }, true, true},
-        {"troll routes (the prison's only)", 94, count(KelProject::TrollRouteManager::initCount), false, false},
+        {"troll routes (the prison's only)", 94, RoutesCollected<KelProject::TrollRouteManager>(1), false, false},
         {"the wall colliders marked and joined to the zombie pool", 95,
          [&] {
              const auto* walls = KelProject::FastColliderWallGroup::Find();
@@ -210,7 +218,7 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
                     walls->transform()->parent() == pool()->transform();
          },
          true, true},
-        {"the holes collected", 96, count(KelProject::HoleManager::initCount), true, true},
+        {"the holes collected", 96, holes, true, true},
         {"the crawl routes collected", 97, RoutesCollected<KelProject::CrawlRouteManager>(1), true, true},
         {"the flying routes collected", 98, RoutesCollected<KelProject::FlyRouteManager>(2), true, true},
         {"the battle state requested", 99,
@@ -231,8 +239,8 @@ TEST_F(BattleLoadingTest, EachStepDoesItsWorkInItsOwnFrame) {
     for (const Run& run : runs) {
         ZombieModelData::Init();
         templatesInstalled = false;
-        for (int* n : {&KelProject::HoleManager::initCount, &KelProject::TrollRouteManager::initCount})
-            *n = 0;
+        system->ExplorerPool()->Spawn(dg::Template::FromJson(nlohmann::json::parse(R"({"name": "Explorer"})"),
+                                                             "Test/Explorer"));
         *system->animLoader = KelProject::AnimationLoader();
         dg::SceneManager::LoadSceneImmediate(static_cast<int>(SceneID::Map));
         oldPool = dg::GameObject::Create("OldPool")->AddComponent<KelProject::ZombiePoolManager>();
@@ -288,7 +296,6 @@ TEST_F(BattleLoadingTest, EachSceneLoaderLoadsItsSceneWithItsOwnExtras) {
         const std::string name = kSceneNames[static_cast<int>(c.scene)];
         dg::SceneManager::LoadSceneImmediate(static_cast<int>(SceneID::Map));
         system->missiontype = MissionType::Normal;
-        KelProject::TrollRouteManager::initCount = 0;
         loader().LoadToScene(c.scene);
         EXPECT_EQ(system->missiontype, c.endless ? MissionType::Endless : MissionType::Normal) << name;
         auto* l = dynamic_cast<KelProject::BattleLoading*>(loader().currentLoading());
@@ -301,10 +308,26 @@ TEST_F(BattleLoadingTest, EachSceneLoaderLoadsItsSceneWithItsOwnExtras) {
             EXPECT_EQ(Lost(layer), lose) << name << " " << layer;
         }
         StepTo(93);
-        EXPECT_EQ(KelProject::TrollRouteManager::initCount, 0) << name;
+        const auto* troll = dg::FindObjectOfType<KelProject::TrollRouteManager>();
+        ASSERT_NE(troll, nullptr) << name;
+        EXPECT_TRUE(troll->routes.empty()) << name;
         StepTo(94);
-        EXPECT_EQ(KelProject::TrollRouteManager::initCount, c.trollRoutes ? 1 : 0) << name << ": troll routes";
+        EXPECT_EQ(troll->routes.size(), c.trollRoutes ? 1u : 0u) << name << ": troll routes";
+        EXPECT_EQ(troll->GetRoute(0) != nullptr, c.trollRoutes) << name << ": troll route 0";
     }
+}
+
+TEST_F(BattleLoadingTest, TheWayBackToTheMapEmptiesTheExplorerPoolAtItsThirdStep) {
+    RunLoad(SceneID::Hospital, 99);
+    auto explorer = dg::Template::FromJson(nlohmann::json::parse(R"({"name": "Explorer"})"), "Test/Explorer");
+    dg::Ref<dg::GameObject> out(system->ExplorerPool()->Spawn(explorer));
+    ASSERT_TRUE(out);
+    std::int32_t clearedAt = 0;
+    RunLoad(SceneID::Map, 50, [&](std::int32_t step) {
+        if (!clearedAt && system->ExplorerPool()->SpawnedCount() == 0) clearedAt = step;
+    });
+    EXPECT_EQ(clearedAt, 3);
+    EXPECT_FALSE(out) << "the battle's explorer is destroyed, not kept for the next battle";
 }
 
 TEST_F(BattleLoadingTest, AFastDeviceKeepsItsLightAndEffects) {

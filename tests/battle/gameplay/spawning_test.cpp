@@ -6,8 +6,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/util/Random.h"
-#include "zombies/ButcherPositionManager.h"
-#include "zombies/RouteManagers.h"
+#include "zombies/routes/ButcherPositionManager.h"
+#include "zombies/routes/RouteManagers.h"
 
 namespace gameplay_test {
 namespace {

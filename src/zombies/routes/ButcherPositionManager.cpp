@@ -1,4 +1,4 @@
-#include "zombies/ButcherPositionManager.h"
+#include "zombies/routes/ButcherPositionManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
