@@ -33,7 +33,6 @@ std::string_view CellKindName(CellKind kind) {
     case CellKind::Float: return "decimal number";
     case CellKind::Bool: return "boolean (True or False)";
     case CellKind::Text: return "text";
-    case CellKind::TextView: return "text";
     }
     return "value";
 }
@@ -235,7 +234,6 @@ template <> struct Stored<CellKind::Int64> { using type = std::int64_t; };
 template <> struct Stored<CellKind::Float> { using type = float; };
 template <> struct Stored<CellKind::Bool> { using type = bool; };
 template <> struct Stored<CellKind::Text> { using type = std::string; };
-template <> struct Stored<CellKind::TextView> { using type = TableText; };
 
 // The record's field of a column: the layout measured its offset on a record of the same type.
 template <CellKind K>
@@ -248,10 +246,6 @@ void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::siz
         FieldAt<CellKind::Text>(record, slot) = slot.null.declared ? slot.null.text : std::string();
         return;
     }
-    if (slot.kind == CellKind::TextView) {
-        FieldAt<CellKind::TextView>(record, slot) = std::string_view(slot.null.declared ? slot.null.text : std::string());
-        return;
-    }
     if (!slot.null.declared) ThrowEmptyCell(at, column, slot);
     switch (slot.kind) {
     case CellKind::UInt8: FieldAt<CellKind::UInt8>(record, slot) = static_cast<std::uint8_t>(slot.null.integer); break;
@@ -262,7 +256,6 @@ void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::siz
     case CellKind::Float: FieldAt<CellKind::Float>(record, slot) = slot.null.number; break;
     case CellKind::Bool: FieldAt<CellKind::Bool>(record, slot) = slot.null.boolean; break;
     case CellKind::Text: break;
-    case CellKind::TextView: break;
     }
 }
 
@@ -293,7 +286,7 @@ const char* ReadCellOf(char* record, const ColumnSlot& slot, const char* p, cons
         }
     }
     auto& field = FieldAt<K>(record, slot);
-    if constexpr (K == CellKind::Text || K == CellKind::TextView) {
+    if constexpr (K == CellKind::Text) {
         const char* q = p;
         if constexpr (Last) {
             // The last column takes the rest of the line, TABs included; only the line end's CR goes.
@@ -304,9 +297,7 @@ const char* ReadCellOf(char* record, const ColumnSlot& slot, const char* p, cons
             while (q < end && *q != '\t' && *q != '\n') ++q;
             if (q == end || *q == '\n') ThrowTooFewCells(at, column, columns);
         }
-        // The cell readers give a TableText its own copy (they are the rare path); the fast path points it.
-        if constexpr (K == CellKind::Text) field.assign(p, static_cast<std::size_t>(q - p));
-        else field = std::string_view(p, static_cast<std::size_t>(q - p));
+        field.assign(p, static_cast<std::size_t>(q - p));
         return q;
     } else {
         CellError error = CellError::None;
@@ -335,7 +326,6 @@ CellReader ReaderFor(CellKind kind) {
     case CellKind::Float: return &ReadCellOf<CellKind::Float, Last>;
     case CellKind::Bool: return &ReadCellOf<CellKind::Bool, Last>;
     case CellKind::Text: return &ReadCellOf<CellKind::Text, Last>;
-    case CellKind::TextView: return &ReadCellOf<CellKind::TextView, Last>;
     }
     return &ReadCellOf<CellKind::Text, Last>;
 }
@@ -439,22 +429,15 @@ inline const char* FastBool(const char* p, const char* e, bool& out) {
 
 // An empty cell: the declared null value, or nullptr for a number or boolean field without one.
 inline bool FastNull(char* record, const ColumnSlot& slot) {
-    if (slot.kind != CellKind::Text && slot.kind != CellKind::TextView && !slot.null.declared) return false;
+    if (slot.kind != CellKind::Text && !slot.null.declared) return false;
     const ReadPlace unused{{}, 0};
     SetNull(record, slot, unused, 0);
     return true;
 }
 
-// Where a piece's text was copied for its TableText cells: a cell at p in the text lies at kept + (p - text).
-struct KeptText {
-    const char* text = nullptr;
-    const char* kept = nullptr;
-};
-
 // One cell from p; returns where the cell ends (its TAB, or e for the last column) or nullptr to give up.
 template <bool Last>
-inline const char* FastCell(char* record, const ColumnSlot& slot, const char* p, const char* e, const char* limit,
-                            const KeptText& keep) {
+inline const char* FastCell(char* record, const ColumnSlot& slot, const char* p, const char* e, const char* limit) {
     if (Last ? p == e : *p == '\t') return FastNull(record, slot) ? p : nullptr;
     const char* q = nullptr;
     switch (slot.kind) {
@@ -466,19 +449,13 @@ inline const char* FastCell(char* record, const ColumnSlot& slot, const char* p,
     case CellKind::Float: q = FastFloat(p, e, limit, FieldAt<CellKind::Float>(record, slot)); break;
     case CellKind::Bool: q = FastBool(p, e, FieldAt<CellKind::Bool>(record, slot)); break;
     case CellKind::Text:
-    case CellKind::TextView:
         if constexpr (Last) {
             q = e;
         } else {
             q = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(e - p)));
             if (!q) return nullptr;
         }
-        if (slot.kind == CellKind::Text) {
-            FieldAt<CellKind::Text>(record, slot).assign(p, static_cast<std::size_t>(q - p));
-        } else {
-            PointTableText(FieldAt<CellKind::TextView>(record, slot),
-                           std::string_view(keep.kept + (p - keep.text), static_cast<std::size_t>(q - p)));
-        }
+        FieldAt<CellKind::Text>(record, slot).assign(p, static_cast<std::size_t>(q - p));
         return q;
     }
     // A number or boolean must fill its whole cell.
@@ -488,13 +465,13 @@ inline const char* FastCell(char* record, const ColumnSlot& slot, const char* p,
 
 // Every cell of a line whose end is known; false when the line needs the cell readers.
 inline bool FastLine(char* record, const ColumnSlot* columns, std::size_t count, const char* p, const char* e,
-                     const char* limit, const KeptText& keep) {
+                     const char* limit) {
     for (std::size_t c = 0; c + 1 < count; ++c) {
-        p = FastCell<false>(record, columns[c], p, e, limit, keep);
+        p = FastCell<false>(record, columns[c], p, e, limit);
         if (!p) return false;
         ++p;
     }
-    return FastCell<true>(record, columns[count - 1], p, e, limit, keep) != nullptr;
+    return FastCell<true>(record, columns[count - 1], p, e, limit) != nullptr;
 }
 
 // ---- lines and pieces ------------------------------------------------------------------------------------------
@@ -524,8 +501,6 @@ std::size_t ReadLines(const RecordShape& shape, const std::vector<CellReader>& r
     const CellReader* read = readers.data();
     ReadPlace at{source, firstLine - 1};
     std::size_t made = 0;
-    KeptText keep;
-    if (shape.keepsText && p < end) keep = {p, sink.KeepText(piece, std::string_view(p, static_cast<std::size_t>(end - p)))};
     // One line break after the last record ends that line; every further one starts a new (empty) line.
     while (p < end) {
         ++at.line;
@@ -538,7 +513,7 @@ std::size_t ReadLines(const RecordShape& shape, const std::vector<CellReader>& r
         ++made;
         if (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
             const char* nl = static_cast<const char*>(found);
-            if (FastLine(record, columns, count, p, nl[-1] == '\r' ? nl - 1 : nl, end, keep)) {
+            if (FastLine(record, columns, count, p, nl[-1] == '\r' ? nl - 1 : nl, end)) {
                 p = nl + 1;
                 continue;
             }

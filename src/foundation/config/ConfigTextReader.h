@@ -11,7 +11,6 @@
 // take in turn; the call returns when every piece is read (the game's own tables are far smaller and are read on the calling thread alone).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -43,9 +42,6 @@ public:
     virtual void Reserve(std::size_t piece, std::size_t capacity) = 0;
     // Storage of the piece's next record, default-constructed (after the record before it, never beyond capacity).
     virtual char* NewRecord(std::size_t piece) = 0;
-    // A copy of the piece's text that lives as long as its records, for the TableText cells to point into
-    // (called after Reserve, only for records with such cells).
-    virtual const char* KeepText(std::size_t piece, std::string_view text) = 0;
     // The piece was read and holds `count` records (the thread that read it).
     virtual void Seal(std::size_t piece, std::size_t count) = 0;
     // Every piece sealed: their records go onto the end of the list, piece after piece (calling thread; the list
@@ -57,8 +53,7 @@ public:
 void ReadTable(std::string_view text, std::string_view source, const RecordShape& shape, RecordSink& sink);
 
 // Each piece's records lie in one array, and every record shares that array's ownership: a caller that keeps one
-// record keeps its piece alive (with the piece's text, where TableText cells point into it), and a table of a
-// handful of rows costs one allocation for its records. A record is
+// record keeps its piece alive, and a table of a handful of rows costs one allocation for its records. A record is
 // constructed just before its line is read, while its memory is about to be written anyway.
 template <class T>
 class ListSink final : public RecordSink {
@@ -78,12 +73,6 @@ public:
         T* record = ::new (static_cast<void*>(block.storage + block.constructed)) T();
         ++block.constructed;
         return reinterpret_cast<char*>(record);
-    }
-    const char* KeepText(std::size_t piece, std::string_view text) override {
-        Block& block = *pieces_[piece].block;
-        block.text = std::make_unique_for_overwrite<char[]>(text.size());
-        std::memcpy(block.text.get(), text.data(), text.size());
-        return block.text.get();
     }
     void Seal(std::size_t piece, std::size_t count) override {
         Piece& p = pieces_[piece];
@@ -114,7 +103,6 @@ private:
         T* const storage;
         const std::size_t capacity;
         std::size_t constructed = 0;
-        std::unique_ptr<char[]> text; // what the records' TableText cells point into
     };
     struct Piece {
         std::shared_ptr<Block> block;
