@@ -72,6 +72,13 @@ TEST(MathfExTest, SegmentToSegmentCases) {
         {"start of one to the end of the other", {0, 0, 0}, {0, 1, 0}, {-3, -1, 0}, {-1, -1, 0}, 2, {0, 0, 0}, {-1, -1, 0}},
         {"two points", {0, 0, 0}, {0, 0, 0}, {1, 2, 2}, {1, 2, 2}, 9, {0, 0, 0}, {1, 2, 2}},
         {"touching", {0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, 0, {1, 1, 0}, {1, 1, 0}},
+        {"a point against a segment", {1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {2, 0, 0}, 1, {1, 1, 0}, {1, 0, 0}},
+        {"a segment against a point: its nearest point", {0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 1, 0}, 1, {1, 0, 0}, {1, 1, 0}},
+        {"a segment against a point beyond its end", {0, 0, 0}, {2, 0, 0}, {3, 0, 2}, {3, 0, 2}, 5, {2, 0, 0}, {3, 0, 2}},
+        {"antiparallel, overlapping: from start1", {0, 0, 0}, {4, 0, 0}, {3, 2, 0}, {-1, 2, 0}, 4, {0, 0, 0}, {0, 2, 0}},
+        {"collinear, apart", {0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {5, 0, 0}, 4, {1, 0, 0}, {3, 0, 0}},
+        {"nearly parallel: from start1", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1.0001f, 0}, 1, {0, 0, 0}, {0, 1, 0}},
+        {"the same segment twice", {0, 0, 0}, {1, 2, 3}, {0, 0, 0}, {1, 2, 3}, 0, {0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         Vector3 p1, p2;

@@ -45,7 +45,8 @@ public:
     }
 
     // Squared distance between two segments and the nearest point on each (the classic closest-points method;
-    // nearly parallel segments measure from start1, so closestPt1 is start1).
+    // nearly parallel segments measure from start1, so closestPt1 is start1 unless start1's nearest point on the
+    // other segment lies beyond one of its ends).
     static float SqrDistanceSegmentToSegment(dg::Vector3 start1, dg::Vector3 end1, dg::Vector3 start2, dg::Vector3 end2,
                                              dg::Vector3& closestPt1, dg::Vector3& closestPt2) {
         const dg::Vector3 u = end1 - start1;
@@ -71,7 +72,9 @@ public:
         tN = sLow ? e : tN;
         tN = sHigh ? e + b : tN;
         tD = (sLow | sHigh) ? c : tD;
-        const bool tLow = tN < 0.f;
+        // A second segment of no length is a point: its t is 0 and the first segment's s the one nearest to it
+        // (read as parallel, it would otherwise be measured from start1 only).
+        const bool tLow = tN < 0.f || c <= 0.f;
         const bool tHigh = !tLow && tN > tD;
         const float q = tLow ? -d : b - d;
         const bool qLow = q < 0.f;

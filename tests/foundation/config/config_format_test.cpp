@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include "engine/util/SystemRandom.h"
 
 #include "ConfigTestRecords.h"
 
@@ -192,6 +196,101 @@ TEST(ConfigFormat, ABadCellIsShownEscaped) {
         for (char ch : error) {
             EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f)
                 << c.name << ": a raw byte " << static_cast<int>(static_cast<unsigned char>(ch)) << " in " << error;
+        }
+    }
+}
+
+// Number cells away from the end of the text (where every read of eight bytes at once is allowed) read to the value
+// a plain conversion gives: random integers of each width and random decimals of up to eight digits, each row
+// padded with a text so that the cell is never near the end.
+TEST(ConfigFormat, NumbersInLongTextsReadAsAConversionGivesThem) {
+    dg::SystemRandom rng(7031);
+    std::string text = "s16\tu16\ts64\ts32\n";
+    std::string decimals = "id\tsmall\tflag\tratio\tname\n";
+    struct Row { std::int16_t s16; std::uint16_t u16; std::int64_t s64; std::int32_t s32; };
+    std::vector<Row> rows;
+    std::vector<std::string> ratios;
+    for (int i = 0; i < 4000; ++i) {
+        // Lengths of every size, 1 to 8 digits and a few longer.
+        auto digits = [&](int most) { return static_cast<std::int64_t>(rng.NextDouble() * std::pow(10.0, 1 + rng.Next(most))); };
+        Row r{static_cast<std::int16_t>(digits(5) % 32768 * (i % 2 ? -1 : 1)), static_cast<std::uint16_t>(digits(5) % 65536),
+              digits(12) * (i % 3 ? 1 : -1), static_cast<std::int32_t>(digits(9) % 2147483647 * (i % 5 ? 1 : -1))};
+        rows.push_back(r);
+        text += std::to_string(r.s16) + "\t" + std::to_string(r.u16) + "\t" + std::to_string(r.s64) + "\t" +
+                std::to_string(r.s32) + "\n";
+        // A decimal: whole digits, maybe a point, decimals (".5" and "5." included), maybe a sign.
+        std::string ratio = (i % 7 == 0 ? "-" : "") + (i % 11 == 0 ? std::string() : std::to_string(digits(4)));
+        if (i % 13 != 0 || ratio.empty() || ratio == "-") ratio += "." + std::to_string(digits(4)).substr(0, 1 + rng.Next(4));
+        if (i % 17 == 0 && i % 11 != 0) ratio = std::to_string(i % 1000) + ".";
+        ratios.push_back(ratio);
+        decimals += std::to_string(i) + "\t1\tTrue\t" + ratio + "\tthe text that keeps the cell far from the end\n";
+    }
+    VorFramework::VorConfigDataTable<WideRow> wide;
+    wide.LoadFromString(text);
+    ASSERT_EQ(wide.count(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const WideRow& w = *wide.records()[i];
+        ASSERT_TRUE(w.s16 == rows[i].s16 && w.u16 == rows[i].u16 && w.s64 == rows[i].s64 && w.s32 == rows[i].s32)
+            << "row " << i << ": " << w.s16 << " " << w.u16 << " " << w.s64 << " " << w.s32;
+    }
+    CountingTable<PlainRow> plain;
+    plain.LoadFromString(decimals);
+    ASSERT_EQ(plain.count(), ratios.size());
+    for (std::size_t i = 0; i < ratios.size(); ++i) {
+        float expected = 0;
+        std::from_chars(ratios[i].data(), ratios[i].data() + ratios[i].size(), expected, std::chars_format::fixed);
+        ASSERT_EQ(plain.records()[i]->ratio, expected) << ratios[i];
+    }
+}
+
+// Far into a text, where the fast path reads lines: a line of 20,000 characters, both line ends, the last line
+// without a break, and faults and comments read as they do near the top.
+TEST(ConfigFormat, LinesFarIntoALongText) {
+    auto rows = [](int count, const char* end) {
+        std::string text = "id\tsmall\tflag\tratio\tname";
+        text += end;
+        for (int i = 1; i <= count; ++i)
+            text += std::to_string(i) + "\t" + std::to_string(i % 200) + "\tFalse\t2.5\trow " + std::to_string(i) + end;
+        return text;
+    };
+    for (const char* end : {"\n", "\r\n"}) {
+        std::string text = rows(1800, end);
+        const std::string longName(20000, 'z');
+        text += "1801\t1\tTrue\t0.5\t" + longName + end;
+        text += "1802\t2\tTrue\t0.25\tlast, without a line break";
+        CountingTable<PlainRow> table;
+        table.LoadFromString(text);
+        ASSERT_EQ(table.count(), 1802u) << "line end " << (end[0] == '\r' ? "CR LF" : "LF");
+        for (std::size_t i = 0; i < 1800; ++i) {
+            const PlainRow& r = *table.records()[i];
+            ASSERT_TRUE(r.id == static_cast<int>(i) + 1 && r.small == (i + 1) % 200 && r.ratio == 2.5f &&
+                        r.name == "row " + std::to_string(i + 1))
+                << "row " << i + 1 << ": " << r.id << " '" << r.name << "'";
+        }
+        EXPECT_EQ(table.records()[1800]->name, longName);
+        EXPECT_TRUE(table.records()[1800]->flag);
+        EXPECT_EQ(table.records()[1801]->name, "last, without a line break");
+    }
+    struct Case { const char* name; int atRow; const char* inserted; bool commented; const char* error; };
+    const Case cases[] = {
+        {"an empty line far down", 1500, "\n", false, "line 1501: empty line"},
+        {"a short line far down", 1200, "5\t5\n", false, "line 1201: 2 cells, the record needs 5"},
+        {"a bad number far down", 900, "5\t5\tTrue\t1.5.5\tx\n", false, "line 901, column 4 (ratio)"},
+        {"a comment far down", 1000, "  // later rows\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = rows(1800, "\n");
+        std::size_t at = 0;
+        for (int line = 0; line < c.atRow; ++line) at = text.find('\n', at) + 1;
+        text.insert(at, c.inserted);
+        std::size_t count = 0;
+        const std::string error = c.commented ? LoadInto<CountingTable<CommentedRow>>(text, count)
+                                              : LoadInto<CountingTable<PlainRow>>(text, count);
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "") << c.name;
+            EXPECT_EQ(count, 1800u) << c.name;
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": got \"" << error << "\"";
         }
     }
 }
