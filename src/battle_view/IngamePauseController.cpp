@@ -213,6 +213,10 @@ void IngamePauseController::Update() {
     if (VRInput::ClickButtonDown()) {
         lastRealTime = now;
         clickBegan_ = !onButton;
+    } else if (VRInput::ClickButtonUp() && clickBegan_) {
+        // Before the held test: a touch that ends this frame still counts as down.
+        clickBegan_ = false;
+        ExecResume();
     } else if (VRInput::ClickButton() && clickBegan_) {
         const float held = now - lastRealTime;
         if (held > HOLD_TO_RETRY) {
@@ -221,9 +225,6 @@ void IngamePauseController::Update() {
             holdTime->fill = held * 2.f * 360.f;
             holdTime->apply();
         }
-    } else if (VRInput::ClickButtonUp() && clickBegan_) {
-        clickBegan_ = false;
-        ExecResume();
     } else if (VRInput::AppButtonDown()) {
         if (!AskConfirm(homeText.get())) ExecHome();
     } else if (dg::Input::backButtonPressed()) {

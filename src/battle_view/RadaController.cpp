@@ -215,8 +215,9 @@ bool RadaObjectController::OffScreen(dg::Vector3 top, dg::Vector3 viewport, floa
     const dg::Camera* camera = owner ? owner->radaCamera() : nullptr;
     const dg::Vector3 v = camera->transform()->InverseTransformPoint(top).normalized();
     float angle = std::asin(std::fabs(v.x) / std::sqrt(v.x * v.x + v.y * v.y)) * 57.29578f;
-    // A zombie straight ahead of or behind the eye on its axis has no side to point to: 0/0 gives NaN, and a
-    // NaN angle would turn the arrow into garbage. Such a marker hides until the zombie moves off the axis.
+    // Straight behind (or ahead of) the eye on its axis there is no side to point to: 0/0 makes the angle NaN,
+    // and every test on it fails, so the arrow would land on an edge by accident. Such a marker hides until the
+    // zombie steps off the axis.
     if (!std::isfinite(angle)) return false;
     if (v.x < 0.f && v.y <= 0.f) angle = 180.f - angle;
     else if (v.x < 0.f) angle = angle;
