@@ -79,6 +79,7 @@ void EndGameController::Start() {
         levelName = dg::Ref<dg::TextMesh>(name->GetComponent<dg::TextMesh>());
         if (levelName) colorLevelName = levelName->color;
     }
+    for (const auto& star : stars) starScale_.push_back(star ? star->transform()->localScale().y : 1.f);
     HideAll();
 }
 
@@ -268,7 +269,9 @@ void EndGameController::UpdateColor(float alpha, bool skipTitle) {
             mats[0]->SetColor("_EmissionColor", Scaled(emis0, a));
         }
         if (mats.size() > 2 && mats[2]) mats[2]->SetColor("_Color", Scaled(albedo2, std::clamp(starAlpha[i], 0.f, 1.f)));
-        star->transform()->set_localScale(dg::Vector3(1.3f * alpha, 1.2f * alpha, 1.2f * alpha));
+        // The grow-in of the stars, on the size the scene gave them.
+        const float base = i < starScale_.size() ? starScale_[i] : 1.f;
+        star->transform()->set_localScale(dg::Vector3(1.3f * alpha, 1.2f * alpha, 1.2f * alpha) * base);
         if (i < texts.size() && texts[i]) texts[i]->color.a *= starAlpha[i];
     }
 }

@@ -104,6 +104,7 @@ private:
     bool TakeTheTap();
     void HideAll();
 
+    std::vector<float> starScale_; // the stars' authored sizes
     State _state = State::Idle;
     bool left_ = false;                               // Home or Retry acted for this battle end
     std::weak_ptr<EventBus::EventBus> bus_;

@@ -422,6 +422,7 @@ void IngameGUIController::OnGameEvent(EventBus::GameEvent& e) {
         // A scene with the world-space result screen ends there: the phone panels over it would hide it and
         // offer a second Home and Retry for the same tap.
         if (endgame) {
+            SetShown(ObjTxtTapReloadGun, false);
             if (system) {
                 system->set_CursorControl(false);
                 system->set_CursorDisplay(false);

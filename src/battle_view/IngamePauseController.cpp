@@ -11,9 +11,9 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Build.h"
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
-#include "foundation/CDebug.h"
 #include "foundation/KelUtil.h"
 #include "front_end/VRButton.h"
 #include "front_end/VRController.h"
@@ -116,7 +116,7 @@ void IngamePauseController::pause() {
         allButtons["Pause_Home"]->refreshDisplay();
     }
     if (auto it = allButtons.find("Pause_Win"); it != allButtons.end() && it->second)
-        it->second->gameObject()->SetActive(CDebug::IsDevelopmentBuild());
+        it->second->gameObject()->SetActive(dg::Build::IsDevelopment());
     if (system) {
         system->delayGunShoot = 0.2f;
         system->hideZombies();
@@ -188,7 +188,8 @@ void IngamePauseController::OnButton(const std::string& name) {
         if (!AskConfirm(PauseHomeLabel())) ExecHome();
     } else if (name == "Pause_Win") {
         ExecResume();
-        if (!CDebug::IsDevelopmentBuild()) return;
+        // The project's developer shortcuts (the kill key, the map's WIN) go by the build's development flag.
+        if (!dg::Build::IsDevelopment()) return;
         if (Gameplay* battle = Gameplay::Find()) battle->setWinCheat();
     }
 }

@@ -615,8 +615,7 @@ def screen_sprite(name, ppu=100, size=32):
 
 
 def text3d(name, text, size, pos, colour=None, active=True, anchor="MiddleCenter"):
-    c = {"type": "TextMesh", "text": text, "anchor": anchor, "alignment": "Center", "characterSize": size,
-         "fontSize": 48}
+    c = {"type": "TextMesh", "text": text, "anchor": anchor, "alignment": "Center", "characterSize": size}
     if colour:
         c["color"] = colour
     return obj(name, [c], position=pos, active=active)
@@ -638,27 +637,39 @@ def vr_button(name, caption, pos, w=0.9, h=0.32, colour="#2F5D8A", active=True):
     """A pointer button: a collider on the UI layer, a plate and its caption (the first text under it)."""
     return {"name": name, "layer": 8, "active": active, "transform": {"position": pos},
             "components": [{"type": "BoxCollider", "size": [w, h, 0.1]}, {"type": "VRButton"}],
-            "children": [quad("Plate", [0, 0, 0.02], [w, h, 1], colour),
-                         text3d("Caption", caption, 0.11, [0, 0, -0.03])]}
+            "children": [quad("Plate", [0, 0, 0.02], [w, h, 1], colour, "Unlit/Color"),
+                         text3d("Caption", caption, 0.13, [0, 0, -0.03])]}
+
+
+EYE = (0, 1.65, 0)   # the player's eye in a battle scene
+NEAR = 0.7           # metres: nearer than a zombie at the player's throat, so that none stands in front
+
+
+def near_the_eye(depth):
+    """Shrinks a screen laid out `depth` metres ahead towards the eye, so that it floats NEAR metres ahead and
+    looks the same."""
+    k = NEAR / depth
+    return {"position": [EYE[0] * (1 - k), round(EYE[1] * (1 - k), 4), EYE[2] * (1 - k)], "scale": [round(k, 4)] * 3}
 
 
 def make_pause_menu():
     # Three metres in front of the player's place, at eye height; the buttons are pointed at.
     view = obj("View", [], [
-        quad("BG", [0, 1.55, 3.05], [2.6, 1.9, 1], "#101418D8"),
-        text3d("Title", "PAUSED", 0.22, [0, 2.22, 3]),
-        text3d("LevelName", "", 0.12, [0, 1.98, 3], [1, 0.85, 0.4, 1]),
+        quad("BG", [0, 1.55, 3.05], [2.9, 1.9, 1], "#101418", "Unlit/Color"),
+        text3d("Title", "PAUSED", 0.26, [0, 2.25, 3]),
+        text3d("LevelName", "", 0.14, [0, 2.0, 3], [1, 0.85, 0.4, 1]),
         text3d("time", "", 0.1, [0, 1.8, 3]),
         vr_sprite("Hold", screen_sprite("Disc"), 0.28, 0.28, [1.05, 2.2, 2.99], (1, 0.5, 0.3, 0.9), 2, "Circle", 0),
         vr_button("Pause_Resume", "Resume", [0, 1.5, 3], 1.2, 0.34),
         vr_button("Pause_Home", "Home", [-0.65, 1.05, 3], 1.0, 0.32),
         vr_button("Pause_Retry", "Retry", [0.65, 1.05, 3], 1.0, 0.32),
-        vr_button("Pause_Win", "Win", [0, 0.7, 3], 0.6, 0.26, "#6A4A1A", active=False),
-        text3d("Hint", "tap: resume   hold: retry", 0.07, [0, 0.45, 3], [1, 1, 1, 0.7]),
+        vr_button("Pause_Win", "Win", [1.0, 1.62, 3], 0.7, 0.4, "#7A5A1A", active=False),
+        text3d("Hint", "tap: resume   hold: retry", 0.07, [0, 0.72, 3], [1, 1, 1, 0.7]),
     ], active=False)
     write_json("Prefab/UI/PauseMenu.json", obj("PauseMenu", [
         {"type": "IngamePauseController", "pauseView": ref("View"), "timeDisplay": ref("View/time", "TextMesh"),
-         "levelName": ref("View/LevelName", "TextMesh"), "holdTime": ref("View/Hold", "VRSprite")}], [view]))
+         "levelName": ref("View/LevelName", "TextMesh"), "holdTime": ref("View/Hold", "VRSprite")}], [view],
+        **near_the_eye(3.0)))
 
 
 def skull_material(colour):
@@ -678,7 +689,7 @@ def star(i):
 
 def make_end_game():
     def view(name, title, colour, extra, buttons):
-        content = obj("Content", [], [quad("BG", [0, 1.55, 4.05], [3.2, 2.0, 1], "#101418E0"),
+        content = obj("Content", [], [quad("BG", [0, 1.55, 4.05], [3.2, 2.0, 1], "#101418", "Unlit/Color"),
                                        text3d("Title", title, 0.24, [0, 2.35, 4], colour)] + extra + buttons)
         return obj(name, [], [obj("Follow", [{"type": "RotateFollow"}], [content])], active=False)
     win_extra = [star(i) for i in range(3)] + [
@@ -690,7 +701,7 @@ def make_end_game():
     win = view("ViewWin", "MISSION COMPLETE", [1, 0.85, 0.4, 1], win_extra, buttons())
     endless = view("ViewWinEndless", "SHIFT OVER", [0.6, 0.9, 1, 1],
                    [text3d("CashEarned", "", 0.1, [0, 1.7, 3.98], [1, 0.9, 0.4, 1])], buttons())
-    lose = view("ViewLoose", "YOU DIED", [1, 0.35, 0.3, 1],
+    lose = view("ViewLoose", "YOU DIED", [1, 0.5, 0.42, 1],
                 [text3d("Hint", "tap to try again", 0.08, [0, 1.45, 3.98], [1, 1, 1, 0.8])], buttons())
     content = "ViewWin/Follow/Content/"
     write_json("Prefab/UI/EndGame.json", obj("EndGame", [
@@ -703,7 +714,8 @@ def make_end_game():
          "texts": [ref(content + "Caption%d" % i, "TextMesh") for i in range(3)],
          "retryText": [ref(v + "/Follow/Content/Ingame_Retry/Caption", "TextMesh")
                        for v in ("ViewWin", "ViewWinEndless", "ViewLoose")]}], [
-        text3d("LevelName", "", 0.13, [0, 2.12, 3.98], [1, 1, 1, 1], active=False), win, endless, lose]))
+        text3d("LevelName", "", 0.13, [0, 2.12, 3.98], [1, 1, 1, 1], active=False), win, endless, lose],
+        **near_the_eye(4.0)))
 
 
 def make_markers():
