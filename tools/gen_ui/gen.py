@@ -702,7 +702,7 @@ def make_end_game():
     endless = view("ViewWinEndless", "SHIFT OVER", [0.6, 0.9, 1, 1],
                    [text3d("CashEarned", "", 0.1, [0, 1.7, 3.98], [1, 0.9, 0.4, 1])], buttons())
     lose = view("ViewLoose", "YOU DIED", [1, 0.5, 0.42, 1],
-                [text3d("Hint", "tap to try again", 0.08, [0, 1.45, 3.98], [1, 1, 1, 0.8])], buttons())
+                [text3d("Hint", "tap to try again", 0.11, [0, 1.5, 3.98], [1, 1, 1, 0.85])], buttons())
     content = "ViewWin/Follow/Content/"
     write_json("Prefab/UI/EndGame.json", obj("EndGame", [
         {"type": "EndGameController", "viewWin": ref("ViewWin"), "viewWinEndless": ref("ViewWinEndless"),
