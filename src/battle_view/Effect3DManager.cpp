@@ -190,11 +190,7 @@ void Effect3DManager::Update() {
         if (!h.hint || !h.zombie) continue;
         dg::Transform* t = h.hint->transform();
         t->set_position(h.zombie->getTopPosition() + dg::Vector3(0.f, 0.35f, 0.f));
-        if (eye) {
-            dg::Vector3 flat = t->position() - eye->transform()->position();
-            flat.y = 0.f;
-            if (flat.magnitude() >= 0.00001f) t->set_forward(flat.normalized());
-        }
+        if (eye) KelUtil::FaceObjectTo(*t, *eye->transform());
     }
     float dt = dg::Time::deltaTime();
     for (std::size_t i = cashEffList.size(); i-- > 0;) {

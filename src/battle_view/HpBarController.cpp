@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "foundation/KelUtil.h"
 #include "foundation/pool/MyPoolManager.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
@@ -102,11 +103,7 @@ void HpBarController::LateUpdate() {
         if (!zombie) continue;
         dg::Transform* t = view->transform();
         t->set_position(zombie->getTopPosition());
-        if (camera) {
-            dg::Vector3 flat = t->position() - camera->transform()->position();
-            flat.y = 0.f;
-            if (flat.magnitude() >= 0.00001f) t->set_forward(flat.normalized());
-        }
+        if (camera) KelUtil::FaceObjectTo(*t, *camera->transform());
         const float hp = zombie->hpAtStart > 0
                              ? std::clamp(static_cast<float>(zombie->totalHP) / static_cast<float>(zombie->hpAtStart), 0.f, 1.f)
                              : 0.f;

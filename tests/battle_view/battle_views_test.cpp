@@ -207,14 +207,16 @@ TEST_F(BattleViewsTest, OneTapNeverStartsTwoActions) {
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_MAP) << "no retry after the home";
     EXPECT_TRUE(gui->inputLocked());
 
-    // The next battle's load takes taps again.
+    // The next battle's load takes taps again; a lost battle's Retry locks its Home out.
     system->eventBus->Post(EventBus::GameEvent(EventBus::GameEvent::State::StopLoading, SceneID::Hospital));
     EXPECT_FALSE(gui->inputLocked());
+    end.result = -1;
     system->eventBus->Post(end);
-    Click("WinPanel/Retry");
+    ASSERT_TRUE(gui->panelLoseGame->activeSelf());
+    Click("LosePanel/Retry");
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_SENCE);
     system->gameNextState = GameState::GAME_STATE_NONE;
-    Click("WinPanel/Home");
+    Click("LosePanel/Home");
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_NONE) << "the Home came after the Retry";
 }
 
