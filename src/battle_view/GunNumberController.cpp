@@ -177,7 +177,8 @@ void GunNumberController::OnPlayerEvent(EventBus::PlayerEvent& e) {
     if (e.reason == R::PlayerNew) {
         if (clip) clip->set_enabled(true);
         CreateMesh();
-        if (PlayerController* player = e.player.get(); player && reticle) player->raycastPointer = reticle->transform();
+        // The player's ray keeps ending at the pointer's own reticle, which this arc follows a frame behind:
+        // ending it here would aim every shot where the pointer was a frame ago.
         UpdateBullets(0);
     } else if (e.reason == R::PlayerDestroy) {
         if (clip) clip->set_enabled(false);

@@ -12,7 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "engine/util/Random.h"
+#include "engine/util/SystemRandom.h"
 #include "foundation/pool/MyPoolManager.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
@@ -69,7 +69,10 @@ void RadaObjectController::Init(ZombieBase* z, dg::GameObject* lb, dg::GameObjec
     cachedTransform = dg::Ref<dg::Transform>(transform());
     parentTransform = dg::Ref<dg::Transform>(transform()->parent());
     if (!rectImg) rectImg = dg::Ref<dg::Transform>(image ? image->transform() : transform());
-    delayTimeTestRaycast = dg::Random::Range(0.f, 3.f);
+    // Markers draw from a generator of their own: a draw from the engine's would shift every roll of the fight
+    // (spawns, spread, head shots) by the number of zombies seen.
+    static dg::SystemRandom delays(20161);
+    delayTimeTestRaycast = static_cast<float>(delays.NextDouble() * 3.0);
     radaObjectType = RadaObjectType::Zombie;
     inScreenVisible = false;
     timer = 0.f;

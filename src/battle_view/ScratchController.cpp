@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
-#include "engine/util/Random.h"
+#include "engine/util/SystemRandom.h"
 #include "foundation/pool/MyPoolManager.h"
 #include "front_end/Vibration.h"
 #include "game/KelSystem.h"
@@ -36,6 +36,12 @@ DG_REGISTER_COMPONENT(ScratchController);
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// The scratches' own generator: a draw from the engine's would shift every later roll of the fight.
+dg::SystemRandom& Rolls() {
+    static dg::SystemRandom rolls(3907);
+    return rolls;
+}
 
 float HpFraction() {
     KelSystem* system = KelSystem::instance.get();
@@ -98,7 +104,7 @@ void ScratchController::OnPlayerEvent(EventBus::PlayerEvent& e) {
     } else if (kind == ZombieModel::Desmodus) {
         target = zombie->transform()->position();
     } else if (kind == ZombieModel::Venom || kind == ZombieModel::Boomer || kind == ZombieModel::Toad) {
-        which = static_cast<std::size_t>(dg::Random::Range(1, 3));
+        which = static_cast<std::size_t>(Rolls().Next(1, 3));
     }
     if (target.y < 1.5f) target.y = 1.f;
     MyPoolManager* scratchPool = pool.get();
@@ -109,7 +115,7 @@ void ScratchController::OnPlayerEvent(EventBus::PlayerEvent& e) {
     if (obj) {
         dg::Transform* t = obj->transform();
         t->LookAt(here);
-        t->Rotate(dg::Vector3(0.f, 0.f, dg::Random::Range(angleMin, angleMax)));
+        t->Rotate(dg::Vector3(0.f, 0.f, angleMin + static_cast<float>(Rolls().NextDouble()) * (angleMax - angleMin)));
         scratches.push_back({dg::Ref<dg::Transform>(t), dg::Ref<dg::MeshRenderer>(obj->GetComponentInChildren<dg::MeshRenderer>(true)), 0.f});
     }
     if (VRSoundManager* sound = VRSoundManager::instance()) sound->playPlayerHurt(target);
