@@ -45,6 +45,8 @@ if [ -x tests/hud_screenshot_check.sh ]; then
   echo "== hud screenshot check"
   tests/hud_screenshot_check.sh build/debug || status=1
 fi
+echo "== battle screens screenshot check"
+tests/battle_screens_shot_check.sh build/debug || status=1
 echo "== effects screenshot check"
 tests/effects_screenshot_check.sh build/debug || status=1
 echo "== battle effects check"

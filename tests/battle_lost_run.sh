@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Plays the hospital battle headless in a development build with no input at all: the zombies walk up to the
-# player, their hits take its hit points, the player dies and the battle is lost.
+# Plays the hospital battle headless in a development build with the pointer alone: nobody aims, the zombies walk
+# up to the player, their hits take its hit points, the player dies and the battle is lost; the result screen's
+# lose view comes, a tap retries, and the same battle starts again.
 #   tests/battle_lost_run.sh [build folder, default build/debug]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/debug}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-"$build/deadgaze" --headless --frames 12000 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
-  --log "$tmp/run.log" --dev-battle 1 >/dev/null 2>&1
+# Taps in the top left corner of the screen (mouse positions from the bottom left), where no button is.
+{
+  printf '{"events": [{"frame": 1, "mouse": [5, 715]}'
+  for ((f = 2000; f < 6500; f += 100)); do
+    printf ', {"frame": %d, "press": "Mouse0"}, {"frame": %d, "release": "Mouse0"}' "$f" $((f + 2))
+  done
+  printf ']}\n'
+} > "$tmp/input.json"
+"$build/deadgaze" --headless --frames 6500 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
+  --log "$tmp/run.log" --input "$tmp/input.json" --dev-battle 1 >/dev/null 2>&1
 fail() { echo "battle lost run: $1"; grep -E "Game state|Battle result|Player dead|error" "$tmp/run.log" | head -40; exit 1; }
 states=$(grep -oE "Game state: [A-Z_]+|Battle result: [a-z]+|Player dead" "$tmp/run.log" | tr '\n' ' ')
 echo "$states"
 [[ "$states" == *"GAME_STATE_LOADING_SENCE Game state: GAME_STATE_ACTION_PHRASE"* ]] || fail "the battle never started"
 [[ "$states" == *"GAME_STATE_ACTION_PHRASE Player dead Battle result: lost"* ]] ||
   fail "the player did not die of the zombies' hits and lose the battle"
+[[ "$states" == *"Battle result: lost Game state: GAME_STATE_LOADING_SENCE Game state: GAME_STATE_ACTION_PHRASE"* ]] ||
+  fail "the lose view's tap did not play the battle again"
 if grep -q "\[error\]" "$tmp/run.log"; then fail "the run logged errors"; fi
-echo "battle lost run: the zombies reached the player and the battle was lost"
+echo "battle lost run: the zombies reached the player, the battle was lost, and a tap on the result screen retried it"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A newcomer's first battle from the start, with the mouse alone and no developer start: the logos and the
 # loading view pass, the map comes, a click on the hospital base (which the map has selected for a new player)
-# starts its battle, the developer kill key of this build wins it, the result card's Home (Return) goes back to
+# starts its battle, the developer kill key of this build wins it, a tap on the result screen goes Home to
 # the map, a drag turns the city table, and the profile holds the win, the locations it opened and the table's
 # new angle. Then the same under Xvfb with a window: the map is drawn, and after the battle too.
 #   tests/map_run.sh [build folder, default build/debug]
@@ -16,7 +16,11 @@ script="$tmp/input.json"
   printf '{"events": [{"frame": 600, "mouse": [637, 290]}, {"frame": 601, "press": "Mouse0"}, {"frame": 602, "release": "Mouse0"}'
   for ((f = 800; f < 5000; f += 20)); do
     printf ', {"frame": %d, "press": "K"}, {"frame": %d, "release": "K"}' "$f" $((f + 1))
-    if ((f % 200 == 0)); then printf ', {"frame": %d, "press": "Return"}, {"frame": %d, "release": "Return"}' $((f + 5)) $((f + 6)); fi
+    # A tap in the top left corner, where no button is, leaves the result screen for Home.
+    if ((f % 200 == 0)); then
+      printf ', {"frame": %d, "mouse": [5, 715]}, {"frame": %d, "press": "Mouse0"}, {"frame": %d, "release": "Mouse0"}' \
+        $((f + 5)) $((f + 5)) $((f + 7))
+    fi
   done
   # Back on the map: a drag across the table's near edge turns the city.
   printf ', {"frame": 5200, "mouse": [300, 150]}, {"frame": 5201, "press": "Mouse0"}'

@@ -386,6 +386,12 @@ void Gameplay::StartZombieType(ZombieBase& zombie, ZombieModel model, std::int32
     }
     if (zombiesState == eZombiesState::SlowMotion) zombie.SetSlowMotion(0.02f);
     zombie.startZombieOnMap();
+    // The views that track every zombie (direction markers, compass skulls, head-shot hints) take it from here.
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
+        ZombieEvent spawn(ZombieEvent::Reason::Spawn);
+        spawn.zombie = &zombie;
+        system->eventBus->Post(spawn);
+    }
 }
 
 Gameplay::Coming Gameplay::getPositionComing(std::int32_t index) {

@@ -15,7 +15,11 @@
 #include "engine/scene/Template.h"
 #include "engine/render/TextMesh.h"
 #include "engine/time/Time.h"
+#include "battle/ZombieSpawned.h"
 #include "foundation/KelUtil.h"
+#include "game/KelSystem.h"
+#include "zombies/ZombieBase.h"
+#include "zombies/ZombieEvent.h"
 
 namespace KelProject {
 
@@ -26,6 +30,7 @@ void Effect3DManager::Describe(dg::Fields& f) {
     f.Field("color1", &Effect3DManager::color1);
     f.Field("color2", &Effect3DManager::color2);
     f.Field("color3", &Effect3DManager::color3);
+    f.Field("headHintTemplate", &Effect3DManager::headHintTemplate);
 }
 
 DG_REGISTER_COMPONENT(Effect3DManager);
@@ -63,8 +68,74 @@ void Effect3DManager::Awake() {
     if (!instance) instance = dg::Ref<Effect3DManager>(this);
 }
 
+void Effect3DManager::Start() {
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
+        bus_ = system->eventBus;
+        system->eventBus->Register(this, &Effect3DManager::OnGameEvent);
+        // A manager made in a battle that has already loaded counts its hints from now.
+        if (system->curSceneID != SceneID::Map && !system->IsOpenDialogue(2)) {
+            zombieHeadHint = 0;
+            system->eventBus->Register(this, &Effect3DManager::OnZombieEvent);
+            zombieHandler_ = true;
+        }
+    }
+}
+
 void Effect3DManager::OnDestroy() {
+    if (auto bus = bus_.lock()) {
+        bus->Unregister(this, &Effect3DManager::OnGameEvent);
+        if (zombieHandler_) bus->Unregister(this, &Effect3DManager::OnZombieEvent);
+    }
     if (instance.get() == this) instance.reset();
+}
+
+void Effect3DManager::OnGameEvent(EventBus::GameEvent& e) {
+    using S = EventBus::GameEvent::State;
+    auto bus = bus_.lock();
+    if (e.state == S::StartLoading) {
+        if (bus && zombieHandler_) bus->Unregister(this, &Effect3DManager::OnZombieEvent);
+        zombieHandler_ = false;
+    } else if (e.state == S::StopLoading && e.scene != SceneID::Map) {
+        clear();
+        KelSystem* system = KelSystem::instance.get();
+        if (system && system->IsOpenDialogue(2)) return;
+        zombieHeadHint = 0;
+        if (bus && !zombieHandler_) bus->Register(this, &Effect3DManager::OnZombieEvent);
+        zombieHandler_ = true;
+    }
+}
+
+void Effect3DManager::OnZombieEvent(ZombieEvent& e) {
+    ZombieBase* zombie = e.zombie.get();
+    if (!zombie) return;
+    if (e.reason == ZombieEvent::Reason::Dead) {
+        for (HeadHint& h : headHints_)
+            if (h.zombie.get() == zombie && h.hint) dg::Destroy(h.hint.get());
+        std::erase_if(headHints_, [zombie](const HeadHint& h) { return !h.hint || h.zombie.get() == zombie; });
+        return;
+    }
+    if (e.reason != ZombieEvent::Reason::Spawn || zombieHeadHint >= kMaxHints) return;
+    const ZombieTraveler* record = zombie->zombieInfo ? zombie->zombieInfo->zombieConfig.get() : nullptr;
+    if (!record || record->type != ZombieModel::Homeless || record->spawnPoint > kNearSpawnPoints) return;
+    auto hintTemplate = dg::Template::Load(headHintTemplate);
+    if (!hintTemplate) {
+        dg::Debug::LogError("Effect3DManager: the head-shot hint " + headHintTemplate + " is missing");
+        zombieHeadHint = kMaxHints; // one line, not one a zombie
+        return;
+    }
+    dg::GameObject* hint = dg::Instantiate(*hintTemplate, zombie->transform());
+    hint->set_name(HEADNAME);
+    hint->SetActive(true);
+    hint->transform()->set_localScale(dg::Vector3::one());
+    hint->transform()->set_localRotation(dg::Quaternion::identity());
+    headHints_.push_back({dg::Ref<ZombieBase>(zombie), dg::Ref<dg::GameObject>(hint)});
+    ++zombieHeadHint;
+}
+
+dg::GameObject* Effect3DManager::headHintOf(const ZombieBase* zombie) const {
+    for (const HeadHint& h : headHints_)
+        if (h.zombie.get() == zombie && h.hint) return h.hint.get();
+    return nullptr;
 }
 
 void Effect3DManager::spawnIngameCash(dg::Vector3 position, std::int32_t value, std::int32_t times, std::int32_t combo,
@@ -113,6 +184,14 @@ void Effect3DManager::spawnIngameCash(dg::Vector3 position, std::int32_t value, 
 }
 
 void Effect3DManager::Update() {
+    // The hints ride over their zombies' heads, turned to the eye.
+    const dg::Camera* eye = dg::Camera::main();
+    for (const HeadHint& h : headHints_) {
+        if (!h.hint || !h.zombie) continue;
+        dg::Transform* t = h.hint->transform();
+        t->set_position(h.zombie->getTopPosition() + dg::Vector3(0.f, 0.35f, 0.f));
+        if (eye) KelUtil::FaceObjectTo(*t, *eye->transform());
+    }
     float dt = dg::Time::deltaTime();
     for (std::size_t i = cashEffList.size(); i-- > 0;) {
         IngameCashEff& e = cashEffList[i];

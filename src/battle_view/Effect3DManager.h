@@ -2,8 +2,11 @@
 // Floating cash texts over the zombies that paid: "$" and the amount (with " xN" for a multiplier) rise from the
 // zombie (or sink, for a ceiling crawler), face the camera, grow with distance so they stay readable, fade out,
 // and fly longer and larger for big amounts. The battle controller spawns one for every paid kill and every
-// broken armour. The head-shot hints and the end-game firework of this manager come with the map and effects.
+// broken armour. The first three homeless zombies from the near spawn points of a battle carry a head-shot hint
+// over their heads until they die; the map plays the end-game firework.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +14,8 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "foundation/bus/EventBus.h"
+#include "game/GameEvents.h"
 
 namespace dg {
 class GameObject;
@@ -19,12 +24,21 @@ class TextMesh;
 
 namespace KelProject {
 
+class ZombieBase;
+class ZombieEvent;
+
 class Effect3DManager : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
+
+    void OnGameEvent(EventBus::GameEvent& e);
+    void OnZombieEvent(ZombieEvent& e);
+    // The hint over a zombie's head, or null.
+    dg::GameObject* headHintOf(const ZombieBase* zombie) const;
 
     // One text in flight.
     struct IngameCashEff {
@@ -62,6 +76,20 @@ public:
     static constexpr std::int32_t MIN_MONEY = 100;
     static constexpr std::int32_t MAX_MONEY = 3000;
     static constexpr float MAX_HEIGHT = 3.f;
+    std::string headHintTemplate = "Prefab/UI/HeadHint"; // resource path of the head-shot hint
+    std::int32_t zombieHeadHint = 1000;                    // hints shown in this battle; 1000: none
+    static constexpr const char* HEADNAME = "@HeadHint";
+    static constexpr std::int32_t kMaxHints = 3;
+    static constexpr std::int32_t kNearSpawnPoints = 10;   // hints only for zombies of spawn points up to this
+
+private:
+    struct HeadHint {
+        dg::Ref<ZombieBase> zombie;
+        dg::Ref<dg::GameObject> hint;
+    };
+    std::vector<HeadHint> headHints_;
+    bool zombieHandler_ = false;
+    std::weak_ptr<EventBus::EventBus> bus_;
 };
 
 } // namespace KelProject

@@ -8,7 +8,7 @@
 #include "battle/MapZombieGenerator.h"
 #include "battle/MapZombieLocation.h"
 #include "battle/PlayerController.h"
-#include "battle_view/BattleResultScreen.h"
+#include "battle_view/EndGameController.h"
 #include "battle_view/IngamePauseController.h"
 #include "battle_view/VRSoundManager.h"
 #include "campaign/CityMapView.h"
@@ -149,31 +149,6 @@ GunController* HeldGun() {
     return player ? player->gun.get() : nullptr;
 }
 
-// The label a pointer button shows: its kit label or its scene text.
-std::string* ButtonLabel(dg::GameObject* button, dg::Color** color) {
-    if (!button) return nullptr;
-    if (auto* l = button->GetComponentInChildren<dg::UILabel>(true)) {
-        if (color) *color = &l->color;
-        return &l->text;
-    }
-    if (auto* t = button->GetComponentInChildren<dg::TextMesh>(true)) {
-        if (color) *color = &t->color;
-        return &t->text;
-    }
-    return nullptr;
-}
-
-// The first press of a Home or Retry pointer button turns its label into "Confirm"; true when it did.
-bool AskConfirm(dg::GameObject* button, std::string_view reads) {
-    dg::Color* color = nullptr;
-    std::string* label = ButtonLabel(button, &color);
-    if (!label || *label != reads) return false;
-    *label = "Confirm";
-    if (KelSystem* system = System(); system && color)
-        *color = system->getColor(static_cast<std::int32_t>(KelSystem::ColorIndex::CONFIRMATION));
-    return true;
-}
-
 } // namespace
 
 IngameGUIController::IngameGUIController() = default;
@@ -189,8 +164,8 @@ void IngameGUIController::Start() {
     // The VR pause menu and result card of the battle scene (children of the GUI, or elsewhere in the scene).
     auto* pause = GetComponentInChildren<IngamePauseController>(true);
     pauseController = dg::Ref<IngamePauseController>(pause ? pause : dg::FindObjectOfType<IngamePauseController>());
-    auto* result = GetComponentInChildren<BattleResultScreen>(true);
-    endgame = dg::Ref<BattleResultScreen>(result ? result : dg::FindObjectOfType<BattleResultScreen>());
+    auto* result = GetComponentInChildren<EndGameController>(true);
+    endgame = dg::Ref<EndGameController>(result ? result : dg::FindObjectOfType<EndGameController>());
     if (CDebug::IsDevelopmentBuild()) {
         SetShown(objCheatLanguage, true);
         if (const UserData* profile = KelSystem::Profile()) idLanguageCheat = static_cast<std::int32_t>(profile->LangCurrent);
@@ -444,6 +419,16 @@ void IngameGUIController::OnGameEvent(EventBus::GameEvent& e) {
         ShowChildren(false);
     } else if (e.state == S::BattleEnd) {
         if (system && system->curSceneID == SceneID::Map) return;
+        // A scene with the world-space result screen ends there: the phone panels over it would hide it and
+        // offer a second Home and Retry for the same tap.
+        if (endgame) {
+            SetShown(ObjTxtTapReloadGun, false);
+            if (system) {
+                system->set_CursorControl(false);
+                system->set_CursorDisplay(false);
+            }
+            return;
+        }
         if (e.result == -1) {
             const MapZombieLocation* level = MapZombieGenerator::GetLevel(e.id);
             const bool endless = level && level->isEndless();
@@ -476,34 +461,15 @@ void IngameGUIController::OnButtonEvent(EventBus::ButtonEvent& e) {
     }
     if (e.state != S::Clicked || inputLocked_) return;
     IngamePauseController* pause = pauseController.get();
-    BattleResultScreen* result = endgame.get();
-    bool gunSound = true;
-    if (name == "Pause_Resume") {
-        gunSound = false;
-        if (pause) pause->Resume();
-    } else if (name == "Pause_Win") {
-        gunSound = false;
-        if (pause) pause->Resume();
-        if (Gameplay* battle = Gameplay::Find()) battle->setWinCheat();
-    } else if (name == "Pause_Home") {
-        if (!AskConfirm(button, "Home")) {
-            if (pause) pause->Resume();
-            LockInput();
-            if (Gameplay* battle = Gameplay::Find()) battle->ExitBattle(0, true);
-            if (system) system->SwitchState(GameState::GAME_STATE_LOADING_MAP);
-        }
-    } else if (name == "Pause_Retry") {
-        if (pause) pause->Resume();
-        LockInput();
-        if (system) system->set_BattleResult(-1);
-        if (Gameplay* battle = Gameplay::Find()) battle->ExitBattle(-1, false);
-        Retry();
-    } else if (name == "Ingame_Home") {
-        if (result) result->Home();
-    } else if (name == "Ingame_Retry") {
-        const bool loseView = system && system->iBattleResult < 0;
-        if (!loseView && AskConfirm(button, "Retry")) gunSound = false;
-        else if (result) result->Retry();
+    EndGameController* result = endgame.get();
+    bool gunSound = name != "Pause_Resume" && name != "Pause_Win";
+    if (name.rfind("Pause_", 0) == 0) {
+        if (pause) pause->OnButton(name);
+        if (pause && pause->hasLeft()) LockInput();
+    } else if (result) {
+        const std::string before = result->retryLabel();
+        result->OnButton(name);
+        if (name == "Ingame_Retry" && before != result->retryLabel()) gunSound = false; // only asked to confirm
     }
     if (gunSound) PlayGunSound();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The phone-mode battle GUI and the battle's one handler of pointer-button messages: the touch buttons (pause,
 // reload, fire, grenade, aid kit), the pause panel with its options, and the panels that close a battle (lose,
-// win, endless) with their Home and Retry; the win panel sells the missing skulls for gold. It forwards the
-// VR pause menu's and the VR result card's buttons. Once an action leaves the battle (Home, Retry, the cheat
-// win), every further tap is ignored until the next load, here and on the result card, so that one tap never
-// starts two actions.
+// win, endless) with their Home and Retry, shown when the scene has no world-space result screen; the win panel
+// sells the missing skulls for gold. It forwards the world-space pause menu's and result screen's buttons. Once
+// an action leaves the battle (Home, Retry, the cheat win), every further tap is ignored until the next load,
+// here and on the result screen, so that one tap never starts two actions.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +31,7 @@ namespace KelProject {
 namespace EventBus {
 class ButtonEvent;
 }
-class BattleResultScreen;
+class EndGameController;
 class IngamePauseController;
 
 class IngameGUIController : public dg::Component {
@@ -132,7 +132,7 @@ public:
 
     // ---- run-time state ----
     dg::Ref<IngamePauseController> pauseController;
-    dg::Ref<BattleResultScreen> endgame;
+    dg::Ref<EndGameController> endgame;
     std::int32_t totalPriceGetMissingSkull = 0;
     dg::Color colorTextFullSkull{0.75f, 0.9215687f, 0.9803922f, 1.f};
     dg::Color colorTextMissingSkull{0.75f, 0.f, 0.f, 1.f};

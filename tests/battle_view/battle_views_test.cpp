@@ -7,7 +7,6 @@
 #include "engine/core/Registry.h"
 #include "battle/Gameplay.h"
 #include "battle/map/MapFixture.h"
-#include "battle_view/BattleResultScreen.h"
 #include "battle_view/HUD.h"
 #include "battle_view/IngameGUIController.h"
 #include "battle_view/VRSoundManager.h"
@@ -197,31 +196,28 @@ TEST_F(BattleViewsTest, AnEndlessBattleEndsOnItsPanelWithTheMultipliedCash) {
 
 TEST_F(BattleViewsTest, OneTapNeverStartsTwoActions) {
     MakeGUI();
-    auto* card = dg::GameObject::Create("ResultScreen")->AddComponent<BattleResultScreen>();
-    dg::Engine::Step();
     system->flagAchievement = 7;
     EventBus::GameEvent end(EventBus::GameEvent::State::BattleEnd, 21);
     end.result = 1;
     system->eventBus->Post(end);
-    ASSERT_TRUE(gui->panelWinGame->activeSelf());
+    ASSERT_TRUE(gui->panelWinGame->activeSelf()) << "no world-space result screen in this scene: the phone panel";
     Click("WinPanel/Home");
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_MAP);
     Click("WinPanel/Retry");
-    card->Retry();
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_MAP) << "no retry after the home";
     EXPECT_TRUE(gui->inputLocked());
 
-    // The next battle's load takes taps again; there the card acting first locks the panel's buttons out.
+    // The next battle's load takes taps again; a lost battle's Retry locks its Home out.
     system->eventBus->Post(EventBus::GameEvent(EventBus::GameEvent::State::StopLoading, SceneID::Hospital));
     EXPECT_FALSE(gui->inputLocked());
-    auto* card2 = dg::GameObject::Create("ResultScreen2")->AddComponent<BattleResultScreen>();
-    dg::Engine::Step();
+    end.result = -1;
     system->eventBus->Post(end);
-    card2->Retry();
+    ASSERT_TRUE(gui->panelLoseGame->activeSelf());
+    Click("LosePanel/Retry");
     EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_SENCE);
     system->gameNextState = GameState::GAME_STATE_NONE;
-    Click("WinPanel/Home");
-    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_NONE) << "the panel's Home came after the card's Retry";
+    Click("LosePanel/Home");
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_NONE) << "the Home came after the Retry";
 }
 
 } // namespace

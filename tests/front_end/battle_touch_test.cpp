@@ -6,6 +6,7 @@
 #include "engine/scene/Template.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/LoadingManager.h"
+#include "battle_view/IngameGUIController.h"
 #include "battle_view/IngamePauseController.h"
 #include "engine/input/Input.h"
 #include "front_end/InputManager.h"
@@ -70,8 +71,8 @@ protected:
         system->player = player;
         auto* menuObj = dg::GameObject::Create("PauseMenu");
         pause = menuObj->AddComponent<KelProject::IngamePauseController>();
-        pause->view = dg::GameObject::Create("View");
-        pause->view->SetActive(false);
+        pause->pauseView = dg::GameObject::Create("View");
+        pause->pauseView->SetActive(false);
         auto* controls = dg::GameObject::Create("BattleControls");
         laser = dg::GameObject::Create("Laser");
         gestures = controls->AddComponent<KelProject::RemoteCustomController>();
@@ -119,7 +120,7 @@ TEST_F(BattleTouchTest, GesturesAsScriptedInput) {
         EXPECT_EQ(pointer->origRot.y != yawBefore, c.expect == Expect::ViewTurns);
 
         // Back to a calm battle for the next case.
-        pause->Resume();
+        pause->resume();
         laser->transform()->set_rotation(dg::Quaternion::identity());
         dg::Engine::Step(Reloading() ? 120 : 20);
         ASSERT_FALSE(Reloading());
@@ -167,15 +168,16 @@ namespace {
 
 TEST_F(BattleTouchTest, ThePausedMenuClosesByItsResumeButtonOrTheBackKey) {
     system->hasHandController = false;
-    pause->btResume = MakeButton("Resume", 3.f)->gameObject();
-    pause->btResume->transform()->SetParent(pause->view->transform(), true);
+    // The menu's buttons reach it through the battle GUI's one button handler.
+    dg::GameObject::Create("IngameGUI")->AddComponent<KelProject::IngameGUIController>();
+    MakeButton("Pause_Resume", 3.f)->transform()->SetParent(pause->pauseView->transform(), true);
     laser->transform()->set_rotation(dg::Quaternion::Euler(-90.f, 0.f, 0.f));
     dg::Engine::Step();
     ASSERT_TRUE(pause->isShowing());
     EXPECT_EQ(dg::Time::timeScale(), 0.f);
     laser->transform()->set_rotation(dg::Quaternion::identity());
     // Paused, the pointer still dwells on real time.
-    EXPECT_GT(StepUntil("Resume", ButtonEvent::State::Clicked, 90), 70);
+    EXPECT_GT(StepUntil("Pause_Resume", ButtonEvent::State::Clicked, 90), 70);
     EXPECT_FALSE(pause->isShowing());
     EXPECT_FALSE(system->pauseMenuOpened);
     EXPECT_EQ(dg::Time::timeScale(), 1.f);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the battle views' authored content: the glyph and HP-bar textures (PNG), the bitmap font, the kit
-atlas of the HUD and the phone-mode GUI, the clips of the HP bars and numbers, and the templates under
-Prefab/UI/. Deterministic: the same run writes the same bytes.
+"""Writes the battle views' authored content: the glyph, HP-bar and battle-screen textures (PNG), the bitmap font,
+the kit atlas of the HUD and the phone-mode GUI, the clips of the HP bars and numbers, and the templates under
+Prefab/UI/ (the HUD, the phone-mode GUI, the world-space pause menu and result screen, the direction markers,
+the reticle and gun counter, the scratches, the compass, the simple HP bars and the head-shot hint). Deterministic: the same run writes the same bytes.
     tools/gen_ui/gen.py [assets folder, default assets]"""
 import json
 import os
@@ -566,6 +567,237 @@ def make_gui():
     write_json("Prefab/UI/IngameGUI.json", gui)
 
 
+# ---- the world-space battle screens ---------------------------------------------------------------------
+SCREENS_TEX = "Textures/UI/BattleScreens"
+SCREENS = 128  # texture size
+CELLS = {"White": (0, 0), "Arrow": (32, 0), "Ring": (64, 0), "Disc": (96, 0), "Skull": (0, 32), "Scratch": (64, 32)}
+
+
+def make_screens_texture():
+    """32 x 32 cells: a white square, an up arrow, a ring, a disc, a skull and a claw scratch, white with dark
+    outlines so that a tint gives their colour."""
+    px = [[(0, 0, 0, 0)] * SCREENS for _ in range(SCREENS)]
+
+    def put(x, y, c):
+        if 0 <= x < SCREENS and 0 <= y < SCREENS:
+            px[y][x] = c
+
+    def cell(name, shape, outline=True):
+        x0, y0 = CELLS[name]
+        lit = {(x, y) for y in range(32) for x in range(32) if shape(x + 0.5 - 16, y + 0.5 - 16)}
+        if outline:
+            for (x, y) in lit:
+                for dy in (-1, 0, 1):
+                    for dx in (-1, 0, 1):
+                        if (x + dx, y + dy) not in lit and 0 <= x + dx < 32 and 0 <= y + dy < 32:
+                            put(x0 + x + dx, y0 + y + dy, (15, 15, 15, 220))
+        for (x, y) in lit:
+            put(x0 + x, y0 + y, (255, 255, 255, 255))
+    cell("White", lambda x, y: True, outline=False)
+    # Up arrow: a triangle head over a stem (y grows downwards in the picture).
+    cell("Arrow", lambda x, y: (y < 2 and abs(x) < (y + 13) * 0.75) or (2 <= y < 12 and abs(x) < 4))
+    cell("Ring", lambda x, y: 10.5 <= (x * x + y * y) ** 0.5 <= 14)
+    cell("Disc", lambda x, y: (x * x + y * y) ** 0.5 <= 14)
+    sx, sy = CELLS["Skull"]
+    for j, row in enumerate(SKULL):
+        for i, ch in enumerate(row):
+            if ch == "#":
+                for dy in range(3):
+                    for dx in range(3):
+                        put(sx + 2 + i * 3 + dx, sy + 2 + j * 3 + dy, (255, 255, 255, 255))
+    cell("Scratch", lambda x, y: any(abs((x - k) - (y * 0.45)) < 1.6 and abs(y) < 13 for k in (-7, 0, 7)))
+    write_png(os.path.join(ROOT, SCREENS_TEX + ".png"), SCREENS, SCREENS, px)
+
+
+def screen_sprite(name, ppu=100, size=32):
+    x, y = CELLS[name]
+    return sprite(SCREENS_TEX, x, y, size, size, SCREENS, [0.5, 0.5], ppu)
+
+
+def text3d(name, text, size, pos, colour=None, active=True, anchor="MiddleCenter"):
+    c = {"type": "TextMesh", "text": text, "anchor": anchor, "alignment": "Center", "characterSize": size}
+    if colour:
+        c["color"] = colour
+    return obj(name, [c], position=pos, active=active)
+
+
+def quad(name, pos, scale, colour, shader="Unlit/Transparent", active=True):
+    return obj(name, [{"type": "MeshFilter", "mesh": "Quad"},
+                      {"type": "MeshRenderer", "material": {"shader": shader, "color": colour}}],
+               position=pos, scale=scale, active=active)
+
+
+def vr_sprite(name, spr, w, h, pos, colour=(1, 1, 1, 1), order=0, draw="Sprite", fill=360, active=True):
+    return obj(name, [{"type": "MeshFilter"}, {"type": "MeshRenderer", "material": {"shader": "Unlit/Transparent"}},
+                      {"type": "VRSprite", "sprite": spr, "size": [w, h], "color": list(colour),
+                       "sortingOrder": order, "drawType": draw, "fill": fill}], position=pos, active=active)
+
+
+def vr_button(name, caption, pos, w=0.9, h=0.32, colour="#2F5D8A", active=True):
+    """A pointer button: a collider on the UI layer, a plate and its caption (the first text under it)."""
+    return {"name": name, "layer": 8, "active": active, "transform": {"position": pos},
+            "components": [{"type": "BoxCollider", "size": [w, h, 0.1]}, {"type": "VRButton"}],
+            "children": [quad("Plate", [0, 0, 0.02], [w, h, 1], colour, "Unlit/Color"),
+                         text3d("Caption", caption, 0.13, [0, 0, -0.03])]}
+
+
+EYE = (0, 1.65, 0)   # the player's eye in a battle scene
+NEAR = 0.7           # metres: nearer than a zombie at the player's throat, so that none stands in front
+
+
+def near_the_eye(depth):
+    """Shrinks a screen laid out `depth` metres ahead towards the eye, so that it floats NEAR metres ahead and
+    looks the same."""
+    k = NEAR / depth
+    return {"position": [EYE[0] * (1 - k), round(EYE[1] * (1 - k), 4), EYE[2] * (1 - k)], "scale": [round(k, 4)] * 3}
+
+
+def make_pause_menu():
+    # Three metres in front of the player's place, at eye height; the buttons are pointed at.
+    view = obj("View", [], [
+        quad("BG", [0, 1.55, 3.05], [2.9, 1.9, 1], "#101418", "Unlit/Color"),
+        text3d("Title", "PAUSED", 0.26, [0, 2.25, 3]),
+        text3d("LevelName", "", 0.14, [0, 2.0, 3], [1, 0.85, 0.4, 1]),
+        text3d("time", "", 0.1, [0, 1.8, 3]),
+        vr_sprite("Hold", screen_sprite("Disc"), 0.28, 0.28, [1.05, 2.2, 2.99], (1, 0.5, 0.3, 0.9), 2, "Circle", 0),
+        vr_button("Pause_Resume", "Resume", [0, 1.5, 3], 1.2, 0.34),
+        vr_button("Pause_Home", "Home", [-0.65, 1.05, 3], 1.0, 0.32),
+        vr_button("Pause_Retry", "Retry", [0.65, 1.05, 3], 1.0, 0.32),
+        vr_button("Pause_Win", "Win", [1.0, 1.62, 3], 0.7, 0.4, "#7A5A1A", active=False),
+        text3d("Hint", "tap: resume   hold: retry", 0.07, [0, 0.72, 3], [1, 1, 1, 0.7]),
+    ], active=False)
+    write_json("Prefab/UI/PauseMenu.json", obj("PauseMenu", [
+        {"type": "IngamePauseController", "pauseView": ref("View"), "timeDisplay": ref("View/time", "TextMesh"),
+         "levelName": ref("View/LevelName", "TextMesh"), "holdTime": ref("View/Hold", "VRSprite")}], [view],
+        **near_the_eye(3.0)))
+
+
+def skull_material(colour):
+    """A material showing the skull cell of the battle-screen texture."""
+    x, y = CELLS["Skull"]
+    return {"shader": "Unlit/Transparent", "color": colour, "mainTexture": SCREENS_TEX,
+            "mainTextureScale": [32 / SCREENS, 32 / SCREENS], "mainTextureOffset": [x / SCREENS, (SCREENS - y - 32) / SCREENS]}
+
+
+def star(i):
+    # Three materials, as the screen tints them: the skull (albedo and glow), a spare, and the rim.
+    mats = [skull_material("#F0EEDC"), skull_material("#00000000"), skull_material("#FFD06080")]
+    return obj("Star%d" % i, [{"type": "MeshFilter", "mesh": "Quad"},
+                              {"type": "MeshRenderer", "materials": mats}],
+               position=[-0.6 + 0.6 * i, 1.95, 3.98], scale=[0.3, 0.3, 0.3])
+
+
+def make_end_game():
+    def view(name, title, colour, extra, buttons):
+        content = obj("Content", [], [quad("BG", [0, 1.55, 4.05], [3.2, 2.0, 1], "#101418", "Unlit/Color"),
+                                       text3d("Title", title, 0.24, [0, 2.35, 4], colour)] + extra + buttons)
+        return obj(name, [], [obj("Follow", [{"type": "RotateFollow"}], [content])], active=False)
+    win_extra = [star(i) for i in range(3)] + [
+        text3d("Caption%d" % i, t, 0.07, [-0.6 + 0.6 * i, 1.68, 3.98]) for i, t in enumerate(("WIN", "NO HIT", ""))] + [
+        text3d("CashEarned", "", 0.12, [0, 1.42, 3.98], [1, 0.9, 0.4, 1]),
+        text3d("BestCash", "", 0.08, [0, 1.24, 3.98], [0.8, 0.9, 1, 1])]
+    buttons = lambda: [vr_button("Ingame_Home", "Home", [-0.7, 0.85, 3.98], 1.0, 0.32),
+                       vr_button("Ingame_Retry", "Retry", [0.7, 0.85, 3.98], 1.0, 0.32)]
+    win = view("ViewWin", "MISSION COMPLETE", [1, 0.85, 0.4, 1], win_extra, buttons())
+    endless = view("ViewWinEndless", "SHIFT OVER", [0.6, 0.9, 1, 1],
+                   [text3d("CashEarned", "", 0.1, [0, 1.7, 3.98], [1, 0.9, 0.4, 1])], buttons())
+    lose = view("ViewLoose", "YOU DIED", [1, 0.5, 0.42, 1],
+                [text3d("Hint", "tap to try again", 0.11, [0, 1.5, 3.98], [1, 1, 1, 0.85])], buttons())
+    content = "ViewWin/Follow/Content/"
+    write_json("Prefab/UI/EndGame.json", obj("EndGame", [
+        {"type": "EndGameController", "viewWin": ref("ViewWin"), "viewWinEndless": ref("ViewWinEndless"),
+         "viewLoose": ref("ViewLoose"),
+         "moneyEarned": ref(content + "CashEarned", "TextMesh"),
+         "moneyEarnedEndless": ref("ViewWinEndless/Follow/Content/CashEarned", "TextMesh"),
+         "bestCash": ref(content + "BestCash", "TextMesh"),
+         "stars": [ref(content + "Star%d" % i, "MeshRenderer") for i in range(3)],
+         "texts": [ref(content + "Caption%d" % i, "TextMesh") for i in range(3)],
+         "retryText": [ref(v + "/Follow/Content/Ingame_Retry/Caption", "TextMesh")
+                       for v in ("ViewWin", "ViewWinEndless", "ViewLoose")]}], [
+        text3d("LevelName", "", 0.13, [0, 2.12, 3.98], [1, 1, 1, 1], active=False), win, endless, lose],
+        **near_the_eye(4.0)))
+
+
+def make_markers():
+    write_json("Prefab/UI/RadaMarker.json", obj("RadaMarker", [
+        {"type": "RadaObjectController", "image": ref("Image", "SpriteRenderer"), "rectImg": ref("Image", "Transform"),
+         "minDistance": 0, "maxDistance": 45}], [
+        obj("Image", [{"type": "SpriteRenderer", "sprite": screen_sprite("Arrow", 3200),
+                       "color": [1, 0.3, 0.25, 1], "sortingOrder": 40}])]))
+    write_json("Prefab/UI/Rada.json", obj("Rada", [
+        {"type": "RadaController", "Pool": ref("Pool", "MyPoolManager"), "Center": ref("Panel", "Transform"),
+         "LeftBottomObject": ref("Panel/LeftBottom"), "RightTopObject": ref("Panel/RightTop")}], [
+        obj("Pool", [{"type": "MyPoolManager", "prefabPools": [
+            {"Prefab": "Prefab/UI/RadaMarker", "PreloadAmount": 8, "LimitOption": "ForceExtend"}]}]),
+        obj("Panel", [], [obj("LeftBottom"), obj("RightTop", position=[1.78, 1, 0])])]))
+
+
+def make_reticle():
+    write_json("Prefab/UI/GunNumber.json", obj("GunNumber", [
+        {"type": "GunNumberController", "clip": ref("Clip", "MeshRenderer"), "reticle": ref("Reticle", "MeshRenderer"),
+         "lookSpite": ref("Look", "VRSprite")}], [
+        obj("Reticle", [{"type": "MeshFilter"}, {"type": "MeshRenderer", "material": {"shader": "Unlit/Transparent"},
+                                                  "sortingOrder": 30},
+                        {"type": "VRSprite", "sprite": screen_sprite("Ring"), "size": [1, 1], "sortingOrder": 30}]),
+        obj("Clip", [{"type": "MeshFilter"}, {"type": "MeshRenderer", "sortingOrder": 31,
+                                               "material": {"shader": "Unlit/Transparent", "color": "#FFFFFF40"}}],
+            scale=[0.95, 0.95, 1]),
+        vr_sprite("Look", screen_sprite("Disc"), 0.6, 0.6, [0, 0, -0.01], (0.4, 0.8, 1, 0.6), 32, "Circle", 0),
+    ]))
+    write_json("Prefab/UI/GunNumCanvas.json", obj("GunNumCanvas", [
+        {"type": "GunNumCounter", "clip": ref("Bullets", "MeshRenderer"), "bg": ref("Frame", "MeshRenderer"),
+         "bulletColor": [1, 0.85, 0.3, 0.8], "firstTime": True}], [
+        obj("Bullets", [{"type": "MeshFilter"}, {"type": "MeshRenderer",
+                                                  "material": {"shader": "Unlit/Transparent", "color": "#FFD84DCC"}}]),
+        obj("Frame", [{"type": "MeshFilter"}, {"type": "MeshRenderer",
+                                                "material": {"shader": "Unlit/Transparent", "color": "#101418C0"}}]),
+    ], scale=[0.08, 0.08, 0.08]))
+
+
+def make_views_of_the_player():
+    # Claw scratches: the common one, two green-tinted ones for the poison kinds, the dog's smaller bite.
+    tints = [("Scratch", (0.85, 0.1, 0.1, 1), 0.35), ("ScratchPoison", (0.3, 0.8, 0.25, 1), 0.35),
+             ("ScratchAcid", (0.6, 0.9, 0.2, 1), 0.35), ("ScratchDog", (0.85, 0.15, 0.1, 1), 0.25)]
+    for name, tint, size in tints:
+        write_json("Prefab/UI/%s.json" % name, obj(name, [], [
+            vr_sprite("Mark", screen_sprite("Scratch"), size, size, [0, 0, 0], tint, 45)]))
+    write_json("Prefab/UI/Scratches.json", obj("Scratches", [
+        {"type": "ScratchController", "pool": ref("Pool", "MyPoolManager"), "bloodFade": ref("Blood", "MeshRenderer"),
+         "dist": 0.6, "fadeTime": 1.2, "angleMin": -40, "angleMax": 40}], [
+        obj("Pool", [{"type": "MyPoolManager", "prefabPools": [
+            {"Prefab": "Prefab/UI/%s" % n, "PreloadAmount": 3, "LimitOption": "ForceExtend"} for n, _, _ in tints]}]),
+        quad("Blood", [0, 0, 0.35], [1.2, 0.7, 1], "#A00000FF", active=False),
+    ]))
+    write_json("Prefab/UI/CompassSkull.json", obj("CompassSkull", [], [
+        obj("Skull", [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "material": skull_material("#F0E6D2")}],
+            scale=[0.25, 0.25, 0.25])]))
+    write_json("Prefab/UI/Compass.json", obj("Compass", [
+        {"type": "CompassController", "ring": ref("Ring", "Transform"), "pool": ref("Pool", "MyPoolManager")}], [
+        obj("Pool", [{"type": "MyPoolManager", "prefabPools": [
+            {"Prefab": "Prefab/UI/CompassSkull", "PreloadAmount": 8, "LimitOption": "ForceExtend"}]}]),
+        obj("Ring", [{"type": "MeshFilter", "mesh": "Plane"},
+                     {"type": "MeshRenderer", "material": {"shader": "Unlit/Transparent", "color": "#60C06030"}}],
+            position=[0, 0.02, 0], scale=[0.4, 1, 0.4]),
+    ]))
+    write_json("Prefab/UI/HpBar.json", obj("HpBar", [
+        {"type": "HpBarView", "barValue": ref("Pivot/Value", "MeshRenderer"), "pivot": ref("Pivot", "Transform")}], [
+        obj("Pivot", [], [
+            quad("Back", [0, 0, 0.005], [0.62, 0.07, 1], "#181818E0"),
+            # Turned a quarter so that its local z runs along the bar: z scale is the fraction left.
+            obj("Value", [{"type": "MeshFilter", "mesh": "Cube"},
+                          {"type": "MeshRenderer", "material": {"shader": "Unlit/Color", "color": "#E0302A"}}],
+                position=[0, 0, 0], rotation=[0, 90, 0], scale=[0.01, 0.05, 0.6]),
+        ])]))
+    write_json("Prefab/UI/HpBars.json", obj("HpBars", [
+        {"type": "HpBarController", "pool": ref("Pool", "MyPoolManager"), "pivotY": 0.5}], [
+        obj("Pool", [{"type": "MyPoolManager", "prefabPools": [
+            {"Prefab": "Prefab/UI/HpBar", "PreloadAmount": 4, "LimitOption": "ForceExtend"}]}])]))
+    write_json("Prefab/UI/HeadHint.json", obj("HeadHint", [], [
+        text3d("Text", "SHOOT THE HEAD", 0.06, [0, 0.12, 0], [1, 0.9, 0.3, 1]),
+        obj("Arrow", [{"type": "SpriteRenderer", "sprite": screen_sprite("Arrow", 200), "color": [1, 0.9, 0.3, 1],
+                       "flipY": True, "sortingOrder": 20}], position=[0, -0.05, 0])]))
+
+
 def main():
     make_glyph_texture()
     rows = make_bar_texture()
@@ -577,6 +809,12 @@ def main():
     make_controller(colour_sprites, kinds)
     make_hud()
     make_gui()
+    make_screens_texture()
+    make_pause_menu()
+    make_end_game()
+    make_markers()
+    make_reticle()
+    make_views_of_the_player()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,124 @@
+#include "battle_view/CompassController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
+#include "foundation/pool/MyPoolManager.h"
+#include "game/KelSystem.h"
+#include "zombies/ZombieBase.h"
+#include "zombies/ZombieEvent.h"
+
+namespace KelProject {
+
+void CompassController::Describe(dg::Fields& f) {
+    f.Field("ring",         &CompassController::ring)
+     .Field("pool",         &CompassController::pool)
+     .Field("size",         &CompassController::size)
+     .Field("skullHeight",  &CompassController::skullHeight)
+     .Field("farToCalc",    &CompassController::farToCalc)
+     .Field("nearToCalc",   &CompassController::nearToCalc)
+     .Field("followPlayer", &CompassController::followPlayer);
+}
+
+DG_REGISTER_COMPONENT(CompassController);
+
+SkullRef::SkullRef(ZombieBase* z, dg::Transform* s) : zombie(z), skull(s) {}
+
+void CompassController::Start() {
+    if (MyPoolManager* p = pool.get()) p->Init();
+    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
+        eventBus = system->eventBus;
+        system->eventBus->Register(this, &CompassController::onZombieEvent);
+    }
+}
+
+void CompassController::OnDestroy() {
+    if (auto bus = eventBus.lock()) bus->Unregister(this, &CompassController::onZombieEvent);
+}
+
+void CompassController::onZombieEvent(ZombieEvent& e) {
+    if (e.reason != ZombieEvent::Reason::Spawn || !e.zombie || !pool) return;
+    dg::GameObject* obj = pool->Spawn(0, transform()->position(), dg::Quaternion::identity(), false);
+    if (!obj) return;
+    dg::Transform* t = obj->transform();
+    t->SetParent(transform(), false);
+    t->set_localPosition(dg::Vector3(0.f, 0.f, size));
+    t->set_localRotation(dg::Quaternion::identity());
+    t->set_localScale(dg::Vector3::one());
+    skulls.emplace_back(e.zombie.get(), t);
+}
+
+float CompassController::Radius(float a) const {
+    return farToCalc != 0.f ? size + std::min(farToCalc, a - nearToCalc) / farToCalc : size;
+}
+
+void CompassController::updateSkull(SkullRef& s) {
+    KelSystem* system = KelSystem::instance.get();
+    const PlayerController* player = system ? system->player.get() : nullptr;
+    ZombieBase* zombie = s.zombie.get();
+    dg::Transform* skull = s.skull.get();
+    if (!zombie || !skull) return;
+    const dg::Vector3 from = player ? player->transform()->position() : transform()->position();
+    dg::Vector3 dir = from - zombie->transform()->position();
+    dir.y = 0.f;
+    const float a = dir.magnitude();
+    dir = dir.normalized();
+    const float r = Radius(a);
+    skull->set_localPosition(dg::Vector3(dir.x * r, skullHeight, dir.z * r));
+    if (dir != dg::Vector3::zero()) skull->set_forward(dir);
+    const float dt = dg::Time::deltaTime();
+    bool fading = false;
+    if (zombie->isDead() && s.alpha > 0.f) {
+        s.alpha = std::max(0.f, s.alpha - dt);
+        fading = true;
+    } else if (!zombie->isDead() && s.alpha < 1.f) {
+        s.alpha += dt;
+        fading = s.alpha < 1.f;
+        if (!fading) {
+            s.alpha = 1.f;
+            // Full: the material's own colour returns.
+            for (auto* r : skull->GetComponentsInChildren<dg::MeshRenderer>(true)) r->SetPropertyBlock(dg::MaterialPropertyBlock());
+        }
+    }
+    if (fading) {
+        matPropBlockHelper.SetColor("_Color", dg::Color(1.f, 1.f, 1.f, s.alpha));
+        for (auto* r : skull->GetComponentsInChildren<dg::MeshRenderer>(true)) r->SetPropertyBlock(matPropBlockHelper);
+    }
+}
+
+void CompassController::LateUpdate() {
+    KelSystem* system = KelSystem::instance.get();
+    const PlayerController* player = system ? system->player.get() : nullptr;
+    if (player && followPlayer) transform()->set_position(player->transform()->position());
+    // Fixed in the world: the skulls' local places are world directions turned half a circle.
+    transform()->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
+    if (player && ring) {
+        if (auto* r = ring->GetComponent<dg::MeshRenderer>(); r && r->sharedMaterial())
+            r->sharedMaterial()->SetTextureOffset("_MainTex", dg::Vector2((1.f - player->GetHpPercent()) * 0.5f, 0.f));
+        // The player looks with the head: the main camera's forward.
+        const dg::Camera* eye = dg::Camera::main();
+        dg::Vector3 forward = eye ? eye->transform()->forward() : player->transform()->forward();
+        forward.y = 0.f;
+        forward = forward.normalized();
+        if (forward != dg::Vector3::zero()) ring->set_forward(forward);
+    }
+    for (std::size_t k = skulls.size(); k-- > 0;) {
+        SkullRef& s = skulls[k];
+        ZombieBase* zombie = s.zombie.get();
+        if (!s.skull || !zombie || (zombie->isDead() && s.alpha <= 0.f)) {
+            if (s.skull && pool) pool->Despawn(s.skull->gameObject());
+            skulls.erase(skulls.begin() + static_cast<std::ptrdiff_t>(k));
+            continue;
+        }
+        updateSkull(s);
+    }
+}
+
+} // namespace KelProject

@@ -1,0 +1,386 @@
+// The world-space battle screens from their authored templates: the result screen's stars and its one-time Home
+// and Retry, the pause menu's tap, hold and confirmation, the direction markers at the view's edges, the reticle
+// arc, the simple HP bars and the head-shot hints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/Gameplay.h"
+#include "battle_view/Effect3DManager.h"
+#include "battle_view/EndGameController.h"
+#include "battle_view/GunNumberController.h"
+#include "battle_view/HpBarController.h"
+#include "battle_view/IngameGUIController.h"
+#include "battle_view/IngamePauseController.h"
+#include "battle_view/RadaController.h"
+#include "engine/input/Input.h"
+#include "foundation/KelDefine.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Template.h"
+#include "front_end/VRButton.h"
+#include "front_end/VRInput.h"
+#include "zombies/ZombieEvent.h"
+#include "zombies/ZombieFixture.h"
+
+namespace {
+
+using namespace zombie_test;
+using namespace KelProject;
+using GE = EventBus::GameEvent;
+
+class BattleScreensTest : public ZombieTest {
+protected:
+    void SetUp() override {
+        ZombieTest::SetUp();
+        VRInput::inputType = VRInput::InputType::AR; // the touch is the click
+        dg::GameObject* eye = dg::GameObject::Create("Main Camera");
+        eye->set_tag("MainCamera");
+        camera = eye->AddComponent<dg::Camera>();
+        camera->set_aspect(16.f / 9.f);
+        eye->transform()->set_position(dg::Vector3(0.f, 1.6f, 0.f));
+        system->colorPalletes = {dg::Color::white(), dg::Color(0.8f, 0.8f, 0.8f, 1), dg::Color(0, 1, 0, 1),
+                                 dg::Color(1, 0.5f, 0, 1), dg::Color(1, 0.88f, 0.3f, 0.8f)};
+        system->gameCurState = system->gameNextState = GameState::GAME_STATE_ACTION_PHRASE;
+        system->isGameStarted = true;
+        system->curSceneID = SceneID::Hospital;
+    }
+    void TearDown() override {
+        VRInput::inputType = VRInput::InputType::GoogleVR;
+        KelProject::KelSystem::cAlbedo.clear();
+        KelProject::KelSystem::cEmis.clear();
+        ZombieTest::TearDown();
+    }
+    template <class T>
+    T* Make(const char* path) {
+        T* c = dg::Instantiate(dg::Template::Load(path))->GetComponent<T>();
+        dg::Engine::Step(); // started: its handlers are on the bus
+        return c;
+    }
+    void EndWith(std::int32_t result, std::int32_t id) {
+        GE end(GE::State::BattleEnd, id);
+        end.result = result;
+        system->iBattleResult = result;
+        system->eventBus->Post(end);
+    }
+    void Defend(MapZombieLocation* location) { generator->defendLocation = dg::Ref<MapZombieLocation>(location); }
+    // Frames until the screen takes input.
+    void UntilFull(EndGameController* screen) {
+        for (int i = 0; i < 200 && screen->state() != EndGameController::State::Full; ++i) dg::Engine::Step();
+        ASSERT_EQ(screen->state(), EndGameController::State::Full);
+    }
+    static void Touch(bool down) {
+        dg::Input::QueueMouseMove(dg::Vector2(640.f, 360.f));
+        dg::Input::QueueMouseButton(0, down);
+    }
+    // Neither Home nor Retry has acted.
+    bool Stayed() const {
+        return system->gameNextState != GameState::GAME_STATE_LOADING_MAP &&
+               system->gameNextState != GameState::GAME_STATE_LOADING_SENCE;
+    }
+    static std::int32_t SavedTotal() { return dg::PlayerPrefs::GetInt("gameMoneyTotal", -1); }
+
+    dg::Camera* camera = nullptr;
+};
+
+// ---- result screen -----------------------------------------------------------------------------------------
+
+TEST_F(BattleScreensTest, StarsShowThisBattlesAnEarlierBattlesAndUnwonSkulls) {
+    struct Case { const char* name; std::int32_t now, old; float alpha[3]; };
+    const Case cases[] = {
+        {"all won now", 7, 0, {1.f, 1.f, 1.f}},
+        {"none ever", 0, 0, {0.15f, 0.15f, 0.15f}},
+        {"earlier only", 0, 7, {0.5f, 0.5f, 0.5f}},
+        {"now beats earlier", 1, 3, {1.f, 0.5f, 0.15f}},
+        {"cash star now, untouched before", 4, 2, {0.15f, 0.5f, 1.f}},
+    };
+    Defend(Add("Zone2_1", 21, 2, {}));
+    generator->RegisterLevels();
+    KelSystem::cAlbedo = {dg::Color(1, 1, 1, 1), dg::Color(1, 1, 1, 1), dg::Color(1, 0.8f, 0.2f, 1)};
+    KelSystem::cEmis = {dg::Color(0.5f, 0.5f, 0.5f, 1)};
+    auto* screen = Make<EndGameController>("Prefab/UI/EndGame");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system->eventBus->Post(GE(GE::State::StopLoading, SceneID::Hospital));
+        EndBattle(1, c.now, 300);
+        system->flagAchievementOld = c.old;
+        EndWith(1, 21);
+        UntilFull(screen);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(screen->starAlpha[i], c.alpha[i]) << "star " << i;
+            EXPECT_FLOAT_EQ(EndGameController::StarAlpha(c.now, c.old, i), c.alpha[i]) << "star " << i;
+            // The albedo never drops below a fifth; the rim follows the brightness itself.
+            std::vector<dg::Material*> mats = screen->stars[i]->materials();
+            ASSERT_GE(mats.size(), 3u);
+            EXPECT_FLOAT_EQ(mats[0]->color().r, std::max(c.alpha[i], 0.2f)) << "star " << i;
+            EXPECT_FLOAT_EQ(mats[2]->color().g, 0.8f * c.alpha[i]) << "star " << i;
+        }
+    }
+    EXPECT_EQ(screen->moneyEarned->text, "Cash earned: $300");
+    EXPECT_EQ(screen->texts[2]->text, "REACHED $0");
+}
+
+TEST_F(BattleScreensTest, AWinAtABaseHidesTheStarsAndTheEndlessLineMultipliesTheCash) {
+    MapZombieLocation* base = Add("Base_1", KelDefine::BASE_LEVEL_ID, 1, {});
+    Add("Harbor_1", 30, 3, {}, SceneID::RailRoad);
+    generator->RegisterLevels();
+    ASSERT_TRUE(base->isBase());
+    auto* screen = Make<EndGameController>("Prefab/UI/EndGame");
+    EndBattle(1, 7, 50);
+    EndWith(1, KelDefine::BASE_LEVEL_ID);
+    for (auto& star : screen->stars) EXPECT_FALSE(star->gameObject()->activeSelf());
+    EXPECT_TRUE(screen->viewWin->activeSelf());
+
+    system->eventBus->Post(GE(GE::State::StopLoading, SceneID::Hospital));
+    EXPECT_FALSE(screen->viewWin->activeSelf());
+    struct Case { float played; const char* text; };
+    const Case cases[] = {{61.5f, "Cash earned: $3,702 ($1,234 x3)\n(Your shift lasted 62s)"},
+                          {62.5f, "Cash earned: $3,702 ($1,234 x3)\n(Your shift lasted 62s)"}}; // halves to even
+    for (const Case& c : cases) {
+        EndBattle(-1, 0, 1234, 3.f);
+        system->mapPlayingTime = c.played;
+        EndWith(-1, 30);
+        EXPECT_TRUE(screen->viewWinEndless->activeSelf());
+        EXPECT_FALSE(screen->isLoseScreen());
+        EXPECT_EQ(screen->moneyEarnedEndless->text, c.text) << c.played;
+    }
+}
+
+TEST_F(BattleScreensTest, HomeAndRetryEachSaveOnceAndOneTapNeverStartsBoth) {
+    Defend(Add("Zone2_1", 21, 2, {}));
+    generator->RegisterLevels();
+    auto* gui = Make<IngameGUIController>("Prefab/UI/IngameGUI");
+    auto* screen = Make<EndGameController>("Prefab/UI/EndGame");
+    gui->endgame = screen;
+    EndBattle(1, 7, 300);
+    EndWith(1, 21);
+    EXPECT_FALSE(gui->panelWinGame->activeSelf()) << "the phone panel stays out of the world screen's way";
+    UntilFull(screen);
+
+    // A tap on the Retry button is the button's: the tap itself must not also leave for Home.
+    VRButton* retry = screen->dictButtons.at("Ingame_Retry").get();
+    retry->mouse_over = true;
+    Touch(true);
+    dg::Engine::Step();
+    screen->OnButton("Ingame_Retry"); // the button's click, as the battle GUI forwards it
+    Touch(false);
+    dg::Engine::Step();
+    EXPECT_TRUE(Stayed()) << "neither Home nor Retry yet";
+    EXPECT_EQ(screen->retryLabel(), "Confirm");
+    retry->mouse_over = false;
+
+    system->gameMoneyTotal = 111;
+    screen->OnButton("Ingame_Retry"); // confirmed
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_SENCE);
+    EXPECT_EQ(SavedTotal(), 111);
+    system->gameMoneyTotal = 222;
+    screen->OnButton("Ingame_Home");
+    screen->OnButton("Ingame_Retry");
+    Touch(true);
+    dg::Engine::Step();
+    Touch(false);
+    dg::Engine::Step();
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_SENCE) << "no Home after the Retry";
+    EXPECT_EQ(SavedTotal(), 111) << "saved once";
+    EXPECT_TRUE(gui->inputLocked());
+
+    // The next load takes taps again: a plain tap on the win view goes Home, once.
+    for (auto s : {GE::State::StartLoading, GE::State::StopLoading}) system->eventBus->Post(GE(s, SceneID::Hospital));
+    system->gameNextState = GameState::GAME_STATE_ACTION_PHRASE;
+    EndWith(1, 21);
+    UntilFull(screen);
+    system->gameMoneyTotal = 333;
+    Touch(true);
+    dg::Engine::Step();
+    Touch(false);
+    dg::Engine::Step();
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_MAP);
+    EXPECT_EQ(SavedTotal(), 333);
+    system->gameMoneyTotal = 444;
+    screen->OnButton("Ingame_Retry");
+    screen->OnButton("Ingame_Retry");
+    screen->ExecHome();
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_MAP) << "no Retry after the Home";
+    EXPECT_EQ(SavedTotal(), 333) << "saved once";
+}
+
+TEST_F(BattleScreensTest, TheLoseViewRetriesOnTheFirstTap) {
+    Defend(Add("Zone2_1", 21, 2, {}));
+    generator->RegisterLevels();
+    auto* screen = Make<EndGameController>("Prefab/UI/EndGame");
+    EndBattle(-1, 0);
+    EndWith(-1, 21);
+    EXPECT_TRUE(screen->isLoseScreen());
+    EXPECT_EQ(screen->state(), EndGameController::State::FadeTitle);
+    UntilFull(screen);
+    Touch(true);
+    dg::Engine::Step();
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_SENCE);
+}
+
+// ---- pause menu --------------------------------------------------------------------------------------------
+
+TEST_F(BattleScreensTest, ThePauseMenuResumesOnATapRestartsOnAHoldAndGoesHomeAfterAConfirmation) {
+    Defend(Add("Zone2_1", 21, 2, {}));
+    auto* menu = Make<IngamePauseController>("Prefab/UI/PauseMenu");
+    auto open = [&] {
+        system->eventBus->Post(EventBus::PauseGameEvent(false));
+        ASSERT_TRUE(menu->isShowing());
+        ASSERT_EQ(dg::Time::timeScale(), 0.f);
+    };
+    system->eventBus->Post(EventBus::PauseGameEvent(true));
+    EXPECT_FALSE(menu->isShowing()) << "going to the background opens nothing";
+
+    open();
+    EXPECT_EQ(menu->levelName->text, "Zone2_1");
+    Touch(true);
+    dg::Engine::Step(10); // 0.2 s
+    EXPECT_TRUE(menu->isShowing());
+    Touch(false);
+    dg::Engine::Step();
+    EXPECT_FALSE(menu->isShowing()) << "a short tap resumes";
+    EXPECT_EQ(dg::Time::timeScale(), 1.f);
+    EXPECT_TRUE(Stayed());
+
+    open();
+    Touch(true);
+    dg::Engine::Step(30); // 0.6 s, still held
+    EXPECT_FALSE(menu->isShowing());
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_SENCE) << "the hold restarts the mission";
+    Touch(false);
+    dg::Engine::Step();
+
+    system->gameNextState = GameState::GAME_STATE_ACTION_PHRASE;
+    system->iBattleResult = 0; // the mission's new start
+    system->isGameEnded = false;
+    system->isGameStarted = true;
+    open();
+    menu->OnButton("Pause_Home");
+    EXPECT_TRUE(menu->isShowing());
+    EXPECT_EQ(menu->allButtons.at("Pause_Home")->GetComponentInChildren<dg::TextMesh>()->text, "Confirm");
+    menu->OnButton("Pause_Home");
+    EXPECT_EQ(system->gameNextState, GameState::GAME_STATE_LOADING_MAP);
+
+    system->iBattleResult = 1; // the battle is over: no menu
+    system->eventBus->Post(EventBus::PauseGameEvent(false));
+    EXPECT_FALSE(menu->isShowing());
+}
+
+// ---- direction markers -------------------------------------------------------------------------------------
+
+TEST_F(BattleScreensTest, AZombieBehindThePlayerShowsAtTheEdgeOnItsSide) {
+    UseTemplate(ZombieModel::Homeless);
+    auto* rada = Make<RadaController>("Prefab/UI/Rada");
+    struct Case { const char* name; float x; bool shown; float rot; bool rightEdge; };
+    const Case cases[] = {
+        {"behind, to the right", 3.f, true, 270.f, true},
+        {"behind, to the left", -3.f, true, 90.f, false},
+        {"straight behind, on the eye's axis: no side, no marker", 0.f, false, 0.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+        ASSERT_TRUE(zombie);
+        zombie->transform()->set_position(dg::Vector3(c.x, 0.f, -12.f));
+        if (c.x == 0.f) { // the head on the eye's axis
+            const dg::Vector3 top = zombie->getTopPosition();
+            camera->transform()->set_position(dg::Vector3(top.x, top.y, 0.f));
+        }
+        ZombieEvent spawn(ZombieEvent::Reason::Spawn);
+        spawn.zombie = zombie;
+        system->eventBus->Post(spawn);
+        ASSERT_EQ(rada->markers.size(), 1u);
+        RadaObjectController* marker = rada->markers[0].get();
+        dg::Engine::Step(40); // a hidden marker fades for half a second before its sprite goes off
+        EXPECT_EQ(marker->isVisible, c.shown);
+        EXPECT_TRUE(std::isfinite(marker->storeRot));
+        if (c.shown) {
+            EXPECT_FLOAT_EQ(marker->rot, c.rot);
+            const float w = rada->RightTopObject->transform()->localPosition().x;
+            const dg::Vector3 at = marker->transform()->localPosition();
+            EXPECT_NEAR(at.x, c.rightEdge ? w * 0.98f : w * 0.02f, 1e-3f) << "the edge, less the margin";
+            EXPECT_TRUE(marker->image->enabled());
+        }
+        zombie->Kill(ZombiePart::Head);
+        dg::Engine::Step(40);
+        EXPECT_TRUE(rada->markers.empty()) << "death takes the marker";
+        camera->transform()->set_position(dg::Vector3(0.f, 1.6f, 0.f));
+    }
+}
+
+// ---- reticle arc -------------------------------------------------------------------------------------------
+
+TEST(BulletArcTest, OneSegmentABulletEndingAGapShortOfTheNext) {
+    const float twoPi = 6.2831853f;
+    BulletArc one = MakeBulletArc(1, 360.f, 0.f, 0.02f, 2.f);
+    ASSERT_EQ(one.from.size(), 1u);
+    EXPECT_FLOAT_EQ(one.from[0], 0.f);
+    EXPECT_NEAR(one.to[0], twoPi - twoPi * 2.f / 360.f, 1e-5f) << "the gap is the limit, below 2% of the span";
+    EXPECT_EQ(one.indices, (std::vector<int>{0, 1, 2}));
+
+    BulletArc ten = MakeBulletArc(10, 360.f, 1.f, 0.02f, 2.f);
+    ASSERT_EQ(ten.indices.size(), 30u);
+    EXPECT_FLOAT_EQ(ten.from[0], twoPi * 0.25f) << "a quarter of the span later";
+    for (std::size_t b = 1; b < 10; ++b) {
+        EXPECT_LT(ten.to[b - 1], ten.from[b]) << "bullet " << b << " keeps a gap";
+        EXPECT_GT(ten.to[b] - ten.from[b], ten.to[b - 1] - ten.from[b - 1]) << "segments widen along the arc";
+    }
+}
+
+// ---- HP bars and head-shot hints ---------------------------------------------------------------------------
+
+TEST_F(BattleScreensTest, OnlyToughZombiesGetASimpleHpBar) {
+    struct Case { std::int64_t hp, clip; bool bar; };
+    const Case cases[] = {{399, 0, false}, {400, 400, true}, {400, 401, false}, {5000, 120, true}};
+    for (const Case& c : cases) EXPECT_EQ(HpBarController::IsTough(c.hp, c.clip), c.bar) << c.hp << " " << c.clip;
+
+    UseTemplate(ZombieModel::Homeless);
+    auto* bars = Make<HpBarController>("Prefab/UI/HpBars");
+    ZombieBase* weak = Spawn(ZombieModel::Homeless, 300);
+    ZombieBase* tough = Spawn(ZombieModel::Homeless, 5000);
+    for (ZombieBase* z : {weak, tough}) {
+        ZombieEvent appear(ZombieEvent::Reason::Appear);
+        appear.zombie = z;
+        system->eventBus->Post(appear);
+    }
+    ASSERT_EQ(bars->zombies.size(), 1u);
+    HpBarView* view = bars->zombies.begin()->second.get();
+    EXPECT_EQ(view->zombie.get(), tough);
+    tough->totalHP = 1250;
+    dg::Engine::Step();
+    EXPECT_FLOAT_EQ(view->barValue->transform()->localScale().z, 0.25f);
+    tough->Kill(ZombiePart::Head);
+    EXPECT_TRUE(bars->zombies.empty());
+}
+
+TEST_F(BattleScreensTest, TheFirstThreeHomelessZombiesOfNearSpawnPointsCarryAHeadShotHint) {
+    UseTemplate(ZombieModel::Homeless);
+    auto* effects = dg::GameObject::Create("Effect3DManager")->AddComponent<Effect3DManager>();
+    dg::Engine::Step();
+    system->eventBus->Post(GE(GE::State::StopLoading, SceneID::Hospital));
+    struct Case { std::int32_t spawnPoint; bool hint; };
+    const Case cases[] = {{1, true}, {11, false}, {2, true}, {10, true}, {3, false}}; // the fourth gets none
+    std::vector<ZombieBase*> zombies;
+    for (const Case& c : cases) {
+        auto record = Record(ZombieModel::Homeless, 100);
+        record->zombieConfig->spawnPoint = c.spawnPoint;
+        ZombieBase* z = Spawn(ZombieModel::Homeless, record);
+        ZombieEvent spawn(ZombieEvent::Reason::Spawn);
+        spawn.zombie = z;
+        system->eventBus->Post(spawn);
+        EXPECT_EQ(effects->headHintOf(z) != nullptr, c.hint) << "spawn point " << c.spawnPoint;
+        zombies.push_back(z);
+    }
+    EXPECT_EQ(effects->zombieHeadHint, 3);
+    dg::GameObject* hint = effects->headHintOf(zombies[0]);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->name(), "@HeadHint");
+    zombies[0]->Kill(ZombiePart::Head);
+    EXPECT_FALSE(effects->headHintOf(zombies[0])) << "death takes the hint";
+}
+
+} // namespace
