@@ -67,21 +67,33 @@ def noise(*k):
 
 
 class Skeleton:
-    """Bones by path (relative to the zombie root), each with its bind position in the zombie's space."""
+    """Bones by path (relative to the zombie root), each with its bind position in the zombie's space. A bone may
+    also be known by a short name (`alias`), which `path`, `index` and `world` accept in place of its path."""
 
     def __init__(self):
-        self.paths, self.local, self.world = [], {}, {}
+        self.paths, self.local, self.world, self.alias = [], {}, {}, {}
 
-    def bone(self, path, local):
+    def bone(self, path, local, alias=None):
         parent = path.rsplit("/", 1)[0] if "/" in path else None
         base = self.world[parent] if parent else (0.0, 0.0, 0.0)
         self.paths.append(path)
         self.local[path] = local
         self.world[path] = add(base, local)
+        if alias:
+            self.alias[alias] = path
+            self.world[alias] = self.world[path]
         return path
 
+    def at(self, path, world, alias=None):
+        """A bone placed by its bind position in the zombie's space."""
+        parent = path.rsplit("/", 1)[0] if "/" in path else None
+        return self.bone(path, sub(world, self.world[parent]) if parent else world, alias)
+
+    def path(self, name):
+        return self.alias.get(name, name)
+
     def index(self, path):
-        return self.paths.index(path)
+        return self.paths.index(self.path(path))
 
     def bindposes(self):
         out = []
