@@ -158,7 +158,7 @@ def hat_meshes(kind, radius):
 
 def shield_piece(at):
     return {"name": "Shield", "layer": 15, "active": False, "transform": tr(at),
-            "components": [{"type": "Equipment", "fastColliders": [ref("Shield", "FastCollider")]}] +
+            "components": [{"type": "ShieldEquipment", "fastColliders": [ref("Shield", "FastCollider")]}] +
             hitbox("Shield", "Shield", (-0.25, 0, 0), (0.25, 0, 0), 0.32),
             "children": shield_meshes("metal")}
 
