@@ -233,7 +233,7 @@ def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg
     root = dict({"type": comp, "model": model}, **behaviour)
     root.update({"myBounds": [ref(head), ref(body), ref(legs)], "headCollider": ref(head, "FastCollider"),
                  "zombieEquipment": ref("", "ZombieEquipment"), "hatPiece": ref(head + "/Hat", "Equipment"),
-                 "shieldPiece": ref("Shield", "Equipment"), "eyes": head + "/Eyes"})
+                 "shieldPiece": ref("Shield", "ShieldEquipment"), "eyes": head + "/Eyes"})
     children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at),
                                                     skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk, builder=True)]
     return {"name": name, "layer": 12,
