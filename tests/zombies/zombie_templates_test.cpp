@@ -46,6 +46,12 @@ const Kind kKinds[] = {
     {ZombieModel::Boomer, "Z_Bombmer", "Boomer"},              {ZombieModel::Troll, "Z_Troll", "Troll"},
     {ZombieModel::Toad, "ZToad_Mesh", "Toad"},                 {ZombieModel::Butcher, "Z_Butcher", "Butcher"},
     {ZombieModel::Scientist, "Z_Scientist", "Scientist"},
+    // The models the model data gives no prefix: "_0000_H" in a folder of their own.
+    {ZombieModel::FatDaddy, "", "Unlisted/FatDaddy"},          {ZombieModel::FatMommy, "", "Unlisted/FatMommy"},
+    {ZombieModel::Thief, "", "Unlisted/Thief"},                {ZombieModel::Plumber, "", "Unlisted/Plumber"},
+    {ZombieModel::Nurse, "", "Unlisted/Nurse"},                {ZombieModel::Devil, "", "Unlisted/Devil"},
+    {ZombieModel::HomelessJump, "", "Unlisted/HomelessJump"},
+    {ZombieModel::HomelessFastAppear, "", "Unlisted/HomelessFastAppear"},
 };
 
 std::string MeshName(const Kind& k, int variant) {

@@ -94,6 +94,37 @@ KINDS = [
      ["cleaver"], ARMS_DOWN,
      {"walkSpeed": 0.7, "attackRange": 2.2, "attackInterval": 2.0, "despawnDelay": 4.0}),
 ]
+# The models the zombie table names whose mesh prefix and folders the model data leaves empty: their meshes are
+# named "_0000_H" as the scheme gives for an empty prefix, in a folder of their own.
+UNLISTED = [
+    (2, "FatDaddy", Plan(w=1.38, belly=0.22, neck=0.5),
+     Look("#A8A27E", "#D8D4C4", "#3A3A48", "#201A14", belt="#5A3A1E", sleeves=0.0, torn=0.35, hair="#4A4038"),
+     [], BLOATED, dict(WALKER, walkSpeed=0.8)),
+    (3, "FatMommy", Plan(s=0.95, w=1.3, belly=0.16, neck=0.6),
+     Look("#B0A486", "#C25A8A", "#C25A8A", "#3A1A28", coat="#B04E7C", sleeves=0.3, torn=0.3, hair="#6A4428"),
+     [], ARMS_OUT, dict(WALKER, walkSpeed=0.8)),
+    (4, "Thief", Plan(s=0.97, w=0.86, arm=1.05),
+     Look("#8C9A7A", "#1E1E22", "#2E3C5A", "#151515", sleeves=0.95, torn=0.25, hair="#111111"),
+     [], HUNCH, dict(WALKER, walkSpeed=1.3)),
+    (5, "Plumber", Plan(w=1.1, belly=0.07),
+     Look("#96A280", "#B03A2A", "#2C4F8C", "#1A1410", overalls="#2C4F8C", sleeves=0.4, torn=0.3),
+     ["plumber_cap"], ARMS_OUT, WALKER),
+    (8, "Nurse", Plan(s=0.93, w=0.9),
+     Look("#A8B098", "#E8EEF0", "#E8EEF0", "#D8D8D8", coat="#DDE6EA", sleeves=0.3, torn=0.25, hair="#3A2A1A"),
+     ["nurse_cap"], ARMS_OUT, WALKER),
+    (10, "Devil", Plan(s=1.15, w=1.05, limb=1.2, neck=0.6),
+     Look("#9A2E26", "#9A2E26", "#2A1410", "#9A2E26", boils="#FF7020", sleeves=0.0, torn=0.0, eyes="#FFE040"),
+     ["horns"], HUNCH, dict(WALKER, walkSpeed=1.2)),
+    (11, "HomelessJump", Plan(s=0.98, w=0.94, leg=1.06),
+     Look("#8E9E78", "#4A5A32", "#3E3A34", "#2A2420", sleeves=0.9, torn=0.35, hair="#202020"),
+     [], ARMS_OUT, WALKER),
+    (12, "HomelessFastAppear", Plan(w=1.02, arm=1.08),
+     Look("#96A07E", "#7A2E22", "#4A4030", "#241C16", sleeves=0.6, torn=0.45, hair="#5A4A38"),
+     [], ARMS_DOWN, dict(WALKER, walkSpeed=1.4)),
+]
+KINDS += [(model, name, "ZombieBase", "", "Unlisted/" + name, pl, look, extras, pose, behaviour)
+          for model, name, pl, look, extras, pose, behaviour in UNLISTED]
+
 DOG = (13, "Dog", "ZombieBase", "Z_Dog00_00_Idle", "Dog",
        {"walkSpeed": 2.0, "attackRange": 1.2, "attackInterval": 1.0, "despawnDelay": 2.0})
 BAT = (15, "Desmodus", "ZombieBase", "ZBat_Fly_Mesh", "Desmodus",
