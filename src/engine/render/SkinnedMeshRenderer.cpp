@@ -127,12 +127,12 @@ bool SkinnedMeshRenderer::Skin() {
             const Vector3 n = hasNormals ? norms[i] : Vector3::up();
             const std::int32_t* s = &slot_[4 * at];
             const float* w = &slotWeight_[4 * at];
+            const float* b[Slots];
+            for (int k = 0; k < Slots; ++k) b[k] = pal + 12 * s[k];
             float a[12];
-            for (int j = 0; j < 12; ++j) {
-                float sum = pal[12 * s[0] + j] * w[0];
-                for (int k = 1; k < Slots; ++k) sum += pal[12 * s[k] + j] * w[k];
-                a[j] = sum;
-            }
+            for (int j = 0; j < 12; ++j) a[j] = b[0][j] * w[0];
+            for (int k = 1; k < Slots; ++k)
+                for (int j = 0; j < 12; ++j) a[j] += b[k][j] * w[k];
             const float inv = invTotal_[at];
             const Vector3 p((a[0] * v.x + a[3] * v.y + a[6] * v.z + a[9]) * inv,
                             (a[1] * v.x + a[4] * v.y + a[7] * v.z + a[10]) * inv,
