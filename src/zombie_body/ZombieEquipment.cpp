@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -120,6 +121,10 @@ void Equipment::Throw(Vector3 point, Vector3 force) {
         landsAt_ = dg::Time::time() + kBrokenLifetime;
     }
     transform()->SetParent(nullptr, true);
+    // A piece in the air is no target: on the "Fence" layer (where its dissolve puts a broken piece) the shots'
+    // candidate casts pass it, as they would have to pass every hat knocked off in a fight.
+    wornLayer_ = gameObject()->layer();
+    gameObject()->set_layer(dg::LayerMask::NameToLayer("Fence"));
     // Without a shape of its own the piece would fall through the floor: a box around its meshes.
     addedShape_ = !gameObject()->GetComponent<dg::Collider>();
     if (addedShape_) {
@@ -150,6 +155,7 @@ void Equipment::Recall() {
         addedShape_ = false;
     }
     gameObject()->SetActive(false);
+    gameObject()->set_layer(wornLayer_);
     transform()->SetParent(home, false);
     transform()->set_localPosition(homePosition_);
     transform()->set_localRotation(homeRotation_);

@@ -66,6 +66,7 @@ private:
     dg::Quaternion homeRotation_;
     bool flying_ = false;
     bool addedShape_ = false; // the box it landed with was made for the flight
+    int wornLayer_ = 15;      // its layer while worn ("Equipment")
     float landsAt_ = 0.f;     // game time the flight ends
 };
 

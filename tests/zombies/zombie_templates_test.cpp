@@ -307,6 +307,7 @@ TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
         dg::Transform* root = z->transform()->Find(c.root);
         ASSERT_NE(root, nullptr) << name;
         const dg::Vector3 before = root->position();
+        const dg::Vector3 restPosition = root->localPosition();
         dg::Transform* head = z->headCollider->transform();
         const float headBefore = head->position().y;
         const dg::Vector3 shot(0, 0, 1); // from the player at the origin, away along +z
@@ -323,5 +324,7 @@ TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
         EXPECT_GT(root->position().z - before.z, 0.15f) << name << ": the shot did not push the body";
         z->Despawn();
         EXPECT_EQ(z->GetComponentsInChildren<dg::Rigidbody>(true).size(), 0u) << name;
+        // Back in the pool the skeleton stands as it was made: its next life's hit shapes hang on these bones.
+        EXPECT_LT((root->localPosition() - restPosition).magnitude(), 1e-4f) << name << ": the fall moved the skeleton";
     }
 }
