@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Animation.h"
@@ -22,7 +23,12 @@ namespace {
 using namespace KelProject;
 
 constexpr int kZombies = 30;
-const char* const kBones[] = {"Body", "Head", "Body/ArmLeft", "Body/ArmRight", "Legs", "Legs/LegLeft", "Legs/LegRight"};
+// The bones the walkers' clips key, on the two-legged skeleton the zombie templates carry.
+const char* const kBones[] = {
+    "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/Bip001 Neck/Bip001 Head",
+    "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/Bip001 Neck/Bip001 L Clavicle/Bip001 L UpperArm",
+    "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/Bip001 Neck/Bip001 R Clavicle/Bip001 R UpperArm",
+    "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 L Thigh", "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 R Thigh"};
 
 struct Crowd {
     std::vector<std::unique_ptr<AnimationManager>> graphs;
@@ -44,11 +50,18 @@ Crowd Build() {
     for (int i = 0; i < kZombies; ++i) {
         dg::GameObject* zombie = dg::GameObject::Create("Zombie" + std::to_string(i));
         for (const char* path : kBones) {
-            std::string p(path);
-            const std::size_t slash = p.rfind('/');
-            dg::Transform* parent = slash == std::string::npos ? zombie->transform() : zombie->transform()->Find(p.substr(0, slash));
-            dg::GameObject* bone = dg::GameObject::Create(p.substr(slash == std::string::npos ? 0 : slash + 1));
-            bone->transform()->SetParent(parent, false);
+            dg::Transform* parent = zombie->transform();
+            for (std::string_view rest(path); !rest.empty();) {
+                const std::size_t slash = rest.find('/');
+                const std::string name(rest.substr(0, slash));
+                rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+                dg::Transform* next = parent->Find(name);
+                if (!next) {
+                    next = dg::GameObject::Create(name)->transform();
+                    next->SetParent(parent, false);
+                }
+                parent = next;
+            }
         }
         auto graph = std::make_unique<AnimationManager>(AnimGlobalState::Walk, zombie);
         graph->InitAppearState(AnimAppearType::None);

@@ -10,7 +10,13 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/time/Time.h"
 #include "engine/scene/Template.h"
 #include "foundation/KelUtil.h"
 #include "game/KelSystem.h"
@@ -56,6 +62,28 @@ void CapSpeed(ZombieBase* z, float& before) {
     z->originalSpeed = std::min(z->originalSpeed, ZombieEquipment::kShieldSpeedCap);
 }
 
+// The box around the meshes under `piece`, in its own space.
+dg::Bounds MeshBox(dg::Transform& piece) {
+    const dg::Matrix4x4 toPiece = piece.worldToLocalMatrix();
+    dg::Bounds box;
+    bool any = false;
+    for (dg::MeshFilter* f : piece.gameObject()->GetComponentsInChildren<dg::MeshFilter>(true)) {
+        if (!f->sharedMesh()) continue;
+        const dg::Bounds local = f->sharedMesh()->bounds();
+        const dg::Matrix4x4 m = toPiece * f->transform()->localToWorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 e = local.extents;
+            const Vector3 p = m.MultiplyPoint3x4(local.center + Vector3(corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y,
+                                                                        corner & 4 ? e.z : -e.z));
+            if (!any) box = dg::Bounds(p, Vector3());
+            else box.Encapsulate(p);
+            any = true;
+        }
+    }
+    if (!any) box = dg::Bounds(Vector3(), Vector3(0.2f, 0.2f, 0.2f));
+    return box;
+}
+
 void SetShapes(Equipment& piece, bool on) {
     for (const dg::Ref<FastCollider>& c : piece.fastColliders)
         if (c) c->isActive = on;
@@ -80,13 +108,58 @@ void Equipment::BeHit(std::int32_t amount, Vector3 point, Vector3 force) {
     broken_ = true;
     SetShapes(*this, false);
     if (ZombieEquipment* w = wearer.get()) w->OnBroken(*this);
+    Throw(point, force);
+}
+
+void Equipment::Throw(Vector3 point, Vector3 force) {
     if (authored) {
-        gameObject()->SetActive(false);
-        return;
+        home_ = transform()->parent();
+        homePosition_ = transform()->localPosition();
+        homeRotation_ = transform()->localRotation();
+        homeScale_ = transform()->localScale();
+        flying_ = true;
+        landsAt_ = dg::Time::time() + kBrokenLifetime;
     }
     transform()->SetParent(nullptr, true);
+    // A piece in the air is no target: on the "Fence" layer (where its dissolve puts a broken piece) the shots'
+    // candidate casts pass it, as they would have to pass every hat knocked off in a fight.
+    wornLayer_ = gameObject()->layer();
+    gameObject()->set_layer(dg::LayerMask::NameToLayer("Fence"));
+    // Without a shape of its own the piece would fall through the floor: a box around its meshes.
+    addedShape_ = !gameObject()->GetComponent<dg::Collider>();
+    if (addedShape_) {
+        auto* box = gameObject()->AddComponent<dg::BoxCollider>();
+        const dg::Bounds b = MeshBox(*transform());
+        box->set_center(b.center);
+        box->set_size(b.size());
+    }
     OnBeHit(point, force);
-    dg::Destroy(gameObject(), kBrokenLifetime);
+    if (!authored) dg::Destroy(gameObject(), kBrokenLifetime);
+}
+
+void Equipment::Update() {
+    if (flying_ && !(dg::Time::time() < landsAt_)) Recall();
+}
+
+void Equipment::Recall() {
+    if (!flying_) return;
+    flying_ = false;
+    dg::Transform* home = home_.get();
+    if (!home) { // the zombie it fell from is gone with its scene
+        dg::Destroy(gameObject());
+        return;
+    }
+    if (auto* body = gameObject()->GetComponent<dg::Rigidbody>()) dg::DestroyImmediate(body);
+    if (addedShape_) {
+        if (auto* box = gameObject()->GetComponent<dg::BoxCollider>()) dg::DestroyImmediate(box);
+        addedShape_ = false;
+    }
+    gameObject()->SetActive(false);
+    gameObject()->set_layer(wornLayer_);
+    transform()->SetParent(home, false);
+    transform()->set_localPosition(homePosition_);
+    transform()->set_localRotation(homeRotation_);
+    transform()->set_localScale(homeScale_);
 }
 
 Vector3 Equipment::KnockOffForce(Vector3 force, Vector3 playerPosition, Vector3 objectPosition) {
@@ -197,6 +270,7 @@ void ZombieEquipment::EquipShield(std::uint16_t id, std::int32_t hp) {
 void ZombieEquipment::WearAuthored(Equipment* piece, EquipType type, std::uint16_t id, std::int32_t hp) {
     dg::Ref<Equipment>& slot = type == EquipType::Shield ? ShieldEquip : HatEquip;
     if (!piece) return;
+    piece->Recall(); // still flying off from the last life
     piece->authored = true;
     const bool worn = hp > 0;
     piece->gameObject()->SetActive(worn);

@@ -2,13 +2,15 @@
 // Worn equipment: the hats and shields some zombies wear, each a breakable object with its own hit points.
 // ZombieEquipment on the zombie's root puts them on (from the equipment templates, or the pieces a template
 // carries), adds their bonuses to the zombie, routes hits to them and undoes everything when one breaks.
-// A broken piece flies off under physics and is destroyed a little later.
+// A broken piece flies off under physics and is gone a little later: a piece from the equipment templates is
+// destroyed, a piece the zombie template carries goes back onto its bone, hidden, for the zombie's next life.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
 namespace KelProject {
@@ -36,6 +38,11 @@ public:
     // one (below 100) becomes 400 away from the player and upward.
     static dg::Vector3 KnockOffForce(dg::Vector3 force, dg::Vector3 playerPosition, dg::Vector3 objectPosition);
     bool isBroken() const { return broken_; }
+    // True while a broken piece of the zombie template flies free of its bone.
+    bool isFlying() const { return flying_; }
+    // A template's own piece back on its bone, hidden, its flight over (at once when a new life wears it).
+    void Recall();
+    void Update() override;
 
     std::uint16_t equipId = 0;
     std::int32_t damage = 0;        // damage bonus to the wearer
@@ -45,11 +52,22 @@ public:
     std::vector<dg::Ref<FastCollider>> fastColliders;
     std::int32_t curHp = 0;         // hit points left; it breaks at 0
     dg::Ref<ZombieEquipment> wearer; // told when the piece breaks
-    bool authored = false;          // a piece the zombie template carries: hidden on a break, not thrown
+    bool authored = false;          // a piece the zombie template carries: thrown on a break, then recalled
     static constexpr float kBrokenLifetime = 3.f; // seconds a broken piece stays in the world
 
 protected:
     bool broken_ = false;
+
+private:
+    void Throw(dg::Vector3 point, dg::Vector3 force);
+    // Where a template's own piece is worn, kept while it flies.
+    dg::Ref<dg::Transform> home_;
+    dg::Vector3 homePosition_, homeScale_;
+    dg::Quaternion homeRotation_;
+    bool flying_ = false;
+    bool addedShape_ = false; // the box it landed with was made for the flight
+    int wornLayer_ = 15;      // its layer while worn ("Equipment")
+    float landsAt_ = 0.f;     // game time the flight ends
 };
 
 // A shield: spins off sideways when it breaks.

@@ -111,8 +111,10 @@ void ZombieModelData::Record(ZombieModel model) {
 std::vector<ModelLOD> ZombieModelData::CheckAvailableLODs(ZombieModel model) {
     const std::filesystem::path base = dg::Resources::AssetRoot() / "Zombies" / "ZombieAsset";
     for (ModelLOD lod : supportedLODs()) {
+        // An empty folder name would name the asset folder itself, which always exists.
+        const std::string folder = FolderName(model, lod);
         std::error_code ec;
-        if (!std::filesystem::is_directory(base / FolderName(model, lod), ec)) return defaultLODs();
+        if (folder.empty() || !std::filesystem::is_directory(base / folder, ec)) return defaultLODs();
     }
     return supportedLODs();
 }

@@ -216,6 +216,8 @@ void ZombieRagdoll::AddMirroredJoint(const std::string& name, dg::Transform* lef
 void ZombieRagdoll::CreateRagdoll() {
     if (!missing_.empty()) return;
     Cleanup();
+    for (const auto& bone : bones_)
+        if (dg::Transform* t = bone->anchor.get()) rest_.push_back({t, t->localPosition(), t->localRotation()});
     BuildCapsules();
     AddBreastColliders();
     AddHeadCollider();
@@ -382,6 +384,13 @@ void ZombieRagdoll::Cleanup() {
         SetLayer(middleSpine.get(), kZombieLayer);
     }
     if (root) DestroyAll<dg::BoxCollider>(root.get());
+    for (const Pose& p : rest_) {
+        if (dg::Transform* t = p.bone.get()) {
+            t->set_localPosition(p.position);
+            t->set_localRotation(p.rotation);
+        }
+    }
+    rest_.clear();
 }
 
 void ZombieRagdoll::BalanceGraviy(float fraction) {

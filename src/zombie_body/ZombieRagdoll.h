@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
 namespace dg {
@@ -112,6 +113,14 @@ private:
     dg::Vector3 worldRight{1, 0, 0}, worldUp{0, 1, 0}, worldForward{0, 0, 1};
     std::vector<std::unique_ptr<BoneInfo>> bones_;
     std::string missing_;
+    // The bones' own poses when the ragdoll was built: physics moves the bones that carry bodies, and a body
+    // back from the pool must stand on the skeleton it was made with (its hit shapes hang on those bones).
+    struct Pose {
+        dg::Ref<dg::Transform> bone;
+        dg::Vector3 position;
+        dg::Quaternion rotation;
+    };
+    std::vector<Pose> rest_;
 };
 
 } // namespace KelProject

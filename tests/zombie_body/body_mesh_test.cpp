@@ -37,6 +37,9 @@ TEST_F(ZombieLodTest, AMissingAssetFolderGivesHiAndEveryFolderGivesMed) {
     EXPECT_EQ(ZombieModelData::CheckAvailableLODs(ZombieModel::Homeless), std::vector<ModelLOD>{ModelLOD::Hi});
     assets.Write("Zombies/ZombieAsset/Homeless_M/keep.txt", "");
     EXPECT_EQ(ZombieModelData::CheckAvailableLODs(ZombieModel::Homeless), std::vector<ModelLOD>{ModelLOD::Med});
+    // A model without folder names has no level folder, though the asset folder itself exists: its one "H"
+    // body must not be dropped for a level it lacks.
+    EXPECT_EQ(ZombieModelData::CheckAvailableLODs(ZombieModel::Nurse), std::vector<ModelLOD>{ModelLOD::Hi});
     // Recorded once: a folder appearing later changes nothing for the run.
     ZombieModelData::InitZombieModel(ZombieModel::Machinist);
     assets.Write("Zombies/ZombieAsset/Machinist_M/keep.txt", "");

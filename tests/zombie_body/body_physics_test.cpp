@@ -156,7 +156,8 @@ protected:
     Equipment* Piece(ZombieEquipment& worn, EquipType type, std::uint16_t id, int hp, int attackBonus) {
         dg::GameObject* g = dg::GameObject::Create(type == EquipType::Hat ? "Hat" : "Shield");
         g->transform()->SetParent(worn.Head.get(), false);
-        auto* piece = g->AddComponent<Equipment>();
+        Equipment* piece = type == EquipType::Shield ? g->AddComponent<KelProject::ShieldEquipment>()
+                                                     : g->AddComponent<Equipment>();
         piece->attackSpeed = attackBonus;
         worn.WearAuthored(piece, type, id, hp);
         return piece;
@@ -197,6 +198,48 @@ TEST_F(EquipmentTest, AReusedZombieLosesItsOldPiecesAndBonusesSilently) {
     EXPECT_EQ(zombie->originalSpeed, 3.f);
     EXPECT_FALSE(hat->gameObject()->activeSelf());
     EXPECT_FALSE(hat->isBroken()) << "taken off, not broken";
+}
+
+// A template's own piece broken by a shot flies off under physics (a hat along the shot, a shield spinning
+// off sideways), lands on the floor rather than falling through it, and after its time is back on its bone,
+// hidden, for the zombie's next life to wear again.
+TEST_F(EquipmentTest, ATemplatesOwnPieceFliesOffAndComesBackForTheNextLife) {
+    for (EquipType type : {EquipType::Hat, EquipType::Shield}) {
+        dg::Engine::Reset();
+        const char* what = type == EquipType::Hat ? "hat" : "shield";
+        dg::GameObject* floor = dg::GameObject::Create("Floor");
+        floor->transform()->set_position(Vector3(0, -0.5f, 0));
+        floor->AddComponent<dg::BoxCollider>()->set_size(Vector3(400, 1, 400));
+        ZombieEquipment* worn = Wearer(1.f);
+        Equipment* piece = Piece(*worn, type, type == EquipType::Hat ? 2 : 3, 10, 0);
+        piece->transform()->set_localPosition(Vector3(0, 0.1f, 0));
+        dg::Transform* bone = piece->transform()->parent();
+        const Vector3 start = piece->transform()->position();
+        // As the zombie hands on a shot along +x (its push, 3000 along the flight).
+        worn->BeHit(10, type, start + Vector3(0.05f, 0, 0), Vector3(3000, 0, 0));
+        ASSERT_NE(piece->GetComponent<dg::Rigidbody>(), nullptr) << what;
+        EXPECT_EQ(piece->transform()->parent(), nullptr) << what << " still on the bone";
+        EXPECT_TRUE(piece->gameObject()->activeSelf()) << what << " hidden instead of thrown";
+        float spin = 0.f;
+        for (int f = 0; f < 10; ++f) {
+            dg::Engine::Step();
+            spin = std::max(spin, piece->GetComponent<dg::Rigidbody>()->angularVelocity().magnitude());
+        }
+        const Vector3 flown = piece->transform()->position() - start;
+        if (type == EquipType::Hat) EXPECT_GT(flown.x, 0.5f) << "the hat flies along the shot";
+        else EXPECT_GT(spin, 1.f) << "the shield spins off";
+        dg::Engine::Step(100); // 2.2 s after the break
+        EXPECT_GT(piece->transform()->position().y, -0.1f) << what << " fell through the floor";
+        dg::Engine::Step(50);
+        EXPECT_EQ(piece->transform()->parent(), bone) << what;
+        EXPECT_FALSE(piece->gameObject()->activeSelf()) << what;
+        EXPECT_EQ(piece->GetComponent<dg::Rigidbody>(), nullptr) << what;
+        EXPECT_EQ(piece->GetComponent<dg::Collider>(), nullptr) << what << " keeps the box it flew with";
+        EXPECT_NEAR((piece->transform()->localPosition() - Vector3(0, 0.1f, 0)).magnitude(), 0.f, 1e-5f) << what;
+        worn->WearAuthored(piece, type, type == EquipType::Hat ? 2 : 3, 10);
+        EXPECT_TRUE(piece->gameObject()->activeSelf()) << what;
+        EXPECT_TRUE(type == EquipType::Hat ? worn->hasHat() : worn->hasShield()) << what;
+    }
 }
 
 TEST_F(EquipmentTest, HatsFromTheTemplatesAreScaledByTheirId) {

@@ -196,7 +196,8 @@ TEST_F(ZombieLifeTest, ArmourBreaksOnceAndSparesTheZombie) {
         // The reward reads the piece's full hit points.
         EXPECT_EQ(piece->totalHp, 30) << name;
         EXPECT_EQ(z->totalHP, 100) << name;
-        EXPECT_FALSE(piece->gameObject()->activeSelf()) << name;
+        EXPECT_TRUE(piece->isFlying()) << name << ": knocked off, not hidden";
+        EXPECT_EQ(piece->transform()->parent(), nullptr) << name;
         EXPECT_EQ(z->zombieEquipment->HatEquip.get(), nullptr) << name;
         EXPECT_EQ(z->zombieEquipment->ShieldEquip.get(), nullptr) << name;
         for (const auto& c : piece->fastColliders) EXPECT_FALSE(c->isActive) << name;

@@ -11,6 +11,9 @@
 
 #include "ZombieFixture.h"
 #include "engine/core/Log.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -18,6 +21,7 @@
 #include "zombies/ZombieModelNames.h"
 #include "battle/BulletHit.h"
 #include "zombie_body/ZombiePartDetectOnHit.h"
+#include "zombie_body/ZombieRagdoll.h"
 
 namespace {
 
@@ -42,6 +46,12 @@ const Kind kKinds[] = {
     {ZombieModel::Boomer, "Z_Bombmer", "Boomer"},              {ZombieModel::Troll, "Z_Troll", "Troll"},
     {ZombieModel::Toad, "ZToad_Mesh", "Toad"},                 {ZombieModel::Butcher, "Z_Butcher", "Butcher"},
     {ZombieModel::Scientist, "Z_Scientist", "Scientist"},
+    // The models the model data gives no prefix: "_0000_H" in a folder of their own.
+    {ZombieModel::FatDaddy, "", "Unlisted/FatDaddy"},          {ZombieModel::FatMommy, "", "Unlisted/FatMommy"},
+    {ZombieModel::Thief, "", "Unlisted/Thief"},                {ZombieModel::Plumber, "", "Unlisted/Plumber"},
+    {ZombieModel::Nurse, "", "Unlisted/Nurse"},                {ZombieModel::Devil, "", "Unlisted/Devil"},
+    {ZombieModel::HomelessJump, "", "Unlisted/HomelessJump"},
+    {ZombieModel::HomelessFastAppear, "", "Unlisted/HomelessFastAppear"},
 };
 
 std::string MeshName(const Kind& k, int variant) {
@@ -230,8 +240,11 @@ TEST_F(ZombieTemplatesTest, TheRowSceneLoadsEveryBodyAndTheMaimedOne) {
 // points in one hit), while a shot through the chest stays a body hit. The arm boxes must stand clear of the
 // body's box for a player to reach them at all.
 TEST_F(ZombieTemplatesTest, AShotBesideTheChestTakesTheArmItMeets) {
-    const std::pair<const char*, ZombiePart> arms[] = {{"Body/ArmLeft", ZombiePart::LeftArmUpper},
-                                                       {"Body/ArmRight", ZombiePart::RightArmUpper}};
+    const std::pair<const char*, ZombiePart> arms[] = {
+        {"Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/Bip001 Neck/Bip001 L Clavicle/Bip001 L UpperArm",
+         ZombiePart::LeftArmUpper},
+        {"Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/Bip001 Neck/Bip001 R Clavicle/Bip001 R UpperArm",
+         ZombiePart::RightArmUpper}};
     for (ZombieModel model : {ZombieModel::Homeless, ZombieModel::Machinist, ZombieModel::Policeman}) {
         UseTemplate(model);
         for (const auto& [path, part] : arms) {
@@ -266,5 +279,52 @@ TEST_F(ZombieTemplatesTest, AShotBesideTheChestTakesTheArmItMeets) {
             EXPECT_TRUE(complaints.lines.empty()) << what << ": " << complaints.First();
             pool->Return(*z);
         }
+    }
+}
+
+// A zombie killed by a shot falls as a ragdoll of its own skeleton (the two-legged one, the dog's, the bat's):
+// bodies and joints on the layout's bones, no complaint about a missing bone, and after the fall every part
+// lies on the floor, none through it, the body carried along the shot.
+TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
+    dg::GameObject* floor = dg::GameObject::Create("Floor");
+    floor->transform()->set_position(dg::Vector3(0, -0.5f, 10));
+    floor->AddComponent<dg::BoxCollider>()->set_size(dg::Vector3(40, 1, 40));
+    struct Case {
+        ZombieModel model;
+        const char* root;
+        std::size_t joints;
+    };
+    const Case cases[] = {{ZombieModel::Homeless, "Bip001", 14}, {ZombieModel::Boomer, "Bip001", 14},
+                          {ZombieModel::CrawlCeiling, "Bip001", 14}, {ZombieModel::Dog, "Bip001", 14},
+                          {ZombieModel::Desmodus, "Bone001", 4}};
+    for (const Case& c : cases) {
+        const std::string name(KelProject::ZombieModelName(c.model));
+        complaints.lines.clear();
+        UseTemplate(c.model);
+        ZombieBase* z = Spawn(c.model, 10);
+        ASSERT_NE(z, nullptr) << name;
+        Run(0.5f);
+        dg::Transform* root = z->transform()->Find(c.root);
+        ASSERT_NE(root, nullptr) << name;
+        const dg::Vector3 before = root->position();
+        const dg::Vector3 restPosition = root->localPosition();
+        dg::Transform* head = z->headCollider->transform();
+        const float headBefore = head->position().y;
+        const dg::Vector3 shot(0, 0, 1); // from the player at the origin, away along +z
+        z->BeHit(1000, ZombiePart::BodyUpper, before, shot, false, false);
+        ASSERT_NE(z->ragdoll(), nullptr) << name << ": " << complaints.First();
+        EXPECT_EQ(z->GetComponentsInChildren<dg::CharacterJoint>(true).size(), c.joints) << name;
+        Run(0.9f);
+        EXPECT_TRUE(complaints.lines.empty()) << name << ": " << complaints.First();
+        for (dg::Rigidbody* part : z->GetComponentsInChildren<dg::Rigidbody>(true))
+            EXPECT_GT(part->transform()->position().y, -0.08f) << name << " " << part->gameObject()->name()
+                                                                << " sank through the floor";
+        EXPECT_LT(root->position().y, 0.6f * before.y) << name << ": the body still stands";
+        EXPECT_LT(head->position().y, 0.6f * headBefore) << name << ": the head did not come down";
+        EXPECT_GT(root->position().z - before.z, 0.15f) << name << ": the shot did not push the body";
+        z->Despawn();
+        EXPECT_EQ(z->GetComponentsInChildren<dg::Rigidbody>(true).size(), 0u) << name;
+        // Back in the pool the skeleton stands as it was made: its next life's hit shapes hang on these bones.
+        EXPECT_LT((root->localPosition() - restPosition).magnitude(), 1e-4f) << name << ": the fall moved the skeleton";
     }
 }

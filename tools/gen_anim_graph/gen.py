@@ -2,15 +2,21 @@
 """Writes the zombie animation graphs: the shared variable table, each graph's clip, state and transition
 tables under assets/Config/Animation/, and the keyframed clips they play under assets/Zombies/Animation/.
 
-Deterministic: the same script writes the same bytes. Clips key Euler rotations (degrees) and root positions
-of the bones every zombie template has ("Body", "Head", "Body/ArmLeft", "Body/ArmRight", "Legs",
-"Legs/LegLeft", "Legs/LegRight"; the four-legged bodies use "Legs/LegFront" and "Legs/LegBack").
+Deterministic: the same script writes the same bytes. Clips key Euler rotations (degrees) and root positions.
+They are made with the short bone names of the zombie generator ("Body", "Head", "Body/ArmLeft",
+"Body/ArmRight", "Legs", "Legs/LegLeft", "Legs/LegRight"; the four-legged bodies swing "Legs/LegFront" and
+"Legs/LegBack") and written with the paths those names have on the graph's skeleton (tools/gen_zombies/bones.py):
+the "Bip001" bones of the two-legged bodies and the dog, the numbered bones of the bat.
 
 Run from the repository root: python3 tools/gen_anim_graph/gen.py
 """
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_zombies"))
+import bones  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 CONFIG = os.path.join(ROOT, "Config", "Animation")
@@ -43,9 +49,19 @@ class Clip:
         self.tracks.append({"path": path, "property": "localPosition",
                             "keys": [[r(t), r(x), r(y), r(z)] for t, x, y, z in keys]})
 
-    def json(self):
+    def json(self, plan="biped", head_pitch=0.0):
+        """The clip on the skeleton of `plan`; `head_pitch` turns every head key up (negative) or down, for the
+        graphs whose chest lies forward while the head looks ahead."""
+        names = bones.CLIP_BONES[plan]
+        tracks = []
+        for t in self.tracks:
+            keys = t["keys"]
+            if t["path"] == "Head" and t["property"] == "localRotation" and head_pitch:
+                keys = [[k[0], r(k[1] + head_pitch), k[2], k[3]] for k in keys]
+            for path in names[t["path"]] if t["path"] else [""]:
+                tracks.append(dict(t, path=path, keys=keys))
         return {"name": self.name, "length": r(self.length), "frameRate": 30, "wrapMode": self.wrap,
-                "tracks": self.tracks}
+                "tracks": tracks}
 
 
 def cycle(length, steps, f):
@@ -77,7 +93,8 @@ def idle(name, biped=True):
 def walk(name, length, swing, lean, arms, biped=True):
     c = Clip(name, length, "Loop", biped)
     c.rot("Body", cycle(length, 8, lambda p: (lean, 6 * math.sin(2 * math.pi * p), 4 * math.sin(2 * math.pi * p))))
-    c.rot("Head", cycle(length, 8, lambda p: (10, -8 * math.sin(2 * math.pi * p), 8)))
+    # The head hangs from the chest: it takes back most of the lean, so a walker looks where it goes.
+    c.rot("Head", cycle(length, 8, lambda p: (10 - 0.8 * lean, -8 * math.sin(2 * math.pi * p), 8)))
     c.pos("", cycle(length, 8, lambda p: (0, 0.04 * abs(math.sin(2 * math.pi * p)), 0)))
     legs(c, length, swing, biped)
     arms_forward(c, length, arms, 12)
@@ -180,8 +197,8 @@ def change_state(name, biped=True):
 # ---- graph building --------------------------------------------------------------------------------------
 
 class Graph:
-    def __init__(self, name, biped=True):
-        self.name, self.biped = name, biped
+    def __init__(self, name, biped=True, plan="biped", head_pitch=0.0):
+        self.name, self.biped, self.plan, self.head_pitch = name, biped, plan, head_pitch
         self.clips, self.states, self.trans = [], [], []
 
     def clip(self, c):
@@ -213,7 +230,7 @@ class Graph:
             for i, c in enumerate(self.clips):
                 f.write("%d\t%s\t%s/%s\t%s\t0\n" % (i, c.name, self.name, c.name, c.wrap))
                 with open(os.path.join(clipdir, c.name + ".json"), "w") as cf:
-                    json.dump(c.json(), cf, indent=1)
+                    json.dump(c.json(self.plan, self.head_pitch), cf, indent=1)
                     cf.write("\n")
         with open(prefix + "_States.txt", "w") as f:
             f.write("id\tname\tanimID\ttype\n")
@@ -316,13 +333,13 @@ def walk_graph():
 
 
 def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, attacks=None, hits=None, deaths=None,
-                 extras=(), idle_name="Idle", fade=0.3):
+                 extras=(), idle_name="Idle", fade=0.3, plan=None, head_pitch=0.0):
     """A graph whose states are named by family ("Dog.Idle", "BeHitDog.Head", "DeadDog.Fire").
 
     moves: (state, clip, move type or None, speed, length, swing, lean, arms); attacks: (state, clip, attack type
     or None, arm, high, fraction); hits: (state, clip, part); deaths: (state, clip, extra condition, fall, spin);
     extras: (state, clip maker, type cell, CurrentStatus that enters it from Idle)."""
-    g = Graph(name, biped)
+    g = Graph(name, biped, plan or ("biped" if biped else "dog"), head_pitch)
     idle_id = g.state("%s.%s" % (group, idle_name), idle("Idle", biped), "None")
     moves = moves or [("%s.Move" % group, "Walk1", None, 0.8, 1.4, 22, 10, 70)]
     attacks = attacks or [("%s.Attack" % group, "AttackRightDown", None, "Right", False, 0.5)]
@@ -360,12 +377,16 @@ def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, att
     return g
 
 
+# A crawler's chest lies some 80 degrees forward; its head, hanging from it, looks up by about as much.
+CRAWL_HEAD = -75.0
+
+
 def graphs():
     quad = [("Dog.Move", "Run1", None, 3.0, 0.5, 40, 5, 0)]
     return [
         walk_graph(),
         family_graph("Crawl", "Crawl", "BeHitCrawl", "DeadCrawl",
-                     moves=[("Crawl.Move", "Crawl1", None, 0.5, 1.6, 15, 80, 90)],
+                     moves=[("Crawl.Move", "Crawl1", None, 0.5, 1.6, 15, 80, 90)], head_pitch=CRAWL_HEAD,
                      attacks=[("CrawlAttack.LeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
                               ("CrawlAttack.RightHand", "AttackRightDown", 3, "Right", False, 0.5)],
                      hits=[("BeHitCrawl.Head", "HitHead", "Head"), ("BeHitCrawl.Body", "HitBodyUpper", "Body")]),
@@ -374,7 +395,7 @@ def graphs():
                      extras=[("BringShield.BeforeCrawl", lambda b: change_state("ChangeState", b), "ChangeState", CHANGE),
                              ("BringShield.CrawlIde", lambda b: crawl("CrawlIdle", 1.6, b), "None", None)]),
         family_graph("CrawlCeiling", "CrawlCeiling", "BeHitCC", "DeadCC",
-                     moves=[("CrawlCeiling.Move", "Crawl1", None, 0.6, 1.2, 15, 80, 90)],
+                     moves=[("CrawlCeiling.Move", "Crawl1", None, 0.6, 1.2, 15, 80, 90)], head_pitch=CRAWL_HEAD,
                      hits=[("BeHitCC.OnFire1", "HitBodyUpper", "Body"), ("BeHitCC.Head", "HitHead", "Head")]),
         family_graph("Boss", "Boss", "BeHitBoss", "DeadBoss",
                      attacks=[("Boss.AttackLeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
@@ -386,7 +407,7 @@ def graphs():
                      attacks=[("Dog.Attack", "AttackHead", None, "Head", False, 0.5)],
                      hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
         family_graph("Desmodus", "Desmodus", "BeHitDesmodus", "DeadDesmodus",
-                     moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)]),
+                     moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)], plan="bat"),
         family_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer"),
         family_graph("Troll", "Troll", "BeHitTroll", "DeadTroll",
                      moves=[("Troll.Move", "Walk1", None, 0.8, 1.6, 20, 10, 30)],

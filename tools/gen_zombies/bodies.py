@@ -1,18 +1,14 @@
 """The zombie bodies: one skeleton per body plan (two legs, the dog, the bat) and a lofted, skinned body per kind.
 
-Bone names are the ones the zombie clips key ("Body", "Head", "Body/ArmLeft", "Legs/LegLeft", ...; the dog's
-"Legs/LegFront" and "Legs/LegBack"), so every clip plays on every body of its plan. The bones below them
-(forearms, shins, the jaw) are never keyed: the template's rest rotations bend them into the kind's stance.
+The skeletons carry the "Bip001" names the ragdoll and the hit shapes look up; the code here names the bones
+that move by the short names of bones.py ("Body", "Head", "Body/ArmLeft", "Legs/LegLeft", ...), which the
+clips key too, so every clip plays on every body of its plan. The bones below them (forearms, shins, the jaw)
+are never keyed: the template's rest rotations bend them into the kind's stance.
 """
 import math
 
+import bones
 from meshes import BODY, HEAD, LF, LH, RF, RH, MeshBuilder, Skeleton, hexcol, lerp, mix, noise
-
-
-def rot_x(p, deg, about):
-    a = math.radians(deg)
-    y, z = p[1] - about[1], p[2] - about[2]
-    return (p[0], about[1] + y * math.cos(a) - z * math.sin(a), about[2] + y * math.sin(a) + z * math.cos(a))
 
 
 class Look:
@@ -72,19 +68,35 @@ class Plan:
         self.shin = self.knee - 0.07 * s
 
 
-def biped_skeleton(pl, crawl=False):
+def biped_skeleton(pl):
+    """The two-legged "Bip001" skeleton at the plan's proportions. A crawler's body is built upright like any
+    other: its stance (the chest bent forward over the hips) is the template's rest rotation, and the head and
+    arms, which hang below the chest, go with it."""
+    s = pl.s
     sk = Skeleton()
-    sk.bone("Body", (0, pl.chest, 0))
-    for side, sx in (("Left", -1), ("Right", 1)):
-        sk.bone("Body/Arm" + side, (sx * pl.shoulder_x, pl.shoulder - pl.chest, 0))
-        sk.bone("Body/Arm%s/Forearm%s" % (side, side), (0, -pl.upper_arm, 0))
-    head_at = (0, pl.head, 0) if not crawl else (0, pl.chest + 0.12 * pl.s, pl.shoulder - pl.chest + 0.1 * pl.s)
-    sk.bone("Head", head_at)
-    sk.bone("Head/Jaw", (0, -0.06 * pl.s * pl.headscale, 0.03 * pl.s * pl.headscale))
-    sk.bone("Legs", (0, pl.hip, 0))
-    for side, sx in (("Left", -1), ("Right", 1)):
-        sk.bone("Legs/Leg" + side, (sx * 0.1 * pl.s * pl.w, 0, 0))
-        sk.bone("Legs/Leg%s/Shin%s" % (side, side), (0, -pl.thigh, 0))
+    sk.at(bones.BIP, (0, pl.hip, 0))
+    sk.at(bones.PELVIS, (0, pl.hip, 0), "Legs")
+    rise = pl.chest - pl.hip
+    sk.at(bones.SPINE, (0, pl.hip + 0.3 * rise, 0))
+    sk.at(bones.SPINE1, (0, pl.hip + 0.65 * rise, 0))
+    sk.at(bones.SPINE2, (0, pl.chest, 0), "Body")
+    sk.at(bones.NECK, (0, pl.shoulder, 0))
+    head = bones.BIPED["Head"]
+    sk.at(head, (0, pl.head, 0), "Head")
+    sk.bone(bones.BIPED["Head/Jaw"], (0, -0.06 * s * pl.headscale, 0.03 * s * pl.headscale), "Head/Jaw")
+    sk.bone(head + "/Bip001 HeadNub", (0, 0.2 * s * pl.headscale, 0))
+    for name, sx, b in (("Left", -1, bones.L), ("Right", 1, bones.R)):
+        sk.at(b["clavicle"], (sx * pl.shoulder_x * 0.35, pl.shoulder, 0))
+        sk.at(b["upper"], (sx * pl.shoulder_x, pl.shoulder, 0), "Body/Arm" + name)
+        sk.bone(b["fore"], (0, -pl.upper_arm, 0), "Body/Arm%s/Forearm%s" % (name, name))
+        # The hand ends in a finger chain: its last bone is where the ragdoll's forearm capsule reaches.
+        finger = sk.bone(b["hand"], (0, -pl.forearm, 0))
+        letter = b["hand"].rsplit(" ", 2)[-2]
+        for part, drop in (("Finger1", 0.035), ("Finger11", 0.025), ("Finger12", 0.02), ("Finger1Nub", 0.015)):
+            finger = sk.bone(finger + "/Bip001 %s %s" % (letter, part), (0, -drop * s, 0))
+        sk.at(b["thigh"], (sx * 0.1 * s * pl.w, pl.hip, 0), "Legs/Leg" + name)
+        sk.bone(b["calf"], (0, -pl.thigh, 0), "Legs/Leg%s/Shin%s" % (name, name))
+        sk.bone(b["foot"], (0, -pl.shin, 0))
     return sk
 
 
@@ -92,8 +104,8 @@ def ramp(t, a, b):
     return 0.0 if t <= a else 1.0 if t >= b else (t - a) / (b - a)
 
 
-def build_biped(name, pl, look, extras=(), crawl=False):
-    sk = biped_skeleton(pl, crawl)
+def build_biped(name, pl, look, extras=()):
+    sk = biped_skeleton(pl)
     m = MeshBuilder(sk, name)
     W = sk.world
     s, w, b = pl.s, pl.w, pl.belly
@@ -134,8 +146,6 @@ def build_biped(name, pl, look, extras=(), crawl=False):
 
     # Neck, from inside the shoulders up into the head.
     neck = [((0, torso_top - 0.04 * s, 0), 0.065 * s, 0.06 * s), ((0, head_c[1] - 0.06 * s, head_c[2] * 0.8), 0.06 * s, 0.055 * s)]
-    if crawl:
-        neck = [((0, pl.shoulder - 0.03 * s, 0), 0.07 * s, 0.07 * s), (head_c, 0.06 * s, 0.06 * s)]
     # Its top, hidden in the head, is the raw stump a headless body shows.
     m.loft(BODY, neck, lambda p, t, a: look.blood if t > 0.9 else skin_tone(look, p),
            lambda p, t: [("Body", 1 - t), ("Head", t)], seg=8, subdiv=4)

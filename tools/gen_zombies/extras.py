@@ -104,5 +104,34 @@ def rocky_stone(m, pl, look):
         m.box(BODY, (x, y, 0), (0.07 * s, 0.05 * s, 0.07 * s), grey, "Body")
 
 
+def plumber_cap(m, pl, look):
+    """A red cap with a long peak."""
+    c, s = _head(m, pl)
+    crown = [((c[0], c[1] + 0.06 * s, c[2]), 0.115 * s, 0.125 * s), ((c[0], c[1] + 0.12 * s, c[2] - 0.005), 0.1 * s, 0.11 * s),
+             ((c[0], c[1] + 0.145 * s, c[2] - 0.01), 0.05 * s, 0.055 * s)]
+    m.loft(HEAD, crown, lambda p, t, a: hexcol("#B0221A"), lambda p, t: [("Head", 1)], seg=14)
+    m.box(HEAD, (c[0], c[1] + 0.065 * s, c[2] + 0.15 * s), (0.08 * s, 0.006 * s, 0.06 * s), hexcol("#8A1812"), "Head")
+
+
+def nurse_cap(m, pl, look):
+    """A small white cap with a red cross."""
+    c, s = _head(m, pl)
+    m.box(HEAD, (c[0], c[1] + 0.13 * s, c[2] + 0.02 * s), (0.07 * s, 0.025 * s, 0.05 * s), hexcol("#F2F2F2"), "Head")
+    m.box(HEAD, (c[0], c[1] + 0.13 * s, c[2] + 0.072 * s), (0.018 * s, 0.006 * s, 0.003 * s), hexcol("#C81810"), "Head")
+    m.box(HEAD, (c[0], c[1] + 0.13 * s, c[2] + 0.072 * s), (0.006 * s, 0.018 * s, 0.003 * s), hexcol("#C81810"), "Head")
+
+
+def horns(m, pl, look):
+    """Two curved horns from the brow, black at the tips."""
+    c, s = _head(m, pl)
+    for x in (-1, 1):
+        rings = [((c[0] + x * 0.06 * s, c[1] + 0.1 * s, c[2] + 0.02 * s), 0.025 * s, 0.025 * s),
+                 ((c[0] + x * 0.1 * s, c[1] + 0.17 * s, c[2] - 0.0 * s), 0.016 * s, 0.016 * s),
+                 ((c[0] + x * 0.11 * s, c[1] + 0.24 * s, c[2] - 0.04 * s), 0.004 * s, 0.004 * s)]
+        m.loft(HEAD, rings, lambda p, t, a: hexcol("#1A1210") if t > 0.6 else hexcol("#D8CBB0"),
+               lambda p, t: [("Head", 1)], seg=8)
+
+
 EXTRAS = {"hardhat": hardhat, "police_cap": police_cap, "badge": badge, "glasses": glasses, "drool": drool,
-          "cleaver": cleaver, "club": club, "rocky_stone": rocky_stone}
+          "cleaver": cleaver, "club": club, "rocky_stone": rocky_stone, "plumber_cap": plumber_cap,
+          "nurse_cap": nurse_cap, "horns": horns}

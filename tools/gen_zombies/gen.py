@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from bodies import Look, Plan, build_biped, rot_x  # noqa: E402
+from bodies import Look, Plan, build_biped  # noqa: E402
 from creatures import build_bat, build_dog  # noqa: E402
 from extras import EXTRAS  # noqa: E402
 from meshes import BODY, HEAD, LF, LH, RF, RH, r4  # noqa: E402
@@ -38,7 +38,8 @@ def mesh_name(prefix, variant, letter="H"):
 
 
 # model id, name, template component, prefix, Hi folder, plan, look, extras, rest pose, behaviour fields.
-#   pose: bone path -> Euler degrees of the template's rest rotation.
+#   pose: bone (short name, bones.py) -> Euler degrees of the template's rest rotation; the head's is its turn
+#   in the zombie's space, whatever the chest's.
 ARMS_OUT = {"Body": (8, 0, 0), "Body/ArmLeft": (-70, 0, 6), "Body/ArmRight": (-75, 0, -6),
             "Body/ArmLeft/ForearmLeft": (-20, 0, 0), "Body/ArmRight/ForearmRight": (-15, 0, 0),
             "Head": (10, 0, 8), "Head/Jaw": (14, 0, 0), "Legs/LegLeft/ShinLeft": (8, 0, 0),
@@ -93,6 +94,37 @@ KINDS = [
      ["cleaver"], ARMS_DOWN,
      {"walkSpeed": 0.7, "attackRange": 2.2, "attackInterval": 2.0, "despawnDelay": 4.0}),
 ]
+# The models the zombie table names whose mesh prefix and folders the model data leaves empty: their meshes are
+# named "_0000_H" as the scheme gives for an empty prefix, in a folder of their own.
+UNLISTED = [
+    (2, "FatDaddy", Plan(w=1.38, belly=0.22, neck=0.5),
+     Look("#A8A27E", "#D8D4C4", "#3A3A48", "#201A14", belt="#5A3A1E", sleeves=0.0, torn=0.35, hair="#4A4038"),
+     [], BLOATED, dict(WALKER, walkSpeed=0.8)),
+    (3, "FatMommy", Plan(s=0.95, w=1.3, belly=0.16, neck=0.6),
+     Look("#B0A486", "#C25A8A", "#C25A8A", "#3A1A28", coat="#B04E7C", sleeves=0.3, torn=0.3, hair="#6A4428"),
+     [], ARMS_OUT, dict(WALKER, walkSpeed=0.8)),
+    (4, "Thief", Plan(s=0.97, w=0.86, arm=1.05),
+     Look("#8C9A7A", "#1E1E22", "#2E3C5A", "#151515", sleeves=0.95, torn=0.25, hair="#111111"),
+     [], HUNCH, dict(WALKER, walkSpeed=1.3)),
+    (5, "Plumber", Plan(w=1.1, belly=0.07),
+     Look("#96A280", "#B03A2A", "#2C4F8C", "#1A1410", overalls="#2C4F8C", sleeves=0.4, torn=0.3),
+     ["plumber_cap"], ARMS_OUT, WALKER),
+    (8, "Nurse", Plan(s=0.93, w=0.9),
+     Look("#A8B098", "#E8EEF0", "#E8EEF0", "#D8D8D8", coat="#DDE6EA", sleeves=0.3, torn=0.25, hair="#3A2A1A"),
+     ["nurse_cap"], ARMS_OUT, WALKER),
+    (10, "Devil", Plan(s=1.15, w=1.05, limb=1.2, neck=0.6),
+     Look("#9A2E26", "#9A2E26", "#2A1410", "#9A2E26", boils="#FF7020", sleeves=0.0, torn=0.0, eyes="#FFE040"),
+     ["horns"], HUNCH, dict(WALKER, walkSpeed=1.2)),
+    (11, "HomelessJump", Plan(s=0.98, w=0.94, leg=1.06),
+     Look("#8E9E78", "#4A5A32", "#3E3A34", "#2A2420", sleeves=0.9, torn=0.35, hair="#202020"),
+     [], ARMS_OUT, WALKER),
+    (12, "HomelessFastAppear", Plan(w=1.02, arm=1.08),
+     Look("#96A07E", "#7A2E22", "#4A4030", "#241C16", sleeves=0.6, torn=0.45, hair="#5A4A38"),
+     [], ARMS_DOWN, dict(WALKER, walkSpeed=1.4)),
+]
+KINDS += [(model, name, "ZombieBase", "", "Unlisted/" + name, pl, look, extras, pose, behaviour)
+          for model, name, pl, look, extras, pose, behaviour in UNLISTED]
+
 DOG = (13, "Dog", "ZombieBase", "Z_Dog00_00_Idle", "Dog",
        {"walkSpeed": 2.0, "attackRange": 1.2, "attackInterval": 1.0, "despawnDelay": 2.0})
 BAT = (15, "Desmodus", "ZombieBase", "ZBat_Fly_Mesh", "Desmodus",
@@ -157,7 +189,7 @@ def hat_meshes(kind, radius):
 
 def shield_piece(at):
     return {"name": "Shield", "layer": 15, "active": False, "transform": tr(at),
-            "components": [{"type": "Equipment", "fastColliders": [ref("Shield", "FastCollider")]}] +
+            "components": [{"type": "ShieldEquipment", "fastColliders": [ref("Shield", "FastCollider")]}] +
             hitbox("Shield", "Shield", (-0.25, 0, 0), (0.25, 0, 0), 0.32),
             "children": shield_meshes("metal")}
 
@@ -216,18 +248,23 @@ def bone_tree(sk, pose, extra, moved=None):
 
 def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg, legs_seg, look_eyes, eye_at, box,
              shield_at, body_radius, legs_radius, moved=None, limbs=None):
+    """`pose`, `moved` and `limbs` name bones by their short names (bones.py)."""
+    P = sk.path
+    head, body, legs = P("Head"), P("Body"), P("Legs")
     extra = {
-        "Head": {"layer": 17, "components": hitbox("Head", "Head", (0, 0.03, 0), (0, -0.03, 0), head_r),
-                 "children": [eyes(eye_at, look_eyes), hat_piece("Head/Hat", (0, head_r, 0), head_r)]},
-        "Body": {"layer": 17, "components": hitbox("Body", "BodyUpper", body_seg[0], body_seg[1], body_radius)},
-        "Legs": {"layer": 17, "components": hitbox("Legs", "BodyBelow", legs_seg[0], legs_seg[1], legs_radius)},
+        head: {"layer": 17, "components": hitbox(head, "Head", (0, 0.03, 0), (0, -0.03, 0), head_r),
+               "children": [eyes(eye_at, look_eyes), hat_piece(head + "/Hat", (0, head_r, 0), head_r)]},
+        body: {"layer": 17, "components": hitbox(body, "BodyUpper", body_seg[0], body_seg[1], body_radius)},
+        legs: {"layer": 17, "components": hitbox(legs, "BodyBelow", legs_seg[0], legs_seg[1], legs_radius)},
     }
     for path, capsule in (limbs or {}).items():
-        extra[path] = {"layer": 17, "components": hitbox(path, *capsule)}
+        extra[P(path)] = {"layer": 17, "components": hitbox(P(path), *capsule)}
+    pose = {P(k): v for k, v in pose.items()}
+    moved = {P(k): v for k, v in (moved or {}).items()}
     root = dict({"type": comp, "model": model}, **behaviour)
-    root.update({"myBounds": [ref("Head"), ref("Body"), ref("Legs")], "headCollider": ref("Head", "FastCollider"),
-                 "zombieEquipment": ref("", "ZombieEquipment"), "hatPiece": ref("Head/Hat", "Equipment"),
-                 "shieldPiece": ref("Shield", "Equipment"), "eyes": "Head/Eyes"})
+    root.update({"myBounds": [ref(head), ref(body), ref(legs)], "headCollider": ref(head, "FastCollider"),
+                 "zombieEquipment": ref("", "ZombieEquipment"), "hatPiece": ref(head + "/Hat", "Equipment"),
+                 "shieldPiece": ref("Shield", "ShieldEquipment"), "eyes": head + "/Eyes"})
     children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at),
                                                     skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk, builder=True)]
     return {"name": name, "layer": 12,
@@ -265,7 +302,7 @@ def arm_boxes(pl):
 
 def biped_kind(k):
     model, name, comp, prefix, folder, pl, look, extras, pose, behaviour = k
-    sk, m = build_biped(mesh_name(prefix, FULL), pl, look, [EXTRAS[e] for e in extras], crawl=pose is CRAWL)
+    sk, m = build_biped(mesh_name(prefix, FULL), pl, look, [EXTRAS[e] for e in extras])
     s, W = pl.s, sk.world
     head_r = 0.13 * s * pl.headscale * getattr(look, "head_wide", 1.0) ** 0.5
     # As wide as the chest is deep and no wider: the upper arms hang from its sides, and a box as wide as the
@@ -284,15 +321,13 @@ def biped_kind(k):
         legs_seg = ((0, -0.07 * s, 0), (0, -hip + 0.07 * s, 0))
         top = W["Head"][1] + head_r
         box = ((0, top / 2, 0), (0.8 * s * pl.w, top, 0.8 * s * pl.w))
-    moved = {}
-    if pose is not CRAWL:
-        # The head is no child of the chest: a stooped body takes it forward in its rest position, so the
-        # neck meets it; the clips turn the head where it is.
-        moved["Head"] = rot_x(W["Head"], pose["Body"][0], W["Body"])
+    # The head hangs below the chest: its rest turn is the kind's head pose less the chest's stoop, so a stooped
+    # or crawling body still holds its head up.
+    pose = dict(pose, Head=(pose["Head"][0] - pose["Body"][0],) + tuple(pose["Head"][1:]))
     return name, prefix, folder, sk, m, template(
         model, name, comp, behaviour, sk, "Zombies/ZombieAsset/%s/%s" % (folder, mesh_name(prefix, FULL)), pose,
         head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.58 * s * pl.w), body_r, legs_r,
-        moved, arm_boxes(pl))
+        None, arm_boxes(pl))
 
 
 def creature_kind(spec, build):

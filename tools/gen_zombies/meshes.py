@@ -66,22 +66,42 @@ def noise(*k):
     return h / 4294967296.0
 
 
+def dissolve_uv(p):
+    """Texture coordinates for the dissolve's noise alone (the bodies are painted per vertex): the bind-pose
+    position projected on two slanted planes, so the mapping has no seam and every piece of the body gets its
+    own stretch of noise, some 8 cm a cell at the shader's scale."""
+    x, y, z = p
+    return [r4(0.5 + 0.5 * (0.8 * x + 0.6 * z)), r4(0.5 * y + 0.25 * (0.6 * x - 0.8 * z))]
+
+
 class Skeleton:
-    """Bones by path (relative to the zombie root), each with its bind position in the zombie's space."""
+    """Bones by path (relative to the zombie root), each with its bind position in the zombie's space. A bone may
+    also be known by a short name (`alias`), which `path`, `index` and `world` accept in place of its path."""
 
     def __init__(self):
-        self.paths, self.local, self.world = [], {}, {}
+        self.paths, self.local, self.world, self.alias = [], {}, {}, {}
 
-    def bone(self, path, local):
+    def bone(self, path, local, alias=None):
         parent = path.rsplit("/", 1)[0] if "/" in path else None
         base = self.world[parent] if parent else (0.0, 0.0, 0.0)
         self.paths.append(path)
         self.local[path] = local
         self.world[path] = add(base, local)
+        if alias:
+            self.alias[alias] = path
+            self.world[alias] = self.world[path]
         return path
 
+    def at(self, path, world, alias=None):
+        """A bone placed by its bind position in the zombie's space."""
+        parent = path.rsplit("/", 1)[0] if "/" in path else None
+        return self.bone(path, sub(world, self.world[parent]) if parent else world, alias)
+
+    def path(self, name):
+        return self.alias.get(name, name)
+
     def index(self, path):
-        return self.paths.index(path)
+        return self.paths.index(self.path(path))
 
     def bindposes(self):
         out = []
@@ -178,6 +198,7 @@ class MeshBuilder:
             "name": self.name,
             "vertices": [[r4(x) for x in p] for p in self.v],
             "colors": [[r4(x) for x in col] + [1] for col in self.c],
+            "uv": [dissolve_uv(p) for p in self.v],
             "submeshes": subs,
             "boneWeights": [{"bones": [b for b, _ in w], "weights": [r4(x) for _, x in w]} for w in self.w],
             "bindposes": self.sk.bindposes(),

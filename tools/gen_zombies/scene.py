@@ -6,7 +6,7 @@ from gen import (HEADLESS_NO_RIGHT_HAND, WITH_BUILDER, bone_tree, hat_meshes, hi
 
 # Components that make a template a zombie of the battle; the row scene shows the bodies without them.
 BEHAVIOUR = {"ZombieBase", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ZombieEquipment", "BoxCollider",
-             "FastCollider", "ZombiePartDetectOnHit", "Equipment", "MeshDynamicCutting", "SkinnedMeshPart"}
+             "FastCollider", "ZombiePartDetectOnHit", "Equipment", "ShieldEquipment", "MeshDynamicCutting", "SkinnedMeshPart"}
 
 
 def part_template(name, mesh_path, sk):
@@ -19,8 +19,9 @@ def part_template(name, mesh_path, sk):
 
 
 def equipment_template(name, part, meshes, first, last, radius):
+    kind = "ShieldEquipment" if part == "Shield" else "Equipment"  # a shield spins off sideways when it breaks
     return {"name": name, "layer": 15,
-            "components": [{"type": "Equipment", "fastColliders": [ref("", "FastCollider")]}] +
+            "components": [{"type": kind, "fastColliders": [ref("", "FastCollider")]}] +
             hitbox("", part, first, last, radius),
             "children": meshes}
 

@@ -1,5 +1,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Registry.h"
@@ -18,6 +19,64 @@ void SkinnedMeshRenderer::Describe(Fields& f) {
 }
 DG_REGISTER_COMPONENT(SkinnedMeshRenderer);
 
+void SkinnedMeshRenderer::BuildInfluences(const Mesh& m, std::size_t boneCount) {
+    const auto& weights = m.boneWeights();
+    const std::size_t n = weights.size();
+    struct Kept {
+        std::int32_t bone[4] = {0, 0, 0, 0};
+        float weight[4] = {0, 0, 0, 0};
+        int count = 0;
+        float inv = 0.f;
+    };
+    std::vector<Kept> kept(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const BoneWeight& w = weights[i];
+        const int idx[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
+        const float wt[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
+        Kept& k = kept[i];
+        float total = 0.f;
+        for (int s = 0; s < 4; ++s) {
+            // Weights of bones that are missing or out of range are left out; the kept ones stay in order.
+            if (!(wt[s] > 0.f) || idx[s] < 0 || static_cast<std::size_t>(idx[s]) >= boneCount ||
+                !live_[static_cast<std::size_t>(idx[s])]) {
+                continue;
+            }
+            k.bone[k.count] = idx[s];
+            k.weight[k.count] = wt[s];
+            ++k.count;
+            total += wt[s];
+        }
+        k.inv = total > 1e-6f ? 1.f / total : 0.f;
+        if (k.inv == 0.f) k.count = 0;
+    }
+    // Vertices of one or two bones first (most of a body), then those of three or four, then those no bone
+    // moves: each run blends only the slots it needs, without a branch per vertex.
+    order_.clear();
+    order_.reserve(n);
+    auto run = [&](int least, int most) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (kept[i].count >= least && kept[i].count <= most) order_.push_back(static_cast<std::uint32_t>(i));
+        return order_.size();
+    };
+    twoBones_ = run(1, 2);
+    anyBones_ = run(3, 4);
+    run(0, 0);
+    slot_.assign(4 * n, 0);
+    slotWeight_.assign(4 * n, 0.f);
+    invTotal_.assign(n, 0.f);
+    for (std::size_t at = 0; at < n; ++at) {
+        const Kept& k = kept[order_[at]];
+        for (int s = 0; s < 4; ++s) {
+            slot_[4 * at + static_cast<std::size_t>(s)] = k.bone[s];
+            slotWeight_[4 * at + static_cast<std::size_t>(s)] = k.weight[s];
+        }
+        invTotal_[at] = k.inv;
+    }
+    tableMesh_ = m.uid();
+    tableVersion_ = m.version();
+    tableLive_ = live_;
+}
+
 bool SkinnedMeshRenderer::Skin() {
     if (!mesh_ || mesh_->vertexCount() == 0) return false;
     std::int64_t frame = Time::frameCount();
@@ -27,71 +86,90 @@ bool SkinnedMeshRenderer::Skin() {
     const Mesh& m = *mesh_;
     const auto& verts = m.vertices();
     const auto& norms = m.normals();
-    const auto& weights = m.boneWeights();
     const auto& binds = m.bindposes();
     const Matrix4x4& own = transform()->localToWorldMatrix();
     std::size_t boneCount = std::min(bones.size(), binds.size());
-    palette_.resize(boneCount);
+    // The palette once per bone: its three axes and its translation, the rows the vertices read.
+    affine_.assign(12 * std::max<std::size_t>(boneCount, 1), 0.f);
     live_.assign(boneCount, 0);
     for (std::size_t b = 0; b < boneCount; ++b) {
         Transform* t = bones[b].get();
         live_[b] = t != nullptr;
-        if (t) palette_[b] = t->localToWorldMatrix() * binds[b];
+        if (!t) continue;
+        const Matrix4x4 bone = t->localToWorldMatrix() * binds[b];
+        const float* src = bone.m.data();
+        float* dst = &affine_[12 * b];
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r) dst[3 * c + r] = src[4 * c + r];
     }
-    bool skinned = boneCount > 0 && weights.size() == verts.size();
-    pos_.resize(verts.size());
-    nrm_.resize(verts.size());
-    // Each vertex blends its bones' matrices first and transforms once (one affine transform instead of one
-    // per bone), and the bounds grow in the same pass: skinning thirty zombies is the CPU's biggest draw cost.
+    const bool skinned = boneCount > 0 && m.boneWeights().size() == verts.size();
+    if (skinned && (tableMesh_ != m.uid() || tableVersion_ != m.version() || tableLive_ != live_))
+        BuildInfluences(m, boneCount);
+    const std::size_t count = verts.size();
+    pos_.resize(count);
+    nrm_.resize(count);
+    const bool hasNormals = norms.size() == count;
+    Vector3* outP = pos_.data();
+    Vector3* outN = nrm_.data();
     Vector3 lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);
-    for (std::size_t i = 0; i < verts.size(); ++i) {
-        const Vector3 v = verts[i];
-        const Vector3 n = i < norms.size() ? norms[i] : Vector3::up();
-        float a[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // columns 0..2 (rotation) and 3 (translation)
-        float total = 0.f;
-        if (skinned) {
-            const BoneWeight& w = weights[i];
-            const int idx[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
-            const float wt[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
-            for (int k = 0; k < 4; ++k) {
-                // Weights of bones that are missing or out of range are left out.
-                if (!(wt[k] > 0.f) || idx[k] < 0 || static_cast<std::size_t>(idx[k]) >= boneCount ||
-                    !live_[static_cast<std::size_t>(idx[k])]) {
-                    continue;
-                }
-                const float* b = palette_[static_cast<std::size_t>(idx[k])].m.data();
-                const float f = wt[k];
-                a[0] += b[0] * f; a[1] += b[1] * f; a[2] += b[2] * f;
-                a[3] += b[4] * f; a[4] += b[5] * f; a[5] += b[6] * f;
-                a[6] += b[8] * f; a[7] += b[9] * f; a[8] += b[10] * f;
-                a[9] += b[12] * f; a[10] += b[13] * f; a[11] += b[14] * f;
-                total += f;
-            }
+    auto grow = [&lo, &hi](Vector3 p) {
+        lo.x = std::min(lo.x, p.x); lo.y = std::min(lo.y, p.y); lo.z = std::min(lo.z, p.z);
+        hi.x = std::max(hi.x, p.x); hi.y = std::max(hi.y, p.y); hi.z = std::max(hi.z, p.z);
+    };
+    // A vertex blends its slots' matrices (a slot past its bones weighs 0, which adds nothing to the sums),
+    // transforms once, and the bounds grow in the same pass: skinning thirty zombies is the CPU's biggest
+    // draw cost.
+    const float* pal = affine_.data();
+    auto blend = [&]<int Slots>(std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at) {
+            const std::size_t i = order_[at];
+            const Vector3 v = verts[i];
+            const Vector3 n = hasNormals ? norms[i] : Vector3::up();
+            const std::int32_t* s = &slot_[4 * at];
+            const float* w = &slotWeight_[4 * at];
+            const float* b[Slots];
+            for (int k = 0; k < Slots; ++k) b[k] = pal + 12 * s[k];
+            float a[12];
+            for (int j = 0; j < 12; ++j) a[j] = b[0][j] * w[0];
+            for (int k = 1; k < Slots; ++k)
+                for (int j = 0; j < 12; ++j) a[j] += b[k][j] * w[k];
+            const float inv = invTotal_[at];
+            const Vector3 p((a[0] * v.x + a[3] * v.y + a[6] * v.z + a[9]) * inv,
+                            (a[1] * v.x + a[4] * v.y + a[7] * v.z + a[10]) * inv,
+                            (a[2] * v.x + a[5] * v.y + a[8] * v.z + a[11]) * inv);
+            outP[i] = p;
+            // Left at the blend's length: the shaders normalise every normal they light with, and a square root
+            // and a division per vertex were a third of the skinning.
+            outN[i] = Vector3(a[0] * n.x + a[3] * n.y + a[6] * n.z, a[1] * n.x + a[4] * n.y + a[7] * n.z,
+                              a[2] * n.x + a[5] * n.y + a[8] * n.z);
+            grow(p);
         }
-        Vector3 p, q;
-        if (total > 1e-6f) {
-            const float inv = 1.f / total;
-            p = Vector3((a[0] * v.x + a[3] * v.y + a[6] * v.z + a[9]) * inv,
-                        (a[1] * v.x + a[4] * v.y + a[7] * v.z + a[10]) * inv,
-                        (a[2] * v.x + a[5] * v.y + a[8] * v.z + a[11]) * inv);
-            q = Vector3(a[0] * n.x + a[3] * n.y + a[6] * n.z, a[1] * n.x + a[4] * n.y + a[7] * n.z,
-                        a[2] * n.x + a[5] * n.y + a[8] * n.z).normalized();
-        } else {
-            p = own.MultiplyPoint3x4(v);
-            q = own.MultiplyVector(n).normalized();
-        }
-        pos_[i] = p;
-        nrm_[i] = q;
-        lo.x = p.x < lo.x ? p.x : lo.x; lo.y = p.y < lo.y ? p.y : lo.y; lo.z = p.z < lo.z ? p.z : lo.z;
-        hi.x = p.x > hi.x ? p.x : hi.x; hi.y = p.y > hi.y ? p.y : hi.y; hi.z = p.z > hi.z ? p.z : hi.z;
+    };
+    std::size_t rigidFrom = 0;
+    if (skinned) {
+        blend.template operator()<2>(0, twoBones_);
+        blend.template operator()<4>(twoBones_, anyBones_);
+        rigidFrom = anyBones_;
     }
-    bool same = skinned_.vertexCount() == m.vertexCount() && skinned_.subMeshCount() == m.subMeshCount();
-    if (!same) {
-        skinned_ = m; // streams and triangles once; later frames replace positions and normals only
+    // Vertices no bone moves stay with the renderer.
+    for (std::size_t at = rigidFrom; at < count; ++at) {
+        const std::size_t i = skinned ? order_[at] : at;
+        const Vector3 p = own.MultiplyPoint3x4(verts[i]);
+        outP[i] = p;
+        outN[i] = own.MultiplyVector(hasNormals ? norms[i] : Vector3::up());
+        grow(p);
+    }
+    // Streams and triangles once per source mesh (and again when it changes); later frames trade positions and
+    // normals only. Another mesh of the same size would otherwise be drawn with the old one's triangles.
+    if (sourceUid_ != m.uid() || sourceVersion_ != m.version() || skinned_.vertexCount() != m.vertexCount()) {
+        skinned_ = m;
         skinned_.set_boneWeights({});
+        sourceUid_ = m.uid();
+        sourceVersion_ = m.version();
     }
-    skinned_.set_vertices(pos_);
-    skinned_.set_normals(nrm_);
+    // The new streams move in (no copy); the next frame writes into fresh buffers.
+    skinned_.set_vertices(std::move(pos_));
+    skinned_.set_normals(std::move(nrm_));
     Bounds box;
     box.SetMinMax(lo, hi);
     skinned_.set_bounds(box);

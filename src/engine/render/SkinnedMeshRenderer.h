@@ -2,6 +2,7 @@
 // Draws a mesh bent by bones: each vertex moves with up to four bones (Mesh::boneWeights), each bone through
 // its bind pose (Mesh::bindposes) and its transform now. Skinning runs on the CPU, once a frame, for the
 // renderers a camera draws. Bones are ordinary child transforms.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,12 +36,26 @@ public:
 private:
     // Skins into world space once per frame; false when there is nothing to draw.
     bool Skin();
+    // The influence table of the mesh's weights on the bones there are (see Skin).
+    void BuildInfluences(const Mesh& m, std::size_t boneCount);
     std::shared_ptr<Mesh> mesh_;
     Mesh skinned_{"Skinned"};       // world space
     std::int64_t skinnedFrame_ = -1;
-    std::vector<Matrix4x4> palette_;
-    std::vector<Vector3> pos_, nrm_;
-    std::vector<char> live_; // per bone: its transform exists
+    std::vector<float> affine_;     // per bone: bone now x bind pose, its three axes and translation (12 floats)
+    std::vector<Vector3> pos_, nrm_; // this frame's streams, before they move into skinned_
+    std::vector<char> live_;        // per bone: its transform exists
+    // The vertices in skinning order (one or two bones, then three or four, then none; see BuildInfluences)
+    // and, in that order, four slots each: the bone and weight of every influence the skinning keeps (weight 0
+    // past the last) and 1 / the kept weights' sum.
+    std::vector<std::uint32_t> order_;
+    std::size_t twoBones_ = 0, anyBones_ = 0; // ends of the first two runs in order_
+    std::vector<std::int32_t> slot_;
+    std::vector<float> slotWeight_, invTotal_;
+    std::uint64_t tableMesh_ = 0;   // the mesh (uid, version) and bones the table was made for
+    std::uint32_t tableVersion_ = 0;
+    std::vector<char> tableLive_;
+    std::uint64_t sourceUid_ = 0;   // the mesh (uid, version) whose streams skinned_ holds
+    std::uint32_t sourceVersion_ = 0;
 };
 
 } // namespace dg

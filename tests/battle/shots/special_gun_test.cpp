@@ -7,10 +7,12 @@
 #include "battle/Flame.h"
 #include "battle/GrenadesController.h"
 #include "battle/MyTrail.h"
+#include "battle/FastCollider.h"
 #include "battle/ShockWave.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/KelDefine.h"
+#include "zombie_body/ZombieEquipment.h"
 
 namespace shot_test {
 namespace {
@@ -49,7 +51,8 @@ TEST_F(SpecialGunTest, AutoAimSharesItsBulletsOverTheTargetsInTurn) {
 TEST_F(SpecialGunTest, AnAutoAimBulletAtAZombieWithOnlyAHeadGoesToTheHead) {
     // With no body shape to draw, the body draw takes the head rather than draw for ever.
     ZombieBase* z = Stand(10.f);
-    for (const char* part : {"Body", "Legs"}) dg::DestroyImmediate(z->transform()->Find(part)->gameObject());
+    for (KelProject::FastCollider* c : z->GetComponentsInChildren<KelProject::FastCollider>(true))
+        if (c != z->headCollider.get() && !c->GetComponent<KelProject::Equipment>()) dg::DestroyImmediate(c);
     z->Register();
     ASSERT_TRUE(z->fastColliders.empty());
     Hold(104);
