@@ -124,10 +124,19 @@ struct GLRenderer::Impl {
     std::vector<Batch> batches;
     std::vector<GpuVertex> scratch;
     gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
+    bool pixelLights = false;         // this view's point lights are lit per pixel
 
     const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false) {
         const ShaderInfo& s = m.shaderInfo();
-        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced};
+        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced, pixelLights && s.lit};
+        if (const gl::Program* p = Built(v)) return p;
+        // A driver that refuses the per-pixel lamps still draws the scene with them per vertex.
+        if (!v.pixelLights) return nullptr;
+        v.pixelLights = false;
+        return Built(v);
+    }
+
+    const gl::Program* Built(const gl::Variant& v) {
         int k = v.Key();
         if (!tried[k]) {
             tried[k] = true;
@@ -451,6 +460,10 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.ordered.size() * sizeof(std::uint32_t)), s.ordered.data(), GL_STREAM_DRAW);
 
+    // Point lights per pixel above the lowest quality level; with none in view (the street, most benchmarks)
+    // nothing is paid for them. At the lowest level every light is worked out per vertex.
+    s.pixelLights = QualitySettings::GetQualityLevel() > 0 &&
+                    std::any_of(g.lights.begin(), g.lights.end(), [](const LightData& l) { return l.type != LightType::Directional; });
     const gl::Program* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : s.batches) {

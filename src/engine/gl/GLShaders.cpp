@@ -35,6 +35,11 @@ uniform vec3 uFogParams;     // density, start, end
 uniform vec4 uFogColor;
 uniform int uAdditive;       // 1 for additive blending
 out vec4 vColor;
+#ifdef PIXEL_LIGHTS
+out vec3 vLight;     // ambient and directional light
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
 // Only the variants that read them hand these on: a software renderer sets up every value it interpolates
 // for every triangle.
 #if defined(TEXTURED) || defined(DISSOLVE)
@@ -71,13 +76,23 @@ void main() {
         if (uLightPos[i].w < 0.5) {
             light += uLightColor[i].rgb * max(dot(nrm, -uLightDir[i].xyz), 0.0);
         } else {
+#ifndef PIXEL_LIGHTS
             vec3 d = uLightPos[i].xyz - world.xyz;
             float dist = length(d);
             float fade = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
             light += uLightColor[i].rgb * max(dot(nrm, d / max(dist, 1e-4)), 0.0) * fade * fade;
+#endif
         }
     }
+#ifdef PIXEL_LIGHTS
+    // A directional light is the same across a flat face, so it stays per vertex; a ceiling lamp's pool of
+    // light falls inside one big floor quad and only shows when it is worked out per pixel.
+    vLight = light;
+    vWorld = world.xyz;
+    vNormal = nrm;
+#else
     vColor.rgb *= light;
+#endif
 #endif
 #if defined(TEXTURED) || defined(DISSOLVE)
     vUV = aUV * aST.xy + aST.zw;
@@ -107,6 +122,14 @@ void main() {
 
 const char* kFragment = R"(
 in vec4 vColor;          // vertex colour times tint, times the light when lit (and fogged, without FOG_PER_PIXEL)
+#ifdef PIXEL_LIGHTS
+in vec3 vLight;
+in vec3 vWorld;
+in vec3 vNormal;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColor[8];
+#endif
 #if defined(TEXTURED) || defined(DISSOLVE)
 in vec2 vUV;
 #endif
@@ -139,6 +162,18 @@ void main() {
     vec4 c = texture(uTex, vUV) * vColor;
 #else
     vec4 c = vColor;
+#endif
+#ifdef PIXEL_LIGHTS
+    vec3 n = normalize(vNormal);
+    vec3 light = vLight;
+    for (int i = 0; i < uLightCount; ++i) {
+        if (uLightPos[i].w < 0.5) continue;
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
+        light += uLightColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
+    }
+    c.rgb *= light;
 #endif
 #ifdef CUTOUT
     if (c.a < vParams.x) discard;
@@ -236,8 +271,9 @@ Program BuildProgram(const Variant& v) {
     if (v.dissolve) head += "#define DISSOLVE\n";
     if (v.textured) head += "#define TEXTURED\n";
     if (v.instanced) head += "#define INSTANCED\n";
-    // A texture or a dissolve edge colours each pixel after the vertex colour, so the fog must follow them.
-    if (v.textured || v.dissolve) head += "#define FOG_PER_PIXEL\n";
+    if (v.lit && v.pixelLights) head += "#define PIXEL_LIGHTS\n";
+    // A texture, a dissolve edge or a lamp colours each pixel after the vertex colour, so the fog must follow them.
+    if (v.textured || v.dissolve || (v.lit && v.pixelLights)) head += "#define FOG_PER_PIXEL\n";
     Program p;
     const GLuint id = LinkProgram(head + kVertex, head + kFragment);
     if (!id) return p;
