@@ -317,6 +317,7 @@ struct GLRenderer::Impl {
         glUniform3f(p.ambient, g.ambientLight.r, g.ambientLight.g, g.ambientLight.b);
         int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), 8));
         float pos[32] = {}, dir[32] = {}, col[32] = {};
+        int firstPoint = 0; // the directional lights lead the list (Graphics ranks them first)
         for (int i = 0; i < n; ++i) {
             const LightData& l = g.lights[static_cast<std::size_t>(i)];
             bool directional = l.type == LightType::Directional;
@@ -325,9 +326,12 @@ struct GLRenderer::Impl {
             float* cc = col + i * 4;
             pp[0] = l.position.x; pp[1] = l.position.y; pp[2] = l.position.z; pp[3] = directional ? 0.f : 1.f;
             dd[0] = l.direction.x; dd[1] = l.direction.y; dd[2] = l.direction.z;
+            dd[3] = directional ? 0.f : 1.f / std::max(l.range, 1e-4f);
+            if (directional && firstPoint == i) ++firstPoint;
             cc[0] = l.color.r; cc[1] = l.color.g; cc[2] = l.color.b; cc[3] = l.range;
         }
         glUniform1i(p.lightCount, n);
+        glUniform1i(p.firstPoint, firstPoint);
         glUniform4fv(p.lightPos, 8, pos);
         glUniform4fv(p.lightDir, 8, dir);
         glUniform4fv(p.lightColor, 8, col);

@@ -28,7 +28,7 @@ uniform vec4 uEyeDepth;      // the view matrix's depth row, negated: eye depth 
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];   // w: 0 directional, 1 point
-uniform vec4 uLightDir[8];   // directional: where the light shines
+uniform vec4 uLightDir[8];   // directional: where the light shines; point: w is one over the range
 uniform vec4 uLightColor[8]; // w: range
 uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;     // density, start, end
@@ -127,7 +127,9 @@ in vec3 vLight;
 in vec3 vWorld;
 in vec3 vNormal;
 uniform int uLightCount;
+uniform int uFirstPoint;     // the lights before it are directional
 uniform vec4 uLightPos[8];
+uniform vec4 uLightDir[8];   // w: one over the range
 uniform vec4 uLightColor[8];
 #endif
 #if defined(TEXTURED) || defined(DISSOLVE)
@@ -164,14 +166,15 @@ void main() {
     vec4 c = vColor;
 #endif
 #ifdef PIXEL_LIGHTS
-    vec3 n = normalize(vNormal);
+    // The normal is not renormalised: across a flat face it is exact, and on a round one the shortfall between
+    // vertices is a few per cent, not worth a square root per pixel on a software renderer. The directional
+    // lights come first in the list (they were added per vertex), so the loop starts at the first lamp.
     vec3 light = vLight;
-    for (int i = 0; i < uLightCount; ++i) {
-        if (uLightPos[i].w < 0.5) continue;
+    for (int i = uFirstPoint; i < uLightCount; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        float fade = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
-        light += uLightColor[i].rgb * max(dot(n, d / max(dist, 1e-4)), 0.0) * fade * fade;
+        float inv = inversesqrt(max(dot(d, d), 1e-8));
+        float fade = clamp(1.0 - dot(d, d) * inv * uLightDir[i].w, 0.0, 1.0);
+        light += uLightColor[i].rgb * (max(dot(vNormal, d), 0.0) * inv * fade * fade);
     }
     c.rgb *= light;
 #endif
@@ -283,6 +286,7 @@ Program BuildProgram(const Variant& v) {
     p.tex = glGetUniformLocation(id, "uTex");
     p.ambient = glGetUniformLocation(id, "uAmbient");
     p.lightCount = glGetUniformLocation(id, "uLightCount");
+    p.firstPoint = glGetUniformLocation(id, "uFirstPoint");
     p.lightPos = glGetUniformLocation(id, "uLightPos");
     p.lightDir = glGetUniformLocation(id, "uLightDir");
     p.lightColor = glGetUniformLocation(id, "uLightColor");
