@@ -11,19 +11,15 @@ import math
 import os
 import sys
 
+# The effect pictures' pixel hash and the interface generator's PNG writer, shared by every generated picture.
 _spec = importlib.util.spec_from_file_location(
-    "gen_ui", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_ui", "gen.py"))
-_gen_ui = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_gen_ui)
-write_png = _gen_ui.write_png
+    "gen_effects_textures", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_effects", "textures.py"))
+_fx = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_fx)
+write_png = _fx.write_png
+hash01 = _fx.hash01
 
 SIZE = 128
-
-
-def hash01(x, y, seed):
-    h = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
 
 
 def noise(u, v, cells, seed):

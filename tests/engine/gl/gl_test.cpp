@@ -403,16 +403,21 @@ TEST_F(GLTest, AWindowedFrameReadsRealTimeFromTheWallClock) {
 
 // The picture `deadgaze --screenshot` wrote (tests/screenshot_check.sh passes its path): the same checks, on the
 // program's own output. Needs no display; skips when no file is given.
+// A PNG the program wrote, decoded into `tex`; false when it cannot be read.
+bool LoadScreenshot(const char* file, dg::Texture2D& tex) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tex.LoadImage(bytes);
+}
+
 // A frame of the hospital battle as the program drew it (tests/screenshot_check.sh): a textured, lamp-lit ward
 // has thousands of distinct colours; the untextured room of flat boxes under one light had a few hundred (the
 // HUD's glyphs and the gun included), so a lost texture or a dark frame falls far below the bar.
 TEST(ProgramScreenshot, TheBattleShowsATexturedRoom) {
     const char* file = std::getenv("DEADGAZE_BATTLE_SCREENSHOT_FILE");
     if (!file || !*file) GTEST_SKIP() << "DEADGAZE_BATTLE_SCREENSHOT_FILE not set";
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     dg::Texture2D tex(1, 1);
-    ASSERT_TRUE(tex.LoadImage(bytes)) << file;
+    ASSERT_TRUE(LoadScreenshot(file, tex)) << file;
     std::set<std::uint32_t> colours;
     for (const dg::Color32& c : tex.GetPixels32())
         colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
@@ -422,10 +427,8 @@ TEST(ProgramScreenshot, TheBattleShowsATexturedRoom) {
 TEST(ProgramScreenshot, ShowsTheTestScene) {
     const char* file = std::getenv("DEADGAZE_SCREENSHOT_FILE");
     if (!file || !*file) GTEST_SKIP() << "DEADGAZE_SCREENSHOT_FILE not set";
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     dg::Texture2D tex(1, 1);
-    ASSERT_TRUE(tex.LoadImage(bytes)) << file;
+    ASSERT_TRUE(LoadScreenshot(file, tex)) << file;
     Picture pic;
     pic.width = tex.width();
     pic.height = tex.height();
