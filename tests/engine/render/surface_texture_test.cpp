@@ -77,7 +77,7 @@ TEST(SurfaceTextures, SurfacesAreOpaqueTilesAndDecalsAreClearAtTheirEdges) {
         } else {
             EXPECT_EQ(opaque, w * h);
             // A flat fill would look like the untextured box it replaces.
-            EXPECT_GT(shades.size(), 200u);
+            EXPECT_GT(shades.size(), 64u); // a tinted grey shades one ramp: some 90 steps
         }
     }
     dg::Resources::SetAssetRoot("assets");
