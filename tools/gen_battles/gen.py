@@ -139,6 +139,13 @@ def decal(name, pos, size, kind, yaw=0.0, wall_yaw=None):
                  rot=rot, shader='Legacy Shaders/Transparent/Diffuse', tiles=(1, 1))
 
 
+def sign(s, texture, pos, width, aspect, yaw=0.0, lit=False):
+    """One of tools/gen_textures' signs on a quad of its own proportions. The quad shows its face toward -z
+    turned by yaw: 0 on a far wall, 90 on a wall to the right, -90 on one to the left. A lit sign glows."""
+    return s.add(shape(s.unique('Sign' + texture), 'Quad', pos, (width, width / aspect, 1), 'Sign' + texture,
+                       rot=(0, yaw, 0), shader='Unlit/Texture' if lit else 'Standard', tiles=(1, 1)))
+
+
 # ---- props: each a group of primitives, placed by its foot point and turned by yaw ------------------------------
 def car(s, x, z, yaw, paint):
     n = s.unique('Car')
@@ -432,6 +439,7 @@ def city_corner(s):
     s.add(group('Dumpster', (-11.5, 0, 27), 90, [
         box('Bin', (0, 0.65, 0), (2.0, 1.3, 1.2), 'Metal', '#2E5A3A', solid=True, effect='Iron'),
         box('Lid', (0, 1.33, -0.1), (2.05, 0.06, 1.3), 'Metal', '#23452C', rot=(-10, 0, 0))]))
+    sign(s, 'Hotel', (12.94, 7.2, 23), 3.6, 3.0, yaw=90, lit=True)
     barrel(s, 12.5, 27, fire=True)
     crate(s, 12.6, 1.5, 1.0, 15)
     crate(s, 12.2, 2.6, 0.7, -10)
@@ -474,6 +482,7 @@ def prison(s):
         s.add(box('Cell%dWindow' % i, (x, 5.6, 30.95), (1.0, 0.6, 0.05), color='#15171A'))
     for x in (-8, 8, 0):
         entrance(s, x, 31.0, 'door', 'Metal', '#50565C')
+    sign(s, 'Block', (0, 4.4, 30.96), 3.8, 3.2)
     fence(s, -13, 3, -13, 24)
     fence(s, 13, 3, 13, 24)
     s.add(group('GuardTower', (-13.5, 0, 28), 0, [
@@ -523,9 +532,9 @@ def subway_station(s):
     for z in (2, 10, 18, 26):
         pillar(s, -10.6, z, 5.5)
     for z in (4, 14, 24):
-        n = s.unique('Sign')
-        s.add(box(n, (-11.75, 3.2, z), (0.06, 0.8, 2.6), color='#1E4F8A'))
-        s.add(glow(n + 'Line', (-11.71, 3.2, z), (0.02, 0.12, 2.2), '#F2F2F2'))
+        sign(s, 'Metro', (-11.77, 3.2, z), 2.6, 3.2, yaw=-90, lit=True)
+    sign(s, 'Metro', (0, 4.35, 31.77), 3.2, 3.2, lit=True)
+    sign(s, 'Exit', (-11.77, 2.6, -4), 1.2, 2.4, yaw=-90, lit=True)
     for z in (6, 20):
         bench(s, -10.8, z, 90)
     s.add(group('Kiosk', (-10, 0, -4), 90, [
@@ -558,6 +567,7 @@ def railroad(s):
                                 (15, 19, 0, '#4A4A52', 0), (15, 26, 0, '#3A7A4A', 0), (-6, 33, 90, '#2E5A8A', 0),
                                 (6, 33, 90, '#8A2E22', 0), (6, 33, 90, '#C8A040', 2.6)):
         container(s, x, z, yaw, paint, y)
+    sign(s, 'Dock', (6, 1.9, 31.76), 2.4, 3.0)
     for x, z in ((-8, 29.5), (8, 30), (0, 31)):
         n = s.unique('Gap')
         s.add(box(n, (x, 0.02, z), (2.5, 0.02, 2.0), 'Concrete', '#6E665A'))
@@ -602,6 +612,7 @@ def slum(s):
         shack(s, x, z, w, d, h, yaw, wall, roof)
     for x, z in ((-8, 29.5), (8, 30)):
         entrance(s, x, z, 'gate', paint='#7C6A52')
+    sign(s, 'KeepOut', (-5.6, 1.7, 30.9), 1.5, 3.6)
     for i, (x0, z0, x1, z1) in enumerate(((-11.5, 6, -11.5, 13), (11.5, 8, 11.5, 15))):
         n = 'WashingLine%d' % i
         length = math.hypot(x1 - x0, z1 - z0)
@@ -658,6 +669,9 @@ def bridge(s):
     for i in range(5):
         z = -20 + i * 20
         s.add(box('CrossBeam%d' % i, (0, 9.2, z), (24, 0.5, 0.5), 'Metal', '#4A6A8A'))
+    # A gantry sign over the carriageway.
+    s.add(box('GantryPanel', (0, 7.9, 20.05), (5.0, 2.2, 0.1), 'Metal', '#3A3E42'))
+    sign(s, 'Exit', (0, 7.9, 19.98), 4.8, 2.4)
     car(s, -6.5, 6, 12, '#6E6E72')
     car(s, 8.8, 16, 170, '#7A2424')
     car(s, -9.0, 19, -8, '#D0C8A0')
@@ -694,7 +708,8 @@ def biolab(s):
     ceiling(s, 5.0, 'Metal', '#C8CCD0')
     for x in (-8, 8, 0):
         entrance(s, x, 31.8, 'door', 'Metal', '#8A9298')
-    s.add(box('Hazard', (0, 3.6, 31.75), (3.0, 0.3, 0.02), color='#D8B020'))
+    sign(s, 'Biohazard', (0, 3.65, 31.77), 3.0, 4.0)
+    sign(s, 'Exit', (-8, 3.4, 31.77), 1.0, 2.4, lit=True)
     tank(s, -12.5, 6, 1.0, 3.2, '#B8C0C8', liquid='#5AE07A')
     tank(s, -12.5, 12, 1.0, 3.2, '#B8C0C8', liquid='#5AE07A')
     tank(s, 12.5, 9, 1.0, 3.2, '#B8C0C8', liquid='#6AB8E8')
