@@ -24,8 +24,10 @@ namespace {
 // so the pointer settles on a head slowly enough for the auto-fire's aim-speed limit.
 constexpr float kMaxTurnSpeed = 240.f; // degrees a second
 constexpr float kGain = 0.35f;
-// A zombie whose head a wall hides is chosen only when none can be seen.
+// A zombie whose head a wall hides is chosen only when none can be seen (a penalty in metres).
 constexpr float kHiddenPenalty = 1000.f;
+// A zombie this close (metres) is dealt with before a far one being followed.
+constexpr float kUrgentReach = 4.f;
 
 float YawOf(Vector3 v) { return std::atan2(v.x, v.z) * dg::Mathf::Rad2Deg; }
 float PitchDownOf(Vector3 v) {
@@ -64,23 +66,29 @@ void ScriptedAim::Step(Vector3 eye, Vector3 forward, float deltaTime) {
     if (!dg::Input::scriptedAim()) return;
     ZombiePoolManager* pool = ZombiePoolManager::FindInScene();
     if (!pool) return;
-    // The followed zombie is kept until it dies or a wall hides it; then the one nearest the view's middle
-    // takes its place, one that can be seen before one that cannot.
-    if (ZombieBase* z = target_.get(); !InPlay(z) || Hidden(eye, AimPoint(*z))) {
-        target_ = {};
-        float best = std::numeric_limits<float>::max();
-        for (const auto& ref : pool->Zombies()) {
-            ZombieBase* candidate = ref.get();
-            if (!InPlay(candidate)) continue;
-            const Vector3 point = AimPoint(*candidate);
-            float score = Vector3::Angle(forward, point - eye);
-            if (Hidden(eye, point)) score += kHiddenPenalty;
-            if (score < best) {
-                best = score;
-                target_ = ref;
-            }
+    // The player shoots the nearest threat first: a zombie's score is its distance in metres plus a metre for
+    // every 20 degrees the view must turn to it, with the ones a wall hides last. The followed zombie is kept
+    // until it dies or a wall hides it, or until another one comes within arm's reach while it is still far.
+    ZombieBase* current = target_.get();
+    const bool keep = InPlay(current) && !Hidden(eye, AimPoint(*current));
+    const float currentDistance = keep ? Vector3::Distance(eye, AimPoint(*current)) : 0.f;
+    float best = std::numeric_limits<float>::max();
+    dg::Ref<ZombieBase> choice;
+    for (const auto& ref : pool->Zombies()) {
+        ZombieBase* candidate = ref.get();
+        if (!InPlay(candidate)) continue;
+        const Vector3 point = AimPoint(*candidate);
+        const float distance = Vector3::Distance(eye, point);
+        if (keep && candidate != current && !(distance < kUrgentReach && currentDistance > 2.f * kUrgentReach))
+            continue;
+        float score = distance + Vector3::Angle(forward, point - eye) / 20.f;
+        if (Hidden(eye, point)) score += kHiddenPenalty;
+        if (score < best) {
+            best = score;
+            choice = ref;
         }
     }
+    target_ = choice;
     ZombieBase* z = target_.get();
     if (!z) return;
     const float maxStep = kMaxTurnSpeed * (deltaTime > 0.f ? deltaTime : 1.f / 60.f);
