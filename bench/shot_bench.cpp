@@ -36,7 +36,7 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
     // The zombies the timetable brought out before its stop keep their table hit points, and the player's own
     // auto-fire during the warm-up can kill one: every zombie is made to last, so the 30 stay 30.
     for (const auto& z : b.gameplay->zombies) {
-        if (z) z->totalHP = z->hpAtStart = INT32_MAX;
+        if (z) z->totalHP = z->curTotalHP = INT32_MAX;
     }
     dg::Engine::Step(kWarmUpFrames);
     KelSystem& system = *KelSystem::instance;

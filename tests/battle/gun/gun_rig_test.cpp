@@ -333,7 +333,7 @@ TEST_F(GunRigTest, AThrownGrenadeLeavesTheHandFliesAndBurstsOnAZombie) {
         auto* zombie = t->gameObject()->GetComponent<KelProject::ZombieBase>();
         t->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
         dg::Engine::Step();
-        const std::int32_t hpBefore = zombie->totalHP;
+        const std::int32_t hpBefore = zombie->curTotalHP;
         if (c.pressedIn == TwoHandStatus::Reloading) {
             gun->set_curBullet(1);
             gun->DoReload();
@@ -349,10 +349,10 @@ TEST_F(GunRigTest, AThrownGrenadeLeavesTheHandFliesAndBurstsOnAZombie) {
         bool flew = false;
         StepUntil([&] {
             flew = flew || dg::FindObjectOfType<KelProject::GrenadesController>() != nullptr;
-            return zombie->totalHP < hpBefore;
+            return zombie->curTotalHP < hpBefore;
         });
         EXPECT_TRUE(flew) << c.name << ": a grenade left the hand";
-        EXPECT_LT(zombie->totalHP, hpBefore) << c.name << ": the blast reached the zombie it burst on";
+        EXPECT_LT(zombie->curTotalHP, hpBefore) << c.name << ": the blast reached the zombie it burst on";
         EXPECT_EQ(system->grenadesCount(), 1) << c.name << ": one grenade spent, when it left the hand";
         StepUntil([&] { return gun->handStatus == TwoHandStatus::Idle; });
         EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle) << c.name << ": the gun comes back up";

@@ -100,7 +100,7 @@ protected:
     }
     // The shot as the gun rig hands it over on its next frame.
     void Fire() { shots->FireDoneEvent(); }
-    static std::int32_t Lost(const ZombieBase* z) { return z->hpAtStart - z->totalHP; }
+    static std::int32_t Lost(const ZombieBase* z) { return z->totalHP - z->curTotalHP; }
 
     KelProject::GunController* gun = nullptr;
     dg::Camera* camera = nullptr;
