@@ -69,6 +69,9 @@ void ZombieBase::Init(std::shared_ptr<ZombieSpawned> record, float) {
 
     Register(); // the live body shapes and the registry entry
     InitMeshes(); // once per zombie object: the variants of its detail levels
+    // The body shows whole from the hand-out (at the hidden place); the kind's last set-up step shows it again.
+    misspart = 0;
+    ZombieModelData::ActivateModel(model, ModelStatus::Full, this);
     if (!zombieSbApEffControl) zombieSbApEffControl = GetComponent<ZombieSbApEffControl>();
     if (!hasBeenInitialised_) {
         InitShadow();

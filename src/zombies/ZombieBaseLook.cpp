@@ -37,6 +37,7 @@ float SineIn(float t) { return std::sin((t - 1.f) * std::numbers::pi_v<float> / 
 
 void ZombieBase::setEyes(bool show) {
     ZombiePartDetectOnHit* head = headPart.get();
+    eyesVisible = show;
     if (!head && !eyes) return;
     if (head && eyeGlows.empty()) {
         dg::Transform* node = head->transform();

@@ -110,6 +110,8 @@ protected:
     void Die(ZombieBase* z, ZombiePart part) {
         ASSERT_TRUE(z->IsInitialized());
         z->BeHit(z->curTotalHP, part, dg::Vector3{}, dg::Vector3::forward(), false, false);
+        // The death is handled with the hit's reaction, on the frame after the hit's frame.
+        for (int i = 0; i < 3 && !z->isDeadAlready; ++i) dg::Engine::Step();
         ASSERT_TRUE(z->isDeadAlready) << "the hit must kill";
     }
 
