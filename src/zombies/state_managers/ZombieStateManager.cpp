@@ -176,9 +176,11 @@ void ZombieStateManager::Move() {
     UpdateState();
 }
 
-void ZombieStateManager::Attack(AnimAttackType atType) {
+void ZombieStateManager::Attack(AnimAttackType atType) { AttackRequest(ZombieState::Attack, atType); }
+
+void ZombieStateManager::AttackRequest(ZombieState s, AnimAttackType atType) {
     if (curLock != 0) return;
-    nextState = ZombieState::Attack;
+    nextState = s;
     attackType = atType;
     curLock = static_cast<int>(AnimLock::Attacking);
     UpdateState();

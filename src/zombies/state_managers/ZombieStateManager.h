@@ -110,6 +110,8 @@ protected:
     void SetFloat(const char* name, float value);
     // The common writes of InitCurrentLayer, after the kind's own settings.
     void WriteInitialLayer();
+    // An attack, throw or buff: refused on any lock; the mask becomes exactly Attacking.
+    void AttackRequest(ZombieState s, AnimAttackType atType);
     // The common request forms most kinds share.
     void CommonBeHit(ZombiePart beHitPart, AnimSkill beHitSkill);
     // The ordinary death when the mask allows (`blocked`), else the special-state death; true when accepted.

@@ -86,21 +86,9 @@ void ZombieWalkStateManager::Jump() {
     UpdateState();
 }
 
-void ZombieWalkStateManager::Throw(AnimAttackType atType) {
-    if (curLock != 0) return;
-    nextState = ZombieState::Throw;
-    attackType = atType;
-    curLock = static_cast<int>(AnimLock::Attacking);
-    UpdateState();
-}
+void ZombieWalkStateManager::Throw(AnimAttackType atType) { AttackRequest(ZombieState::Throw, atType); }
 
-void ZombieWalkStateManager::Buff(AnimAttackType atType) {
-    if (curLock != 0) return;
-    nextState = ZombieState::Buff;
-    attackType = atType;
-    curLock = static_cast<int>(AnimLock::Attacking);
-    UpdateState();
-}
+void ZombieWalkStateManager::Buff(AnimAttackType atType) { AttackRequest(ZombieState::Buff, atType); }
 
 void ZombieWalkStateManager::Climb(ZombieState s) {
     if (curLock != 0 || nextState != ZombieState::None) return;
