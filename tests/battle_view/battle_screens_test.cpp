@@ -350,7 +350,7 @@ TEST_F(BattleScreensTest, OnlyToughZombiesGetASimpleHpBar) {
     ASSERT_EQ(bars->zombies.size(), 1u);
     HpBarView* view = bars->zombies.begin()->second.get();
     EXPECT_EQ(view->zombie.get(), tough);
-    tough->totalHP = 1250;
+    tough->curTotalHP = 1250;
     dg::Engine::Step();
     EXPECT_FLOAT_EQ(view->barValue->transform()->localScale().z, 0.25f);
     tough->Kill(ZombiePart::Head);

@@ -69,7 +69,6 @@ TEST_F(BodyLossTest, ADeadBodyDissolvesOverItsLastSecondAndComesBackWithItsMater
     ArmBox(b, 100);
     auto* renderer = b.zombie->skinnedMesh.at(0)->GetComponent<dg::SkinnedMeshRenderer>();
     const auto own = renderer->sharedMaterials();
-    b.zombie->despawnDelay = 2.f;
     b.zombie->Kill(ZombiePart::BodyUpper);
     dg::Engine::Step(40); // 0.8 s
     EXPECT_EQ(renderer->sharedMaterials(), own);

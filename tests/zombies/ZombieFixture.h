@@ -104,6 +104,28 @@ protected:
     }
     ZombieBase* Spawn(ZombieModel model, std::int32_t hp = 100) { return Spawn(model, Record(model, hp)); }
 
+    // A zombie handed out, started the way the battle starts one (in the frame of its hand-out), and run through
+    // its seven set-up steps to the start on the eighth.
+    ZombieBase* Started(ZombieModel model, std::shared_ptr<ZombieSpawned> record, Vector3 at = Vector3(0, 0, 10)) {
+        ZombieBase* z = Spawn(model, std::move(record), KelProject::Gameplay::ZOMBIE_HIDDEN_PLACE);
+        if (!z) return nullptr;
+        EXPECT_FALSE(z->StartAction(KelProject::AppearanceType::Normal, at, 180.f)) << "deferred until set up";
+        dg::Engine::Step(8);
+        EXPECT_TRUE(z->isStartedAction);
+        return z;
+    }
+    ZombieBase* Started(ZombieModel model, std::int32_t hp = 100) { return Started(model, Record(model, hp)); }
+
+    // Steps frames until the condition holds; false when it never did within `frames`.
+    template <class F>
+    static bool StepUntil(F done, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            dg::Engine::Step();
+        }
+        return done();
+    }
+
     // Frames until `seconds` of game time have passed.
     static void Run(float seconds) {
         const int frames = static_cast<int>(seconds / dg::Engine::FrameTime() + 0.5f);

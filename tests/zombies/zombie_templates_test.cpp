@@ -96,9 +96,8 @@ TEST_F(ZombieTemplatesTest, EveryKindSpawnsWithItsNamedSkinnedBodyStandingInItsH
         const std::string name(KelProject::ZombieModelName(k.model));
         complaints.lines.clear();
         UseTemplate(k.model);
-        ZombieBase* z = Spawn(k.model, 100);
+        ZombieBase* z = Started(k.model, 100);
         ASSERT_NE(z, nullptr) << name;
-        dg::Engine::Step();
         EXPECT_TRUE(complaints.lines.empty()) << name << ": " << complaints.First();
 
         // The full body is shown by default, under the name the model data asks for: the variant builder's

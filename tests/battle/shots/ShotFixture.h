@@ -84,9 +84,10 @@ protected:
     ZombieBase* Stand(float z, std::int32_t hp = 1000, float x = 0.f) {
         ZombieBase* zombie = Spawn(ZombieModel::Homeless, hp);
         EXPECT_NE(zombie, nullptr);
-        zombie->transform()->set_position(Vector3(x, 0, z));
-        zombie->transform()->set_rotation(dg::Quaternion::Euler(0, 180, 0)); // facing the player
-        dg::Engine::Step(); // its part detectors start and register
+        // Started where it stands (its set-up takes seven physics steps) and kept there.
+        zombie->walkSpeed = 0.f;
+        zombie->StartAction(KelProject::AppearanceType::Normal, Vector3(x, 0, z), 180.f); // facing the player
+        dg::Engine::Step(9); // its part detectors start and register; it starts on the eighth step
         return zombie;
     }
     // The battle controller, started; its creation makes a player from the game's template, and the tests keep
@@ -100,7 +101,7 @@ protected:
     }
     // The shot as the gun rig hands it over on its next frame.
     void Fire() { shots->FireDoneEvent(); }
-    static std::int32_t Lost(const ZombieBase* z) { return z->hpAtStart - z->totalHP; }
+    static std::int32_t Lost(const ZombieBase* z) { return z->totalHP - z->curTotalHP; }
 
     KelProject::GunController* gun = nullptr;
     dg::Camera* camera = nullptr;

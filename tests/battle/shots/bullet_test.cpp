@@ -156,6 +156,7 @@ TEST_F(ShotTest, ShotsKillThroughTheZombiesDamageAndTheBattleCountsThem) {
     ZombieBase* z = Stand(10.f, 25);
     Hold(101);
     for (int i = 0; i < 3; ++i) Fire();
+    dg::Engine::Step(2); // the death comes with the hit's reaction, a frame after the hit
     EXPECT_TRUE(z->isDeadAlready);
     EXPECT_EQ(zombieLog.Count(ZombieEvent::Reason::Dead), 1);
     EXPECT_EQ(gameplay->numberOfShootedAmmo, 3);
