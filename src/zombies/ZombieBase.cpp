@@ -39,9 +39,7 @@ void ZombieBase::Describe(dg::Fields& f) {
      .Field("hPPos",           &ZombieBase::hPPos)
      .Field("isInitPumpkin",   &ZombieBase::isInitPumpkin)
      .Field("isAnimPause",     &ZombieBase::isAnimPause)
-     .Field("LocalRadaScale",  &ZombieBase::LocalRadaScale)
-     .Field("attackInterval",  &ZombieBase::authoredAttackInterval)
-     .Field("despawnDelay",    &ZombieBase::authoredDespawnDelay);
+     .Field("LocalRadaScale",  &ZombieBase::LocalRadaScale);
     // The clip events of the zombie graphs call these by name.
     f.Message("AttackDone",      &ZombieBase::AttackDone)
      .Message("ThrowDone",       &ZombieBase::ThrowDone)

@@ -314,9 +314,6 @@ public:
     dg::Ref<Equipment> hatPiece, shieldPiece; // authored pieces worn when the record says so
     std::int32_t hatId = 0, shieldId = 0;
     bool meshesReady = false;
-    // The generated templates still carry the stand-in's timings; the attack interval now comes from the zombie
-    // table's attackSpeed and the death wait from the death clip, so these are read and not used.
-    float authoredAttackInterval = 0.f, authoredDespawnDelay = 0.f;
 
     static inline std::int64_t curZombieId = 0;
     static constexpr int PERCENT_PUMPKIN = 25;

@@ -204,6 +204,60 @@ TEST_F(ZombieLifeTest, ArmourTakesItsHitsAndBreaksOnce) {
     }
 }
 
+// What one zombie adds to a shot's hit list and count: worn armour stops a bullet that does not pierce (the
+// entries behind it are cut), a piercing one counts every entry, and the limit cuts the list whatever the kind.
+TEST_F(ZombieLifeTest, PenetrationCountsArmourAndTheLimit) {
+    enum class Line { Head, Body };
+    struct Case {
+        const char* name;
+        std::int32_t hat, shield;
+        Line line;
+        bool piercing;
+        std::int32_t limit, countBefore;
+        bool touched;
+        std::int32_t count;
+        std::size_t listed;
+        const char* first; // the nearest entry's object
+    };
+    const Case cases[] = {
+        {"a bare head", 0, 0, Line::Head, false, 5, 0, true, 1, 1, "head"},
+        {"a hat stops a plain bullet before the head", 30, 0, Line::Head, false, 5, 0, true, 1, 1, "hat"},
+        {"a piercing bullet counts hat and head", 30, 0, Line::Head, true, 5, 0, true, 2, 2, "hat"},
+        {"the limit cuts a piercing bullet", 30, 0, Line::Head, true, 1, 0, true, 1, 1, "hat"},
+        {"a shield stops a plain bullet before the body", 0, 30, Line::Body, false, 5, 0, true, 1, 1, "shield"},
+        {"a piercing bullet goes on through shield and body", 0, 30, Line::Body, true, 5, 0, true, 2, 2, "shield"},
+        {"a count already at the limit tests nothing", 30, 0, Line::Head, true, 2, 2, false, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZombieBase* z = Started(ZombieModel::Homeless, Wearing(100, c.hat, c.shield));
+        ASSERT_NE(z, nullptr);
+        z->walkSpeed = 0.f;
+        dg::Engine::Step();
+        const auto& headNode = z->headCollider->colliderNodes.front();
+        const Vector3 ahead = z->transform()->forward();
+        const Vector3 through = c.line == Line::Head ? headNode.GetWorldCenter()
+                                                     : z->bodyPart->fastCollider->colliderNodes.front().GetWorldCenter();
+        std::vector<KelProject::BulletHit> hits;
+        std::int32_t count = c.countBefore;
+        EXPECT_EQ(z->IsBulletHit(through + ahead * 5.f, through - ahead * 5.f, 0.f, hits, c.limit, c.piercing, count),
+                  c.touched);
+        EXPECT_EQ(count, c.count);
+        ASSERT_EQ(hits.size(), c.listed);
+        if (c.listed == 0) {
+            pool->Return(*z);
+            continue;
+        }
+        const dg::Transform* first = hits.front().hitObject.get();
+        const dg::Transform* expected = std::string(c.first) == "head" ? z->headCollider->transform()
+                                        : std::string(c.first) == "hat" ? z->hatPiece->transform()
+                                                                        : nullptr;
+        if (expected) EXPECT_EQ(first, expected);
+        else EXPECT_EQ(first->GetComponentInParent<Equipment>(), z->shieldPiece.get());
+        pool->Return(*z);
+    }
+}
+
 TEST_F(ZombieLifeTest, HitReactionsComeAFrameLaterInOneBatch) {
     ZombieBase* z = Started(ZombieModel::Homeless, 1000);
     dg::Engine::Step(5);
