@@ -106,7 +106,7 @@ Crowd& Build() {
         box->set_center({0, 0.9f, 0});
         box->set_size({1.2f, 1.9f, 0.5f});
         auto* zombie = root->AddComponent<KelProject::ZombieBase>();
-        zombie->totalHP = 100;
+        zombie->totalHP = zombie->curTotalHP = 100;
         AddBody(root, crowd);
         zombie->Register();
         zombies.push_back(root);

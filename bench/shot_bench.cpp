@@ -40,7 +40,7 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
     // The zombies the timetable brought out before its stop keep their table hit points, and the player's own
     // auto-fire during the warm-up can kill one: every zombie is made to last, so the 30 stay 30.
     for (const auto& z : b.gameplay->zombies) {
-        if (z) z->totalHP = z->hpAtStart = INT32_MAX;
+        if (z) z->totalHP = z->curTotalHP = INT32_MAX;
     }
     dg::Engine::Step(kWarmUpFrames);
     KelSystem& system = *KelSystem::instance;
@@ -95,7 +95,7 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
     const double madeBefore = madeNow();
     const int hitsBefore = shots->shotsResolved;
     std::int64_t lost = 0;
-    for (const auto& z : b.gameplay->zombies) lost -= z ? z->totalHP : 0;
+    for (const auto& z : b.gameplay->zombies) lost -= z ? z->curTotalHP : 0;
     for (auto _ : state) {
         dg::Engine::Step(); // the zombies walk on
         const auto start = std::chrono::steady_clock::now();
@@ -103,7 +103,7 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
-    for (const auto& z : b.gameplay->zombies) lost += z ? z->totalHP : 0;
+    for (const auto& z : b.gameplay->zombies) lost += z ? z->curTotalHP : 0;
     // The figure stands for 30 living zombies in a running battle: a kill, a respawn or the battle's end inside
     // the run would make it measure something else.
     int alive = 0;

@@ -104,9 +104,7 @@ void HpBarController::LateUpdate() {
         dg::Transform* t = view->transform();
         t->set_position(zombie->getTopPosition());
         if (camera) KelUtil::FaceObjectTo(*t, *camera->transform());
-        const float hp = zombie->hpAtStart > 0
-                             ? std::clamp(static_cast<float>(zombie->totalHP) / static_cast<float>(zombie->hpAtStart), 0.f, 1.f)
-                             : 0.f;
+        const float hp = std::clamp(zombie->getHpPercent(), 0.f, 1.f);
         if (dg::MeshRenderer* bar = view->barValue.get()) {
             dg::Vector3 s = bar->transform()->localScale();
             s.z = hp;

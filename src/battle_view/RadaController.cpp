@@ -172,7 +172,7 @@ bool RadaObjectController::Process(float step) {
 
 void RadaObjectController::Calculate() {
     ZombieBase* z = zombie.get();
-    if (!z || z->isDeadAlready || z->isInPool) {
+    if (!z || z->isDeadAlready || z->isDespawned) {
         state = RadaState::Despawn;
         return;
     }

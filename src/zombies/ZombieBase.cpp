@@ -5,11 +5,18 @@
 
 #include "battle/FastCollider.h"
 #include "battle/Gameplay.h"
+#include "battle/PlayerController.h"
+#include "battle/ZombieSpawned.h"
+#include "battle_view/SoundManager.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/util/Random.h"
 #include "game/KelSystem.h"
+#include "zombies/ZombieEvent.h"
+#include "zombies/ZombieSbApEffControl.h"
+#include "zombies/state_managers/ZombieCrawlStateManager.h"
+#include "zombies/state_managers/ZombieWalkStateManager.h"
 
 namespace KelProject {
 
@@ -20,8 +27,6 @@ void ZombieBase::Describe(dg::Fields& f) {
      .Field("damage",          &ZombieBase::damage)
      .Field("walkSpeed",       &ZombieBase::walkSpeed)
      .Field("attackRange",     &ZombieBase::attackRange)
-     .Field("attackInterval",  &ZombieBase::attackInterval)
-     .Field("despawnDelay",    &ZombieBase::despawnDelay)
      .Field("myBounds",        &ZombieBase::myBounds)
      .Field("totalHP",         &ZombieBase::totalHP)
      .Field("headCollider",    &ZombieBase::headCollider)
@@ -31,9 +36,27 @@ void ZombieBase::Describe(dg::Fields& f) {
      .Field("shieldPiece",     &ZombieBase::shieldPiece)
      .Field("eyes",            &ZombieBase::eyes)
      .Field("groundHeight",    &ZombieBase::groundHeight)
-     .Field("hPPos",           &ZombieBase::hPPos);
+     .Field("hPPos",           &ZombieBase::hPPos)
+     .Field("isInitPumpkin",   &ZombieBase::isInitPumpkin)
+     .Field("isAnimPause",     &ZombieBase::isAnimPause)
+     .Field("LocalRadaScale",  &ZombieBase::LocalRadaScale);
+    // The clip events of the zombie graphs call these by name.
+    f.Message("AttackDone",      &ZombieBase::AttackDone)
+     .Message("ThrowDone",       &ZombieBase::ThrowDone)
+     .Message("PowHitDone",      &ZombieBase::PowHitDone)
+     .Message("DeadDone",        &ZombieBase::DeadDone)
+     .Message("ChangeStateDone", &ZombieBase::ChangeStateDone)
+     .Message("UnlockBeHit",     &ZombieBase::UnlockBeHit);
 }
 DG_REGISTER_COMPONENT(ZombieBase);
+
+ZombieBase::ZombieBase() = default;
+
+ZombieBase::~ZombieBase() {
+    // The manager unsubscribes from the runtime, so it goes first.
+    stateManager.reset();
+    retiredManager_.reset();
+}
 
 // ---- registry ----------------------------------------------------------------------------------------------
 
@@ -81,7 +104,7 @@ void ZombieBase::Register() {
         if (e) worn.insert(worn.end(), e->fastColliders.begin(), e->fastColliders.end());
     }
     fastColliders.clear();
-    for (FastCollider* c : GetComponentsInChildren<FastCollider>(true)) {
+    for (FastCollider* c : GetComponentsInChildren<FastCollider>(false)) {
         if (c == headCollider.get() || Contains(worn, c)) continue;
         fastColliders.emplace_back(c);
     }
@@ -95,10 +118,7 @@ void ZombieBase::Unregister() {
 
 void ZombieBase::OnDestroy() { Unregister(); }
 
-void ZombieBase::setEyes(bool visible) {
-    eyesVisible = visible;
-    if (dg::GameObject* e = eyes.get()) e->SetActive(visible);
-}
+// ---- queries -----------------------------------------------------------------------------------------------
 
 bool ZombieBase::CanEffectByFlame() const {
     switch (model) {
@@ -113,7 +133,83 @@ bool ZombieBase::CanEffectByFlame() const {
     }
 }
 
-bool ZombieBase::isDead() const { return totalHP <= 0 || !gameObject()->activeInHierarchy() || isInPool; }
+bool ZombieBase::isDead() const { return curTotalHP <= 0 || !gameObject()->activeInHierarchy() || isDespawned; }
+
+float ZombieBase::getHpPercent() const {
+    // In floating point: the int division of the original gave 0 for every zombie not at full health.
+    if (totalHP <= 0) return 0.f;
+    return std::clamp(static_cast<float>(static_cast<double>(curTotalHP) / static_cast<double>(totalHP)), 0.f, 1.f);
+}
+
+std::int32_t ZombieBase::getZombieUniqeId() const { return zombieInfo && zombieInfo->zombieConfig ? zombieInfo->zombieConfig->index : 0; }
+
+bool ZombieBase::isAppearing() const { return stateManager && stateManager->currentState == ZombieState::Appear; }
+
+bool ZombieBase::isJumpWindowAppear(AppearanceType t) {
+    return t == AppearanceType::Jump_Window_1 || t == AppearanceType::Jump_Window_2 ||
+           t == AppearanceType::Jump_Window_3 || t == AppearanceType::Jump_Window_4;
+}
+
+bool ZombieBase::isOnAir(float height) const {
+    const dg::Transform* f = feet.get();
+    if (!f) return transform()->position().y - groundHeight > height;
+    return f->position().y - transform()->position().y > height;
+}
+
+bool ZombieBase::CanThrow() const {
+    KelSystem* system = KelSystem::instance.get();
+    const PlayerController* player = system ? system->player.get() : nullptr;
+    if (!player) return false;
+    return (player->transform()->position() - transform()->position()).sqrMagnitude() < 100.f;
+}
+
+// ---- requests ----------------------------------------------------------------------------------------------
+
+void ZombieBase::Idle() {
+    if (stateManager) stateManager->Idle();
+}
+void ZombieBase::Move() {
+    if (stateManager) stateManager->Move();
+}
+void ZombieBase::Jump() {
+    if (stateManager) stateManager->Jump();
+}
+void ZombieBase::Throw() {
+    if (stateManager) stateManager->Throw(AnimAttackType::LeftHandDown);
+}
+void ZombieBase::Buff() {
+    if (stateManager) stateManager->Buff(AnimAttackType::LeftHandDown);
+}
+void ZombieBase::UnlockBeHit() {
+    if (stateManager) stateManager->UnLock(AnimLock::BeHitting);
+}
+
+void ZombieBase::Attack(dg::GameObject* obstacle) {
+    if (!stateManager) return;
+    AnimAttackType type = AnimAttackType::LeftHandDown;
+    switch (stateManager->Kind()) {
+    case StateManagerID::Normal: type = static_cast<AnimAttackType>(dg::Random::Range(1, 5)); break;
+    case StateManagerID::Crawl:
+    case StateManagerID::Boss: type = static_cast<AnimAttackType>(dg::Random::Range(1, 3)); break;
+    case StateManagerID::Butcher: type = static_cast<AnimAttackType>(dg::Random::Range(6, 8)); break;
+    case StateManagerID::Dog:
+    case StateManagerID::Boomer:
+    case StateManagerID::Toad: type = AnimAttackType::Head; break;
+    case StateManagerID::Scientist: type = AnimAttackType::Throw_Poison; break;
+    default: break;
+    }
+    // Only an accepted request plays the attack sound: the walker asks every step while it stands in reach.
+    const int lockBefore = stateManager->curLock;
+    stateManager->Attack(type);
+    if (lockBefore == 0 && SoundManager::IsInstanceValid()) SoundManager::instance()->ZombieAttack(obstacle);
+}
+
+void ZombieBase::Appear(AnimAppearType type) {
+    if (!stateManager) return;
+    stateManager->Appear(type);
+    transform()->set_position(zombieStartPos);
+    transform()->set_rotation(dg::Quaternion::Euler(0.f, zombieRotateY, 0.f));
+}
 
 // ---- shot test -------------------------------------------------------------------------------------------
 
@@ -146,6 +242,7 @@ bool ZombieBase::IsBulletHit(Vector3 from, Vector3 to, float radius, std::vector
             }
         }
     }
+    isHeadshot = false;
     if (headCollider && touches(*headCollider, point)) {
         // The hat takes the shot first; both sit at the head's point, so the list keeps the hat in front.
         if (hat) add(hat->transform(), point);

@@ -81,7 +81,7 @@ RagdollBoneType ZombieBase::ragdollLayout() const {
 }
 
 void ZombieBase::ApplyRagdoll(RagdollBoneType boneType) {
-    if (!forceEffect || ragdoll_) return;
+    if (!myRagdollEff || ragdoll_) return;
     auto built = std::make_unique<ZombieRagdoll>(*this, boneType);
     if (!built->missingBone().empty()) {
         // A template without the layout's skeleton (or with a bone renamed) keeps its death pose: a ragdoll
@@ -92,7 +92,7 @@ void ZombieBase::ApplyRagdoll(RagdollBoneType boneType) {
     }
     ragdoll_ = std::move(built);
     ragdoll_->CreateRagdoll();
-    ragdoll_->ApplyRagdollEffect(forceEffect.get());
+    ragdoll_->ApplyRagdollEffect(myRagdollEff.get());
     if (auto* clips = GetComponent<dg::Animation>()) clips->set_enabled(false);
 }
 
@@ -102,7 +102,7 @@ void ZombieBase::RemoveRagdoll() {
         ragdoll_.reset();
         if (auto* clips = GetComponent<dg::Animation>()) clips->set_enabled(true);
     }
-    forceEffect.reset();
+    myRagdollEff.reset();
 }
 
 void ZombieBase::SeverLimb(ZombiePart part, std::int64_t amount, dg::Vector3 point, dg::Vector3 direction) {
@@ -111,7 +111,7 @@ void ZombieBase::SeverLimb(ZombiePart part, std::int64_t amount, dg::Vector3 poi
     constexpr auto right = static_cast<std::int32_t>(ZombiePart::RightArmUpper) | static_cast<std::int32_t>(ZombiePart::RightArmBelow);
     const std::int32_t arm = (bit & left) ? left : (bit & right) ? right : 0;
     if (arm == 0 || (misspart & arm) != 0) return;
-    if (amount * 4 < std::int64_t{hpAtStart}) return;
+    if (amount * 4 < std::int64_t{totalHP}) return;
     SetMissPart(misspart | bit);
     dg::Debug::Log("Zombie " + gameObject()->name() + " loses its " + (arm == left ? "left" : "right") + " arm");
     dg::GameObject* loose =
@@ -123,19 +123,9 @@ void ZombieBase::SeverLimb(ZombiePart part, std::int64_t amount, dg::Vector3 poi
     dg::Destroy(loose, Equipment::kBrokenLifetime);
 }
 
-void ZombieBase::StartDissolve() {
-    auto* dissolve = GetComponent<ZombieDissolve>();
-    if (dissolve && dissolve->running()) return;
-    if (!dissolve) dissolve = gameObject()->AddComponent<ZombieDissolve>();
-    dissolve->zombieRoot = this;
-    // Reaches the end of its ramp as the zombie leaves.
-    dissolve->m_fDestruktionSpeed = ZombieDissolve::kEnd / kDissolveSeconds;
-    dissolve->Dissolve();
-}
-
 void ZombieBase::getForceEffect(dg::Vector3& point, dg::Vector3& force) const {
-    point = forceEffect ? forceEffect->forcePoint : dg::Vector3();
-    force = forceEffect ? forceEffect->force : dg::Vector3();
+    point = myRagdollEff ? myRagdollEff->forcePoint : dg::Vector3();
+    force = myRagdollEff ? myRagdollEff->force : dg::Vector3();
 }
 
 } // namespace KelProject

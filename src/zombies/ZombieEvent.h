@@ -15,6 +15,13 @@ public:
     enum class Reason : std::int32_t { Spawn = 0, Dead = 1, Appear = 2, HeadExpl = 3, BrokenAmmor = 4 };
 
     explicit ZombieEvent(Reason r) : reason(r) {}
+    ZombieEvent(Reason r, ZombieBase* z) : reason(r), zombie(z) {}
+    // The killing hit of a Dead message.
+    ZombieEvent& setHit(ZombiePart part, Skill_Type type) {
+        hitPart = part;
+        hitType = type;
+        return *this;
+    }
 
     Reason reason;
     dg::Ref<ZombieBase> zombie;

@@ -92,8 +92,8 @@ ZombieBase* MakeZombie(const dg::Template& t, ZombieModel model, dg::Transform* 
         z->model = model;
     }
     if (pooled) {
-        z->isInPool = true;
-        z->state = ZombieBase::State::Pooled;
+        z->livingState = ZombieLivingState::ZOMBIE_DESPAWNED;
+        z->isDespawned = true;
         made->SetActive(false);
     }
     return z;
@@ -122,7 +122,6 @@ dg::Transform* ZombiePoolManager::SpawnZombieType(ZombieModel model, std::shared
             return nullptr;
         }
     }
-    z->isInPool = false;
     z->transform()->set_position(position);
     z->gameObject()->SetActive(true);
     if (initialise) {
@@ -134,9 +133,6 @@ dg::Transform* ZombiePoolManager::SpawnZombieType(ZombieModel model, std::shared
 
 void ZombiePoolManager::Return(ZombieBase& zombie) {
     std::erase_if(spawned_, [&](const dg::Ref<ZombieBase>& r) { return !r || r.get() == &zombie; });
-    zombie.isInPool = true;
-    zombie.initialized = false;
-    zombie.state = ZombieBase::State::Pooled;
     zombie.zombieInfo.reset();
     zombie.curWayPoint = nullptr;
     zombie.gameObject()->SetActive(false);
@@ -254,7 +250,11 @@ const std::vector<dg::Ref<ZombiePartDetectOnHit>>& ZombiePoolManager::GetListCol
         }
         if (!nearest) break;
         linked_.push_back(nearest);
-        lightning_.push_back(bodyChain ? nearest->bodyPart : nearest->headPart);
+        // A zombie without the hit box the chain strikes (a head blown off, a body without one) is passed over:
+        // the chain goes on from where it was, and the strike never reaches a null box.
+        const dg::Ref<ZombiePartDetectOnHit>& box = bodyChain ? nearest->bodyPart : nearest->headPart;
+        if (!box) continue;
+        lightning_.push_back(box);
         from = nearest->transform()->position();
     }
     return lightning_;

@@ -8,6 +8,7 @@
 
 #include "battle/FastCollider.h"
 #include "battle/Gameplay.h"
+#include "battle/GunController.h"
 #include "battle/PlayerController.h"
 #include "battle/TargetPositionZombie.h"
 #include "battle/ZombieSpawned.h"
@@ -16,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
+#include "foundation/config/ConfigUpgradeWeapon.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieEvent.h"
 #include "zombies/ZombiePoolManager.h"
@@ -103,6 +105,39 @@ protected:
         return t ? t->gameObject()->GetComponent<ZombieBase>() : nullptr;
     }
     ZombieBase* Spawn(ZombieModel model, std::int32_t hp = 100) { return Spawn(model, Record(model, hp)); }
+
+    // A zombie handed out, started the way the battle starts one (in the frame of its hand-out), and run through
+    // its seven set-up steps to the start on the eighth.
+    ZombieBase* Started(ZombieModel model, std::shared_ptr<ZombieSpawned> record, Vector3 at = Vector3(0, 0, 10)) {
+        ZombieBase* z = Spawn(model, std::move(record), KelProject::Gameplay::ZOMBIE_HIDDEN_PLACE);
+        if (!z) return nullptr;
+        EXPECT_FALSE(z->StartAction(KelProject::AppearanceType::Normal, at, 180.f)) << "deferred until set up";
+        dg::Engine::Step(8);
+        EXPECT_TRUE(z->isStartedAction);
+        return z;
+    }
+    ZombieBase* Started(ZombieModel model, std::int32_t hp = 100) { return Started(model, Record(model, hp)); }
+
+    // The player holds a gun whose shots push the zombie they kill with `force` (a kill falls as a ragdoll from
+    // 3000 on).
+    KelProject::GunController* HoldGunPushing(float force) {
+        auto* gun = dg::GameObject::Create("Gun")->AddComponent<KelProject::GunController>();
+        gun->transform()->SetParent(system->player->transform(), false);
+        gun->gunConfig = std::make_shared<KelProject::UpgradeWeaponRecord>();
+        gun->gunConfig->ragdollForcePower = force / 100.f;
+        system->player->gun = gun;
+        return gun;
+    }
+
+    // Steps frames until the condition holds; false when it never did within `frames`.
+    template <class F>
+    static bool StepUntil(F done, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            dg::Engine::Step();
+        }
+        return done();
+    }
 
     // Frames until `seconds` of game time have passed.
     static void Run(float seconds) {

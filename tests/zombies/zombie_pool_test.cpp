@@ -66,19 +66,16 @@ TEST_F(ZombiePoolTest, AReturnedZombieIsTheNextOneOfItsModelAndStartsAfresh) {
     UseTemplate(ZombieModel::Homeless);
     auto record = Record(ZombieModel::Homeless, 100);
     record->zombieConfig->hat = 40;
-    ZombieBase* first = Spawn(ZombieModel::Homeless, record);
-    first->StartAction(KelProject::AppearanceType::Normal, Vector3(0, 0, 10), 0.f);
-    first->setEyes(false);
+    ZombieBase* first = Started(ZombieModel::Homeless, record);
     first->Kill(ZombiePart::Head);
-    Run(first->despawnDelay + 0.1f);
+    ASSERT_TRUE(StepUntil([&] { return first->isDespawned; }));
     EXPECT_FALSE(first->gameObject()->activeSelf());
-    EXPECT_TRUE(first->isInPool);
-    EXPECT_EQ(first->state, ZombieBase::State::Pooled);
+    EXPECT_EQ(first->livingState, KelProject::ZombieLivingState::ZOMBIE_DESPAWNED);
     EXPECT_TRUE(pool->Zombies().empty());
     EXPECT_EQ(pool->PooledCount(ZombieModel::Homeless), 1u);
 
     const std::size_t objects = dg::Engine::ObjectCount();
-    ZombieBase* again = Spawn(ZombieModel::Homeless, Record(ZombieModel::Homeless, 70));
+    ZombieBase* again = Started(ZombieModel::Homeless, Record(ZombieModel::Homeless, 70));
     EXPECT_EQ(again, first);
     EXPECT_EQ(dg::Engine::ObjectCount(), objects);
     EXPECT_EQ(pool->PooledCount(ZombieModel::Homeless), 0u);
@@ -86,8 +83,9 @@ TEST_F(ZombiePoolTest, AReturnedZombieIsTheNextOneOfItsModelAndStartsAfresh) {
     EXPECT_TRUE(again->gameObject()->activeSelf());
     EXPECT_FALSE(again->isDeadAlready);
     EXPECT_FALSE(again->isDead());
-    EXPECT_EQ(again->totalHP, 70);
-    EXPECT_EQ(again->state, ZombieBase::State::Waiting);
+    EXPECT_EQ(again->curTotalHP, 70);
+    EXPECT_EQ(again->livingState, KelProject::ZombieLivingState::ZOMBIE_LIVING);
+    EXPECT_EQ(again->stateManager->curLock, 0);
     EXPECT_TRUE(again->headCollider->isActive);
     for (const auto& c : again->fastColliders) EXPECT_TRUE(c->isActive);
     EXPECT_EQ(again->zombieEquipment->HatEquip.get(), nullptr);
@@ -270,8 +268,8 @@ TEST_F(ZombiePoolTest, EveryPlayableTemplateIsAZombieShotsCanHit) {
         EXPECT_FALSE(z->myBounds.empty()) << name;
         ASSERT_TRUE(z->zombieEquipment) << name;
         ASSERT_TRUE(z->hatPiece && z->shieldPiece && z->eyes) << name;
+        dg::Engine::Step(); // the part detectors start and register; set-up step 1 puts the armour on
         EXPECT_EQ(z->zombieEquipment->HatEquip.get(), z->hatPiece.get()) << name;
-        dg::Engine::Step(); // the part detectors start and register
 
         EXPECT_TRUE(z->headPart) << name;
         EXPECT_TRUE(z->bodyPart) << name;

@@ -2,7 +2,7 @@
 """Writes the zombie animation graphs: the shared variable table, each graph's clip, state and transition
 tables under assets/Config/Animation/, and the keyframed clips they play under assets/Zombies/Animation/.
 
-Deterministic: the same script writes the same bytes. Clips key Euler rotations (degrees) and root positions.
+Deterministic: the same script writes the same bytes. Clips key Euler rotations (degrees) of the bones.
 They are made with the short bone names of the zombie generator ("Body", "Head", "Body/ArmLeft",
 "Body/ArmRight", "Legs", "Legs/LegLeft", "Legs/LegRight"; the four-legged bodies swing "Legs/LegFront" and
 "Legs/LegBack") and written with the paths those names have on the graph's skeleton (tools/gen_zombies/bones.py):
@@ -58,7 +58,13 @@ class Clip:
             keys = t["keys"]
             if t["path"] == "Head" and t["property"] == "localRotation" and head_pitch:
                 keys = [[k[0], r(k[1] + head_pitch), k[2], k[3]] for k in keys]
-            for path in names[t["path"]] if t["path"] else [""]:
+            if not t["path"]:
+                # The zombie's own object is placed by its logic: a clip that keyed it would pin every zombie to
+                # its pool's origin from the animation phase until the zombie put itself back, and whatever read
+                # it in between (radar markers, bars) saw it there. The root offsets stay in the clip makers
+                # for the day they move the skeleton's root bone instead.
+                continue
+            for path in names[t["path"]]:
                 tracks.append(dict(t, path=path, keys=keys))
         return {"name": self.name, "length": r(self.length), "frameRate": 30, "wrapMode": self.wrap,
                 "tracks": tracks}
@@ -309,6 +315,36 @@ MELEE = [("Attack.LeftHandDown", "AttackLeftDown", 1, "Left", False, 0.5),
          ("Attack.RightHandUp", "AttackRightUp", 4, "Right", True, 0.5),
          ("Attack.Head", "AttackHead", 5, "Head", False, 0.5)]
 
+# The walker graph answers every move style its manager draws (three per speed band), every part and cause a
+# hit or a death can carry, and the way a walker climbs, jumps, throws and turns into a crawler: a style, part or
+# cause without a state would leave the zombie standing, or locked in a hit it never plays.
+WALKER_MOVES = WALKS[:2] + [("Move.MoveWalk3", "Walk3", 3, 1.0, 1.5, 20, 8, 80),
+                            WALKS[2], ("Move.MoveWalkFast2", "WalkFast2", 5, 1.6, 0.85, 34, 18, 70),
+                            ("Move.MoveWalkFast3", "WalkFast3", 6, 1.7, 0.8, 36, 20, 65),
+                            WALKS[3], ("Move.MoveRun2", "Run2", 8, 3.2, 0.55, 48, 28, 85),
+                            ("Move.MoveRun3", "Run3", 9, 3.4, 0.5, 50, 30, 75)]
+PART_ENDINGS = [("Head", 1, "Head"), ("BodyUpper", 2, "Body"), ("BodyBelow", 3, "Body"),
+                ("LeftArmUpper", 4, "ArmLeft"), ("LeftArmBelow", 5, "ArmLeft"), ("RightArmUpper", 6, "ArmRight"),
+                ("RightArmBelow", 7, "ArmRight"), ("LeftLegUpper", 8, "LegLeft"), ("LeftLegBelow", 9, "LegLeft"),
+                ("RightLegUpper", 10, "LegRight"), ("RightLegBelow", 11, "LegRight")]
+# ActionSkill values: Fire 1, Ice 2, Lightning 3, SpecState 4, OnFire1..3 7..9.
+SKILL_ENDINGS = [("Fire", 1, "Body"), ("Ice", 2, "Body"), ("Lightning", 3, "Head"), ("OnFire1", 7, "ArmLeft"),
+                 ("OnFire2", 8, "ArmRight"), ("OnFire3", 9, "Body")]
+# (state, clip, condition, fall, spin), in the order the graph tries them: the cause first, then the death style
+# drawn for a head or upper-body death, then the part, then any part at all and any cause at all.
+WALKER_DEATHS = ([("Dead.SpecState", "DeadSpecState", "<int><ActionSkill><=><4>", 85, 0)] +
+                 [("Dead.%s" % e, "Dead%s" % e, "<int><ActionSkill><=><%d>" % v, 90 if v % 2 else -85, 15 * v)
+                  for e, v, _ in SKILL_ENDINGS] +
+                 [("Dead.Head%d" % n, "DeadHead%d" % n, "<int><DeadType><=><%d>" % n, (-90, 90, -80)[n - 1],
+                   (0, 30, -25)[n - 1]) for n in (1, 2, 3)] +
+                 [("Dead.BodyUpper%d" % n, "DeadBodyUpper%d" % n, "<int><DeadType><=><%d>" % (n + 3),
+                   (-90, 85, -75)[n - 1], (-20, 20, 40)[n - 1]) for n in (1, 2, 3)] +
+                 [("Dead.Head1", "DeadHead1", "<int><ActionPart><=><1>", -90, 0),
+                  ("Dead.BodyUpper1", "DeadBodyUpper1", "<int><ActionPart><=><2>", -90, -20)] +
+                 [("Dead.%s" % e, "Dead%s" % e, "<int><ActionPart><=><%d>" % v, 90 if v % 2 else -90, 10 * v)
+                  for e, v, _ in PART_ENDINGS[2:]] +
+                 [("Dead.BodyBelow", "DeadBodyBelow", "<int><ActionPart><!><0>", 90, -10),
+                  ("Dead.Fire", "DeadFire", "<int><ActionSkill><!><0>", 90, 15)])
 APPEARS = [("Appear.ClimbUp", "AppearClimbUp", "AppearClimbUp", 1, (0, -1.8, 0), 0.2),
            ("Appear.CreepOut", "AppearCreepOut", "AppearCreepOut", 2, (0, 0, -1.5), 0.0),
            ("Appear.FallDown", "AppearFallDown", "AppearFallDown", 3, (0, 3.0, 0), 0.0),
@@ -325,10 +361,64 @@ APPEARS = [("Appear.ClimbUp", "AppearClimbUp", "AppearClimbUp", 1, (0, -1.8, 0),
 
 def walk_graph():
     g = Graph("Walk")
-    idle_id, move_ids, _ = common_body(g, WALKS, MELEE, HIT_PARTS, DEATHS)
-    for state, clip_name, kind, _, start, arc in APPEARS:
-        sid = g.state(state, appear(clip_name, start, arc), kind)
+    idle_id = g.state("Normal.Idle", idle("Idle"), "None")
+    move_ids = [(g.state(st, walk(clip, length, swing, lean, arms), "Move|%s" % speed), mt)
+                for st, clip, mt, speed, length, swing, lean, arms in WALKER_MOVES]
+    attack_ids = [(g.state(st, attack(clip, arm, high), "Attack|%s" % frac), at)
+                  for st, clip, at, arm, high, frac in MELEE]
+    # A cause decides the reaction before the part does (a burning or shocked zombie plays its cause).
+    hit_ids = [(g.state("BeHit.%s" % e, hit("Hit%s" % e, part), "BeHit"), "<int><ActionSkill><=><%d>" % v)
+               for e, v, part in SKILL_ENDINGS]
+    hit_ids += [(g.state("BeHit.%s" % e, hit("Hit%s" % e, part), "BeHit"), "<int><ActionPart><=><%d>" % v)
+                for e, v, part in PART_ENDINGS]
+    dead_ids = []
+    for st, clip, cond, fall, spin in WALKER_DEATHS:
+        existing = [sid for sid, (_, name, _, _) in enumerate(g.states) if name == st]
+        sid = existing[0] if existing else g.state(st, death(clip, fall, spin), "Dead")
+        dead_ids.append((sid, cond))
+    appear_ids = [g.state(st, appear(clip, start, arc), kind) for st, clip, kind, _, start, arc in APPEARS]
+    before_crawl = g.state("Normal.BeforeCrawl", change_state("ChangeState"), "ChangeState")
+    crawl_idle = g.state("Normal.CrawlIdle", crawl("CrawlIdle", 1.6), "None")
+    climb_up = g.state("Normal.ClimbUp", appear("ClimbUpLedge", (0, -1.2, 0), 0.1, 1.5), "None")
+    climb_down = g.state("Normal.ClimbDown", appear("ClimbDownLedge", (0, 1.2, 0), 0.1, 1.5), "None")
+    waiting = g.state("Normal.Waiting", idle("Waiting"), "None")
+    throw_id = g.state("Normal.Throw", throw("Throw"), "Throw|0.5")
+    buff_id = g.state("Normal.Buff", howl("Buff"), "None")
+    jump_begin = g.state("Normal.JumpBegin", appear("JumpBegin", (0, 0, 0), 0.6, 0.6), "Jump")
+    jump_end = g.state("Normal.JumpEnd", idle("JumpEnd"), "None")
+    fence = g.state("Move.StepUpFenceAndJump", appear("StepUpFence", (0, 0, -1.0), 0.9, 1.2), "None")
+    jump_now = g.state("Move.JumpNow", appear("JumpNow", (0, 0, -1.0), 0.7, 0.9), "None")
+
+    # From any state: deaths first, then the change to crawling, then hit reactions (the manager clears the
+    # part and cause once a reaction or death has started, so each row fires once).
+    for sid, cond in dead_ids:
+        g.go(-1, sid, status(DEAD) + "," + cond, "CrossFade", 0.15)
+    g.go(-1, before_crawl, status(CHANGE) + ",<int><NextState><=><2>", "CrossFade", 0.15)
+    for sid, cond in hit_ids:
+        g.go(-1, sid, status(BEHIT) + "," + cond, "CrossFade", 0.1)
+    g.exit_to(before_crawl, crawl_idle)
+    walking = [idle_id] + [sid for sid, _ in move_ids]
+    for src in walking:
+        for sid, move_type in move_ids:
+            if sid != src:
+                g.go(src, sid, status(MOVE) + ",<int><MoveType><=><%d>" % move_type, "CrossFade", 0.3)
+        for sid, attack_type in attack_ids:
+            g.go(src, sid, status(ATTACK) + ",<int><AttackType><=><%d>" % attack_type, "CrossFade", 0.2)
+        g.go(src, throw_id, status(THROW) + ",<int><AttackType><!><0>", "CrossFade", 0.2)
+        g.go(src, buff_id, status(BUFF) + ",<int><AttackType><!><0>", "CrossFade", 0.2)
+        g.go(src, climb_up, status(8), "CrossFade", 0.2)
+        g.go(src, climb_down, status(9), "CrossFade", 0.2)
+        g.go(src, jump_begin, status(10), "CrossFade", 0.2)
+        g.go(src, fence, status(23) + ",<int><JumpType><=><2>", "CrossFade", 0.2)
+        g.go(src, jump_now, status(23) + ",<int><JumpType><=><1>", "CrossFade", 0.2)
+    for sid, _ in move_ids:
+        g.go(sid, idle_id, status(IDLE), "CrossFade", 0.3)
+    for sid in [s for s, _ in attack_ids] + [s for s, _ in hit_ids] + appear_ids + [throw_id, buff_id, climb_up,
+                                                                                    waiting, fence, jump_now]:
         g.exit_to(sid, idle_id)
+    g.exit_to(climb_down, waiting)
+    g.exit_to(jump_begin, jump_end)
+    g.exit_to(jump_end, idle_id)
     return g
 
 

@@ -56,7 +56,7 @@ SQUAT = dict(ARMS_DOWN, **{"Legs/LegLeft": (-40, 0, -12), "Legs/LegRight": (-40,
                            "Legs/LegLeft/ShinLeft": (60, 0, 0), "Legs/LegRight/ShinRight": (60, 0, 0),
                            "Body": (20, 0, 0), "Head": (-15, 0, 0)})
 
-WALKER = {"walkSpeed": 1.0, "attackRange": 1.5, "attackInterval": 1.5, "despawnDelay": 2.0}
+WALKER = {"walkSpeed": 1.0, "attackRange": 1.5}
 KINDS = [
     (1, "Homeless", "ZombieBase", "ZM_Cutoff", "Homeless", Plan(),
      Look("#8E9E78", "#6B5636", "#3E3A34", "#2A2420", sleeves=0.75, torn=0.3, hair="#3A3028"), [], ARMS_OUT, WALKER),
@@ -71,7 +71,7 @@ KINDS = [
      ["police_cap", "badge"], ARMS_OUT, dict(WALKER, walkSpeed=1.1)),
     (18, "Boomer", "ZombieBase", "Z_Bombmer", "Boomer", Plan(w=1.45, belly=0.27, head=0.9, limb=1.25, neck=0.4),
      Look("#B8A878", "#B8A878", "#4A3A2E", "#2A2A2A", boils="#B8402A", sleeves=0.0, torn=0.9),
-     [], BLOATED, dict(WALKER, walkSpeed=0.8, attackInterval=2.0)),
+     [], BLOATED, dict(WALKER, walkSpeed=0.8)),
     (20, "Toad", "ZombieBase", "ZToad_Mesh", "Toad", Plan(s=0.85, w=1.6, belly=0.1, head=1.45, leg=0.75, limb=1.3, neck=0.2),
      Look("#4E7A2E", "#4E7A2E", "#3C5A22", "#3C5A22", boils="#A0B040", sleeves=0.0, torn=0.0, eyes="#FFD020",
           head_wide=1.5, head_flat=0.7), [], SQUAT, dict(WALKER, walkSpeed=1.2)),
@@ -84,15 +84,15 @@ KINDS = [
     (9, "Rocky", "ZombieBoss1", "Z_Boss", "Rocky", Plan(s=1.45, w=1.5, head=0.75, limb=1.75, arm=1.2, neck=0.1),
      Look("#66625C", "#66625C", "#3A3028", "#66625C", boils="#E06A18", sleeves=0.0, torn=0.0, eyes="#FF8020"),
      ["rocky_stone"], HUNCH,
-     {"walkSpeed": 0.6, "attackRange": 2.5, "attackInterval": 2.5, "despawnDelay": 4.0}),
+     {"walkSpeed": 0.6, "attackRange": 2.5}),
     (19, "Troll", "ZombieTroll", "Z_Troll", "Troll", Plan(s=1.7, w=1.3, belly=0.1, head=0.7, limb=1.7, arm=1.45, neck=0.2),
      Look("#56604A", "#56604A", "#4A3A28", "#56604A", boils="#7A8A50", sleeves=0.0, torn=0.0, eyes="#FFB000"),
      ["club"], HUNCH,
-     {"walkSpeed": 0.5, "attackRange": 3.0, "attackInterval": 3.0, "despawnDelay": 4.0}),
+     {"walkSpeed": 0.5, "attackRange": 3.0}),
     (21, "Butcher", "ZombieBossButcher", "Z_Butcher", "Butcher", Plan(s=1.35, w=1.35, belly=0.12, limb=1.35, neck=0.4),
      Look("#9A9A80", "#5A5048", "#2A2A2A", "#141414", apron="#D8D0B8", sleeves=0.35, torn=0.2),
      ["cleaver"], ARMS_DOWN,
-     {"walkSpeed": 0.7, "attackRange": 2.2, "attackInterval": 2.0, "despawnDelay": 4.0}),
+     {"walkSpeed": 0.7, "attackRange": 2.2}),
 ]
 # The models the zombie table names whose mesh prefix and folders the model data leaves empty: their meshes are
 # named "_0000_H" as the scheme gives for an empty prefix, in a folder of their own.
@@ -126,9 +126,9 @@ KINDS += [(model, name, "ZombieBase", "", "Unlisted/" + name, pl, look, extras, 
           for model, name, pl, look, extras, pose, behaviour in UNLISTED]
 
 DOG = (13, "Dog", "ZombieBase", "Z_Dog00_00_Idle", "Dog",
-       {"walkSpeed": 2.0, "attackRange": 1.2, "attackInterval": 1.0, "despawnDelay": 2.0})
+       {"walkSpeed": 2.0, "attackRange": 1.2})
 BAT = (15, "Desmodus", "ZombieBase", "ZBat_Fly_Mesh", "Desmodus",
-       {"walkSpeed": 1.8, "attackRange": 1.2, "attackInterval": 1.2, "despawnDelay": 2.0})
+       {"walkSpeed": 1.8, "attackRange": 1.2})
 
 # The walkers whose loose pieces the game keeps (path stem, number in the file names).
 PART_MODELS = [("Homeless", "Zombie_0001_"), ("Machinist", "Zombie_0002_"), ("Policeman", "Zombie_0002_")]

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/state_managers/ZombieWalkStateManager.h"
 #include "zombies/ZombieEvent.h"
 
 namespace gameplay_test {
@@ -85,20 +86,32 @@ protected:
         record->zombieBase = z;
         z->zombieInfo = record;
         z->model = model;
-        z->totalHP = hp;
-        z->hpAtStart = hp;
-        z->state = ZombieBase::State::Walking;
-        z->initialized = true;
+        Living(*z, hp);
         gameplay->zombies.emplace_back(z);
         ++gameplay->currZombieAlive;
         ++gameplay->currZombieActive;
         return z;
     }
 
+    // A zombie set up and started as far as its own life cycle is concerned, with a state manager that has no
+    // graph (its requests and states work; nothing is animated).
+    static void Living(ZombieBase& z, std::int32_t hp) {
+        z.totalHP = z.curTotalHP = hp;
+        z.isDespawned = false;
+        z.initZombieState = KelProject::InitState::INIT_END;
+        z.livingState = KelProject::ZombieLivingState::ZOMBIE_LIVING;
+        z.isStartedAction = true;
+        z.stateManager = std::make_unique<KelProject::ZombieWalkStateManager>();
+        z.stateManager->zombie = &z;
+        z.stateManager->currentState = KelProject::ZombieState::Idle;
+    }
+
     // Kills the zombie through its own damage path: a hit on the part that takes every hit point left.
     void Die(ZombieBase* z, ZombiePart part) {
         ASSERT_TRUE(z->IsInitialized());
-        z->BeHit(z->totalHP, part, dg::Vector3{}, dg::Vector3::forward(), false, false);
+        z->BeHit(z->curTotalHP, part, dg::Vector3{}, dg::Vector3::forward(), false, false);
+        // The death is handled with the hit's reaction, on the frame after the hit's frame.
+        for (int i = 0; i < 3 && !z->isDeadAlready; ++i) dg::Engine::Step();
         ASSERT_TRUE(z->isDeadAlready) << "the hit must kill";
     }
 

@@ -83,7 +83,7 @@ TEST_F(GameplayTest, SpecialHeadShotsPayTenTimes) {
     for (const Case& c : cases) {
         gameplay->countZombieHeadShotKillCombo = 5; // a long chain does not matter to these
         ZombieBase* z = Zombie(c.model, 50);
-        if (c.appearing) z->state = ZombieBase::State::Appearing;
+        if (c.appearing) z->stateManager->currentState = KelProject::ZombieState::Appear;
         Die(z, c.part);
         EXPECT_EQ(LastPay(), c.pay) << c.name;
     }
@@ -135,8 +135,7 @@ TEST_F(GameplayTest, ABossKillWinsAtOnceWithZombiesLeft) {
     auto* object = dg::GameObject::Create("Rocky");
     auto* boss = object->AddComponent<Boss>();
     boss->model = ZombieModel::Rocky;
-    boss->hpAtStart = boss->totalHP = 1000;
-    boss->initialized = true;
+    Living(*boss, 1000);
     gameplay->zombies.emplace_back(boss);
     ++gameplay->currZombieAlive;
     Die(boss, ZombiePart::BodyUpper);

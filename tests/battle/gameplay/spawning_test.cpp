@@ -145,11 +145,10 @@ TEST_F(SpawningTest, CrawlersAndBatsTakeTheRouteNearestTheirDoorAndStartAtTheOri
     LoadBattle();
     for (const Case& c : cases) {
         ZombieBase* z = Zombie(c.model);
-        z->state = ZombieBase::State::Waiting;
         gameplay->StartZombieType(*z, c.model, c.point, 2.f);
         EXPECT_EQ(z->routeIndex, c.route) << c.name;
         EXPECT_EQ(z->transform()->position(), dg::Vector3{}) << c.name << ": its route carries it from the origin";
-        EXPECT_TRUE(z->isAppearing()) << c.name;
+        EXPECT_TRUE(z->isStartedAction) << c.name;
         EXPECT_FLOAT_EQ(z->originalSpeed, 2.f) << c.name;
     }
 }

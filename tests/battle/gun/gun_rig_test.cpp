@@ -108,8 +108,12 @@ protected:
         record->zombieConfig = std::make_shared<KelProject::ZombieTraveler>();
         record->zombieConfig->type = KelProject::ZombieModel::Homeless;
         record->zombieConfig->hp = hp;
-        z->GetComponent<KelProject::ZombieBase>()->Init(record, 1.f);
-        dg::Engine::Step();
+        auto* zombie = z->GetComponent<KelProject::ZombieBase>();
+        zombie->Init(record, 1.f);
+        // Started where it stands (seven set-up steps, the start on the eighth): its collider takes aim from then.
+        zombie->walkSpeed = 0.f;
+        zombie->StartAction(KelProject::AppearanceType::Normal, dg::Vector3{0.f, 0.f, 5.f}, 180.f);
+        dg::Engine::Step(8);
     }
 
     dg::Transform* pointer = nullptr;
@@ -331,9 +335,10 @@ TEST_F(GunRigTest, AThrownGrenadeLeavesTheHandFliesAndBurstsOnAZombie) {
         dg::Transform* t = pool->SpawnZombieType(model, record, {0.f, 0.f, 5.f}, true, 1.f);
         ASSERT_NE(t, nullptr) << c.name;
         auto* zombie = t->gameObject()->GetComponent<KelProject::ZombieBase>();
-        t->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
-        dg::Engine::Step();
-        const std::int32_t hpBefore = zombie->totalHP;
+        zombie->walkSpeed = 0.f;
+        zombie->StartAction(KelProject::AppearanceType::Normal, dg::Vector3{0.f, 0.f, 5.f}, 180.f);
+        dg::Engine::Step(9);
+        const std::int32_t hpBefore = zombie->curTotalHP;
         if (c.pressedIn == TwoHandStatus::Reloading) {
             gun->set_curBullet(1);
             gun->DoReload();
@@ -349,10 +354,10 @@ TEST_F(GunRigTest, AThrownGrenadeLeavesTheHandFliesAndBurstsOnAZombie) {
         bool flew = false;
         StepUntil([&] {
             flew = flew || dg::FindObjectOfType<KelProject::GrenadesController>() != nullptr;
-            return zombie->totalHP < hpBefore;
+            return zombie->curTotalHP < hpBefore;
         });
         EXPECT_TRUE(flew) << c.name << ": a grenade left the hand";
-        EXPECT_LT(zombie->totalHP, hpBefore) << c.name << ": the blast reached the zombie it burst on";
+        EXPECT_LT(zombie->curTotalHP, hpBefore) << c.name << ": the blast reached the zombie it burst on";
         EXPECT_EQ(system->grenadesCount(), 1) << c.name << ": one grenade spent, when it left the hand";
         StepUntil([&] { return gun->handStatus == TwoHandStatus::Idle; });
         EXPECT_EQ(gun->handStatus, TwoHandStatus::Idle) << c.name << ": the gun comes back up";

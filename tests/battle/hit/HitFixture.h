@@ -68,7 +68,7 @@ struct TestZombie {
         root->set_layer(KelLayer::Zombie);
         root->transform()->set_position({0, 0, z});
         t.zombie = root->AddComponent<ZombieBase>();
-        t.zombie->totalHP = 100;
+        t.zombie->totalHP = t.zombie->curTotalHP = 100;
         t.head = Bone(root, "head", {0, 1.7f, 0}, 0.1f, 0.1f);
         t.body = Bone(root, "body", {0, 1.1f, 0}, 0.2f, 0.4f);
         auto* worn = root->AddComponent<ZombieEquipment>();

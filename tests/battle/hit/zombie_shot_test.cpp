@@ -115,7 +115,7 @@ TEST_F(ZombieShotTest, RegistryFindsLiveZombiesOnly) {
     ASSERT_EQ(z.zombie->fastColliders.size(), 1u);
     EXPECT_EQ(z.zombie->fastColliders[0].get(), z.body);
     EXPECT_FALSE(z.zombie->isDead());
-    z.zombie->totalHP = 0;
+    z.zombie->curTotalHP = 0;
     EXPECT_TRUE(z.zombie->isDead());
     dg::DestroyImmediate(root);
     EXPECT_EQ(KelProject::ZombieBase::findZombie(root), nullptr);

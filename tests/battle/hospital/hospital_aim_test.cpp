@@ -31,7 +31,7 @@ ZombieBase* NearestTarget(const Gameplay& battle, dg::Vector3 from) {
     float nearest = std::numeric_limits<float>::max();
     for (const auto& r : battle.zombies) {
         ZombieBase* z = r.get();
-        if (!z || z->isDead() || z->isDeadAlready || z->state == ZombieBase::State::Appearing) continue;
+        if (!z || z->isDead() || z->isDeadAlready || z->isAppearing()) continue;
         const float d = dg::Vector3::Distance(from, z->transform()->position());
         if (d < nearest) {
             nearest = d;

@@ -26,7 +26,8 @@ using KelProject::Gameplay;
 using KelProject::ZombieEvent;
 
 // Test guns, one row each at level 1. Damage 10 (an odd head hit shows as 20); no head-shot chance is in play
-// (the guns are not in the gun list). The spread angle of the bullet guns is 0 unless a case needs it.
+// (the guns are not in the gun list). The spread angle of the bullet guns is 0 unless a case needs it; the
+// choked shotgun (112) has a cone tight enough for all its pellets to take one body.
 inline constexpr const char* kGuns =
     "idItem\tidName\tname\tindex\tlevel\t_price\tdamage\tmaxClip\tbps\tragdollForcePower\tbulletCount\tradiusCast\t"
     "gunType\tpenetrateLimit\tarmorPiercing\ttrailSize\tangle\tskulls\tcoins\n"
@@ -41,7 +42,8 @@ inline constexpr const char* kGuns =
     "108\t0\tFlamer\t0\t1\t0\t10\t8\t10\t0\t1\t0.8\t8\t1\tFalse\t0\t0\t0\t0\n"
     "109\t0\tFuture\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t12\t1\tFalse\t1\t0\t0\t0\n"
     "110\t0\tMinigun\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t4\t1\tFalse\t1\t0\t0\t0\n"
-    "111\t0\tSpread\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t1\t1\tFalse\t1\t60\t0\t0";
+    "111\t0\tSpread\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t1\t1\tFalse\t1\t60\t0\t0\n"
+    "112\t0\tChoked\t0\t1\t0\t10\t8\t10\t0\t6\t0.12\t2\t1\tFalse\t1\t0.5\t0\t0";
 
 inline constexpr float kBodyHeight = 1.15f; // the templates' body capsule centre
 inline constexpr float kHeadHeight = 1.74f; // above the body capsule, through the head
@@ -84,9 +86,10 @@ protected:
     ZombieBase* Stand(float z, std::int32_t hp = 1000, float x = 0.f) {
         ZombieBase* zombie = Spawn(ZombieModel::Homeless, hp);
         EXPECT_NE(zombie, nullptr);
-        zombie->transform()->set_position(Vector3(x, 0, z));
-        zombie->transform()->set_rotation(dg::Quaternion::Euler(0, 180, 0)); // facing the player
-        dg::Engine::Step(); // its part detectors start and register
+        // Started where it stands (its set-up takes seven physics steps) and kept there.
+        zombie->walkSpeed = 0.f;
+        zombie->StartAction(KelProject::AppearanceType::Normal, Vector3(x, 0, z), 180.f); // facing the player
+        dg::Engine::Step(9); // its part detectors start and register; it starts on the eighth step
         return zombie;
     }
     // The battle controller, started; its creation makes a player from the game's template, and the tests keep
@@ -100,7 +103,7 @@ protected:
     }
     // The shot as the gun rig hands it over on its next frame.
     void Fire() { shots->FireDoneEvent(); }
-    static std::int32_t Lost(const ZombieBase* z) { return z->hpAtStart - z->totalHP; }
+    static std::int32_t Lost(const ZombieBase* z) { return z->totalHP - z->curTotalHP; }
 
     KelProject::GunController* gun = nullptr;
     dg::Camera* camera = nullptr;

@@ -46,7 +46,9 @@ protected:
 
 TEST_F(PlayerHealthTest, AZombieAtThePlayerHitsAtItsIntervalUntilThePlayerDies) {
     ZombieBase* z = Spawn(ZombieModel::Homeless, Record(ZombieModel::Homeless, 100, 30), Vector3(0, 0, 3));
-    ASSERT_TRUE(z->StartAction(KelProject::AppearanceType::Normal, Vector3(0, 0, 3), 180.f));
+    system->isGameStarted = true;
+    // Started in the frame of its hand-out: the start waits for the seven set-up steps.
+    EXPECT_FALSE(z->StartAction(KelProject::AppearanceType::Normal, Vector3(0, 0, 3), 180.f));
     Run(12.f);
     EXPECT_EQ(p->curHP, 0);
     EXPECT_TRUE(p->AlreadyDead());

@@ -109,8 +109,12 @@ TEST_F(SpecialGunTest, AFlameBurnsTheFirstTwoZombiesItTouchesAndNotTheThird) {
     ASSERT_NE(flame, nullptr);
     flame->speed = 0.1f; // ten units a second: it cannot step over a zombie between two frames
     Run(1.2f);
-    EXPECT_EQ(Lost(line[0]), 10);
-    EXPECT_EQ(Lost(line[1]), 10);
+    // The flame's hit, then the burning it lights: ticks of half the damage (5) every 0.2 s.
+    EXPECT_GE(Lost(line[0]), 10);
+    EXPECT_EQ((Lost(line[0]) - 10) % 5, 0);
+    EXPECT_GE(Lost(line[1]), 10);
+    EXPECT_EQ((Lost(line[1]) - 10) % 5, 0);
+    EXPECT_TRUE(line[0]->beingFire && line[1]->beingFire);
     EXPECT_EQ(Lost(line[2]), 0);
     EXPECT_EQ(dg::FindObjectOfType<Flame>(), nullptr) << "its life time is over";
 }
@@ -122,7 +126,8 @@ TEST_F(SpecialGunTest, AFlameTakesTheHeadWhenTheShotLineCrossesIt) {
     Fire();
     dg::FindObjectOfType<Flame>()->speed = 0.1f;
     Run(0.6f);
-    EXPECT_EQ(Lost(z), 20) << "a head hit: twice the damage";
+    EXPECT_GE(Lost(z), 20) << "a head hit: twice the damage";
+    EXPECT_EQ((Lost(z) - 20) % 5, 0) << "and the burning ticks of half the damage";
 }
 
 TEST_F(SpecialGunTest, AShockWaveStrikesEachZombieOnceHoweverManyCollidersItCrosses) {
