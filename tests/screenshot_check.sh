@@ -27,7 +27,7 @@ widgets="$tmp/widget-test.png"
 shoot tests/engine/gl/widgets "$widgets"
 # Every battle scene, straight from the developer start of a location fought in it (the hospital, the bridge,
 # the prison, the street corner, the subway, the slum, the lab and the rail yard): each must show its textures
-# and lamps. The pictures are kept in the build folder's screenshots/ for a look.
+# and lamps, as must the city map. The pictures are kept in the build folder's screenshots/ for a look.
 kept="$build/screenshots"
 mkdir -p "$kept"
 battles=""
@@ -42,7 +42,15 @@ for spot in Hospital:1 Bridge:20 Prison:21 City_Corner:22 Subway_Station:24 Slum
   pids+=($!)
   battles="$battles:$battle"
 done
+# The city map on its table, as a first launch reaches it.
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$build/deadgaze" --assets assets --data-dir "$tmp/map-data" --window 640x360 \
+  --screenshot "$kept/map.png@560" --log "$tmp/map.log" >/dev/null 2>&1 &
+pids+=($!)
 for pid in "${pids[@]}"; do wait "$pid" || true; done
+if [ ! -s "$kept/map.png" ]; then
+  echo "deadgaze wrote no screenshot of the map"; tail -20 "$tmp/map.log"; exit 1
+fi
 for battle in ${battles//:/ }; do
   scene=$(basename "$battle" .png)
   if [ ! -s "$battle" ]; then
@@ -52,5 +60,5 @@ for battle in ${battles//:/ }; do
     echo "$scene: the developer start fought somewhere else"; grep "Scene loaded" "$tmp/${scene}.log"; exit 1
   fi
 done
-battle=${battles#:}
+battle="$kept/map.png$battles"
 DEADGAZE_SCREENSHOT_FILE="$shot" DEADGAZE_WIDGET_SCREENSHOT_FILE="$widgets" DEADGAZE_BATTLE_SCREENSHOT_FILE="$battle" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"

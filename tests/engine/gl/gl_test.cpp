@@ -414,8 +414,8 @@ bool LoadScreenshot(const char* file, dg::Texture2D& tex) {
 // A frame of the hospital battle as the program drew it (tests/screenshot_check.sh): a textured, lamp-lit ward
 // has thousands of distinct colours; the untextured room of flat boxes under one light had a few hundred (the
 // HUD's glyphs and the gun included), so a lost texture or a dark frame falls far below the bar.
-TEST(ProgramScreenshot, EveryBattleSceneShowsATexturedPlace) {
-    // A list of pictures, one per battle scene, separated by colons.
+TEST(ProgramScreenshot, TheMapAndEveryBattleSceneShowATexturedPlace) {
+    // A list of pictures (the map, then one per battle scene), separated by colons.
     const char* files = std::getenv("DEADGAZE_BATTLE_SCREENSHOT_FILE");
     if (!files || !*files) GTEST_SKIP() << "DEADGAZE_BATTLE_SCREENSHOT_FILE not set";
     std::stringstream list(files);
