@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformEdits.h"
 #include "engine/time/Time.h"
 #include "foundation/VorFramework/MathfEx.h"
 #include "zombies/ZombieBase.h"
@@ -57,7 +60,7 @@ float AxisBound(Vector3 center, float halfAxis) {
 
 // True when the shot passes the axis' midpoint farther than the axis bound plus reach, so that no point of the
 // shot comes within reach of the axis. The exact tests square the reach, so its size counts, not its sign.
-bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment& shot) {
+[[gnu::always_inline]] inline bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment& shot) {
     const float r = std::fabs(reach);
     const float bound = axisBound + r * (1.f + kRounding) + shot.margin;
     const float b2 = bound * bound;
@@ -181,11 +184,179 @@ bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotS
     const float world = reach * stretch;
     const float bound = world + kRounding * (4.f * ShotSegment::Size(center) + 8.f * world);
     if (bound >= 0.f) {
-        reach_ = ReachBound{versionsUpTo(anchor), anchor, firstPt, lastPt, radius, center, bound};
+        // Field by field: a whole struct built on the stack and copied in is read back in wider pieces than it
+        // was written, which the processor cannot forward, and every capsule of a moved crowd paid that stall.
+        reach_.versions = versionsUpTo(anchor);
+        reach_.anchor = anchor;
+        reach_.firstPt = firstPt;
+        reach_.lastPt = lastPt;
+        reach_.radius = radius;
+        reach_.center = center;
+        reach_.bound = bound;
     } else {
         reach_.bound = -1.f; // NaN: nothing kept, the exact test decides
     }
     return BeyondReach(center, bound, 0.f, shot);
+}
+
+// ---- the zombie's reach bound ---------------------------------------------------------------------------------
+
+// The bones of a zombie's capsules up to its anchor, and the capsules' reach in them. A point within `reach` of a
+// bone's origin lies within |local position| + reach x the largest stretch of its local scale of the parent's
+// origin, whatever the bone's turn; so each bone carries an offset and a factor (off + reach x mul) that take a
+// reach in its space to one around the anchor's origin in the anchor's space, and the zone's radius is the
+// largest reach of its capsules. Turns never enter it: after an animation step that turned every bone, one walk
+// of the zone's bones (lengths and scales only) renews the bound, and the capsules of a zombie the shot passes
+// far away are turned away by one sphere test each, their bones not read nor their world matrices rebuilt.
+struct FastColliderNode::Zone {
+    struct Link {
+        dg::Ref<dg::Transform> bone; // holds the bone's liveness block, so no later bone can pass for it
+        int parent = -1;             // index of the parent's link; -1: the anchor
+        float off = 0.f, mul = 1.f;
+    };
+    struct Member {
+        int link = -1; // the capsule's bone; -1: the anchor itself
+        float extent = 0.f; // the capsule's reach around its bone's origin, in the bone's space
+    };
+
+    dg::Ref<dg::Transform> anchor;
+    std::vector<Link> links; // parents before children
+    std::vector<Member> members;
+    // Raised whenever the links and members are cleared: every capsule joins again.
+    std::uint64_t round = 1;
+    // The transform edit count the bound was renewed at; ~0 forces a renewal.
+    std::uint64_t edits = ~std::uint64_t{0};
+    bool usable = false; // the bound may turn shots away
+    Vector3 center;      // the anchor's origin in the world
+    float bound = 0.f;   // the radius around it, allowance for rounding included
+
+    // Members are added each time a capsule's authored values change; past this many, start again.
+    static constexpr std::size_t kMaxMembers = 128;
+
+    static std::shared_ptr<Zone> For(const dg::Transform& anchor);
+    // Adds the capsule on bone (below or at the anchor) of the given extent.
+    void Add(const dg::Transform& bone, float extent);
+    void Clear();
+    // Renews the bound when any transform was edited since; whether it may turn shots away.
+    bool Current() { return edits == dg::TransformEdits::count ? usable : Renew(); }
+    bool Renew();
+};
+
+std::shared_ptr<FastColliderNode::Zone> FastColliderNode::Zone::For(const dg::Transform& anchor) {
+    // Zones by anchor, held weakly: a zone lives as long as a capsule holds it. A dead anchor's address may come
+    // back for a new transform, which the held anchor's liveness tells apart.
+    static std::unordered_map<const dg::Transform*, std::weak_ptr<Zone>> zones;
+    static std::size_t pruneAt = 64;
+    std::weak_ptr<Zone>& slot = zones[&anchor];
+    if (std::shared_ptr<Zone> z = slot.lock(); z && z->anchor.get() == &anchor) return z;
+    auto z = std::make_shared<Zone>();
+    z->anchor = dg::Ref<dg::Transform>(const_cast<dg::Transform*>(&anchor));
+    slot = z;
+    if (zones.size() >= pruneAt) {
+        std::erase_if(zones, [](const auto& entry) { return entry.second.expired(); });
+        pruneAt = std::max<std::size_t>(64, 2 * zones.size());
+    }
+    return z;
+}
+
+void FastColliderNode::Zone::Clear() {
+    links.clear();
+    members.clear();
+    ++round;
+    edits = ~std::uint64_t{0};
+    usable = false;
+}
+
+void FastColliderNode::Zone::Add(const dg::Transform& bone, float extent) {
+    if (members.size() >= kMaxMembers) Clear();
+    const dg::Transform* top = anchor.rawUnchecked();
+    std::vector<const dg::Transform*> chain; // from the bone up, the anchor left out
+    for (const dg::Transform* t = &bone; t != top; t = t->parent()) chain.push_back(t);
+    int parent = -1;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto found = std::find_if(links.begin(), links.end(),
+                                        [t = *it](const Link& l) { return l.bone.rawUnchecked() == t; });
+        if (found != links.end()) {
+            parent = static_cast<int>(found - links.begin());
+            continue;
+        }
+        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent});
+        parent = static_cast<int>(links.size()) - 1;
+    }
+    members.push_back(Member{parent, extent});
+    edits = ~std::uint64_t{0};
+}
+
+bool FastColliderNode::Zone::Renew() {
+    edits = dg::TransformEdits::count;
+    usable = false;
+    const dg::Transform* a = anchor.get();
+    if (!a) {
+        Clear();
+        return false;
+    }
+    for (Link& l : links) {
+        const dg::Transform* t = l.bone.get();
+        const Link* p = l.parent < 0 ? nullptr : &links[static_cast<std::size_t>(l.parent)];
+        // A bone gone, or moved out of the chain it was added on: every capsule joins again.
+        if (!t || t->parent() != (p ? p->bone.rawUnchecked() : a)) {
+            Clear();
+            return false;
+        }
+        const float off = p ? p->off : 0.f, mul = p ? p->mul : 1.f;
+        l.off = off + t->localPosition().magnitude() * mul;
+        l.mul = mul * MaxStretch(t->localScale());
+    }
+    // A NaN anywhere leaves the comparisons false: the bound is kept unusable and the capsules decide.
+    float radius = 0.f;
+    bool finite = true;
+    for (const Member& m : members) {
+        const Link* l = m.link < 0 ? nullptr : &links[static_cast<std::size_t>(m.link)];
+        const float reach = l ? l->off + m.extent * l->mul : m.extent;
+        finite = finite && reach >= 0.f;
+        radius = std::max(radius, reach);
+    }
+    float stretch = 1.f;
+    for (const dg::Transform* t = a; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
+    center = a->position();
+    // The allowance of the capsules' own reach bounds, on the lengths and coordinates involved.
+    const float world = radius * stretch;
+    bound = world + kRounding * (4.f * ShotSegment::Size(center) + 8.f * world);
+    usable = finite && !members.empty() && bound >= 0.f;
+    return usable;
+}
+
+bool FastColliderNode::JoinZone() const {
+    const dg::Transform* bonePtr = transform.get();
+    if (!bonePtr) return false;
+    const dg::Transform& bone = *bonePtr;
+    // The anchor: the nearest ancestor carrying a zombie, else the top of the bone's hierarchy.
+    const dg::Transform* anchor = &bone;
+    for (const dg::Transform* t = &bone; t; t = t->parent()) {
+        anchor = t;
+        if (t->GetComponent<ZombieBase>()) break;
+    }
+    if (!zone_ || zone_->anchor.get() != anchor) zone_ = Zone::For(*anchor);
+    zone_->Add(bone, std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius));
+    zoneRound_ = zone_->round;
+    zoneBone_ = &bone;
+    zoneBoneBlock_ = transform.block().get();
+    zoneFirstPt_ = firstPt;
+    zoneLastPt_ = lastPt;
+    zoneRadius_ = radius;
+    return true;
+}
+
+inline bool FastColliderNode::ZoneRejects(const ShotSegment& shot) const {
+    // Only this capsule's own fields and the zone are read: a capsule whose bone has died since it joined
+    // misses whichever way it is turned away.
+    if (!zone_ || zoneRound_ != zone_->round || zoneBone_ != transform.rawUnchecked() ||
+        zoneBoneBlock_ != transform.block().get() || !SameBits(zoneFirstPt_, firstPt) ||
+        !SameBits(zoneLastPt_, lastPt) || !SameBits(zoneRadius_, radius)) {
+        if (!JoinZone()) return false;
+    }
+    Zone& z = *zone_;
+    return z.Current() && BeyondReach(z.center, z.bound, 0.f, shot);
 }
 
 void FastColliderNode::RefillLive(const dg::Transform& bone) const {
@@ -219,6 +390,7 @@ bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd
 }
 
 bool FastColliderNode::IsLineSegmentIntersectScreened(const ShotSegment& shot, Vector3& intersectPt) const {
+    if (ZoneRejects(shot)) return false;
     const dg::Transform* t = transform.get();
     if (!t) return false;
     if (!LiveCurrent(*t)) {
