@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -203,20 +204,26 @@ bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotS
 
 // The bones of a zombie's capsules up to its anchor, and the capsules' reach in them. A point within `reach` of a
 // bone's origin lies within |local position| + reach x the largest stretch of its local scale of the parent's
-// origin, whatever the bone's turn; so each bone carries an offset and a factor (off + reach x mul) that take a
-// reach in its space to one around the anchor's origin in the anchor's space, and the zone's radius is the
-// largest reach of its capsules. Turns never enter it: after an animation step that turned every bone, one walk
-// of the zone's bones (lengths and scales only) renews the bound, and the capsules of a zombie the shot passes
-// far away are turned away by one sphere test each, their bones not read nor their world matrices rebuilt.
+// origin, whatever the bone's turn. The bones hung straight from the anchor (the hips, in a skeleton) sit at their
+// local positions in the anchor's space whatever the pose; so each bone carries the place of its topmost bone
+// below the anchor and an offset and factor (off + reach x mul) that take a reach in its space to one around that
+// place, and the zone is the sphere around the middle of those reaches that holds them all. Turns never enter
+// it: after an animation step that turned every bone, one walk of the zone's bones (lengths and scales only)
+// renews the bound, and the capsules of a zombie the shot passes far away are turned away by one sphere test
+// each, their bones not read nor their world matrices rebuilt.
 struct FastColliderNode::Zone {
     struct Link {
         dg::Ref<dg::Transform> bone; // holds the bone's liveness block, so no later bone can pass for it
         int parent = -1;             // index of the parent's link; -1: the anchor
+        Vector3 at;                  // the place of its topmost bone below the anchor, in the anchor's space
         float off = 0.f, mul = 1.f;
     };
     struct Member {
-        int link = -1; // the capsule's bone; -1: the anchor itself
+        int link = -1;      // the capsule's bone; -1: the anchor itself
         float extent = 0.f; // the capsule's reach around its bone's origin, in the bone's space
+        // Renewed with the zone: the capsule's own sphere in the world, around its topmost bone's place.
+        Vector3 center;
+        float bound = 0.f;
     };
 
     dg::Ref<dg::Transform> anchor;
@@ -227,7 +234,7 @@ struct FastColliderNode::Zone {
     // The transform edit count the bound was renewed at; ~0 forces a renewal.
     std::uint64_t edits = ~std::uint64_t{0};
     bool usable = false; // the bound may turn shots away
-    Vector3 center;      // the anchor's origin in the world
+    Vector3 center;      // the middle of the capsules' reaches, in the world
     float bound = 0.f;   // the radius around it, allowance for rounding included
 
     // Members are added each time a capsule's authored values change; past this many, start again.
@@ -280,10 +287,10 @@ void FastColliderNode::Zone::Add(const dg::Transform& bone, float extent) {
             parent = static_cast<int>(found - links.begin());
             continue;
         }
-        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent});
+        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent, Vector3(), 0.f, 1.f});
         parent = static_cast<int>(links.size()) - 1;
     }
-    members.push_back(Member{parent, extent});
+    members.push_back(Member{parent, extent, Vector3(), 0.f});
     edits = ~std::uint64_t{0};
 }
 
@@ -303,25 +310,54 @@ bool FastColliderNode::Zone::Renew() {
             Clear();
             return false;
         }
-        const float off = p ? p->off : 0.f, mul = p ? p->mul : 1.f;
-        l.off = off + t->localPosition().magnitude() * mul;
-        l.mul = mul * MaxStretch(t->localScale());
+        const float stretch = MaxStretch(t->localScale());
+        if (p) {
+            l.at = p->at;
+            l.off = p->off + t->localPosition().magnitude() * p->mul;
+            l.mul = p->mul * stretch;
+        } else {
+            l.at = t->localPosition();
+            l.off = 0.f;
+            l.mul = stretch;
+        }
     }
-    // A NaN anywhere leaves the comparisons false: the bound is kept unusable and the capsules decide.
-    float radius = 0.f;
-    bool finite = true;
-    for (const Member& m : members) {
+    // Each capsule's reach around its topmost bone's place (the anchor's origin for a capsule on the anchor),
+    // kept for now in the member's sphere, and the box of them all.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Vector3 lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    for (Member& m : members) {
         const Link* l = m.link < 0 ? nullptr : &links[static_cast<std::size_t>(m.link)];
-        const float reach = l ? l->off + m.extent * l->mul : m.extent;
-        finite = finite && reach >= 0.f;
-        radius = std::max(radius, reach);
+        const Vector3 at = l ? l->at : Vector3();
+        const float r = l ? l->off + m.extent * l->mul : m.extent;
+        m.center = at;
+        m.bound = r;
+        lo = Vector3(std::min(lo.x, at.x - r), std::min(lo.y, at.y - r), std::min(lo.z, at.z - r));
+        hi = Vector3(std::max(hi.x, at.x + r), std::max(hi.y, at.y + r), std::max(hi.z, at.z + r));
     }
+    const Vector3 mid = (lo + hi) * 0.5f;
     float stretch = 1.f;
     for (const dg::Transform* t = a; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
-    center = a->position();
-    // The allowance of the capsules' own reach bounds, on the lengths and coordinates involved.
+    const dg::Matrix4x4& toWorld = a->localToWorldMatrix();
+    // The allowance of the capsules' own reach bounds, on the lengths and coordinates involved, the place's
+    // distance from the anchor's origin among them.
+    auto allowance = [stretch](Vector3 world, float reach, Vector3 local) {
+        return kRounding * (4.f * ShotSegment::Size(world) + 8.f * reach + 8.f * local.magnitude() * stretch);
+    };
+    // A NaN anywhere leaves a comparison false: the bound is kept unusable and the capsules decide.
+    float radius = 0.f;
+    bool finite = true;
+    for (Member& m : members) {
+        const float reach = Vector3::Distance(mid, m.center) + m.bound;
+        finite = finite && m.bound >= 0.f && reach >= 0.f;
+        radius = std::max(radius, reach);
+        const Vector3 local = m.center;
+        m.center = toWorld.MultiplyPoint3x4(local);
+        const float world = m.bound * stretch;
+        m.bound = world + allowance(m.center, world, local);
+    }
+    center = toWorld.MultiplyPoint3x4(mid);
     const float world = radius * stretch;
-    bound = world + kRounding * (4.f * ShotSegment::Size(center) + 8.f * world);
+    bound = world + allowance(center, world, mid);
     usable = finite && !members.empty() && bound >= 0.f;
     return usable;
 }
@@ -338,6 +374,7 @@ bool FastColliderNode::JoinZone() const {
     }
     if (!zone_ || zone_->anchor.get() != anchor) zone_ = Zone::For(*anchor);
     zone_->Add(bone, std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius));
+    zoneMember_ = zone_->members.size() - 1;
     zoneRound_ = zone_->round;
     zoneBone_ = &bone;
     zoneBoneBlock_ = transform.block().get();
@@ -347,16 +384,19 @@ bool FastColliderNode::JoinZone() const {
     return true;
 }
 
-inline bool FastColliderNode::ZoneRejects(const ShotSegment& shot) const {
+inline FastColliderNode::ZoneReach FastColliderNode::ReachByZone(const ShotSegment& shot) const {
     // Only this capsule's own fields and the zone are read: a capsule whose bone has died since it joined
     // misses whichever way it is turned away.
     if (!zone_ || zoneRound_ != zone_->round || zoneBone_ != transform.rawUnchecked() ||
         zoneBoneBlock_ != transform.block().get() || !SameBits(zoneFirstPt_, firstPt) ||
         !SameBits(zoneLastPt_, lastPt) || !SameBits(zoneRadius_, radius)) {
-        if (!JoinZone()) return false;
+        if (!JoinZone()) return ZoneReach::Unknown;
     }
     Zone& z = *zone_;
-    return z.Current() && BeyondReach(z.center, z.bound, 0.f, shot);
+    if (!z.Current()) return ZoneReach::Unknown;
+    if (BeyondReach(z.center, z.bound, 0.f, shot)) return ZoneReach::Beyond;
+    const Zone::Member& m = z.members[zoneMember_];
+    return BeyondReach(m.center, m.bound, 0.f, shot) ? ZoneReach::Beyond : ZoneReach::Within;
 }
 
 void FastColliderNode::RefillLive(const dg::Transform& bone) const {
@@ -390,12 +430,14 @@ bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd
 }
 
 bool FastColliderNode::IsLineSegmentIntersectScreened(const ShotSegment& shot, Vector3& intersectPt) const {
-    if (ZoneRejects(shot)) return false;
+    const ZoneReach zone = ReachByZone(shot);
+    if (zone == ZoneReach::Beyond) return false;
     const dg::Transform* t = transform.get();
     if (!t) return false;
     if (!LiveCurrent(*t)) {
-        // A bone moved since the last read is rebuilt only when the shot can reach the capsule at all.
-        if (UnbuiltBeyondReach(*t, shot)) return false;
+        // A bone moved since the last read is rebuilt only when the shot can reach the capsule at all; the
+        // zone's sphere for the capsule is the tighter bound, this one stands in when there is none.
+        if (zone == ZoneReach::Unknown && UnbuiltBeyondReach(*t, shot)) return false;
         RefillLive(*t);
     }
     if (BeyondReach(live_.center, live_.bound, live_.r, shot)) return false;

@@ -96,16 +96,19 @@ public:
     float radius = 0.f;               // in the bone's units
 
 private:
-    // One reach bound for every capsule of a zombie (FastColliderNode.cpp): a shot that cannot come within
-    // reach of the zombie at any pose passes its capsules without reading their bones. The capsule joins it
+    // One reach bound for every capsule of a zombie, and one for each of them (FastColliderNode.cpp): a shot
+    // that cannot come within reach of the zombie, or of a capsule, at any pose passes without reading bones. The capsule joins it
     // on its first thin test and again whenever what it joined with (bone, authored ends and radius, the
     // zone's membership round) has changed. First of the private fields, so that they share cache lines with
     // the authored values they are checked against.
     struct Zone;
-    // True when the shot cannot reach the capsule's zombie: neither the bone nor its liveness is read.
-    bool ZoneRejects(const ShotSegment& shot) const;
+    // What the zombie's bounds say of a shot: it cannot reach the capsule (neither the bone nor its liveness
+    // read), it may, or nothing (no usable bound).
+    enum class ZoneReach { Beyond, Within, Unknown };
+    ZoneReach ReachByZone(const ShotSegment& shot) const;
     bool JoinZone() const; // false without a bone
     mutable std::shared_ptr<Zone> zone_;
+    mutable std::size_t zoneMember_ = 0; // this capsule's entry among the zone's members
     mutable std::uint64_t zoneRound_ = 0;
     mutable const dg::Transform* zoneBone_ = nullptr;
     mutable const void* zoneBoneBlock_ = nullptr; // the bone's liveness block, held by the zone

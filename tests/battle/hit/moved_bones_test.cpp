@@ -222,7 +222,9 @@ TEST_F(MovedBonesTest, AZombieWhoseBonesMovedOutOfItsOldReachIsStillHit) {
             const bool exact = node.IsLineSegmentIntersect(from, to, exactPoint);
             ASSERT_EQ(exact, inside) << c.name;
             EXPECT_EQ(arm.forearm->IsLineSegmentIntersect(from, to, point), inside) << c.name << (inside ? " inside" : " outside");
-            if (inside) EXPECT_TRUE(Near(point, exactPoint, 0.f)) << c.name;
+            if (inside) {
+                EXPECT_TRUE(Near(point, exactPoint, 0.f)) << c.name;
+            }
             points.clear();
             touched.clear();
             KelUtil::GetColForGun(from, to, shapes, 0.f, points, touched);
