@@ -174,6 +174,7 @@ TEST_F(MovedBonesTest, AZombieWhoseBonesMovedOutOfItsOldReachIsStillHit) {
         std::function<void(Arm& arm, Arm& other)> change;
     };
     const Case cases[] = {
+        {"the hips' place pushed out", [](Arm& a, Arm&) { a.hips->set_localPosition({0, 1, 7}); }},
         {"the upper arm's place pushed out", [](Arm& a, Arm&) { a.upper->set_localPosition({6, 0.4f, 0}); }},
         {"the upper arm scaled up", [](Arm& a, Arm&) { a.upper->set_localScale({12, 12, 12}); }},
         {"the forearm's capsule lengthened",
