@@ -77,6 +77,12 @@ float AxisBound(Vector3 center, float halfAxis) {
 // The largest stretch a local scale gives any length.
 float MaxStretch(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
 
+// The zone bounds' allowance for rounding, like the capsules' own reach bound, on the lengths and coordinates
+// involved, the place's distance from the anchor's origin among them.
+float ReachAllowance(Vector3 world, float reach, Vector3 local, float stretch) {
+    return kRounding * (4.f * ShotSegment::Size(world) + 8.f * reach + 8.f * local.magnitude() * stretch);
+}
+
 } // namespace
 
 void FastColliderNode::Init(std::string nodeName, dg::Transform* bone) {
@@ -234,6 +240,10 @@ struct FastColliderNode::Zone {
     // The transform edit count the bound was renewed at; ~0 forces a renewal.
     std::uint64_t edits = ~std::uint64_t{0};
     bool usable = false; // the bound may turn shots away
+    // The members' spheres are made from the renewal's values only for a shot the zone lets through.
+    bool membersInWorld = false;
+    float stretch = 1.f;    // the anchor's largest world stretch, at the renewal
+    dg::Matrix4x4 toWorld; // the anchor's world matrix, at the renewal
     Vector3 center;      // the middle of the capsules' reaches, in the world
     float bound = 0.f;   // the radius around it, allowance for rounding included
 
@@ -247,6 +257,8 @@ struct FastColliderNode::Zone {
     // Renews the bound when any transform was edited since; whether it may turn shots away.
     bool Current() { return edits == dg::TransformEdits::count ? usable : Renew(); }
     bool Renew();
+    // The members' spheres in the world, for the bound as last renewed.
+    void PlaceMembers();
 };
 
 std::shared_ptr<FastColliderNode::Zone> FastColliderNode::Zone::For(const dg::Transform& anchor) {
@@ -310,15 +322,15 @@ bool FastColliderNode::Zone::Renew() {
             Clear();
             return false;
         }
-        const float stretch = MaxStretch(t->localScale());
+        const float own = MaxStretch(t->localScale());
         if (p) {
             l.at = p->at;
             l.off = p->off + t->localPosition().magnitude() * p->mul;
-            l.mul = p->mul * stretch;
+            l.mul = p->mul * own;
         } else {
             l.at = t->localPosition();
             l.off = 0.f;
-            l.mul = stretch;
+            l.mul = own;
         }
     }
     // Each capsule's reach around its topmost bone's place (the anchor's origin for a capsule on the anchor),
@@ -335,31 +347,34 @@ bool FastColliderNode::Zone::Renew() {
         hi = Vector3(std::max(hi.x, at.x + r), std::max(hi.y, at.y + r), std::max(hi.z, at.z + r));
     }
     const Vector3 mid = (lo + hi) * 0.5f;
-    float stretch = 1.f;
-    for (const dg::Transform* t = a; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
-    const dg::Matrix4x4& toWorld = a->localToWorldMatrix();
-    // The allowance of the capsules' own reach bounds, on the lengths and coordinates involved, the place's
-    // distance from the anchor's origin among them.
-    auto allowance = [stretch](Vector3 world, float reach, Vector3 local) {
-        return kRounding * (4.f * ShotSegment::Size(world) + 8.f * reach + 8.f * local.magnitude() * stretch);
-    };
     // A NaN anywhere leaves a comparison false: the bound is kept unusable and the capsules decide.
     float radius = 0.f;
     bool finite = true;
-    for (Member& m : members) {
+    for (const Member& m : members) {
         const float reach = Vector3::Distance(mid, m.center) + m.bound;
         finite = finite && m.bound >= 0.f && reach >= 0.f;
         radius = std::max(radius, reach);
+    }
+    stretch = 1.f;
+    for (const dg::Transform* t = a; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
+    toWorld = a->localToWorldMatrix();
+    center = toWorld.MultiplyPoint3x4(mid);
+    const float world = radius * stretch;
+    bound = world + ReachAllowance(center, world, mid, stretch);
+    membersInWorld = false;
+    usable = finite && !members.empty() && bound >= 0.f;
+    return usable;
+}
+
+void FastColliderNode::Zone::PlaceMembers() {
+    // Renew left each member's sphere in the anchor's space (its place and reach).
+    for (Member& m : members) {
         const Vector3 local = m.center;
         m.center = toWorld.MultiplyPoint3x4(local);
         const float world = m.bound * stretch;
-        m.bound = world + allowance(m.center, world, local);
+        m.bound = world + ReachAllowance(m.center, world, local, stretch);
     }
-    center = toWorld.MultiplyPoint3x4(mid);
-    const float world = radius * stretch;
-    bound = world + allowance(center, world, mid);
-    usable = finite && !members.empty() && bound >= 0.f;
-    return usable;
+    membersInWorld = true;
 }
 
 bool FastColliderNode::JoinZone() const {
@@ -395,6 +410,7 @@ inline FastColliderNode::ZoneReach FastColliderNode::ReachByZone(const ShotSegme
     Zone& z = *zone_;
     if (!z.Current()) return ZoneReach::Unknown;
     if (BeyondReach(z.center, z.bound, 0.f, shot)) return ZoneReach::Beyond;
+    if (!z.membersInWorld) z.PlaceMembers();
     const Zone::Member& m = z.members[zoneMember_];
     return BeyondReach(m.center, m.bound, 0.f, shot) ? ZoneReach::Beyond : ZoneReach::Within;
 }
