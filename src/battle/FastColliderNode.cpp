@@ -77,6 +77,17 @@ float AxisBound(Vector3 center, float halfAxis) {
 // The largest stretch a local scale gives any length.
 float MaxStretch(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
 
+// What the reach bounds are measured from: the nearest ancestor (or the bone itself) carrying a zombie, else the
+// top of the bone's hierarchy.
+const dg::Transform* ZombieAnchor(const dg::Transform& bone) {
+    const dg::Transform* found = &bone;
+    for (const dg::Transform* t = &bone; t; t = t->parent()) {
+        found = t;
+        if (t->GetComponent<ZombieBase>()) break;
+    }
+    return found;
+}
+
 // The zone bounds' allowance for rounding, like the capsules' own reach bound, on the lengths and coordinates
 // involved, the place's distance from the anchor's origin among them.
 float ReachAllowance(Vector3 world, float reach, Vector3 local, float stretch) {
@@ -171,12 +182,8 @@ bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotS
     const dg::Transform* reached = nullptr;
     float reach = reachBelow(anchor, reached);
     if (!anchor || reached != anchor) {
-        // First use, or the bone moved to another hierarchy: the nearest ancestor that is a zombie, or the top.
-        const dg::Transform* found = &bone;
-        for (const dg::Transform* t = &bone; t; t = t->parent()) {
-            found = t;
-            if (t->GetComponent<ZombieBase>()) break;
-        }
+        // First use, or the bone moved to another hierarchy.
+        const dg::Transform* found = ZombieAnchor(bone);
         anchor_ = dg::Ref<dg::Transform>(const_cast<dg::Transform*>(found));
         anchor = found;
         reach = reachBelow(anchor, reached);
@@ -381,12 +388,7 @@ bool FastColliderNode::JoinZone() const {
     const dg::Transform* bonePtr = transform.get();
     if (!bonePtr) return false;
     const dg::Transform& bone = *bonePtr;
-    // The anchor: the nearest ancestor carrying a zombie, else the top of the bone's hierarchy.
-    const dg::Transform* anchor = &bone;
-    for (const dg::Transform* t = &bone; t; t = t->parent()) {
-        anchor = t;
-        if (t->GetComponent<ZombieBase>()) break;
-    }
+    const dg::Transform* anchor = ZombieAnchor(bone);
     if (!zone_ || zone_->anchor.get() != anchor) zone_ = Zone::For(*anchor);
     zone_->Add(bone, std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius));
     zoneMember_ = zone_->members.size() - 1;
