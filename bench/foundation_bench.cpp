@@ -48,6 +48,9 @@ struct Segments {
 
 constexpr std::size_t kSegments = 1024; // fits in the first-level cache, as a zombie's few capsules do
 
+// One call a pass with its three answers forced out to memory and a compiler barrier after it. No answer feeds
+// the next call, so this is not a latency chain; but each call is fenced off from the next, and the processor can
+// overlap only as much of the following call as its window holds. Kept for comparison with earlier figures.
 void BM_SqrDistanceSegmentToSegment(benchmark::State& state, Pattern pattern) {
     const Segments s(kSegments, pattern);
     std::size_t i = 0;
@@ -63,6 +66,25 @@ void BM_SqrDistanceSegmentToSegment(benchmark::State& state, Pattern pattern) {
 }
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegment, random, Pattern::Random);
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegment, shots, Pattern::Shots);
+
+// Calls as the capsule tests make them: one after another over a list of segments, every answer kept, none
+// waiting for the one before. Reported per call.
+void BM_SqrDistanceSegmentToSegmentList(benchmark::State& state, Pattern pattern) {
+    const Segments s(kSegments, pattern);
+    std::vector<float> r(kSegments);
+    std::vector<Vector3> p1(kSegments), p2(kSegments);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kSegments; ++i)
+            r[i] = MathfEx::SqrDistanceSegmentToSegment(s.a[i], s.b[i], s.c[i], s.d[i], p1[i], p2[i]);
+        benchmark::DoNotOptimize(r.data());
+        benchmark::DoNotOptimize(p1.data());
+        benchmark::DoNotOptimize(p2.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSegments));
+}
+BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentList, random, Pattern::Random);
+BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentList, shots, Pattern::Shots);
 
 void BM_SqrDistancePointToSegment(benchmark::State& state, Pattern pattern) {
     const Segments s(kSegments, pattern);

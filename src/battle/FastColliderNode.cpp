@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformEdits.h"
 #include "engine/time/Time.h"
 #include "foundation/VorFramework/MathfEx.h"
 #include "zombies/ZombieBase.h"
@@ -57,7 +61,7 @@ float AxisBound(Vector3 center, float halfAxis) {
 
 // True when the shot passes the axis' midpoint farther than the axis bound plus reach, so that no point of the
 // shot comes within reach of the axis. The exact tests square the reach, so its size counts, not its sign.
-bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment& shot) {
+[[gnu::always_inline]] inline bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment& shot) {
     const float r = std::fabs(reach);
     const float bound = axisBound + r * (1.f + kRounding) + shot.margin;
     const float b2 = bound * bound;
@@ -72,6 +76,23 @@ bool BeyondReach(Vector3 center, float axisBound, float reach, const ShotSegment
 
 // The largest stretch a local scale gives any length.
 float MaxStretch(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+
+// What the reach bounds are measured from: the nearest ancestor (or the bone itself) carrying a zombie, else the
+// top of the bone's hierarchy.
+const dg::Transform* ZombieAnchor(const dg::Transform& bone) {
+    const dg::Transform* found = &bone;
+    for (const dg::Transform* t = &bone; t; t = t->parent()) {
+        found = t;
+        if (t->GetComponent<ZombieBase>()) break;
+    }
+    return found;
+}
+
+// The zone bounds' allowance for rounding, like the capsules' own reach bound, on the lengths and coordinates
+// involved, the place's distance from the anchor's origin among them.
+float ReachAllowance(Vector3 world, float reach, Vector3 local, float stretch) {
+    return kRounding * (4.f * ShotSegment::Size(world) + 8.f * reach + 8.f * local.magnitude() * stretch);
+}
 
 } // namespace
 
@@ -161,12 +182,8 @@ bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotS
     const dg::Transform* reached = nullptr;
     float reach = reachBelow(anchor, reached);
     if (!anchor || reached != anchor) {
-        // First use, or the bone moved to another hierarchy: the nearest ancestor that is a zombie, or the top.
-        const dg::Transform* found = &bone;
-        for (const dg::Transform* t = &bone; t; t = t->parent()) {
-            found = t;
-            if (t->GetComponent<ZombieBase>()) break;
-        }
+        // First use, or the bone moved to another hierarchy.
+        const dg::Transform* found = ZombieAnchor(bone);
         anchor_ = dg::Ref<dg::Transform>(const_cast<dg::Transform*>(found));
         anchor = found;
         reach = reachBelow(anchor, reached);
@@ -181,11 +198,223 @@ bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotS
     const float world = reach * stretch;
     const float bound = world + kRounding * (4.f * ShotSegment::Size(center) + 8.f * world);
     if (bound >= 0.f) {
-        reach_ = ReachBound{versionsUpTo(anchor), anchor, firstPt, lastPt, radius, center, bound};
+        // Field by field: a whole struct built on the stack and copied in is read back in wider pieces than it
+        // was written, which the processor cannot forward, and every capsule of a moved crowd paid that stall.
+        reach_.versions = versionsUpTo(anchor);
+        reach_.anchor = anchor;
+        reach_.firstPt = firstPt;
+        reach_.lastPt = lastPt;
+        reach_.radius = radius;
+        reach_.center = center;
+        reach_.bound = bound;
     } else {
         reach_.bound = -1.f; // NaN: nothing kept, the exact test decides
     }
     return BeyondReach(center, bound, 0.f, shot);
+}
+
+// ---- the zombie's reach bound ---------------------------------------------------------------------------------
+
+// The bones of a zombie's capsules up to its anchor, and the capsules' reach in them. A point within `reach` of a
+// bone's origin lies within |local position| + reach x the largest stretch of its local scale of the parent's
+// origin, whatever the bone's turn. The bones hung straight from the anchor (the hips, in a skeleton) sit at their
+// local positions in the anchor's space whatever the pose; so each bone carries the place of its topmost bone
+// below the anchor and an offset and factor (off + reach x mul) that take a reach in its space to one around that
+// place, and the zone is the sphere around the middle of those reaches that holds them all. Turns never enter
+// it: after an animation step that turned every bone, one walk of the zone's bones (lengths and scales only)
+// renews the bound, and the capsules of a zombie the shot passes far away are turned away by one sphere test
+// each, their bones not read nor their world matrices rebuilt.
+struct FastColliderNode::Zone {
+    struct Link {
+        dg::Ref<dg::Transform> bone; // holds the bone's liveness block, so no later bone can pass for it
+        int parent = -1;             // index of the parent's link; -1: the anchor
+        Vector3 at;                  // the place of its topmost bone below the anchor, in the anchor's space
+        float off = 0.f, mul = 1.f;
+    };
+    struct Member {
+        int link = -1;      // the capsule's bone; -1: the anchor itself
+        float extent = 0.f; // the capsule's reach around its bone's origin, in the bone's space
+        // Renewed with the zone: the capsule's own sphere in the world, around its topmost bone's place.
+        Vector3 center;
+        float bound = 0.f;
+    };
+
+    dg::Ref<dg::Transform> anchor;
+    std::vector<Link> links; // parents before children
+    std::vector<Member> members;
+    // Raised whenever the links and members are cleared: every capsule joins again.
+    std::uint64_t round = 1;
+    // The transform edit count the bound was renewed at; ~0 forces a renewal.
+    std::uint64_t edits = ~std::uint64_t{0};
+    bool usable = false; // the bound may turn shots away
+    // The members' spheres are made from the renewal's values only for a shot the zone lets through.
+    bool membersInWorld = false;
+    float stretch = 1.f;    // the anchor's largest world stretch, at the renewal
+    dg::Matrix4x4 toWorld; // the anchor's world matrix, at the renewal
+    Vector3 center;      // the middle of the capsules' reaches, in the world
+    float bound = 0.f;   // the radius around it, allowance for rounding included
+
+    // Members are added each time a capsule's authored values change; past this many, start again.
+    static constexpr std::size_t kMaxMembers = 128;
+
+    static std::shared_ptr<Zone> For(const dg::Transform& anchor);
+    // Adds the capsule on bone (below or at the anchor) of the given extent.
+    void Add(const dg::Transform& bone, float extent);
+    void Clear();
+    // Renews the bound when any transform was edited since; whether it may turn shots away.
+    bool Current() { return edits == dg::TransformEdits::count ? usable : Renew(); }
+    bool Renew();
+    // The members' spheres in the world, for the bound as last renewed.
+    void PlaceMembers();
+};
+
+std::shared_ptr<FastColliderNode::Zone> FastColliderNode::Zone::For(const dg::Transform& anchor) {
+    // Zones by anchor, held weakly: a zone lives as long as a capsule holds it. A dead anchor's address may come
+    // back for a new transform, which the held anchor's liveness tells apart.
+    static std::unordered_map<const dg::Transform*, std::weak_ptr<Zone>> zones;
+    static std::size_t pruneAt = 64;
+    std::weak_ptr<Zone>& slot = zones[&anchor];
+    if (std::shared_ptr<Zone> z = slot.lock(); z && z->anchor.get() == &anchor) return z;
+    auto z = std::make_shared<Zone>();
+    z->anchor = dg::Ref<dg::Transform>(const_cast<dg::Transform*>(&anchor));
+    slot = z;
+    if (zones.size() >= pruneAt) {
+        std::erase_if(zones, [](const auto& entry) { return entry.second.expired(); });
+        pruneAt = std::max<std::size_t>(64, 2 * zones.size());
+    }
+    return z;
+}
+
+void FastColliderNode::Zone::Clear() {
+    links.clear();
+    members.clear();
+    ++round;
+    edits = ~std::uint64_t{0};
+    usable = false;
+}
+
+void FastColliderNode::Zone::Add(const dg::Transform& bone, float extent) {
+    if (members.size() >= kMaxMembers) Clear();
+    const dg::Transform* top = anchor.rawUnchecked();
+    std::vector<const dg::Transform*> chain; // from the bone up, the anchor left out
+    for (const dg::Transform* t = &bone; t != top; t = t->parent()) chain.push_back(t);
+    int parent = -1;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const auto found = std::find_if(links.begin(), links.end(),
+                                        [t = *it](const Link& l) { return l.bone.rawUnchecked() == t; });
+        if (found != links.end()) {
+            parent = static_cast<int>(found - links.begin());
+            continue;
+        }
+        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent, Vector3(), 0.f, 1.f});
+        parent = static_cast<int>(links.size()) - 1;
+    }
+    members.push_back(Member{parent, extent, Vector3(), 0.f});
+    edits = ~std::uint64_t{0};
+}
+
+bool FastColliderNode::Zone::Renew() {
+    edits = dg::TransformEdits::count;
+    usable = false;
+    const dg::Transform* a = anchor.get();
+    if (!a) {
+        Clear();
+        return false;
+    }
+    for (Link& l : links) {
+        const dg::Transform* t = l.bone.get();
+        const Link* p = l.parent < 0 ? nullptr : &links[static_cast<std::size_t>(l.parent)];
+        // A bone gone, or moved out of the chain it was added on: every capsule joins again.
+        if (!t || t->parent() != (p ? p->bone.rawUnchecked() : a)) {
+            Clear();
+            return false;
+        }
+        const float own = MaxStretch(t->localScale());
+        if (p) {
+            l.at = p->at;
+            l.off = p->off + t->localPosition().magnitude() * p->mul;
+            l.mul = p->mul * own;
+        } else {
+            l.at = t->localPosition();
+            l.off = 0.f;
+            l.mul = own;
+        }
+    }
+    // Each capsule's reach around its topmost bone's place (the anchor's origin for a capsule on the anchor),
+    // kept for now in the member's sphere, and the box of them all.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Vector3 lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    for (Member& m : members) {
+        const Link* l = m.link < 0 ? nullptr : &links[static_cast<std::size_t>(m.link)];
+        const Vector3 at = l ? l->at : Vector3();
+        const float r = l ? l->off + m.extent * l->mul : m.extent;
+        m.center = at;
+        m.bound = r;
+        lo = Vector3(std::min(lo.x, at.x - r), std::min(lo.y, at.y - r), std::min(lo.z, at.z - r));
+        hi = Vector3(std::max(hi.x, at.x + r), std::max(hi.y, at.y + r), std::max(hi.z, at.z + r));
+    }
+    const Vector3 mid = (lo + hi) * 0.5f;
+    // A NaN anywhere leaves a comparison false: the bound is kept unusable and the capsules decide.
+    float radius = 0.f;
+    bool finite = true;
+    for (const Member& m : members) {
+        const float reach = Vector3::Distance(mid, m.center) + m.bound;
+        finite = finite && m.bound >= 0.f && reach >= 0.f;
+        radius = std::max(radius, reach);
+    }
+    stretch = 1.f;
+    for (const dg::Transform* t = a; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
+    toWorld = a->localToWorldMatrix();
+    center = toWorld.MultiplyPoint3x4(mid);
+    const float world = radius * stretch;
+    bound = world + ReachAllowance(center, world, mid, stretch);
+    membersInWorld = false;
+    usable = finite && !members.empty() && bound >= 0.f;
+    return usable;
+}
+
+void FastColliderNode::Zone::PlaceMembers() {
+    // Renew left each member's sphere in the anchor's space (its place and reach).
+    for (Member& m : members) {
+        const Vector3 local = m.center;
+        m.center = toWorld.MultiplyPoint3x4(local);
+        const float world = m.bound * stretch;
+        m.bound = world + ReachAllowance(m.center, world, local, stretch);
+    }
+    membersInWorld = true;
+}
+
+bool FastColliderNode::JoinZone() const {
+    const dg::Transform* bonePtr = transform.get();
+    if (!bonePtr) return false;
+    const dg::Transform& bone = *bonePtr;
+    const dg::Transform* anchor = ZombieAnchor(bone);
+    if (!zone_ || zone_->anchor.get() != anchor) zone_ = Zone::For(*anchor);
+    zone_->Add(bone, std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius));
+    zoneMember_ = zone_->members.size() - 1;
+    zoneRound_ = zone_->round;
+    zoneBone_ = &bone;
+    zoneBoneBlock_ = transform.block().get();
+    zoneFirstPt_ = firstPt;
+    zoneLastPt_ = lastPt;
+    zoneRadius_ = radius;
+    return true;
+}
+
+inline FastColliderNode::ZoneReach FastColliderNode::ReachByZone(const ShotSegment& shot) const {
+    // Only this capsule's own fields and the zone are read: a capsule whose bone has died since it joined
+    // misses whichever way it is turned away.
+    if (!zone_ || zoneRound_ != zone_->round || zoneBone_ != transform.rawUnchecked() ||
+        zoneBoneBlock_ != transform.block().get() || !SameBits(zoneFirstPt_, firstPt) ||
+        !SameBits(zoneLastPt_, lastPt) || !SameBits(zoneRadius_, radius)) {
+        if (!JoinZone()) return ZoneReach::Unknown;
+    }
+    Zone& z = *zone_;
+    if (!z.Current()) return ZoneReach::Unknown;
+    if (BeyondReach(z.center, z.bound, 0.f, shot)) return ZoneReach::Beyond;
+    if (!z.membersInWorld) z.PlaceMembers();
+    const Zone::Member& m = z.members[zoneMember_];
+    return BeyondReach(m.center, m.bound, 0.f, shot) ? ZoneReach::Beyond : ZoneReach::Within;
 }
 
 void FastColliderNode::RefillLive(const dg::Transform& bone) const {
@@ -219,11 +448,14 @@ bool FastColliderNode::IsLineSegmentIntersect(Vector3 lineStart, Vector3 lineEnd
 }
 
 bool FastColliderNode::IsLineSegmentIntersectScreened(const ShotSegment& shot, Vector3& intersectPt) const {
+    const ZoneReach zone = ReachByZone(shot);
+    if (zone == ZoneReach::Beyond) return false;
     const dg::Transform* t = transform.get();
     if (!t) return false;
     if (!LiveCurrent(*t)) {
-        // A bone moved since the last read is rebuilt only when the shot can reach the capsule at all.
-        if (UnbuiltBeyondReach(*t, shot)) return false;
+        // A bone moved since the last read is rebuilt only when the shot can reach the capsule at all; the
+        // zone's sphere for the capsule is the tighter bound, this one stands in when there is none.
+        if (zone == ZoneReach::Unknown && UnbuiltBeyondReach(*t, shot)) return false;
         RefillLive(*t);
     }
     if (BeyondReach(live_.center, live_.bound, live_.r, shot)) return false;

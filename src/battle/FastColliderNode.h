@@ -5,6 +5,7 @@
 // test and for as long as the bone stands still for the thin and sphere tests.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Fields.h"
@@ -95,6 +96,25 @@ public:
     float radius = 0.f;               // in the bone's units
 
 private:
+    // One reach bound for every capsule of a zombie, and one for each of them (FastColliderNode.cpp): a shot
+    // that cannot come within reach of the zombie, or of a capsule, at any pose passes without reading bones. The capsule joins it
+    // on its first thin test and again whenever what it joined with (bone, authored ends and radius, the
+    // zone's membership round) has changed. First of the private fields, so that they share cache lines with
+    // the authored values they are checked against.
+    struct Zone;
+    // What the zombie's bounds say of a shot: it cannot reach the capsule (neither the bone nor its liveness
+    // read), it may, or nothing (no usable bound).
+    enum class ZoneReach { Beyond, Within, Unknown };
+    ZoneReach ReachByZone(const ShotSegment& shot) const;
+    bool JoinZone() const; // false without a bone
+    mutable std::shared_ptr<Zone> zone_;
+    mutable std::size_t zoneMember_ = 0; // this capsule's entry among the zone's members
+    mutable std::uint64_t zoneRound_ = 0;
+    mutable const dg::Transform* zoneBone_ = nullptr;
+    mutable const void* zoneBoneBlock_ = nullptr; // the bone's liveness block, held by the zone
+    mutable dg::Vector3 zoneFirstPt_, zoneLastPt_;
+    mutable float zoneRadius_ = 0.f;
+
     // The world values of the thin and sphere tests: those of the bone as it is now, kept from the last read
     // while that read still stands (same bone, no change of its world pose, same authored ends and radius), so
     // they are bit for bit what a fresh read gives. Unlike the swept test's frame cache, a bone moved between
@@ -143,6 +163,7 @@ private:
         float bound = -1.f; // below 0: none kept
     };
     mutable ReachBound reach_;
+
     static inline std::uint64_t liveRefills_ = 0;
 };
 

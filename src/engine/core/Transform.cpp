@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformEdits.h"
 #include "engine/core/World.h"
 
 namespace dg {
+
+std::uint64_t TransformEdits::count = 0;
 
 Transform* Transform::root() const {
     const Transform* t = this;
@@ -16,6 +19,7 @@ Transform* Transform::root() const {
 }
 
 void Transform::Invalidate() {
+    ++TransformEdits::count;
     ++version_;
     hasChanged = true;
     // A dirty node's subtree is dirty already (a child is only ever cleaned after its parent) and has been

@@ -3,12 +3,15 @@
 // shot after an animation step rebuilds only the zombies it passes. Nothing may be missed for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "HitFixture.h"
 #include "engine/math/Quaternion.h"
 #include "foundation/KelUtil.h"
+#include "foundation/VorFramework/MathfEx.h"
 
 namespace {
 
@@ -158,6 +161,77 @@ TEST_F(MovedBonesTest, ZombiesTheShotDoesNotReachAreNotRebuilt) {
         KelUtil::GetColForGun(eye, eye + Vector3::Normalize(c.aim - eye) * 30.f, shapes, 0.f, points, touched);
         EXPECT_EQ(Refills(), steady) << c.name;
         EXPECT_EQ(touched.size(), first) << c.name;
+    }
+}
+
+TEST_F(MovedBonesTest, AZombieWhoseBonesMovedOutOfItsOldReachIsStillHit) {
+    // A shot far from the zombie is turned away by the zombie's reach as a whole; then a bone is stretched,
+    // scaled, re-authored, moved to another zombie or cut from its chain, so that the forearm's capsule lies
+    // far outside the reach the zombie had. A shot through the capsule's new place must hit it, at the point
+    // the exact test gives, and one passing just outside must miss.
+    struct Case {
+        const char* name;
+        std::function<void(Arm& arm, Arm& other)> change;
+    };
+    const Case cases[] = {
+        {"the hips' place pushed out", [](Arm& a, Arm&) { a.hips->set_localPosition({0, 1, 7}); }},
+        {"the upper arm's place pushed out", [](Arm& a, Arm&) { a.upper->set_localPosition({6, 0.4f, 0}); }},
+        {"the upper arm scaled up", [](Arm& a, Arm&) { a.upper->set_localScale({12, 12, 12}); }},
+        {"the forearm's capsule lengthened",
+         [](Arm& a, Arm&) { a.forearm->colliderNodes[0].lastPt = Vector3(0, -9, 0); }},
+        {"the forearm's capsule made fat", [](Arm& a, Arm&) { a.forearm->colliderNodes[0].radius = 6.f; }},
+        {"the forearm moved onto another zombie",
+         [](Arm& a, Arm& other) { a.forearm->transform()->SetParent(other.hips, false); }},
+        {"the forearm hung from the root and the upper arm destroyed",
+         [](Arm& a, Arm&) {
+             a.forearm->transform()->SetParent(a.root, false);
+             a.forearm->transform()->set_localPosition({-7, 1, 0});
+             dg::DestroyImmediate(a.upper->gameObject());
+         }},
+        {"the zombie put under a scaled parent",
+         [](Arm& a, Arm&) {
+             dg::Transform* group = dg::GameObject::Create("group")->transform();
+             group->set_localScale({4, 4, 4});
+             a.root->SetParent(group, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        Arm arm = MakeArm({0, 0, 5});
+        Arm other = MakeArm({30, 0, 5});
+        std::vector<dg::Ref<FastCollider>> shapes{dg::Ref<FastCollider>(arm.body), dg::Ref<FastCollider>(arm.forearm)};
+        std::vector<Vector3> points;
+        std::vector<dg::Ref<FastCollider>> touched;
+        KelUtil::GetColForGun({0, 1, 0}, {0, 1, 30}, shapes, 0.f, points, touched);
+        ASSERT_EQ(touched.size(), 1u) << c.name << ": the body is hit before the change";
+        Vector3 point;
+        ASSERT_FALSE(arm.forearm->IsLineSegmentIntersect({-20, 12, 5}, {20, 12, 5}, point)) << c.name;
+
+        c.change(arm, other);
+        const FastColliderNode& node = arm.forearm->colliderNodes[0];
+        const Vector3 a = node.GetWorldFirstPt(), b = node.GetWorldLastPt();
+        const float r = node.GetWorldRadius();
+        const Vector3 axis = Vector3::Normalize(b - a);
+        const Vector3 side = Vector3::Normalize(Vector3::Cross(axis, Vector3(0.3f, 0.8f, 0.5f)));
+        const Vector3 along = Vector3::Cross(axis, side);
+        for (const bool inside : {true, false}) {
+            const Vector3 through = (a + b) * 0.5f + side * (r * (inside ? 0.99f : 1.01f));
+            const Vector3 from = through - along * 10.f, to = through + along * 10.f;
+            int where = 0;
+            ASSERT_GT(VorFramework::MathfEx::SqrDistancePointToSegment({0, 0, 5}, from, to, where), 3.f * 3.f)
+                << c.name << ": the shot passes outside the zombie's old reach (2.15 around its root)";
+            Vector3 exactPoint;
+            const bool exact = node.IsLineSegmentIntersect(from, to, exactPoint);
+            ASSERT_EQ(exact, inside) << c.name;
+            EXPECT_EQ(arm.forearm->IsLineSegmentIntersect(from, to, point), inside) << c.name << (inside ? " inside" : " outside");
+            if (inside) {
+                EXPECT_TRUE(Near(point, exactPoint, 0.f)) << c.name;
+            }
+            points.clear();
+            touched.clear();
+            KelUtil::GetColForGun(from, to, shapes, 0.f, points, touched);
+            EXPECT_EQ(std::count(touched.begin(), touched.end(), dg::Ref<FastCollider>(arm.forearm)), inside ? 1 : 0)
+                << c.name << (inside ? " inside" : " outside") << ", in the crowd query";
+        }
     }
 }
 
