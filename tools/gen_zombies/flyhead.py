@@ -27,6 +27,13 @@ HEAD_S = 1.3    # the skull is larger than a walker's: it is all there is to hit
 SKULL_Y = HOVER + 0.15  # the skull's centre: the cut neck shows a hand's breadth below it
 
 
+# It flies face first, the spine trailing back and the muscles swept behind; the jaw hangs open. The clips
+# (tools/gen_anim_graph) swing the bones about these turns.
+REST_POSE = {"Head": (-6, 0, 7), "Head/Jaw": (30, 0, 0), "Legs": (45, 0, 0), "Legs/Tail1": (12, 0, 0),
+             "Legs/Tail2": (10, 0, 0), "Legs/Tail3": (8, 0, 0), "Body/ArmLeft": (35, 0, -10),
+             "Body/ArmRight": (28, 0, 12), "Legs/Windpipe": (20, 0, 0)}
+
+
 def flyhead_skeleton():
     F, sk = bones.FLYHEAD, Skeleton()
     sk.at(F["Root"], (0, HOVER, 0), "Root")
@@ -173,10 +180,7 @@ def build_flyhead(name):
     build_hanging(m)
     head = sk.world["Head"]
     up = c[1] - head[1]
-    # It flies face first, the spine trailing back and the muscles swept behind; the jaw hangs open.
-    pose = {"Head": (-6, 0, 7), "Head/Jaw": (30, 0, 0), "Legs": (45, 0, 0), "Legs/Tail1": (12, 0, 0),
-            "Legs/Tail2": (10, 0, 0), "Legs/Tail3": (8, 0, 0), "Body/ArmLeft": (35, 0, -10), "Body/ArmRight": (28, 0, 12),
-            "Legs/Windpipe": (20, 0, 0)}
+    pose = dict(REST_POSE)
     head_r = 0.15
     info = {"pose": pose, "head_r": head_r, "head_seg": ((0, up + 0.03, 0), (0, up - 0.03, 0)),
             "hat_at": (0, up + head_r, 0),
