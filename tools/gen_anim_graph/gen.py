@@ -8,7 +8,8 @@ They are made with the short bone names of the zombie generator ("Body", "Head",
 "Legs/LegBack") and written with the paths those names have on the graph's skeleton (tools/gen_zombies/bones.py):
 the "Bip001" bones of the two-legged bodies and the dog, the numbered bones of the bat and of the flying head.
 
-Run from the repository root: python3 tools/gen_anim_graph/gen.py
+Run from the repository root: python3 tools/gen_anim_graph/gen.py [OUT]
+OUT (default assets/) is the resource root written to; a test writes a fresh run elsewhere and compares.
 """
 import json
 import math
@@ -19,7 +20,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import bones  # noqa: E402
 from flyhead import HOVER as FLY_HOVER, REST_POSE as FLY_REST  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                          "assets")
 CONFIG = os.path.join(ROOT, "Config", "Animation")
 CLIPS = os.path.join(ROOT, "Zombies", "Animation")
 

@@ -10,7 +10,8 @@ Its triangles fall into six submeshes in the order the variant builder reads: ri
 head, left foot, left hand. Mesh names follow "{prefix}_{variant:04}_{letter}" ("ZM_Cutoff_0000_H").
 
 Deterministic: the same script writes the same bytes. Run from the repository root:
-    python3 tools/gen_zombies/gen.py
+    python3 tools/gen_zombies/gen.py [OUT]
+OUT (default assets/) is the resource root written to; a test writes a fresh run elsewhere and compares.
 """
 import json
 import os
@@ -24,7 +25,8 @@ from flyhead import build_flyhead  # noqa: E402
 from extras import EXTRAS  # noqa: E402
 from meshes import BODY, HEAD, LF, LH, RF, RH, r4  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+_OUT = [a for a in sys.argv[1:] if not a.startswith("--")]
+ROOT = _OUT[0] if _OUT else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 BODY_MATERIAL = "Zombies/Materials/ZombieBody"
 DISSOLVE_MATERIAL = "Materials/Dissolve_TexturCoords"
 
