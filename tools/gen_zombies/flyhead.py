@@ -126,7 +126,8 @@ def build_stump(m):
 
 
 def build_spine(m):
-    """The spine trails below the stump: a red cord through pale vertebrae, each on its bone."""
+    """The spine trails below the stump: a red cord through pale vertebrae, each on its bone. (The whole head keeps
+    under the 1,536 vertices of the body the skinning benchmark measures.)"""
     W = m.sk.world
     chain = ["Legs", "Legs/Tail1", "Legs/Tail2", "Legs/Tail3", bones.FLY_TAIL[3]]
     pts = [W[b] for b in chain]
@@ -146,7 +147,6 @@ def build_spine(m):
             m.box(BODY, c, (size, 0.012, size * 0.8), VERTEBRA, chain[i])
             # The spinous process points back, as on a real vertebra.
             m.box(BODY, (c[0], c[1] + 0.004, c[2] - size), (0.006, 0.008, size * 0.6), VERTEBRA, chain[i])
-            m.box(BODY, (c[0], c[1] - 0.016, c[2]), (size * 0.7, 0.004, size * 0.6), FLESH, chain[i])
     w = W["Legs/Windpipe"]
     pipe = [((0, HOVER - 0.02, 0.03), 0.017, 0.017), (w, 0.016, 0.016), ((0, w[1] - 0.14, w[2] + 0.01), 0.012, 0.012)]
     m.loft(BODY, pipe, lambda p, t, a: WINDPIPE if round(p[1] * 70) % 2 else mix(WINDPIPE, FLESH, 0.5),
