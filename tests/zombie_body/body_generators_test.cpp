@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "support/EngineFixture.h"
+#include "support/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFileBytes;
 
 TEST(BodyGenerators, TheCommittedBodiesAndGraphsAreWhatTheGeneratorsWrite) {
     struct Case {
@@ -48,7 +44,7 @@ TEST(BodyGenerators, TheCommittedBodiesAndGraphsAreWhatTheGeneratorsWrite) {
             written.insert(rel);
             const fs::path committed = source / "assets" / rel;
             ASSERT_TRUE(fs::exists(committed)) << rel << " written but not committed: run python3 " << c.tool;
-            EXPECT_TRUE(Read(committed) == Read(entry.path())) << rel << " differs from a fresh run: run python3 "
+            EXPECT_TRUE(ReadFileBytes(committed) == ReadFileBytes(entry.path())) << rel << " differs from a fresh run: run python3 "
                                                                << c.tool << " and commit its output";
         }
         EXPECT_GE(written.size(), c.atLeast);
