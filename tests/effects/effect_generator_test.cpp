@@ -12,17 +12,13 @@
 #include <string>
 
 #include "support/EngineFixture.h"
+#include "support/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFileBytes;
 
 TEST(EffectGenerator, TheCommittedEffectsAreWhatTheGeneratorWrites) {
     testing_support::TempDir out;
@@ -39,7 +35,7 @@ TEST(EffectGenerator, TheCommittedEffectsAreWhatTheGeneratorWrites) {
         SCOPED_TRACE(rel);
         fs::path committed = source / "assets" / rel;
         ASSERT_TRUE(fs::exists(committed)) << "written but not committed: run python3 tools/gen_effects/gen.py";
-        EXPECT_TRUE(Read(committed) == Read(entry.path())) << "differs from a fresh run: run the generator again";
+        EXPECT_TRUE(ReadFileBytes(committed) == ReadFileBytes(entry.path())) << "differs from a fresh run: run the generator again";
     }
     EXPECT_GT(written.size(), 60u);
     // The gun generator owns the plain tracer line; everything else under Effects/ is this generator's.

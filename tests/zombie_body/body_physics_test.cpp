@@ -48,6 +48,21 @@ void Bat(dg::Transform* zombie) {
     Bone(r, "Bone033/Bone034", Vector3(0.2f, 0, 0));
 }
 
+// The flying head's bones: the muscles hang from the stump without a child, the spine forks, so no bone has the
+// one child a capsule needs.
+void FlyingHead(dg::Transform* zombie) {
+    dg::Transform* root = Bone(zombie, "ZM_0003_BoneRoot", Vector3(0, 1.3f, 0));
+    dg::Transform* stump = Bone(root, "Bone008", Vector3());
+    dg::Transform* head = Bone(stump, "Bone001/Bone002", Vector3(0, 0.03f, 0));
+    Bone(head, "Bone035", Vector3(-0.06f, 0.1f, 0.06f));
+    Bone(head, "Bone035(mirrored)", Vector3(0.06f, 0.1f, 0.06f));
+    Bone(stump, "Bone017", Vector3(-0.05f, -0.06f, 0));
+    Bone(stump, "Bone017(mirrored)", Vector3(0.05f, -0.06f, 0));
+    dg::Transform* spine = Bone(stump, "Bone029", Vector3(0, 0.02f, -0.04f));
+    Bone(spine, "Bone030/Bone031", Vector3(0, -0.13f, -0.03f));
+    Bone(spine, "Bone036", Vector3(0, -0.08f, 0.07f));
+}
+
 class RagdollTest : public BodyTest {};
 
 TEST_F(RagdollTest, LayoutsBuildTheirBonesShapesJointsAndMass) {
@@ -57,6 +72,7 @@ TEST_F(RagdollTest, LayoutsBuildTheirBonesShapesJointsAndMass) {
         {"biped", ZombieModel::Homeless, RagdollBoneType::HumanBone, 15, 8, 2, 1, 14, 20.f},
         {"venom", ZombieModel::Venom, RagdollBoneType::HumanBone, 15, 8, 2, 1, 14, 30.f},
         {"bat", ZombieModel::Desmodus, RagdollBoneType::Desmodus, 5, 0, 2, 1, 4, 20.f},
+        {"flying head", ZombieModel::FlyHead, RagdollBoneType::FlyHead, 5, 0, 1, 1, 4, 20.f},
     };
     for (const Case& c : cases) {
         dg::Engine::Reset();
@@ -64,6 +80,7 @@ TEST_F(RagdollTest, LayoutsBuildTheirBonesShapesJointsAndMass) {
         auto* zombie = root->AddComponent<KelProject::ZombieBase>();
         zombie->model = c.model;
         if (c.type == RagdollBoneType::Desmodus) Bat(root->transform());
+        else if (c.type == RagdollBoneType::FlyHead) FlyingHead(root->transform());
         else Biped(root->transform());
         ZombieRagdoll ragdoll(*zombie, c.type);
         ASSERT_EQ(ragdoll.missingBone(), "") << c.name;

@@ -52,6 +52,8 @@ const Kind kKinds[] = {
     {ZombieModel::Nurse, "", "Unlisted/Nurse"},                {ZombieModel::Devil, "", "Unlisted/Devil"},
     {ZombieModel::HomelessJump, "", "Unlisted/HomelessJump"},
     {ZombieModel::HomelessFastAppear, "", "Unlisted/HomelessFastAppear"},
+    // The flying head: a skull, its neck stump and trailing spine on a skeleton of its own.
+    {ZombieModel::FlyHead, "", "Unlisted/FlyHead"},
 };
 
 std::string MeshName(const Kind& k, int variant) {
@@ -229,8 +231,13 @@ TEST_F(ZombieTemplatesTest, TheRowSceneLoadsEveryBodyAndTheMaimedOne) {
             EXPECT_FALSE(m.GetTriangles(LeftHand).empty());
         }
     }
-    EXPECT_EQ(bodies, 14) << "thirteen kinds and the maimed one";
+    EXPECT_EQ(bodies, 15) << "thirteen kinds, the flying head and the maimed one";
     EXPECT_TRUE(maimed);
+    // Its eyes went with its head: none glow over the stump.
+    dg::GameObject* headless = dg::GameObject::Find("HomelessMaimed");
+    ASSERT_NE(headless, nullptr);
+    for (dg::Transform* t : headless->GetComponentsInChildren<dg::Transform>(true))
+        EXPECT_NE(t->gameObject()->name(), "Eyes") << "the maimed Homeless kept its eyes";
 }
 
 } // namespace
@@ -281,9 +288,9 @@ TEST_F(ZombieTemplatesTest, AShotBesideTheChestTakesTheArmItMeets) {
     }
 }
 
-// A zombie killed by a shot falls as a ragdoll of its own skeleton (the two-legged one, the dog's, the bat's):
-// bodies and joints on the layout's bones, no complaint about a missing bone, and after the fall every part
-// lies on the floor, none through it, the body carried along the shot.
+// A zombie killed by a shot falls as a ragdoll of its own skeleton (the two-legged one, the dog's, the bat's, the
+// flying head's): bodies and joints on the layout's bones, no complaint about a missing bone, and after the fall
+// every part lies on the floor, none through it, the body carried along the shot.
 TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
     dg::GameObject* floor = dg::GameObject::Create("Floor");
     floor->transform()->set_position(dg::Vector3(0, -0.5f, 10));
@@ -295,7 +302,7 @@ TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
     };
     const Case cases[] = {{ZombieModel::Homeless, "Bip001", 14}, {ZombieModel::Boomer, "Bip001", 14},
                           {ZombieModel::CrawlCeiling, "Bip001", 14}, {ZombieModel::Dog, "Bip001", 14},
-                          {ZombieModel::Desmodus, "Bone001", 4}};
+                          {ZombieModel::Desmodus, "Bone001", 4}, {ZombieModel::FlyHead, "ZM_0003_BoneRoot", 4}};
     HoldGunPushing(3000.f); // the weakest push that knocks a kill over
     for (const Case& c : cases) {
         const std::string name(KelProject::ZombieModelName(c.model));

@@ -6,9 +6,10 @@ Deterministic: the same script writes the same bytes. Clips key Euler rotations 
 They are made with the short bone names of the zombie generator ("Body", "Head", "Body/ArmLeft",
 "Body/ArmRight", "Legs", "Legs/LegLeft", "Legs/LegRight"; the four-legged bodies swing "Legs/LegFront" and
 "Legs/LegBack") and written with the paths those names have on the graph's skeleton (tools/gen_zombies/bones.py):
-the "Bip001" bones of the two-legged bodies and the dog, the numbered bones of the bat.
+the "Bip001" bones of the two-legged bodies and the dog, the numbered bones of the bat and of the flying head.
 
-Run from the repository root: python3 tools/gen_anim_graph/gen.py
+Run from the repository root: python3 tools/gen_anim_graph/gen.py [OUT]
+OUT (default assets/) is the resource root written to; a test writes a fresh run elsewhere and compares.
 """
 import json
 import math
@@ -17,8 +18,10 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_zombies"))
 import bones  # noqa: E402
+from flyhead import HOVER as FLY_HOVER, REST_POSE as FLY_REST  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                          "assets")
 CONFIG = os.path.join(ROOT, "Config", "Animation")
 CLIPS = os.path.join(ROOT, "Zombies", "Animation")
 
@@ -467,6 +470,111 @@ def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, att
     return g
 
 
+# ---- the flying head -------------------------------------------------------------------------------------
+# Its clips key the skull's root ("Root", at the base of the skull) by position and turn, and swing the trailing
+# spine ("Legs", "Legs/Tail1".."Legs/Tail3"), the neck muscles ("Body/ArmLeft", "Body/ArmRight") and the jaw about
+# the template's rest turns, so a clip that stops leaves the head as it was built.
+
+def _rest(name, dx=0.0, dy=0.0, dz=0.0):
+    x, y, z = FLY_REST.get(name, (0, 0, 0))
+    return (x + dx, y + dy, z + dz)
+
+
+def _wave(clip, length, steps, amp, lag, base=0.0, side=0.0):
+    """The spine undulates as a wave running down it (each bone a little later), and sways sideways."""
+    for i, bone in enumerate(("Legs", "Legs/Tail1", "Legs/Tail2", "Legs/Tail3")):
+        a, ph = amp * (1 + 0.35 * i), lag * i
+        clip.rot(bone, cycle(length, steps, lambda p, a=a, ph=ph, b=bone, i=i: _rest(
+            b, base * (i == 0) + a * math.sin(2 * math.pi * p - ph), side * (1 + i) * math.sin(2 * math.pi * p - ph))))
+
+
+def _muscles(clip, length, steps, amp, back=0.0):
+    for bone, ph in (("Body/ArmLeft", 0.0), ("Body/ArmRight", 1.3)):
+        clip.rot(bone, cycle(length, steps, lambda p, b=bone, ph=ph: _rest(b, back + amp * math.sin(2 * math.pi * p - ph))))
+
+
+def fly_hover(name, length, bob, amp, pitch, tail_base, side):
+    """Hovering (Idle) or flying ahead (Fly1): the skull bobs on the air, nose down as it speeds, the spine
+    lashing behind it like a tail, the jaw working."""
+    c = Clip(name, length, "Loop", False)
+    c.pos("Root", cycle(length, 8, lambda p: (0, FLY_HOVER + bob * math.sin(2 * math.pi * p), 0)))
+    c.rot("Root", cycle(length, 8, lambda p: (pitch + 3 * math.sin(2 * math.pi * p + 1.0), 6 * math.sin(2 * math.pi * p),
+                                              4 * math.sin(2 * math.pi * p))))
+    c.rot("Head/Jaw", cycle(length, 8, lambda p: _rest("Head/Jaw", 8 * math.sin(4 * math.pi * p))))
+    _wave(c, length, 8, amp, 0.9, tail_base, side)
+    _muscles(c, length, 8, amp * 1.5, tail_base * 0.8)
+    return c
+
+
+def fly_bite():
+    """It draws back with its jaw gaping, lunges half a metre at the player and snaps shut on the bite (at half the
+    clip), then floats back."""
+    L = 1.0
+    c = Clip("AttackBite", L, "Once", False)
+    y = FLY_HOVER
+    c.pos("Root", [(0, 0, y, 0), (0.35, 0, y + 0.06, -0.18), (0.5, 0, y - 0.04, 0.45), (0.6, 0, y - 0.05, 0.42),
+                   (L, 0, y, 0)])
+    c.rot("Root", [(0, 0, 0, 0), (0.35, -22, 0, 0), (0.5, 18, 0, 0), (0.6, 22, 0, 0), (L, 0, 0, 0)])
+    c.rot("Head/Jaw", [(0,) + _rest("Head/Jaw"), (0.35,) + _rest("Head/Jaw", 30), (0.48,) + _rest("Head/Jaw", 32),
+                       (0.53,) + _rest("Head/Jaw", -28), (0.7,) + _rest("Head/Jaw", -28), (L,) + _rest("Head/Jaw")])
+    c.rot("Legs", [(0,) + _rest("Legs"), (0.35,) + _rest("Legs", -30), (0.5,) + _rest("Legs", 15), (L,) + _rest("Legs")])
+    c.rot("Legs/Tail1", [(0,) + _rest("Legs/Tail1"), (0.35,) + _rest("Legs/Tail1", -20), (0.55,) + _rest("Legs/Tail1", 10),
+                         (L,) + _rest("Legs/Tail1")])
+    for bone in ("Body/ArmLeft", "Body/ArmRight"):
+        c.rot(bone, [(0,) + _rest(bone), (0.35,) + _rest(bone, -25), (0.5,) + _rest(bone, 40), (L,) + _rest(bone)])
+    return c
+
+
+def fly_hit():
+    """A shot knocks the skull back and spins it a little; the spine whips after it."""
+    L = 0.6
+    c = Clip("HitHead", L, "Once", False)
+    y = FLY_HOVER
+    c.pos("Root", [(0, 0, y, 0), (0.1, 0, y + 0.04, -0.16), (0.35, 0, y + 0.01, -0.06), (L, 0, y, 0)])
+    c.rot("Root", [(0, 0, 0, 0), (0.1, -35, 18, -10), (0.35, -10, 5, 0), (L, 0, 0, 0)])
+    c.rot("Head/Jaw", [(0,) + _rest("Head/Jaw"), (0.1,) + _rest("Head/Jaw", 25), (L,) + _rest("Head/Jaw")])
+    c.rot("Legs", [(0,) + _rest("Legs"), (0.15,) + _rest("Legs", -35), (0.4,) + _rest("Legs", 10), (L,) + _rest("Legs")])
+    c.rot("Legs/Tail2", [(0,) + _rest("Legs/Tail2"), (0.2,) + _rest("Legs/Tail2", -30), (0.45,) + _rest("Legs/Tail2", 15),
+                         (L,) + _rest("Legs/Tail2")])
+    return c
+
+
+def fly_fall():
+    """Dead, the skull drops out of the air, bounces once and rolls onto its side, the spine limp on the floor."""
+    L = 1.6
+    c = Clip("DeadFall", L, "Once", False)
+    rest = 0.16  # the skull's centre lies one skull radius above the floor once it has rolled onto its side
+    c.pos("Root", [(0, 0, FLY_HOVER, 0), (0.3, 0, FLY_HOVER - 0.12, -0.05), (0.6, 0, 0.7, -0.12), (0.85, 0, rest, -0.2),
+                   (1.0, 0, rest + 0.08, -0.25), (1.15, 0, rest, -0.3), (L, 0, rest, -0.32)])
+    c.rot("Root", [(0, 0, 0, 0), (0.3, -25, 10, 10), (0.85, -15, 20, 60), (1.15, -10, 25, 88), (L, -10, 25, 90)])
+    c.rot("Head/Jaw", [(0,) + _rest("Head/Jaw"), (0.3,) + _rest("Head/Jaw", 25), (L,) + _rest("Head/Jaw", 15)])
+    for bone, end in (("Legs", 40), ("Legs/Tail1", -10), ("Legs/Tail2", -8), ("Legs/Tail3", -6)):
+        c.rot(bone, [(0,) + _rest(bone), (0.3,) + _rest(bone, -40), (0.85,) + _rest(bone, 10), (L,) + _rest(bone, end)])
+    for bone in ("Body/ArmLeft", "Body/ArmRight"):
+        c.rot(bone, [(0,) + _rest(bone), (0.3,) + _rest(bone, -40), (L,) + _rest(bone, 40)])
+    return c
+
+
+def fly_graph():
+    """The flying head's graph: hover, fly, bite, flinch, fall. The game's graph table gives graph 3 (`Fly`) no
+    tables and no state manager binds it, so these are read only where something asks for them by path."""
+    g = Graph("Fly", False, "flyhead")
+    idle_id = g.state("Fly.Idle", fly_hover("Idle", 2.0, 0.04, 5, 0, 0, 2), "None")
+    move_id = g.state("Fly.Move", fly_hover("Fly1", 0.8, 0.06, 6, 10, -5, 4), "Move|1.0")
+    attack_id = g.state("Fly.Attack", fly_bite(), "Attack|0.5")
+    hit_id = g.state("BeHitFly.Head", fly_hit(), "BeHit")
+    dead_id = g.state("DeadFly.Head", fly_fall(), "Dead")
+    g.go(-1, dead_id, status(DEAD) + "," + NOT_DYING, "CrossFade", 0.15)
+    g.go(-1, hit_id, status(BEHIT) + ",<int><ActionPart><=><1>", "CrossFade", 0.1)
+    g.go(idle_id, move_id, status(MOVE), "CrossFade", 0.3)
+    g.go(move_id, idle_id, status(IDLE), "CrossFade", 0.3)
+    for src in (idle_id, move_id):
+        g.go(src, attack_id, status(ATTACK), "CrossFade", 0.2)
+    g.exit_to(attack_id, idle_id)
+    g.exit_to(hit_id, idle_id)
+    return g
+
+
 # A crawler's chest lies some 80 degrees forward; its head, hanging from it, looks up by about as much.
 CRAWL_HEAD = -75.0
 
@@ -530,6 +638,7 @@ def graphs():
                            ("BeHit.LeftArm", "HitLeftArm", "ArmLeft"), ("BeHit.RightArm", "HitRightArm", "ArmRight"),
                            ("BeHit.LeftLeg", "HitLeftLeg", "LegLeft"), ("BeHit.RightLeg", "HitRightLeg", "LegRight")],
                      extras=[("Normal.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
+        fly_graph(),
     ]
 
 

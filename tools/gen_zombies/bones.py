@@ -3,8 +3,9 @@
 The bodies are built and the clips keyed with a few short names for the bones that move ("Body" the chest,
 "Head", "Body/ArmLeft" an upper arm, "Legs/LegLeft" a thigh, ...). The skeletons themselves carry the names the
 ragdoll and the hit shapes look up: the "Bip001 ..." hierarchy of the two-legged bodies and the dog (the thighs
-hang below the first spine bone, the arms below the neck, the dog's front legs are its arms), and the numbered
-"Bone0xx" chain of the bat. These tables turn the short names into those paths.
+hang below the first spine bone, the arms below the neck, the dog's front legs are its arms), the numbered
+"Bone0xx" chain of the bat, and the flying head's "ZM_0003_BoneRoot" with its numbered bones. These tables turn
+the short names into those paths.
 """
 
 BIP = "Bip001"
@@ -63,6 +64,27 @@ BAT = {
     "Legs/LegLeft": BAT_ROOT + "/Bone008", "Legs/LegRight": BAT_ROOT + "/Bone012",
 }
 
+# The flying head: a root at the base of the skull, the neck stump ("Bone008") carrying the head on a chain of
+# two, the two torn neck muscles that hang from the stump (the ragdoll's "hips", a mirrored pair), and the spine
+# that trails below it ("Bone029", the ragdoll's middle spine). Its cheekbones ("Bone035" and its mirror) are the
+# ragdoll's "arms": their span sizes the head's sphere. The ragdoll gives a bone a capsule only when it has one
+# child, so the muscles end there and the spine forks into the vertebrae and the windpipe: no bone of this layout
+# gets a capsule, the head falls as a ball on the stump's box.
+FLY_ROOT = "ZM_0003_BoneRoot"
+FLY_STUMP = FLY_ROOT + "/Bone008"
+FLY_HEAD = FLY_STUMP + "/Bone001/Bone002"
+FLY_SPINE = FLY_STUMP + "/Bone029"
+FLY_TAIL = [FLY_SPINE + "/Bone030"]
+for _n in (31, 32, 33):
+    FLY_TAIL.append(FLY_TAIL[-1] + "/Bone%03d" % _n)
+FLYHEAD = {
+    "Root": FLY_ROOT, "Body": FLY_STUMP, "Head": FLY_HEAD, "Head/Jaw": FLY_HEAD + "/Bone003",
+    "Head/CheekLeft": FLY_HEAD + "/Bone035", "Head/CheekRight": FLY_HEAD + "/Bone035(mirrored)",
+    "Body/ArmLeft": FLY_STUMP + "/Bone017", "Body/ArmRight": FLY_STUMP + "/Bone017(mirrored)",
+    "Legs": FLY_SPINE, "Legs/Tail1": FLY_TAIL[0], "Legs/Tail2": FLY_TAIL[1], "Legs/Tail3": FLY_TAIL[2],
+    "Legs/Windpipe": FLY_SPINE + "/Bone036",
+}
+
 # What the clips' short names drive on each skeleton. A dog's pair of legs ("Legs/LegFront", "Legs/LegBack")
 # is a diagonal pair, front left with back right, so its swing is a trot.
 CLIP_BONES = {
@@ -71,4 +93,5 @@ CLIP_BONES = {
                 **{"Legs/LegFront": [DOG["Legs/LegFrontLeft"], DOG["Legs/LegBackRight"]],
                    "Legs/LegBack": [DOG["Legs/LegFrontRight"], DOG["Legs/LegBackLeft"]]}),
     "bat": {k: [v] for k, v in BAT.items()},
+    "flyhead": {k: [v] for k, v in FLYHEAD.items()},
 }

@@ -10,7 +10,8 @@ Its triangles fall into six submeshes in the order the variant builder reads: ri
 head, left foot, left hand. Mesh names follow "{prefix}_{variant:04}_{letter}" ("ZM_Cutoff_0000_H").
 
 Deterministic: the same script writes the same bytes. Run from the repository root:
-    python3 tools/gen_zombies/gen.py
+    python3 tools/gen_zombies/gen.py [OUT]
+OUT (default assets/) is the resource root written to; a test writes a fresh run elsewhere and compares.
 """
 import json
 import os
@@ -20,10 +21,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from bodies import Look, Plan, build_biped  # noqa: E402
 from creatures import build_bat, build_dog  # noqa: E402
+from flyhead import build_flyhead  # noqa: E402
 from extras import EXTRAS  # noqa: E402
 from meshes import BODY, HEAD, LF, LH, RF, RH, r4  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+_OUT = [a for a in sys.argv[1:] if not a.startswith("--")]
+ROOT = _OUT[0] if _OUT else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 BODY_MATERIAL = "Zombies/Materials/ZombieBody"
 DISSOLVE_MATERIAL = "Materials/Dissolve_TexturCoords"
 
@@ -129,6 +132,9 @@ DOG = (13, "Dog", "ZombieBase", "Z_Dog00_00_Idle", "Dog",
        {"walkSpeed": 2.0, "attackRange": 1.2})
 BAT = (15, "Desmodus", "ZombieBase", "ZBat_Fly_Mesh", "Desmodus",
        {"walkSpeed": 1.8, "attackRange": 1.2})
+# The model data gives the flying head no prefix or folders either: "_0000_H" in a folder of its own.
+FLYHEAD = (7, "FlyHead", "ZombieBase", "", "Unlisted/FlyHead",
+           {"walkSpeed": 1.4, "attackRange": 1.0})
 
 # The walkers whose loose pieces the game keeps (path stem, number in the file names).
 PART_MODELS = [("Homeless", "Zombie_0001_"), ("Machinist", "Zombie_0002_"), ("Policeman", "Zombie_0002_")]
@@ -247,13 +253,15 @@ def bone_tree(sk, pose, extra, moved=None):
 
 
 def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg, legs_seg, look_eyes, eye_at, box,
-             shield_at, body_radius, legs_radius, moved=None, limbs=None):
-    """`pose`, `moved` and `limbs` name bones by their short names (bones.py)."""
+             shield_at, body_radius, legs_radius, moved=None, limbs=None, head_seg=None, hat_at=None):
+    """`pose`, `moved` and `limbs` name bones by their short names (bones.py). The head's capsule and hat sit on
+    the head bone unless `head_seg` and `hat_at` place them (a head bone at the base of the skull)."""
     P = sk.path
     head, body, legs = P("Head"), P("Body"), P("Legs")
+    first, last = head_seg or ((0, 0.03, 0), (0, -0.03, 0))
     extra = {
-        head: {"layer": 17, "components": hitbox(head, "Head", (0, 0.03, 0), (0, -0.03, 0), head_r),
-               "children": [eyes(eye_at, look_eyes), hat_piece(head + "/Hat", (0, head_r, 0), head_r)]},
+        head: {"layer": 17, "components": hitbox(head, "Head", first, last, head_r),
+               "children": [eyes(eye_at, look_eyes), hat_piece(head + "/Hat", hat_at or (0, head_r, 0), head_r)]},
         body: {"layer": 17, "components": hitbox(body, "BodyUpper", body_seg[0], body_seg[1], body_radius)},
         legs: {"layer": 17, "components": hitbox(legs, "BodyBelow", legs_seg[0], legs_seg[1], legs_radius)},
     }
@@ -336,11 +344,12 @@ def creature_kind(spec, build):
     return name, prefix, folder, sk, m, template(
         model, name, comp, behaviour, sk, "Zombies/ZombieAsset/%s/%s" % (folder, mesh_name(prefix, FULL)),
         info["pose"], info["head_r"], info["body_seg"], info["legs_seg"], info["eyes"], info["eye_at"], info["box"],
-        info["shield_at"], info["body_r"], info["legs_r"])
+        info["shield_at"], info["body_r"], info["legs_r"], head_seg=info.get("head_seg"), hat_at=info.get("hat_at"))
 
 
 def all_kinds():
-    return [biped_kind(k) for k in KINDS] + [creature_kind(DOG, build_dog), creature_kind(BAT, build_bat)]
+    return [biped_kind(k) for k in KINDS] + [creature_kind(DOG, build_dog), creature_kind(BAT, build_bat),
+                                             creature_kind(FLYHEAD, build_flyhead)]
 
 
 def main():

@@ -68,10 +68,22 @@ def strip(node, root):
 
 # Left to right as the camera sees them; x in metres, the big ones given room.
 ROW = [("Homeless", -7.0), ("Machinist", -5.95), ("Venom", -4.85), ("Policeman", -3.75), ("Boomer", -2.55),
-       ("Scientist", -1.4), ("Toad", -0.3), ("CrawlCeiling", 0.85), ("Dog", 1.9), ("Desmodus", 2.95),
+       ("Scientist", -1.4), ("Toad", -0.3), ("CrawlCeiling", 0.85), ("FlyHead", 1.375), ("Dog", 1.9), ("Desmodus", 2.95),
        ("Butcher", 4.2), ("Rocky", 5.7), ("Troll", 7.4)]
 MAIMED_X = -8.1  # at the left end: the same zombie as Homeless without its head and right arm
+# The bat is built standing; the flying head is built at its flying height, over the low crawler and dog, and
+# flies a little ahead of the row.
 HOVER = {"Desmodus": 0.55}
+AHEAD = {"FlyHead": -1.5}
+
+
+def drop_eyes(node):
+    """Takes the eyes off the head bone, wherever the skeleton hangs it."""
+    kids = [c for c in node.get("children", []) if c["name"] != "Eyes"]
+    if "children" in node:
+        node["children"] = kids
+    for c in kids:
+        drop_eyes(c)
 
 
 def row_scene(kinds):
@@ -89,7 +101,7 @@ def row_scene(kinds):
     ]
     for name, x in ROW:
         o = strip(tpl[name], name)
-        o["transform"] = tr((x, HOVER.get(name, 0), 0), (0, 180, 0))
+        o["transform"] = tr((x, HOVER.get(name, 0), AHEAD.get(name, 0)), (0, 180, 0))
         objects.append(o)
     # The maimed one shows its variant mesh in place of the full body.
     pre, folder = prefix["Homeless"]
@@ -101,7 +113,6 @@ def row_scene(kinds):
         if child["name"] == full:
             child["name"] = mesh_name(pre, HEADLESS_NO_RIGHT_HAND)
             child["components"][0]["mesh"] = "Zombies/ZombieAsset/%s/%s" % (folder, child["name"])
-        if child["name"] == "Head":  # the glowing eyes went with the head
-            child["children"] = [c for c in child.get("children", []) if c["name"] != "Eyes"]
+    drop_eyes(maimed)  # the glowing eyes went with the head: left on its bone, they hung in the air
     objects.append(maimed)
     return {"settings": {"fog": False, "ambientLight": [0.42, 0.43, 0.46, 1]}, "objects": objects}

@@ -13,17 +13,13 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFileBytes;
 
 const fs::path kSource = DEADGAZE_SOURCE_DIR;
 
@@ -38,7 +34,7 @@ TEST(SurfaceTextures, TheCommittedPicturesAreWhatTheGeneratorWrites) {
         written.insert(name);
         fs::path committed = kSource / "assets/Textures/Surfaces" / name;
         ASSERT_TRUE(fs::exists(committed)) << name << " written but not committed: run python3 tools/gen_textures/gen.py";
-        EXPECT_TRUE(Read(committed) == Read(entry.path())) << name << " differs from a fresh run";
+        EXPECT_TRUE(ReadFileBytes(committed) == ReadFileBytes(entry.path())) << name << " differs from a fresh run";
     }
     for (const auto& entry : fs::directory_iterator(kSource / "assets/Textures/Surfaces"))
         EXPECT_TRUE(written.contains(entry.path().filename().string()))
