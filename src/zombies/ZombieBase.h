@@ -7,6 +7,7 @@
 //   ZombieBaseLife.cpp set-up, entrance, walk, attack, hits, death and the return to the pool
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/BulletHit.h"
@@ -79,6 +80,11 @@ public:
 
     // The zombie registered for a root object; null when none is.
     static ZombieBase* findZombie(const dg::GameObject* root);
+    // Every registered zombie by its root's instance id; a destroyed one reads null until findZombie drops it.
+    // The shots' candidate search walks it in place of the physics engine's cast.
+    static const std::unordered_map<std::int64_t, dg::Ref<ZombieBase>>& registered();
+    // Grows whenever a zombie enters or leaves the registry, so a walker can keep what it learnt about each.
+    static std::uint64_t registryVersion();
     // Registers this zombie's root object and takes its body shapes (every shape below it but the head and
     // those of worn equipment). Zombies do this when they are set up.
     void Register();
