@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -28,8 +29,8 @@ struct CoarseShape {
     std::uint32_t version = 0;
     bool ok = false;
     dg::phys::WorldShape world;
-    Vector3 center;      // of the bounding sphere
-    float bound = 0.f;   // its radius
+    Vector3 center, extents; // the world box around the shape
+    float bound = 0.f;       // half its diagonal
 };
 
 struct ZombieEntry {
@@ -78,21 +79,35 @@ bool Refresh(CoarseShape& s, const dg::Collider& c) {
     if (s.ok) {
         const dg::Bounds b = s.world.ComputeBounds();
         s.center = b.center;
+        s.extents = b.extents;
         s.bound = b.extents.magnitude();
-        s.ok = Finite(s.center) && std::isfinite(s.bound);
+        s.ok = Finite(s.center) && Finite(s.extents) && std::isfinite(s.bound);
     }
     return s.ok;
 }
 
-// Whether the swept sphere comes near enough to the bounding sphere to need the exact test; generous by a
-// share of the lengths involved, so rounding never turns away what the exact test would meet.
+// Whether the swept sphere can reach the shape's world box at all (the box grown by the radius, crossed by the
+// segment): the cheap screen ahead of the exact test. Generous by a share of the lengths involved, so rounding
+// never turns away what the exact test would meet.
 bool MayMeet(const CoarseShape& s, Vector3 origin, Vector3 dir, float length, float radius) {
-    const Vector3 toCenter = s.center - origin;
-    const float along = std::fmin(std::fmax(Vector3::Dot(toCenter, dir), 0.f), length);
-    const Vector3 off = toCenter - dir * along;
-    const float reach = s.bound + radius;
-    const float slack = 1e-3f + 1e-5f * (std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z) + length + reach);
-    return off.sqrMagnitude() <= (reach + slack) * (reach + slack);
+    const float slack = 1e-3f + 1e-5f * (std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z) + length +
+                                         s.bound);
+    float enter = 0.f, leave = length;
+    for (int i = 0; i < 3; ++i) {
+        const float reach = s.extents[i] + radius + slack;
+        const float o = origin[i] - s.center[i];
+        if (std::fabs(dir[i]) < 1e-12f) {
+            if (std::fabs(o) > reach) return false;
+            continue;
+        }
+        const float inv = 1.f / dir[i];
+        float t0 = (-reach - o) * inv, t1 = (reach - o) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::fmax(enter, t0 - slack);
+        leave = std::fmin(leave, t1 + slack);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 } // namespace
