@@ -75,7 +75,7 @@ bool Refresh(CoarseShape& s, const dg::Collider& c) {
     if (s.frame == frame && s.version == version) return s.ok;
     s.frame = frame;
     s.version = version;
-    s.ok = c.ComputeWorldShape(s.world);
+    s.ok = c.ComputeWorldShape(s.world) && s.world.kind != dg::phys::WorldShape::Kind::Mesh;
     if (s.ok) {
         const dg::Bounds b = s.world.ComputeBounds();
         s.center = b.center;

@@ -18,6 +18,8 @@ public:
     // for 0) swept from ray.origin along ray.direction for `length`, with the engine's rules: a sweep that starts
     // overlapping is at distance 0 with point zero and the normal against the sweep; a ray starting inside a
     // collider does not hit it. Hits are appended in no particular order, as the engine's casts give them.
+    // Boxes, spheres and capsules only: a mesh collider's triangles are baked by the physics world alone, and no
+    // zombie carries one on its root.
     static void Zombies(const dg::Ray& ray, float radius, float length, std::vector<dg::RaycastHit>& out);
 };
 

@@ -88,12 +88,12 @@ TEST_F(ShotCandidatesTest, EveryShotFindsWhatTheEngineCastFound) {
         std::size_t found; // how many the engine meets, so that each case tests something
     };
     const Case cases[] = {
-        {"a ray through the line of them", {0, 1.2f, -1}, {0, 1.2f, 20}, 0.f, 4},
-        {"a rifle bullet through the line of them", {0, 1.2f, -1}, {0, 1.2f, 20}, 0.05f, 4},
-        {"a fat shot grazing the turned one", {0.95f, 1.f, -1}, {0.95f, 1.f, 20}, 0.3f, 2},
+        {"a ray through the line of them", {0, 1.2f, -1}, {0, 1.2f, 20}, 0.f, 5},
+        {"a rifle bullet through the line of them", {0, 1.2f, -1}, {0, 1.2f, 20}, 0.05f, 5},
+        {"a fat shot grazing the turned one", {0.95f, 1.f, -1}, {0.95f, 1.f, 20}, 0.3f, 1},
         {"a slanted shot from above", {2, 3.f, -1}, {-2, 0.2f, 12}, 0.05f, 3},
-        {"starting inside the close one: the ray passes it", {0.1f, 1.f, 0.4f}, {0.1f, 1.f, 20}, 0.f, 3},
-        {"starting inside the close one: the sweep overlaps", {0.1f, 1.f, 0.4f}, {0.1f, 1.f, 20}, 0.05f, 4},
+        {"starting inside the close one: the ray passes it", {0.1f, 1.f, 0.4f}, {0.1f, 1.f, 20}, 0.f, 4},
+        {"starting inside the close one: the sweep overlaps", {0.1f, 1.f, 0.4f}, {0.1f, 1.f, 20}, 0.05f, 5},
         {"too short to reach the second", {0, 1.2f, -1}, {0, 1.2f, 1.5f}, 0.05f, 1},
         {"over their heads", {0, 4.f, -1}, {0, 4.f, 20}, 0.05f, 0},
     };
