@@ -54,8 +54,9 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         hospital_bench::EndBattle(b);
         return;
     }
-    // Arg 0: without the hit sounds, to show their share; arg 2: only the candidate casts of the same shots (the
-    // rifle's cast radius), the physics query's floor under the resolution; arg 3: with the sounds but without
+    // Arg 0: without the hit sounds, to show their share; arg 2: only the candidate searches of the same shots
+    // (the rifle's cast radius: the zombies' coarse boxes and the engine's cast of the world), the floor under the
+    // resolution; arg 3: with the sounds but without
     // the zombies' HP bars, whose lost chunk and flying number every hit spawns, to show the bars' share.
     std::vector<dg::RaycastHit> candidates;
     dg::Ref<VRSoundManager> sounds = VRSoundManager::instance();
