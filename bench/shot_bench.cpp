@@ -2,12 +2,15 @@
 // GameplayEvent as the gun rig hands them over, each aimed by the pointer at one zombie's body (the player's
 // own rifle: a bullet with spread and penetration, the candidate cast, the capsule tests, the zombie's damage).
 // The zombies move between frames, so each frame's first shot meets bones that changed since the last query.
-// Timed by the wall clock around the 30 shots only; the frame itself runs outside the timing, and a second and a
-// half of the same fire runs before the timing starts.
+// Timed by the wall clock around the 30 shots only (and by the thread's CPU time, shot_cpu_us, of the median
+// frame); the frame itself runs outside the timing, and a second and a half of the same fire runs before the
+// timing starts.
 // Target: at most 0.1 ms for the 30 shots.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,8 +54,9 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
         hospital_bench::EndBattle(b);
         return;
     }
-    // Arg 0: without the hit sounds, to show their share; arg 2: only the candidate casts of the same shots (the
-    // rifle's cast radius), the physics query's floor under the resolution; arg 3: with the sounds but without
+    // Arg 0: without the hit sounds, to show their share; arg 2: only the candidate searches of the same shots
+    // (the rifle's cast radius: the zombies' coarse boxes and the engine's cast of the world), the floor under the
+    // resolution; arg 3: with the sounds but without
     // the zombies' HP bars, whose lost chunk and flying number every hit spawns, to show the bars' share.
     std::vector<dg::RaycastHit> candidates;
     dg::Ref<VRSoundManager> sounds = VRSoundManager::instance();
@@ -96,13 +100,25 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
     const int hitsBefore = shots->shotsResolved;
     std::int64_t lost = 0;
     for (const auto& z : b.gameplay->zombies) lost -= z ? z->curTotalHP : 0;
+    // The thread's own CPU time around the same shots as well: on a shared machine the wall clock also counts
+    // the time other programs held the core.
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    std::vector<double> cpu;
+    cpu.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         dg::Engine::Step(); // the zombies walk on
+        const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         fireFrame();
         const auto end = std::chrono::steady_clock::now();
+        cpu.push_back(threadSeconds() - cpuStart);
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    std::sort(cpu.begin(), cpu.end());
     for (const auto& z : b.gameplay->zombies) lost += z ? z->curTotalHP : 0;
     // The figure stands for 30 living zombies in a running battle: a kill, a respawn or the battle's end inside
     // the run would make it measure something else.
@@ -118,6 +134,8 @@ void BM_ThirtyShotsAgainstThirtyZombies(benchmark::State& state) {
     // The HP bars' numbers and chunks made while timed (each a template instantiation).
     state.counters["hp_pieces_made"] = madeNow() - madeBefore;
     state.counters["damage_dealt"] = static_cast<double>(-lost);
+    // The median frame's shots in thread CPU time, microseconds.
+    if (!cpu.empty()) state.counters["shot_cpu_us"] = 1e6 * cpu[cpu.size() / 2];
     hospital_bench::EndBattle(b);
 }
 BENCHMARK(BM_ThirtyShotsAgainstThirtyZombies)->Arg(1)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);

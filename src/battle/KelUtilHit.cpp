@@ -1,4 +1,5 @@
-// The hit queries of KelUtil: candidates from the physics engine, then exact capsule tests per body part.
+// The hit queries of KelUtil: candidates from the zombies' coarse colliders and the physics engine, then exact
+// capsule tests per body part.
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "battle/BulletHit.h"
 #include "battle/FastCollider.h"
+#include "battle/ShotCandidates.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -70,8 +72,11 @@ bool CastCandidates(Vector3 lineStart, Vector3 lineEnd, float radius, std::int32
     const Vector3 start0 = StartBehind(lineStart, lineEnd);
     lastRay = dg::Ray(start0, lineEnd - start0);
     const float length = Vector3::Distance(lineEnd, start0);
-    raycastHits = radius > 0.f ? dg::Physics::SphereCastAll(lastRay, radius, length, mask)
-                               : dg::Physics::RaycastAll(lastRay, length, mask);
+    // The zombies' coarse colliders are the game's to test (ShotCandidates); the engine casts the rest.
+    const std::int32_t worldMask = mask & ~GlobalLayersMask::ZombieMask;
+    raycastHits = radius > 0.f ? dg::Physics::SphereCastAll(lastRay, radius, length, worldMask)
+                               : dg::Physics::RaycastAll(lastRay, length, worldMask);
+    if (mask & GlobalLayersMask::ZombieMask) ShotCandidates::Zombies(lastRay, radius, length, raycastHits);
     SortByDistance(raycastHits);
     return !raycastHits.empty();
 }

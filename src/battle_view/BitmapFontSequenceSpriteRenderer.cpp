@@ -77,10 +77,36 @@ void BitmapFontSequenceSpriteRenderer::Collect() {
     spritePositions.assign(renderers.size(), dg::Vector2());
 }
 
+bool BitmapFontSequenceSpriteRenderer::Showing(std::span<const std::int32_t> ids, std::int32_t start,
+                                               std::int32_t end) const {
+    if (!laidOut_ || hAlign != shownHAlign_ || vAlign != shownVAlign_ || spriteSpacing != shownSpacing_) return false;
+    const std::int32_t count = std::max(0, std::min(end - start, numRenderers));
+    if (static_cast<std::size_t>(count) != shownIds_.size()) return false;
+    for (std::int32_t p = 0; p < count; ++p) {
+        const std::int32_t j = ids[static_cast<std::size_t>(start + p)];
+        if (j != shownIds_[static_cast<std::size_t>(p)]) return false;
+        // The glyph set may have been given anew since: each place must still show its entry's sprite.
+        const dg::SpriteRenderer* r = renderers[static_cast<std::size_t>(p)].get();
+        const bool inSet = j >= 0 && j < numSprites && static_cast<std::size_t>(j) < sprites.size();
+        if (r && r->sprite != (inSet ? sprites[static_cast<std::size_t>(j)] : nullptr)) return false;
+    }
+    return true;
+}
+
 void BitmapFontSequenceSpriteRenderer::Setup(std::span<const std::int32_t> ids, std::int32_t start, std::int32_t end) {
     Collect();
     start = std::max(start, 0);
     end = std::min(end, static_cast<std::int32_t>(ids.size()));
+    // A hit of the same damage as the number's last shows the same glyphs in the same places: only places that
+    // were turned off are turned on again, nothing is laid out or re-pointed.
+    if (Showing(ids, start, end)) {
+        if (!placesOn_) {
+            for (std::int32_t p = 0; p < shown_; ++p)
+                if (dg::SpriteRenderer* r = renderers[static_cast<std::size_t>(p)].get()) r->set_enabled(true);
+            placesOn_ = true;
+        }
+        return;
+    }
     float pen = 0.f, tallest = 0.f;
     std::int32_t p = 0;
     for (; p < numRenderers && start + p < end; ++p) {
@@ -103,6 +129,12 @@ void BitmapFontSequenceSpriteRenderer::Setup(std::span<const std::int32_t> ids, 
         pen += w;
     }
     shown_ = p;
+    shownIds_.assign(ids.begin() + start, ids.begin() + start + p);
+    shownHAlign_ = hAlign;
+    shownVAlign_ = vAlign;
+    shownSpacing_ = spriteSpacing;
+    laidOut_ = true;
+    placesOn_ = true;
     for (std::int32_t q = p; q < numRenderers; ++q)
         if (dg::SpriteRenderer* r = renderers[static_cast<std::size_t>(q)].get()) r->set_enabled(false);
     const float dx = hAlign == BitmapFontHAlign::RIGHT ? -pen : hAlign == BitmapFontHAlign::CENTER ? -pen / 2.f : 0.f;
@@ -136,6 +168,7 @@ void BitmapFontSequenceSpriteRenderer::SetColor(dg::Color color) {
 
 void BitmapFontSequenceSpriteRenderer::Disable() {
     Collect();
+    placesOn_ = false;
     for (auto& r : renderers)
         if (r) r->set_enabled(false);
 }

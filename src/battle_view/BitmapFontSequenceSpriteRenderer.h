@@ -61,8 +61,17 @@ public:
 
 private:
     void Collect();
+    // Whether ids[start, end) is what the places show now, laid out as now: then Setup has nothing to do.
+    bool Showing(std::span<const std::int32_t> ids, std::int32_t start, std::int32_t end) const;
     bool collected_ = false;
     std::int32_t shown_ = 0;
+    // What the last Setup laid out, and whether its places are on (Disable turns them off).
+    std::vector<std::int32_t> shownIds_;
+    BitmapFontHAlign shownHAlign_ = BitmapFontHAlign::LEFT;
+    BitmapFontVAlign shownVAlign_ = BitmapFontVAlign::BOTTOM;
+    std::int32_t shownSpacing_ = 0;
+    bool laidOut_ = false;
+    bool placesOn_ = false;
 };
 
 // Turns its object to face the way its target faces.

@@ -159,17 +159,31 @@ void NewHP::SubHP(NumberKind kind, std::int32_t max, float value, bool isPlayer)
 }
 
 NewHPAnimation* NewHP::TakeChunk() {
-    while (!idleChunks_.empty()) {
-        NewHPAnimation* chunk = idleChunks_.back().get();
+    NewHPAnimation* chunk = nullptr;
+    while (!idleChunks_.empty() && !chunk) {
+        chunk = idleChunks_.back().get();
         idleChunks_.pop_back();
         // One taken away from under the bar (or destroyed) is no longer this bar's.
-        if (chunk && !chunk->inFlight() && chunk->transform()->parent() == transform()) return chunk;
+        if (chunk && (chunk->inFlight() || chunk->transform()->parent() != transform())) chunk = nullptr;
     }
-    NewHPBarController* b = newHPBarController.get();
-    NewHPAnimation* chunk = b ? b->SpawnNewHPLost() : nullptr;
-    if (!chunk) return nullptr;
-    chunk->transform()->SetParent(transform(), false);
-    chunk->ownerBar = dg::Ref<NewHP>(this);
+    if (!chunk) {
+        std::erase_if(ownChunks_, [this](const dg::Ref<NewHPAnimation>& r) {
+            return !r || r->transform()->parent() != transform();
+        });
+        if (ownChunks_.size() >= kMaxChunks) {
+            for (const auto& r : ownChunks_)
+                if (!chunk || r->launch < chunk->launch) chunk = r.get();
+        }
+    }
+    if (!chunk) {
+        NewHPBarController* b = newHPBarController.get();
+        chunk = b ? b->SpawnNewHPLost() : nullptr;
+        if (!chunk) return nullptr;
+        chunk->transform()->SetParent(transform(), false);
+        chunk->ownerBar = dg::Ref<NewHP>(this);
+        ownChunks_.emplace_back(chunk);
+    }
+    chunk->launch = ++launches_;
     return chunk;
 }
 

@@ -67,6 +67,9 @@ public:
     float alpha = 0.f;
 
     static constexpr dg::Vector3 kParked{-10000.f, -10000.f, -10000.f};
+    // Chunks one bar shows at once at most: a loss beyond it starts over the chunk launched longest ago, so a bar
+    // under a stream of hits neither makes nor carries (and moves) an ever longer tail of pieces.
+    static constexpr std::size_t kMaxChunks = 8;
 
 private:
     void UpdateTransform();
@@ -78,10 +81,13 @@ private:
     dg::Vector3 NumberAt(const NewHPAnimation* chunk) const; // the middle of the chunk's picture
     void ShowSubNumber(float value, bool isPlayer, NumberKind kind, NewHPAnimation* chunk);
     void SpawnLostChunk(float from, float to, bool isPlayer, NumberKind kind, float value);
-    // A waiting chunk of this bar, or one from the chunk pool made this bar's own; null without either.
+    // A waiting chunk of this bar, or one from the chunk pool made this bar's own, or past the budget the one
+    // launched longest ago; null without any.
     NewHPAnimation* TakeChunk();
 
     std::vector<dg::Ref<NewHPAnimation>> idleChunks_; // this bar's chunks whose clips ended
+    std::vector<dg::Ref<NewHPAnimation>> ownChunks_;  // every chunk this bar made its own, at most the budget
+    std::uint64_t launches_ = 0;                      // the losses and gains shown, counting the chunks' starts
 };
 
 } // namespace KelProject

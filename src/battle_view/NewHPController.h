@@ -58,6 +58,7 @@ public:
     dg::Ref<dg::SpriteRenderer> spriteRenderer;
     dg::Ref<NewHPBarController> newHPBarController;
     dg::Ref<NewHP> ownerBar; // the bar the chunk stays with; it returns there when its clip ends
+    std::uint64_t launch = 0; // the owner bar's count of shown losses and gains when this chunk last started
 
 private:
     void Place(dg::Transform& bar, float left, float width, bool raised);

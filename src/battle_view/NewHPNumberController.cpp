@@ -92,17 +92,45 @@ Number* NewHPNumberController::Take(std::int32_t templateIndex, std::vector<dg::
         dg::GameObject* go = p ? p->Spawn(templateIndex, position, rotation, false) : nullptr;
         number = go ? go->GetComponent<Number>() : nullptr;
         if (!number) return nullptr;
-        const bool known = std::any_of(made.begin(), made.end(), [number](const auto& r) { return r.get() == number; });
-        if (!known) made.emplace_back(number);
+        if (!number->kept_) {
+            number->kept_ = true;
+            made.emplace_back(number);
+        }
     }
     number->inFlight_ = true;
     return number;
 }
 
+NewHPNumberLost* NewHPNumberController::OldestInFlight() {
+    while (!launched_.empty()) {
+        auto [ref, launch] = launched_.front();
+        launched_.pop_front();
+        if (NewHPNumberLost* n = ref.get(); n && n->inFlight_ && n->launch_ == launch) return n;
+    }
+    return nullptr;
+}
+
 void NewHPNumberController::Spawn(std::int32_t damage, bool isUp, dg::Vector3 position, dg::Quaternion rotation,
                                   float scale, float force, const NewHPNumberLostStruct& entry) {
-    NewHPNumberLost* number = Take(0, damageIdle_, damageMade_, position, rotation);
+    // Entries of numbers that ended (or were launched again since) go from the front, so the list stays as long
+    // as the numbers in flight.
+    while (!launched_.empty()) {
+        const NewHPNumberLost* n = launched_.front().first.get();
+        if (n && n->inFlight_ && n->launch_ == launched_.front().second) break;
+        launched_.pop_front();
+    }
+    while (!damageIdle_.empty() && (!damageIdle_.back() || damageIdle_.back()->inFlight_)) damageIdle_.pop_back();
+    NewHPNumberLost* number = nullptr;
+    if (damageIdle_.empty() && damageMade_.size() >= kMaxDamageNumbers) number = OldestInFlight();
+    if (number) {
+        number->transform()->SetPositionAndRotation(position, rotation);
+        number->OnSpawn();
+    } else {
+        number = Take(0, damageIdle_, damageMade_, position, rotation);
+    }
     if (!number) return;
+    number->launch_ = ++launches_;
+    launched_.emplace_back(number, number->launch_);
     dg::Vector3 velocity;
     if (isUp) {
         const float r1 = dg::Random::Range(-entry.x, entry.x);

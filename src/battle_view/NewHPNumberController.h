@@ -1,12 +1,15 @@
 #pragma once
 // Damage and heal numbers over the HP bars. Numbers are made once from the controller's pool and kept: one whose
 // life is over hides and waits in the controller, so a hit re-places, re-colours and re-texts a waiting number
-// (a new one is made only while more are in flight than ever before). A loss launches a damage number from the broken-off chunk: it flies
+// (a new one is made only while more are in flight than ever before, up to a budget: past it the number launched
+// longest ago starts over with the new hit, as no one reads dozens of numbers at once). A loss launches a damage number from the broken-off chunk: it flies
 // on a ballistic path, grows and fades by authored curves (updated in steps of 0.05 s while the motion stays
 // smooth) and goes back to its pool when its life is over. The kind of hit picks the colour, the glyph set, the
 // launch and an optional skull. A gain shows a heal number animated by its clip, which ends by calling OnEnd.
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
@@ -69,6 +72,9 @@ public:
     std::vector<NewHPNumberLost*> DamageNumbersInFlight() const;
     std::vector<NewHPNumberAdd*> HealNumbersInFlight() const;
 
+    // Damage numbers in the air at most; a hit beyond it takes over the one launched longest ago.
+    static constexpr std::size_t kMaxDamageNumbers = 64;
+
     static MyType GetHpLostReason(bool isHeadShot, bool isCritical);
     static MyType GetBeingExplodedReason(bool isGrenade, bool isCritical);
     static bool IsHPLostBySkill() { return false; }
@@ -84,8 +90,13 @@ private:
     template <class Number>
     Number* Take(std::int32_t templateIndex, std::vector<dg::Ref<Number>>& idle, std::vector<dg::Ref<Number>>& made,
                  dg::Vector3 position, dg::Quaternion rotation);
+    // The damage number launched longest ago that is still in flight (null when none is).
+    NewHPNumberLost* OldestInFlight();
     bool reportedMissing_ = false;
     std::vector<dg::Ref<NewHPNumberLost>> damageMade_, damageIdle_;
+    // Damage numbers in launch order with the launch they stand for (a number launched again is listed again).
+    std::deque<std::pair<dg::Ref<NewHPNumberLost>, std::uint64_t>> launched_;
+    std::uint64_t launches_ = 0;
     std::vector<dg::Ref<NewHPNumberAdd>> healMade_, healIdle_;
 };
 
@@ -122,6 +133,8 @@ private:
     friend class NewHPNumberController;
     void ApplyLook(float t);
     bool inFlight_ = false;
+    bool kept_ = false;        // listed among the controller's numbers
+    std::uint64_t launch_ = 0; // the controller's count of launches when this one was launched last
 };
 
 // One heal number, moved by its clip.
@@ -144,6 +157,7 @@ public:
 private:
     friend class NewHPNumberController;
     bool inFlight_ = false;
+    bool kept_ = false; // listed among the controller's numbers
 };
 
 } // namespace KelProject

@@ -68,11 +68,17 @@ std::unordered_map<std::int64_t, dg::Ref<ZombieBase>>& Registry() {
     return zombies;
 }
 
+std::uint64_t registryChanges = 0;
+
 bool Contains(const std::vector<dg::Ref<FastCollider>>& list, const FastCollider* c) {
     return std::any_of(list.begin(), list.end(), [c](const dg::Ref<FastCollider>& r) { return r.get() == c; });
 }
 
 } // namespace
+
+const std::unordered_map<std::int64_t, dg::Ref<ZombieBase>>& ZombieBase::registered() { return Registry(); }
+
+std::uint64_t ZombieBase::registryVersion() { return registryChanges; }
 
 ZombieBase* ZombieBase::findZombie(const dg::GameObject* root) {
     if (!root) return nullptr;
@@ -81,11 +87,13 @@ ZombieBase* ZombieBase::findZombie(const dg::GameObject* root) {
     if (it == reg.end()) return nullptr;
     if (ZombieBase* z = it->second.get()) return z;
     reg.erase(it);
+    ++registryChanges;
     return nullptr;
 }
 
 void ZombieBase::Register() {
     Registry()[gameObject()->GetInstanceID()] = this;
+    ++registryChanges;
     if (!headCollider) {
         for (ZombiePartDetectOnHit* d : GetComponentsInChildren<ZombiePartDetectOnHit>(true)) {
             if (d->part != ZombiePart::Head) continue;
@@ -113,7 +121,10 @@ void ZombieBase::Register() {
 void ZombieBase::Unregister() {
     auto& reg = Registry();
     auto it = reg.find(gameObject()->GetInstanceID());
-    if (it != reg.end() && it->second.rawUnchecked() == this) reg.erase(it);
+    if (it != reg.end() && it->second.rawUnchecked() == this) {
+        reg.erase(it);
+        ++registryChanges;
+    }
 }
 
 void ZombieBase::OnDestroy() { Unregister(); }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/BulletHit.h"
@@ -170,6 +171,11 @@ public:
     std::int32_t totalHPAtStart() const { return totalHP; } // the base of the kill reward
     void SetRoute(std::int32_t index) { routeIndex = index; }
 
+    // Every registered zombie by its root's instance id; a destroyed one reads null until findZombie drops it.
+    // The shots' candidate search walks it in place of the physics engine's cast.
+    static const std::unordered_map<std::int64_t, dg::Ref<ZombieBase>>& registered();
+    // Grows whenever a zombie enters or leaves the registry, so a walker can keep what it learnt about each.
+    static std::uint64_t registryVersion();
     // Registers this zombie's root object and takes its live body shapes (every active shape below it but the
     // head and those of worn equipment); Init does this.
     void Register();

@@ -177,6 +177,45 @@ TEST_F(HPBarTest, SteadyFireMakesNoMorePiecesThanAreInFlight) {
     EXPECT_LE(bar.GetComponentsInChildren<NewHPAnimation>(true).size(), chunksAfterTwoSeconds);
 }
 
+// A stream of hits no one could read one by one: a bar shows at most its budget of chunks and the numbers in the
+// air keep to theirs, the newest hit always shown and nothing made past the budgets; once the stream stops, every
+// piece ends on its clock, and a later hit of the same damage shows its digits again.
+TEST_F(HPBarTest, AStreamOfHitsKeepsToTheBudgetOfPiecesAndShowsTheNewest) {
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 1000000);
+    ASSERT_TRUE(zombie && zombie->newHP);
+    NewHP& bar = *zombie->newHP;
+    auto count = [](const KelProject::MyPoolManager& p) { return p.liveObjs.size() + p.pooledObjs.size(); };
+    const std::size_t chunksBefore = count(*bars->newHPBarController->poolManager);
+    const std::size_t numbersBefore = count(*bars->newHPNumberController->pool);
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i = 0; i < 100; ++i) zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+        zombie->BeHit(77, ZombiePart::BodyUpper, {}, {}, false, false);
+        dg::Engine::Step();
+    }
+    EXPECT_EQ(Chunks(bar).size(), NewHP::kMaxChunks);
+    EXPECT_LE(bar.GetComponentsInChildren<NewHPAnimation>(true).size(), NewHP::kMaxChunks) << "the bar carries no more";
+    auto numbers = Numbers();
+    EXPECT_EQ(numbers.size(), NewHPNumberController::kMaxDamageNumbers);
+    EXPECT_LE(count(*bars->newHPBarController->poolManager), std::max(chunksBefore, NewHP::kMaxChunks));
+    EXPECT_LE(count(*bars->newHPNumberController->pool), std::max(numbersBefore, NewHPNumberController::kMaxDamageNumbers + 2));
+    // Only the very last hit's 77 is still in the air: the budget gives up the oldest numbers, never the newest.
+    const auto sevens = std::count_if(numbers.begin(), numbers.end(), [](NewHPNumberLost* n) {
+        return Glyphs(*n->damageSpriteRenderer) == std::vector<int>{7, 7};
+    });
+    EXPECT_EQ(sevens, 1);
+
+    Run(1.5f);
+    EXPECT_TRUE(Chunks(bar).empty());
+    EXPECT_TRUE(Numbers().empty());
+    zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+    numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 1u);
+    auto& digits = *numbers[0]->damageSpriteRenderer;
+    ASSERT_EQ(Glyphs(digits), (std::vector<int>{1, 0}));
+    for (int p = 0; p < digits.shownPlaces(); ++p)
+        EXPECT_TRUE(digits.renderers[static_cast<std::size_t>(p)]->enabled()) << "place " << p << " shows again";
+}
+
 TEST_F(HPBarTest, TheKillTakesTheRestAndTheBarFadesBackToThePool) {
     ZombieBase* zombie = Spawn(ZombieModel::Homeless, 60);
     NewHP& bar = *zombie->newHP;

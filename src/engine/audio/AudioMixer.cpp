@@ -42,7 +42,7 @@ VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoicePara
     // The search for a free slot starts after the last one given: the slots before it are mostly still sounding,
     // and a frame of many starts would walk them again for each.
     const auto n = static_cast<std::uint32_t>(voices_.size());
-    for (std::uint32_t k = 0; k < n; ++k) {
+    for (std::uint32_t k = busy_ < n ? 0 : n; k < n; ++k) {
         const std::uint32_t i = (nextSlot_ + k) % n;
         Voice& v = voices_[i];
         if (v.active || v.release) continue;
@@ -60,6 +60,7 @@ VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoicePara
         if (nextGeneration_ == 0) nextGeneration_ = 1;
         v.active = true;
         v.release = false;
+        ++busy_;
         started_.fetch_add(1);
         return {i, v.generation};
     }
@@ -188,6 +189,7 @@ void AudioMixer::Collect() {
     for (Voice& v : voices_) {
         if (!v.release) continue;
         v.release = false;
+        if (busy_ > 0) --busy_;
         v.data = nullptr;
         v.clip.reset();
     }
@@ -221,6 +223,7 @@ void AudioMixer::Reset() {
         v.data = nullptr;
         v.clip.reset();
     }
+    busy_ = 0;
     paused_.store(false);
     master_.store(1.f);
     nullCarry_ = 0.0;

@@ -107,6 +107,9 @@ private:
     std::vector<Voice> voices_;
     std::uint32_t nextGeneration_ = 1;
     std::uint32_t nextSlot_ = 0; // where the next search for a free voice starts
+    // Voices sounding, waiting or ended but not yet collected: when all are, a start is dropped at once rather
+    // than after a walk over every voice (a crowd under fire asks for dozens of starts a frame).
+    std::uint32_t busy_ = 0;
     std::atomic<float> master_{1.f};
     std::atomic<bool> paused_{false};
     std::atomic<bool> device_{false};

@@ -139,12 +139,15 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     if (!c) return;
     // Ended one-shots are dropped once a frame (UpdateAll); dropping them here too took a mixer lock for every
     // one-shot still sounding, so a channel hit 30 times a frame paid for hundreds of locks at each start. Only a
-    // list that outgrew the voice table within one frame is pruned here.
-    if (oneShots_.size() >= static_cast<std::size_t>(AudioMixer::kMaxVoices))
-        std::erase_if(oneShots_, [](const auto& s) { return !AudioMixer::Get().IsActive(s.first); });
+    // list that outgrew the voice table within one frame is pruned here, and only for a start the mixer took: a
+    // start refused because every voice is busy (a channel that holds them all) leaves the list as it was.
     VoiceParams p = Params(volumeScale);
     p.loop = false;
-    if (VoiceId id = AudioMixer::Get().Start(std::move(c), p)) oneShots_.emplace_back(id, volumeScale);
+    const VoiceId id = AudioMixer::Get().Start(std::move(c), p);
+    if (!id) return;
+    if (oneShots_.size() >= static_cast<std::size_t>(AudioMixer::kMaxVoices))
+        std::erase_if(oneShots_, [](const auto& s) { return !AudioMixer::Get().IsActive(s.first); });
+    oneShots_.emplace_back(id, volumeScale);
 }
 
 void AudioSource::StopOneShots() {

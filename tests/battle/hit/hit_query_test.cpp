@@ -25,11 +25,14 @@ using Shapes = std::vector<dg::Ref<FastCollider>>;
 
 class HitQueryTest : public hit_test::HitTest {
 protected:
+    // A box on the layer; on the "Zombie" layer it is the coarse collider of a zombie of its own, as every
+    // collider on that layer is in the game.
     static dg::GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, int layer) {
         dg::GameObject* g = dg::GameObject::Create(name);
         g->set_layer(layer);
         g->transform()->set_position(pos);
         g->AddComponent<dg::BoxCollider>()->set_size(size);
+        if (layer == KelLayer::Zombie) g->AddComponent<KelProject::ZombieBase>()->Register();
         return g;
     }
     static std::string Names(const std::vector<dg::RaycastHit>& hits) {

@@ -282,6 +282,15 @@ TEST_F(AudioTest, ATableFullOfVoicesDropsTheRestWithOneLine) {
     int lines = 0;
     for (const auto& l : log.lines()) lines += l.find("voices are busy") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+    // Ended voices are free again once collected, every one of them; so are the voices of a stopped source.
+    dg::Engine::Step(60);
+    EXPECT_EQ(AudioMixer::Get().ActiveVoices(), 0);
+    for (int i = 0; i < AudioMixer::kMaxVoices; ++i) s->PlayOneShot(clip, 0.01f);
+    EXPECT_EQ(AudioMixer::Get().ActiveVoices(), AudioMixer::kMaxVoices);
+    s->Stop();
+    dg::Engine::Step();
+    s->PlayOneShot(clip, 0.01f);
+    EXPECT_EQ(AudioMixer::Get().ActiveVoices(), 1);
 }
 
 TEST_F(AudioTest, DisablingOrDestroyingASourceStopsIt) {

@@ -1,0 +1,158 @@
+#include "battle/ShotCandidates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
+#include "engine/time/Time.h"
+#include "foundation/KelDefine.h"
+#include "zombies/ZombieBase.h"
+
+namespace KelProject {
+
+using dg::Vector3;
+
+namespace {
+
+// One coarse collider of a zombie with its world shape, worked out once a frame (again when its transform moved
+// since), as the engine brings its own copy up to date before each query.
+struct CoarseShape {
+    dg::Ref<dg::Collider> collider;
+    std::int64_t frame = -1;
+    std::uint32_t version = 0;
+    bool ok = false;
+    dg::phys::WorldShape world;
+    Vector3 center, extents; // the world box around the shape
+    float bound = 0.f;       // half its diagonal
+};
+
+struct ZombieEntry {
+    std::int64_t id = 0; // the root's instance id
+    dg::Ref<ZombieBase> zombie;
+    std::size_t components = std::numeric_limits<std::size_t>::max(); // the root's count when colliders were taken
+    std::vector<CoarseShape> shapes;
+};
+
+// Main thread only, like the queries that use it.
+std::vector<ZombieEntry> entries;
+std::uint64_t entriesVersion = std::numeric_limits<std::uint64_t>::max();
+
+// The engine's cap on a query's length.
+constexpr float kMaxQueryDistance = 1.0e6f;
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void TakeEntries() {
+    if (entriesVersion == ZombieBase::registryVersion()) return;
+    entriesVersion = ZombieBase::registryVersion();
+    entries.clear();
+    for (const auto& [id, zombie] : ZombieBase::registered()) {
+        if (zombie) entries.push_back({id, zombie, std::numeric_limits<std::size_t>::max(), {}});
+    }
+    // In the order the zombies were made, so that equally near candidates come in an order that does not hang on
+    // the registry's hashing.
+    std::sort(entries.begin(), entries.end(), [](const ZombieEntry& a, const ZombieEntry& b) { return a.id < b.id; });
+}
+
+// The root's colliders, taken again whenever a component came or went.
+void TakeColliders(ZombieEntry& e, const dg::GameObject& root) {
+    if (e.components == root.components().size()) return;
+    e.components = root.components().size();
+    e.shapes.clear();
+    for (dg::Collider* c : root.GetComponents<dg::Collider>()) e.shapes.push_back({dg::Ref<dg::Collider>(c)});
+}
+
+bool Refresh(CoarseShape& s, const dg::Collider& c) {
+    const std::uint32_t version = c.transform()->changeVersion();
+    const std::int64_t frame = dg::Time::frameCount();
+    if (s.frame == frame && s.version == version) return s.ok;
+    s.frame = frame;
+    s.version = version;
+    s.ok = c.ComputeWorldShape(s.world) && s.world.kind != dg::phys::WorldShape::Kind::Mesh;
+    if (s.ok) {
+        const dg::Bounds b = s.world.ComputeBounds();
+        s.center = b.center;
+        s.extents = b.extents;
+        s.bound = b.extents.magnitude();
+        s.ok = Finite(s.center) && Finite(s.extents) && std::isfinite(s.bound);
+    }
+    return s.ok;
+}
+
+// Whether the swept sphere can reach the shape's world box at all (the box grown by the radius, crossed by the
+// segment): the cheap screen ahead of the exact test. Generous by a share of the lengths involved, so rounding
+// never turns away what the exact test would meet.
+bool MayMeet(const CoarseShape& s, Vector3 origin, Vector3 dir, float length, float radius) {
+    const float slack = 1e-3f + 1e-5f * (std::fabs(origin.x) + std::fabs(origin.y) + std::fabs(origin.z) + length +
+                                         s.bound);
+    float enter = 0.f, leave = length;
+    for (int i = 0; i < 3; ++i) {
+        const float reach = s.extents[i] + radius + slack;
+        const float o = origin[i] - s.center[i];
+        if (std::fabs(dir[i]) < 1e-12f) {
+            if (std::fabs(o) > reach) return false;
+            continue;
+        }
+        const float inv = 1.f / dir[i];
+        float t0 = (-reach - o) * inv, t1 = (reach - o) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::fmax(enter, t0 - slack);
+        leave = std::fmin(leave, t1 + slack);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std::vector<dg::RaycastHit>& out) {
+    // The engine's own checks of a query, so that what it would refuse finds nothing here either.
+    const Vector3 origin = ray.origin;
+    const Vector3 dir = Vector3::Normalize(ray.direction);
+    if (!Finite(origin) || !Finite(dir) || dir.sqrMagnitude() == 0.f) return;
+    if (!(length >= 0.f) || !(radius >= 0.f) || !std::isfinite(radius)) return;
+    length = std::fmin(length, kMaxQueryDistance);
+    const bool triggers = dg::Physics::queriesHitTriggers();
+    TakeEntries();
+    for (ZombieEntry& e : entries) {
+        const ZombieBase* zombie = e.zombie.get();
+        if (!zombie) continue;
+        const dg::GameObject& root = *zombie->gameObject();
+        if (root.layer() != KelLayer::Zombie || !root.activeInHierarchy()) continue;
+        TakeColliders(e, root);
+        for (CoarseShape& s : e.shapes) {
+            const dg::Collider* c = s.collider.get();
+            if (!c || !c->enabled() || (!triggers && c->isTrigger())) continue;
+            if (!Refresh(s, *c) || !MayMeet(s, origin, dir, length, radius)) continue;
+            dg::phys::SurfaceHit h;
+            if (radius > 0.f) {
+                switch (dg::phys::SphereSweepShape(s.world, origin, radius, dir, length, h)) {
+                case dg::phys::Sweep::Overlap:
+                    h.distance = 0.f;
+                    h.point = Vector3();
+                    h.normal = dir * -1.f;
+                    break;
+                case dg::phys::Sweep::Hit: break;
+                case dg::phys::Sweep::Miss: continue;
+                }
+            } else if (!dg::phys::RayShape(s.world, origin, dir, length, h)) {
+                continue;
+            }
+            dg::RaycastHit hit;
+            hit.collider = s.collider;
+            hit.point = h.point;
+            hit.normal = h.normal;
+            hit.distance = h.distance;
+            out.push_back(hit);
+        }
+    }
+}
+
+} // namespace KelProject
