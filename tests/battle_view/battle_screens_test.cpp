@@ -314,6 +314,13 @@ TEST_F(BattleScreensTest, ThePauseMenuResumesOnATapRestartsOnAHoldAndGoesHomeAft
 TEST_F(BattleScreensTest, AZombieBehindThePlayerShowsAtTheEdgeOnItsSide) {
     UseTemplate(ZombieModel::Homeless);
     auto* rada = Make<RadaController>("Prefab/UI/Rada");
+    // The pool's idle markers stay active in the panel (in the middle of the view): they must draw nothing.
+    auto drawsNothing = [](const RadaObjectController* m) {
+        return !m->image->enabled() || m->image->color.a == 0.f;
+    };
+    const auto idle = dg::FindObjectsOfType<RadaObjectController>(true);
+    ASSERT_FALSE(idle.empty());
+    for (const RadaObjectController* m : idle) EXPECT_TRUE(drawsNothing(m)) << "a preloaded marker shows";
     struct Case { const char* name; float x; bool shown; float rot; bool rightEdge; };
     const Case cases[] = {
         {"behind, to the right", 3.f, true, 270.f, true},
@@ -347,6 +354,7 @@ TEST_F(BattleScreensTest, AZombieBehindThePlayerShowsAtTheEdgeOnItsSide) {
         zombie->Kill(ZombiePart::Head);
         dg::Engine::Step(40);
         EXPECT_TRUE(rada->markers.empty()) << "death takes the marker";
+        EXPECT_TRUE(drawsNothing(marker)) << "the returned marker shows";
         camera->transform()->set_position(dg::Vector3(0.f, 1.6f, 0.f));
     }
 }
