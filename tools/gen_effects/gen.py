@@ -287,6 +287,12 @@ def scene_effects():
 
 def end_game_effect():
     parts = catalogue.end_game()
+    for p in parts:
+        # Off until a play switches them on; the screen's clock may stand still under the result screen.
+        p["active"] = False
+        for c in p["components"]:
+            if c["type"] == "ParticleSystem":
+                c["main"]["useUnscaledTime"] = True
     return {"name": "EndGameEffect",
             "components": script("EndGameEffect", **{f: {"ref": n, "component": "ParticleSystem"}
                                                      for f, n in (("blueRain", "BlueRain"), ("explosion", "Explosion"),
