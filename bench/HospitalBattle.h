@@ -39,8 +39,9 @@ struct Battle {
     std::string error;
 };
 
-// The game from its first scene to the hospital battle under way, as `deadgaze --dev-battle 1` plays it.
-inline bool StartBattle(Battle& b) {
+// The game from its first scene to the hospital battle under way, as `deadgaze --dev-battle 1` plays it (or the
+// battle of another location of the map, in its own place).
+inline bool StartBattle(Battle& b, int location = 1) {
     dg::Debug::SetEchoToStderr(getenv("BATTLE_BENCH_LOG") != nullptr);
     dg::Engine::Reset();
     dg::Template::ClearCache(); // the last run's zombie templates
@@ -55,7 +56,7 @@ inline bool StartBattle(Battle& b) {
     dg::Engine::SetFrameTime(1.f / 60.f);
     dg::PlayerPrefs::Open(dg::Resources::PersistentDataPath() / "prefs.sqlite");
     dg::Build::SetDevelopmentForTests(true); // the developer battle start
-    FastLogin::commandLineBattle = 1;
+    FastLogin::commandLineBattle = location;
     if (!dg::SceneManager::LoadSceneImmediate(0)) {
         b.error = "the first scene did not load";
         return false;

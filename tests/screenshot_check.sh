@@ -25,12 +25,32 @@ shoot tests/engine/gl/data "$shot"
 # The widget scene: a panel, a sliced sprite, a radial fill, a label in two colours and a button.
 widgets="$tmp/widget-test.png"
 shoot tests/engine/gl/widgets "$widgets"
-# The hospital battle, straight from the developer start: its room must show its textures and lamps.
-battle="$tmp/battle.png"
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/deadgaze" --assets assets --data-dir "$tmp/battle-data" --window 640x360 --dev-battle 1 \
-  --screenshot "$battle@300" --log "$battle.log"
-if [ ! -s "$battle" ]; then
-  echo "deadgaze wrote no screenshot of the battle"; cat "$battle.log"; exit 1
-fi
+# Every battle scene, straight from the developer start of a location fought in it (the hospital, the bridge,
+# the prison, the street corner, the subway, the slum, the lab and the rail yard): each must show its textures
+# and lamps. The pictures are kept in the build folder's screenshots/ for a look.
+kept="$build/screenshots"
+mkdir -p "$kept"
+battles=""
+pids=()
+for spot in Hospital:1 Bridge:20 Prison:21 City_Corner:22 Subway_Station:24 Slum:43 Biolab:62 RailRoad:101; do
+  scene=${spot%%:*}
+  battle="$kept/battle-$scene.png"
+  rm -f "$battle"
+  xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$build/deadgaze" --assets assets --data-dir "$tmp/battle-data-$scene" --window 640x360 --dev-battle "${spot##*:}" \
+    --screenshot "$battle@300" --log "$tmp/battle-$scene.log" >/dev/null 2>&1 &
+  pids+=($!)
+  battles="$battles:$battle"
+done
+for pid in "${pids[@]}"; do wait "$pid" || true; done
+for battle in ${battles//:/ }; do
+  scene=$(basename "$battle" .png)
+  if [ ! -s "$battle" ]; then
+    echo "deadgaze wrote no screenshot of $scene"; tail -20 "$tmp/${scene}.log"; exit 1
+  fi
+  if ! grep -q "Scene loaded: ${scene#battle-} " "$tmp/${scene}.log"; then
+    echo "$scene: the developer start fought somewhere else"; grep "Scene loaded" "$tmp/${scene}.log"; exit 1
+  fi
+done
+battle=${battles#:}
 DEADGAZE_SCREENSHOT_FILE="$shot" DEADGAZE_WIDGET_SCREENSHOT_FILE="$widgets" DEADGAZE_BATTLE_SCREENSHOT_FILE="$battle" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"

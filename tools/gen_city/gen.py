@@ -25,7 +25,7 @@ ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file
 # hospital (and named as a hospital wing), so nobody is ever sent into an empty scene; add a scene here once it
 # is built and rerun. Note that the districts 2..5 open only through their bridge, so they stay closed until
 # "Bridge" is listed.
-BUILT_SCENES = {'Hospital'}
+BUILT_SCENES = {'Hospital', 'Bridge', 'Prison', 'Subway_Station', 'City_Corner', 'RailRoad', 'Slum', 'Biolab'}
 
 # Scene type names of SceneInfo.type, and the word of each that the map's title lookup reads.
 SCENE_WORD = {'Hospital': 'Hospital', 'Prison': 'Prison', 'Subway_Station': 'Subway', 'City_Corner': 'Alley',

@@ -1,6 +1,6 @@
 """The surfaces of the battle rooms and the map, drawn in code: tiling pictures (floor tiles, concrete, plaster,
-brick, wood, metal, asphalt, grass, the ward's curtain and bed sheet) and the blood and grime decals laid over
-them. Every picture is 128 x 128, small enough for a software renderer to sample, and tiles without a seam: the
+brick, wood, metal, asphalt, grass, the ward's curtain and bed sheet), the blood and grime decals laid over
+them, and the places' painted signs with their words. Every picture is 128 x 128, small enough for a software renderer to sample, and tiles without a seam: the
 noise wraps at the picture's edge. The bytes are the same on every run (the noise is a hash of the lattice
 point, not a random generator). The back ends build the mip chain at upload.
 
@@ -18,6 +18,18 @@ _fx = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_fx)
 write_png = _fx.write_png
 hash01 = _fx.hash01
+# The interface's 5 x 7 pixel font, for the signs.
+_uispec = importlib.util.spec_from_file_location(
+    "gen_ui_font", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_ui", "gen.py"))
+_ui = importlib.util.module_from_spec(_uispec)
+_uispec.loader.exec_module(_ui)
+# Letters the signs need beyond the interface's set.
+SIGN_FONT = dict(_ui.FONT)
+SIGN_FONT.update({
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+})
 
 SIZE = 128
 
@@ -195,6 +207,50 @@ def grime_decal(u, v, i, j):
     return (*scaled((0.16, 0.14, 0.10), 0.8 + 0.3 * fbm(u, v, 122, 8)), a * 0.8)
 
 
+def sign(text, background, letters, aspect, border=None, worn=0.0, seed=0):
+    """A sign of the given width-to-height aspect with one line of text, centred, in the 5 x 7 font. The picture
+    is square, so the sign is drawn in its own proportions across it and reads right on a quad of that aspect;
+    `worn` scuffs the paint with noise."""
+    glyph_w, gap = 5, 1
+    width = len(text) * (glyph_w + gap) - gap
+    # Font pixels to sign units: the text takes 80 % of the width or 60 % of the height, whichever is less.
+    cell = min(0.8 * aspect / width, 0.6 / 7)
+    x0 = (aspect - width * cell) / 2
+    y0 = (1 - 7 * cell) / 2
+
+    def lit(x, y):
+        gx, gy = int((x - x0) / cell), int((y - y0) / cell)
+        if gx < 0 or gy < 0 or gy >= 7 or gx >= width:
+            return False
+        k, col = divmod(gx, glyph_w + gap)
+        if col >= glyph_w:
+            return False
+        return SIGN_FONT.get(text[k], SIGN_FONT[" "])[gy][col] == "#"
+
+    def shade(u, v, i, j):
+        x, y = u * aspect, v
+        edge = min(x, aspect - x, y, 1 - y)
+        c = letters if lit(x, y) else background
+        if border and edge < 0.07:
+            c = border
+        if worn:
+            n = fbm(u, v, seed + 5, 6)
+            c = scaled(c, 1.0 - worn * max(0.0, n - 0.45) * 1.6 + 0.05 * grain(i, j, seed))
+        return c
+    return shade
+
+
+SIGNS = {
+    "SignExit": sign("EXIT", (0.1, 0.55, 0.25), (0.95, 1.0, 0.95), 2.4, border=(0.85, 0.9, 0.85)),
+    "SignWard": sign("WARD 3", (0.85, 0.88, 0.9), (0.15, 0.3, 0.55), 3.0, border=(0.2, 0.35, 0.6), worn=0.3, seed=3),
+    "SignMetro": sign("METRO", (0.12, 0.3, 0.6), (0.97, 0.97, 0.97), 3.2, border=(0.9, 0.9, 0.9)),
+    "SignBiohazard": sign("BIOHAZARD", (0.95, 0.78, 0.1), (0.08, 0.08, 0.08), 4.0, border=(0.08, 0.08, 0.08)),
+    "SignBlock": sign("BLOCK C", (0.25, 0.27, 0.3), (0.92, 0.9, 0.8), 3.2, worn=0.5, seed=7),
+    "SignHotel": sign("HOTEL", (0.08, 0.05, 0.06), (1.0, 0.25, 0.3), 3.0, border=(0.6, 0.1, 0.15)),
+    "SignDock": sign("DOCK 7", (0.9, 0.9, 0.86), (0.1, 0.12, 0.15), 3.0, border=(0.9, 0.55, 0.1), worn=0.4, seed=9),
+    "SignKeepOut": sign("KEEP OUT", (0.55, 0.42, 0.28), (0.7, 0.08, 0.06), 3.6, worn=0.7, seed=11),
+}
+
 PICTURES = {
     "FloorTiles": floor_tiles,
     "Concrete": concrete,
@@ -208,6 +264,7 @@ PICTURES = {
     "Sheet": sheet,
     "BloodDecal": blood_decal,
     "GrimeDecal": grime_decal,
+    **SIGNS,
 }
 
 

@@ -10,6 +10,7 @@
 
 #include "battle/map/MapFixture.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "foundation/KelDefine.h"
 
@@ -45,7 +46,9 @@ TEST_F(City0Test, EveryBattleIsFoughtInASceneThatHasALevel) {
     std::set<std::int32_t> ids;
     for (const MapZombieLocation* l : Locations()) {
         EXPECT_TRUE(ids.insert(l->id).second) << "id " << l->id << " twice";
-        const std::string scene = KelProject::KelSystem::getSceneName(static_cast<std::int32_t>(l->scene.type));
+        // The build list names the scene of each build index (the shell's own name lookup leaves the rail yard
+        // out, as nothing of the game reads it).
+        const std::string scene = dg::SceneManager::SceneNameAt(static_cast<int>(l->scene.type));
         std::ifstream file(std::filesystem::path(DEADGAZE_SOURCE_DIR) / "assets/Scenes" / (scene + ".json"));
         std::stringstream text;
         text << file.rdbuf();
@@ -90,7 +93,7 @@ TEST_F(City0Test, EveryLocationHasAClickableModelOnTheTable) {
     EXPECT_EQ(models.size(), Locations().size()) << "a model stands for no location";
 }
 
-TEST_F(City0Test, ANewPlayersBaseOpensTheTwoHospitalWingsBesideIt) {
+TEST_F(City0Test, ANewPlayersBaseOpensTheTwoHospitalWingsBesideItAndTheFourBridges) {
     ASSERT_EQ(Value(KelProject::KelDefine::BASE_LEVEL_ID), 0) << "a new profile opens the base";
     for (const MapZombieLocation* l : Locations()) {
         if (l->id != KelProject::KelDefine::BASE_LEVEL_ID) {
@@ -100,12 +103,15 @@ TEST_F(City0Test, ANewPlayersBaseOpensTheTwoHospitalWingsBesideIt) {
     EndBattle(1, 1);
     city0->SaveBattle(KelProject::KelDefine::BASE_LEVEL_ID, false);
     EXPECT_EQ(Value(KelProject::KelDefine::BASE_LEVEL_ID), 1);
-    // Zone 1 opens two: location 1 (the tutorial's second battle) and location 2.
+    // Zone 1 opens two: location 1 (the tutorial's second battle) and location 2; and each quarter's bridge,
+    // linked with the district on its near side, opens its way across the canal.
     EXPECT_EQ(Value(1), 0);
     EXPECT_EQ(Value(2), 0);
     std::int32_t open = 0;
-    for (const MapZombieLocation* l : Locations()) open += Value(l->id) == 0 ? 1 : 0;
-    EXPECT_EQ(open, 2);
+    std::string opened;
+    for (const MapZombieLocation* l : Locations())
+        if (Value(l->id) == 0) opened += std::to_string(l->id) + " ";
+    EXPECT_EQ(opened, "1 2 20 40 60 100 ");
 }
 
 TEST_F(City0Test, WinningWhatIsOpenWalksThroughTheWholeHospitalDistrict) {

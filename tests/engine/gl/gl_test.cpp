@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/Registry.h"
@@ -413,15 +414,24 @@ bool LoadScreenshot(const char* file, dg::Texture2D& tex) {
 // A frame of the hospital battle as the program drew it (tests/screenshot_check.sh): a textured, lamp-lit ward
 // has thousands of distinct colours; the untextured room of flat boxes under one light had a few hundred (the
 // HUD's glyphs and the gun included), so a lost texture or a dark frame falls far below the bar.
-TEST(ProgramScreenshot, TheBattleShowsATexturedRoom) {
-    const char* file = std::getenv("DEADGAZE_BATTLE_SCREENSHOT_FILE");
-    if (!file || !*file) GTEST_SKIP() << "DEADGAZE_BATTLE_SCREENSHOT_FILE not set";
-    dg::Texture2D tex(1, 1);
-    ASSERT_TRUE(LoadScreenshot(file, tex)) << file;
-    std::set<std::uint32_t> colours;
-    for (const dg::Color32& c : tex.GetPixels32())
-        colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
-    EXPECT_GE(colours.size(), static_cast<std::size_t>(kTexturedBattleColours)) << file;
+TEST(ProgramScreenshot, EveryBattleSceneShowsATexturedPlace) {
+    // A list of pictures, one per battle scene, separated by colons.
+    const char* files = std::getenv("DEADGAZE_BATTLE_SCREENSHOT_FILE");
+    if (!files || !*files) GTEST_SKIP() << "DEADGAZE_BATTLE_SCREENSHOT_FILE not set";
+    std::stringstream list(files);
+    std::string file;
+    int pictures = 0;
+    while (std::getline(list, file, ':')) {
+        if (file.empty()) continue;
+        ++pictures;
+        dg::Texture2D tex(1, 1);
+        ASSERT_TRUE(LoadScreenshot(file.c_str(), tex)) << file;
+        std::set<std::uint32_t> colours;
+        for (const dg::Color32& c : tex.GetPixels32())
+            colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+        EXPECT_GE(colours.size(), static_cast<std::size_t>(kTexturedBattleColours)) << file;
+    }
+    EXPECT_GT(pictures, 0) << files;
 }
 
 TEST(ProgramScreenshot, ShowsTheTestScene) {
