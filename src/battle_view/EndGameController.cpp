@@ -198,7 +198,6 @@ dg::GameObject* EndGameController::loadWin(const MapZombieLocation* loc) {
     Collect(view);
     setState(State::FadeAll);
     GetButtons(view);
-    PlayWinEffect();
     return view;
 }
 
@@ -321,8 +320,13 @@ void EndGameController::Fade(bool skipTitle) {
         } else {
             UpdateColor(1.f, skipTitle);
             setState(State::Full);
-            if (skipTitle)
+            if (skipTitle) {
                 if (KelSystem* system = System()) system->hideZombies();
+            } else {
+                // Once the win view has grown in: particles born while its content is scaled to nothing start at
+                // the content's origin, the eye.
+                PlayWinEffect();
+            }
         }
     }
 }

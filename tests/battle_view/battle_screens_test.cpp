@@ -233,13 +233,18 @@ TEST_F(BattleScreensTest, AWinPlaysTheDecorationThatGoesOffByItselfAndALossPlays
         SCOPED_TRACE(round);
         EndBattle(1, 7, 300);
         EndWith(1, 21);
-        dg::Engine::Step(5); // its start must not switch off a play begun in the frame it was made
+        UntilFull(screen); // played once the view has grown in
+        dg::Engine::Step(2); // its start must not switch off a play begun in the frame it was made
         ASSERT_EQ(systems().size(), 3u);
         for (dg::ParticleSystem* ps : systems()) {
             ASSERT_TRUE(ps);
             EXPECT_TRUE(ps->gameObject()->activeInHierarchy()) << ps->gameObject()->name();
             EXPECT_GT(ps->particleCount(), 0) << ps->gameObject()->name();
         }
+        EXPECT_GT(screen->effect->explosion->particleCount(), 30) << "the burst came out whole";
+        const dg::Vector3 star = screen->stars[1]->transform()->position();
+        for (const dg::Particle& p : screen->effect->explosion->particles())
+            EXPECT_LT(dg::Vector3::Distance(p.position, star), 0.1f) << "the burst leaves the middle skull";
         EXPECT_TRUE(screen->effect->transform()->IsChildOf(screen->viewWin->transform())) << "in the win view";
         dg::Engine::Step(300); // 6 s: every particle has died
         for (dg::ParticleSystem* ps : systems()) EXPECT_FALSE(ps->gameObject()->activeSelf()) << ps->gameObject()->name();

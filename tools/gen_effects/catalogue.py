@@ -148,7 +148,7 @@ def end_game():
     shrink scales; speeds and gravity are the world's, so they are the shrunk ones (a metre a second is 5.7 layout
     units). Each system starts when it is switched on."""
     rain = system("BlueRain", life=(1.4, 2.0), speed=(0.16, 0.26), size=(0.05, 0.08), color=("#5AB4FF", "#B8E4FF"),
-                  texture="Spark", rate=70, duration=2.5, gravity=0.012, shape=("Box", (3.2, 0.05, 0.05)),
+                  texture="Spark", rate=40, duration=2.5, gravity=0.012, shape=("Box", (3.2, 0.05, 0.05)),
                   mode="Stretch", length=4.0, vscale=0.02, fade=FADE_OUT, rotation=0, pos=(0, 2.6, 3.8),
                   rot=(90, 0, 0), max_particles=180)
     burst = system("Explosion", life=(1.0, 1.6), speed=(0.08, 0.18), size=(0.09, 0.14), color=("#FFF2C0", "#FFC23A"),
