@@ -56,5 +56,7 @@ tests/png_check.py "$tmp/win.png" \
 if [ "$status" != 0 ]; then
   cp "$tmp/pause.png" /tmp/battle-screens-pause-failed.png; cp "$tmp/win.png" /tmp/battle-screens-win-failed.png
   echo "pictures kept as /tmp/battle-screens-{pause,win}-failed.png"
+else
+  echo "battle screens: the pause menu and the win view with its skulls and decoration are readable"
 fi
 exit $status

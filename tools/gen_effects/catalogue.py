@@ -151,8 +151,8 @@ def end_game():
                   texture="Spark", rate=40, duration=2.5, gravity=0.012, shape=("Box", (3.2, 0.05, 0.05)),
                   mode="Stretch", length=4.0, vscale=0.02, fade=FADE_OUT, rotation=0, pos=(0, 2.6, 3.8),
                   rot=(90, 0, 0), max_particles=180)
-    burst = system("Explosion", life=(1.0, 1.6), speed=(0.08, 0.18), size=(0.09, 0.14), color=("#FFF2C0", "#FFC23A"),
-                   texture="Spark", count=64, gravity=0.02, shape=("Circle", 0.05), mode="Stretch", length=3.0,
+    burst = system("Explosion", life=(0.8, 1.3), speed=(0.08, 0.18), size=(0.05, 0.08), color=("#FFF2C0", "#FFC23A"),
+                   texture="Spark", count=40, gravity=0.02, shape=("Circle", 0.05), mode="Stretch", length=2.5,
                    vscale=0.02, pos=(0, 1.95, 3.8), fade=[(0, "#FFFFFFFF"), (0.6, "#FFD34AFF"), (1, "#FFD34A00")])
     halo = system("Glow", life=2.0, speed=0, size=1.3, color="#FFD76AB0", texture="SoftDot", count=1,
                   shape=("Sphere", 0.0), pos=(0, 1.95, 4.0), fade=[(0, "#FFFFFF00"), (0.15, "#FFFFFFFF"), (1, "#FFFFFF00")],
