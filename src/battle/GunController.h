@@ -27,6 +27,7 @@
 
 namespace KelProject {
 
+class GunNumCounter;
 class PosEffOnGun;
 class ZombiePartDetectOnHit;
 
@@ -153,6 +154,8 @@ public:
     bool needLoadGun = false;
     float timeDelayLoadGun = 0.f;       // real seconds since start-up when the pending switch was set
     dg::Ref<dg::GameObject> obFire;     // the muzzle point
+    dg::Ref<GunNumCounter> gunNumCounter; // the bullet counter on the gun (hand-controller input only)
+    static constexpr const char* GUN_NUM_CANVAS = "Prefab/UI/GunNumCanvas";
     std::string myTrail = "Effects/MyTrail";
     std::string smokeTrail = "Effects/MyTrail";
     std::string strEffectShockWave, strEffectFlame, strEffectLighting;
@@ -186,6 +189,7 @@ private:
     void RefillAfterReload();
     void PostGunEvent(std::int32_t state, float time = 0.f);
     void ApplySkin();
+    void MakeGunNumCounter();
     void UpdateTracers();
     void ClearClipPlayers(bool removeCameraClips);
 

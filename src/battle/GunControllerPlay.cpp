@@ -5,13 +5,17 @@
 #include <string_view>
 
 #include "battle/GunController.h"
+#include "battle_view/GunNumberController.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/util/Random.h"
 #include "foundation/DeviceInfo.h"
+#include "front_end/VRController.h"
+#include "front_end/VRInput.h"
 #include "zombies/ZombieBase.h"
 
 namespace KelProject {
@@ -221,6 +225,25 @@ void GunController::ApplySkin() {
     if (dg::GameObject* env = dg::GameObject::Find("Env_Particles"))
         EnviromentFlashEffect = env->GetComponent<dg::ParticleSystem>();
     SetEFShootColor(std::string());
+    MakeGunNumCounter();
+}
+
+void GunController::MakeGunNumCounter() {
+    const VRController* vr = VRController::instance.get();
+    if (!vr || vr->InputType != VRInput::InputType::Occulus || !obFire) return;
+    // One counter on the gun in hand: a switch brings another clip, and the counter builds its strip at its start.
+    if (GunNumCounter* old = gunNumCounter.get()) dg::Destroy(old->gameObject());
+    gunNumCounter = nullptr;
+    auto canvas = dg::Template::Load(GUN_NUM_CANVAS);
+    if (!canvas) {
+        dg::Debug::LogError(std::string("GunController: the bullet counter ") + GUN_NUM_CANVAS + " is missing");
+        return;
+    }
+    dg::GameObject* made = dg::Instantiate(canvas, obFire->transform());
+    made->transform()->set_localPosition(dg::Vector3::zero());
+    made->transform()->set_localRotation(dg::Quaternion::identity());
+    // The template's own scale is kept: it sizes the strip (one unit long) to the gun.
+    gunNumCounter = dg::Ref<GunNumCounter>(made->GetComponent<GunNumCounter>());
 }
 
 // ---- trails -----------------------------------------------------------------------------------------------

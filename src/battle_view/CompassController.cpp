@@ -97,8 +97,10 @@ void CompassController::LateUpdate() {
     KelSystem* system = KelSystem::instance.get();
     const PlayerController* player = system ? system->player.get() : nullptr;
     if (player && followPlayer) transform()->set_position(player->transform()->position());
-    // Fixed in the world: the skulls' local places are world directions turned half a circle.
-    transform()->set_rotation(dg::Quaternion::Euler(0.f, 180.f, 0.f));
+    // Fixed in the world, unturned. A skull's local place is the direction from the player to its zombie
+    // (dir points the other way and the radius term is negative); turned half a circle, as the rule had it, the
+    // ring showed a zombie behind the player by a skull in front of it.
+    transform()->set_rotation(dg::Quaternion::identity());
     if (player && ring) {
         if (auto* r = ring->GetComponent<dg::MeshRenderer>(); r && r->sharedMaterial())
             r->sharedMaterial()->SetTextureOffset("_MainTex", dg::Vector2((1.f - player->GetHpPercent()) * 0.5f, 0.f));

@@ -6,6 +6,7 @@
 #include "battle/Gameplay.h"
 #include "battle/MapZombieGenerator.h"
 #include "battle/MapZombieLocation.h"
+#include "battle_view/EndGameEffect.h"
 #include "battle_view/IngameGUIController.h"
 #include "battle_view/VRSoundManager.h"
 #include "campaign/CityMapView.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Numbers.h"
@@ -40,7 +42,8 @@ void EndGameController::Describe(dg::Fields& f) {
      .Field("stars",              &EndGameController::stars)
      .Field("texts",              &EndGameController::texts)
      .Field("retryText",          &EndGameController::retryText)
-     .Field("lightSpeed",         &EndGameController::lightSpeed);
+     .Field("lightSpeed",         &EndGameController::lightSpeed)
+     .Field("effectTemplate",     &EndGameController::effectTemplate);
 }
 
 DG_REGISTER_COMPONENT(EndGameController);
@@ -91,7 +94,25 @@ void EndGameController::HideAll() {
     for (auto* view : {&viewLoose, &viewWin, &viewWinEndless, &objLight})
         if (dg::GameObject* v = view->get()) v->SetActive(false);
     if (levelName) levelName->gameObject()->SetActive(false);
+    if (EndGameEffect* e = effect.get()) e->hide();
     setState(State::Idle);
+}
+
+void EndGameController::PlayWinEffect() {
+    if (!effect && !effectTemplate.empty()) {
+        // In the win view's content, laid out with it: it grows in with the screen and turns with the view.
+        dg::Transform* content = controller && controller->transform()->childCount() > 0
+                                     ? controller->transform()->GetChild(0) : nullptr;
+        auto made = dg::Template::Load(effectTemplate);
+        if (!made || !content) {
+            dg::Debug::LogError(gameObject()->name() + ": no place or no template " + effectTemplate +
+                                " for the win's decoration");
+            effectTemplate.clear(); // said once
+            return;
+        }
+        effect = dg::Ref<EndGameEffect>(dg::Instantiate(made, content)->GetComponent<EndGameEffect>());
+    }
+    if (EndGameEffect* e = effect.get()) e->PlayEffect();
 }
 
 void EndGameController::setState(State s) {
@@ -299,8 +320,13 @@ void EndGameController::Fade(bool skipTitle) {
         } else {
             UpdateColor(1.f, skipTitle);
             setState(State::Full);
-            if (skipTitle)
+            if (skipTitle) {
                 if (KelSystem* system = System()) system->hideZombies();
+            } else {
+                // Once the win view has grown in: particles born while its content is scaled to nothing start at
+                // the content's origin, the eye.
+                PlayWinEffect();
+            }
         }
     }
 }

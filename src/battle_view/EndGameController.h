@@ -29,6 +29,7 @@ class TextMesh;
 
 namespace KelProject {
 
+class EndGameEffect;
 class MapZombieLocation;
 class RotateFollow;
 class VRButton;
@@ -89,6 +90,8 @@ public:
     dg::Ref<dg::Light> light;
     float delayPress = 0.f;                           // input pause after a confirmation step, seconds
     float lightSpeed = 180.f;                         // degrees per second
+    std::string effectTemplate = "Effects/EndGameEffect"; // the win view's decoration, made on the first win
+    dg::Ref<EndGameEffect> effect;                    // beside the win view's content once made
 
 private:
     void ShowView(dg::GameObject* view);
@@ -103,6 +106,7 @@ private:
     bool PointerOnAButton() const;
     bool TakeTheTap();
     void HideAll();
+    void PlayWinEffect();
 
     std::vector<float> starScale_; // the stars' authored sizes
     State _state = State::Idle;

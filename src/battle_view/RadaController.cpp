@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/util/SystemRandom.h"
+#include "foundation/KelDefine.h"
 #include "foundation/pool/MyPoolManager.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
@@ -268,8 +269,10 @@ void RadaObjectController::OnScreen(dg::Vector3 aim, dg::Vector3 eye, float dist
     };
     if (delayTimeTestRaycast < 0.f) {
         delayTimeTestRaycast = kTestInterval;
-        static const int mask = dg::LayerMask::GetMask({"Obstacle", "DirtyObject"});
-        if (mask != 0 && dg::Physics::Raycast(eye, (aim - eye).normalized(), dist - 0.1f, mask)) {
+        // "Obstacle" is the obstacles' layer (doors, fences, roller doors: the game's obstacle mask, the layer the
+        // scenes name "Fence"); "DirtyObject" is the layer of scenery that blocks the view.
+        const int mask = GlobalLayersMask::ObstacleMask | dg::LayerMask::GetMask({"DirtyObject"});
+        if (dg::Physics::Raycast(eye, (aim - eye).normalized(), dist - 0.1f, mask)) {
             inScreenVisible = true;
             follow();
         } else {

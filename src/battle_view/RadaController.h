@@ -17,6 +17,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "foundation/bus/EventBus.h"
+#include "foundation/pool/IPoolable.h"
 
 namespace dg {
 class Camera;
@@ -33,7 +34,9 @@ class ZombieEvent;
 
 enum class RadaObjectType : std::int32_t { Zombie = 0 };
 
-class RadaObjectController : public dg::Component {
+// An idle marker is not switched off (the pool keeps it active): being given back to the pool, at its making
+// too, clears its colour and hides its sprite, or the idle markers would sit in the middle of the view.
+class RadaObjectController : public dg::Component, public IPoolable {
 public:
     enum class RadaState : std::int32_t { None = 0, StartCalculation = 1, CalculateValue = 2, Invisible = 3, Despawn = 4 };
 
@@ -46,6 +49,8 @@ public:
     void Activate() { SetVisible(true); }
     void Deactivate();
     void Invisible();
+    void OnSpawn() override {}
+    void OnDespawn(bool) override { Deactivate(); }
     dg::Transform* Emit(dg::Vector3 position, dg::Quaternion rotation);
     float expInterpolate(float from, float to, float speed) const;
     static float linearInterpolate(float valMin, float valMax, float stepMin, float step, float stepMax);

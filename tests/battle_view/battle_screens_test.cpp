@@ -6,14 +6,20 @@
 #include <cmath>
 
 #include "battle/Gameplay.h"
+#include "battle/PlayerController.h"
 #include "battle_view/Effect3DManager.h"
+#include "battle_view/CompassController.h"
 #include "battle_view/EndGameController.h"
+#include "battle_view/EndGameEffect.h"
 #include "battle_view/GunNumberController.h"
 #include "battle_view/HpBarController.h"
 #include "battle_view/IngameGUIController.h"
 #include "battle_view/IngamePauseController.h"
 #include "battle_view/RadaController.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/KelDefine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -208,6 +214,44 @@ TEST_F(BattleScreensTest, HomeAndRetryEachSaveOnceAndOneTapNeverStartsBoth) {
     EXPECT_EQ(SavedTotal(), 333) << "saved once";
 }
 
+TEST_F(BattleScreensTest, AWinPlaysTheDecorationThatGoesOffByItselfAndALossPlaysNone) {
+    Defend(Add("Zone2_1", 21, 2, {}));
+    generator->RegisterLevels();
+    auto* screen = Make<EndGameController>("Prefab/UI/EndGame");
+    auto systems = [&] {
+        EndGameEffect* e = screen->effect.get();
+        return e ? std::vector<dg::ParticleSystem*>{e->blueRain.get(), e->explosion.get(), e->glow.get()}
+                 : std::vector<dg::ParticleSystem*>{};
+    };
+    EndBattle(-1, 0);
+    EndWith(-1, 21);
+    dg::Engine::Step();
+    EXPECT_FALSE(screen->effect) << "a loss has no decoration";
+
+    system->eventBus->Post(GE(GE::State::StopLoading, SceneID::Hospital));
+    for (int round = 0; round < 2; ++round) { // the second win plays it again
+        SCOPED_TRACE(round);
+        EndBattle(1, 7, 300);
+        EndWith(1, 21);
+        UntilFull(screen); // played once the view has grown in
+        dg::Engine::Step(2); // its start must not switch off a play begun in the frame it was made
+        ASSERT_EQ(systems().size(), 3u);
+        for (dg::ParticleSystem* ps : systems()) {
+            ASSERT_TRUE(ps);
+            EXPECT_TRUE(ps->gameObject()->activeInHierarchy()) << ps->gameObject()->name();
+            EXPECT_GT(ps->particleCount(), 0) << ps->gameObject()->name();
+        }
+        EXPECT_GT(screen->effect->explosion->particleCount(), 30) << "the burst came out whole";
+        const dg::Vector3 star = screen->stars[1]->transform()->position();
+        for (const dg::Particle& p : screen->effect->explosion->particles())
+            EXPECT_LT(dg::Vector3::Distance(p.position, star), 0.1f) << "the burst leaves the middle skull";
+        EXPECT_TRUE(screen->effect->transform()->IsChildOf(screen->viewWin->transform())) << "in the win view";
+        dg::Engine::Step(300); // 6 s: every particle has died
+        for (dg::ParticleSystem* ps : systems()) EXPECT_FALSE(ps->gameObject()->activeSelf()) << ps->gameObject()->name();
+        system->eventBus->Post(GE(GE::State::StopLoading, SceneID::Hospital));
+    }
+}
+
 TEST_F(BattleScreensTest, TheLoseViewRetriesOnTheFirstTap) {
     Defend(Add("Zone2_1", 21, 2, {}));
     generator->RegisterLevels();
@@ -275,6 +319,13 @@ TEST_F(BattleScreensTest, ThePauseMenuResumesOnATapRestartsOnAHoldAndGoesHomeAft
 TEST_F(BattleScreensTest, AZombieBehindThePlayerShowsAtTheEdgeOnItsSide) {
     UseTemplate(ZombieModel::Homeless);
     auto* rada = Make<RadaController>("Prefab/UI/Rada");
+    // The pool's idle markers stay active in the panel (in the middle of the view): they must draw nothing.
+    auto drawsNothing = [](const RadaObjectController* m) {
+        return !m->image->enabled() || m->image->color.a == 0.f;
+    };
+    const auto idle = dg::FindObjectsOfType<RadaObjectController>(true);
+    ASSERT_FALSE(idle.empty());
+    for (const RadaObjectController* m : idle) EXPECT_TRUE(drawsNothing(m)) << "a preloaded marker shows";
     struct Case { const char* name; float x; bool shown; float rot; bool rightEdge; };
     const Case cases[] = {
         {"behind, to the right", 3.f, true, 270.f, true},
@@ -312,7 +363,97 @@ TEST_F(BattleScreensTest, AZombieBehindThePlayerShowsAtTheEdgeOnItsSide) {
         zombie->Kill(ZombiePart::Head);
         dg::Engine::Step(40);
         EXPECT_TRUE(rada->markers.empty()) << "death takes the marker";
+        EXPECT_TRUE(drawsNothing(marker)) << "the returned marker shows";
         camera->transform()->set_position(dg::Vector3(0.f, 1.6f, 0.f));
+    }
+}
+
+TEST_F(BattleScreensTest, AZombieInViewIsMarkedOnlyWhileAnObstacleOrADirtyObjectHidesIt) {
+    UseTemplate(ZombieModel::Homeless);
+    auto* rada = Make<RadaController>("Prefab/UI/Rada");
+    struct Case { const char* name; const char* layer; bool shown; };
+    const Case cases[] = {
+        {"nothing between", nullptr, false},
+        {"a door or a fence", "Fence", true},
+        {"a dirty object", "DirtyObject", true},
+        {"a wall of the room (no view blocker)", "Default", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+        ASSERT_TRUE(zombie);
+        zombie->transform()->set_position(dg::Vector3(0.f, 0.f, 12.f)); // straight ahead, in view
+        dg::GameObject* blocker = nullptr;
+        if (c.layer) {
+            // Across the ray from the eye point (5 m over the camera) down to the zombie's head.
+            blocker = dg::GameObject::Create("Blocker");
+            const int layer = dg::LayerMask::NameToLayer(c.layer);
+            ASSERT_GE(layer, 0) << "the layer has a name";
+            blocker->set_layer(layer);
+            blocker->transform()->set_position(dg::Vector3(0.f, 4.f, 6.f));
+            blocker->AddComponent<dg::BoxCollider>()->set_size(dg::Vector3(3.f, 3.f, 0.3f));
+        }
+        ZombieEvent spawn(ZombieEvent::Reason::Spawn);
+        spawn.zombie = zombie;
+        system->eventBus->Post(spawn);
+        ASSERT_EQ(rada->markers.size(), 1u);
+        RadaObjectController* marker = rada->markers[0].get();
+        dg::Engine::Step(170); // 3.4 s: the first test comes within 3 s of the spawn
+        EXPECT_EQ(marker->isVisible, c.shown);
+        EXPECT_EQ(marker->inScreenVisible, c.shown);
+        if (c.shown) EXPECT_FLOAT_EQ(marker->rot, 0.f) << "over the zombie, no arrow turn";
+        if (blocker) dg::DestroyImmediate(blocker);
+        dg::Engine::Step(20); // the next test, 0.3 s on, finds it in the open
+        EXPECT_FALSE(marker->inScreenVisible);
+        zombie->Kill(ZombiePart::Head);
+        dg::Engine::Step(40);
+        EXPECT_TRUE(rada->markers.empty());
+    }
+}
+
+// ---- compass ring ------------------------------------------------------------------------------------------
+
+TEST_F(BattleScreensTest, TheCompassPutsEachSkullOnItsZombiesSideAndTheRingShowsTheHitPoints) {
+    UseTemplate(ZombieModel::Homeless);
+    auto* compass = Make<CompassController>("Prefab/UI/Compass");
+    PlayerController* player = system->player.get();
+    player->transform()->set_position(dg::Vector3(1.f, 0.f, 2.f));
+    camera->transform()->set_rotation(dg::Quaternion::Euler(0.f, 30.f, 0.f)); // the view turned: no matter
+    struct Case { const char* name; dg::Vector3 offset; float radius; };
+    const Case cases[] = {
+        {"ahead", {0.f, 0.f, 10.f}, 1.65f},
+        {"behind, near", {0.f, 0.f, -3.f}, 2.f},
+        {"to the right, far", {30.f, 0.f, 0.f}, 1.f},
+        {"behind on the left", {-6.f, 0.f, -8.f}, 1.65f},
+        {"on the player", {0.f, 0.f, 0.f}, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+        zombie->transform()->set_position(player->transform()->position() + c.offset);
+        ZombieEvent spawn(ZombieEvent::Reason::Spawn);
+        spawn.zombie = zombie;
+        system->eventBus->Post(spawn);
+        ASSERT_EQ(compass->skulls.size(), 1u);
+        dg::Engine::Step();
+        dg::Vector3 at = compass->skulls[0].skull->position() - player->transform()->position();
+        EXPECT_NEAR(at.y, compass->skullHeight, 1e-4f);
+        at.y = 0.f;
+        EXPECT_NEAR(at.magnitude(), c.radius, 1e-3f);
+        if (c.radius > 0.f)
+            EXPECT_GT(dg::Vector3::Dot(at.normalized(), c.offset.normalized()), 0.999f) << "the skull is on the zombie's side";
+        zombie->Kill(ZombiePart::Head);
+        dg::Engine::Step(60); // faded out
+        EXPECT_TRUE(compass->skulls.empty());
+    }
+
+    // The ring's texture slides by half at 0 hit points.
+    auto* ring = compass->ring->GetComponent<dg::MeshRenderer>();
+    struct Hp { std::int32_t hp; float offset; };
+    for (const Hp& h : {Hp{1000, 0.f}, Hp{500, 0.25f}, Hp{0, 0.5f}}) {
+        player->curHP = h.hp;
+        dg::Engine::Step();
+        EXPECT_NEAR(ring->sharedMaterial()->GetTextureOffset("_MainTex").x, h.offset, 1e-5f) << h.hp;
     }
 }
 

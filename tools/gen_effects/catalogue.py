@@ -141,6 +141,25 @@ def firework(scale=1.0):
     return parts
 
 
+def end_game():
+    """The won result screen's decoration: a blue rain of sparks falling over it, a gold burst from the middle
+    skull and a warm glow behind the skulls. The parts sit in the screen's layout (four metres ahead, shrunk
+    towards the eye to float 0.7 m before it): positions and particle sizes are in the layout's units, which the
+    shrink scales; speeds and gravity are the world's, so they are the shrunk ones (a metre a second is 5.7 layout
+    units). Each system starts when it is switched on."""
+    rain = system("BlueRain", life=(1.4, 2.0), speed=(0.16, 0.26), size=(0.05, 0.08), color=("#5AB4FF", "#B8E4FF"),
+                  texture="Spark", rate=40, duration=2.5, gravity=0.012, shape=("Box", (3.2, 0.05, 0.05)),
+                  mode="Stretch", length=4.0, vscale=0.02, fade=FADE_OUT, rotation=0, pos=(0, 2.6, 3.8),
+                  rot=(90, 0, 0), max_particles=180)
+    burst = system("Explosion", life=(0.8, 1.3), speed=(0.08, 0.18), size=(0.05, 0.08), color=("#FFF2C0", "#FFC23A"),
+                   texture="Spark", count=40, gravity=0.02, shape=("Circle", 0.05), mode="Stretch", length=2.5,
+                   vscale=0.02, pos=(0, 1.95, 3.8), fade=[(0, "#FFFFFFFF"), (0.6, "#FFD34AFF"), (1, "#FFD34A00")])
+    halo = system("Glow", life=2.0, speed=0, size=1.3, color="#FFD76AB0", texture="SoftDot", count=1,
+                  shape=("Sphere", 0.0), pos=(0, 1.95, 4.0), fade=[(0, "#FFFFFF00"), (0.15, "#FFFFFFFF"), (1, "#FFFFFF00")],
+                  grow=[(0, 0.5), (0.3, 1.0), (1, 1.3)])
+    return [rain, burst, halo]
+
+
 def gift():
     return [
         flash("Flash", 0.5, "#FFE68A", life=0.15),

@@ -8,6 +8,7 @@
 - the scene's shared hit emitters (Effects/Env/ParticleEffects: tracer, wall, ground, metal, shield, blood and
   window emitters under the names the hit-effect scripts read);
 - the pictures under assets/Textures/Effects/;
+- the won result screen's decoration (Effects/EndGameEffect: its blue rain, burst and glow);
 - the effects test scene (assets/Scenes/EffectsTest.json): a muzzle flash, a blood impact, an explosion and a
   lightning bolt side by side in front of a camera, looping, for a development start and the screenshot check.
 
@@ -282,6 +283,23 @@ def scene_effects():
     return {"name": "ParticleEffects", "components": script("ParticleEffects", **refs), "children": emitters}
 
 
+# ---- the won result screen's decoration ---------------------------------------------------------------------
+
+def end_game_effect():
+    parts = catalogue.end_game()
+    for p in parts:
+        # Off until a play switches them on; the screen's clock may stand still under the result screen.
+        p["active"] = False
+        for c in p["components"]:
+            if c["type"] == "ParticleSystem":
+                c["main"]["useUnscaledTime"] = True
+    return {"name": "EndGameEffect",
+            "components": script("EndGameEffect", **{f: {"ref": n, "component": "ParticleSystem"}
+                                                     for f, n in (("blueRain", "BlueRain"), ("explosion", "Explosion"),
+                                                                  ("glow", "Glow"))}),
+            "children": parts}
+
+
 # ---- the test scene ----------------------------------------------------------------------------------------
 
 def looping(parts, every, steady=False):
@@ -365,6 +383,8 @@ def main():
     write("Effects/Env/ParticleEffects.json", scene_effects())
     Seeds.next = 9500
     write("Scenes/EffectsTest.json", test_scene())
+    Seeds.next = 9700
+    write("Effects/EndGameEffect.json", end_game_effect())
 
 
 if __name__ == "__main__":

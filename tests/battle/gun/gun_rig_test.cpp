@@ -13,11 +13,14 @@
 #include "battle/PlayerController.h"
 #include "battle/ZombieSpawned.h"
 #include "battle/ZombieTraveler.h"
+#include "battle_view/GunNumberController.h"
+#include "front_end/VRController.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombiePoolManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
@@ -265,6 +268,37 @@ TEST_F(GunRigTest, ASwitchMovesEveryGunUpOneSlot) {
     EXPECT_EQ(equipped.at(1), 3);
     EXPECT_EQ(equipped.at(2), 1);
     EXPECT_NE(gun->gunModelChild.get(), nullptr) << "the new gun is in hand";
+}
+
+TEST_F(GunRigTest, WithHandControllersTheGunInHandCarriesOneBulletCounterOfItsClip) {
+    using KelProject::GunNumCounter;
+    auto* vr = dg::GameObject::Create("VRController")->AddComponent<KelProject::VRController>();
+    KelProject::VRController::instance = vr;
+    auto counters = [] { return dg::FindObjectsOfType<GunNumCounter>(true); };
+    auto quads = [](const GunNumCounter* c) { return c->mesh ? c->mesh->triangles().size() / 6 : 0u; };
+
+    vr->InputType = KelProject::VRInput::InputType::AR;
+    Battle(1);
+    EXPECT_TRUE(counters().empty()) << "the pointer's reticle shows the clip: no counter on the gun";
+    EXPECT_FALSE(gun->gunNumCounter);
+
+    vr->InputType = KelProject::VRInput::InputType::Occulus;
+    auto& equipped = system->userData->equipedItems;
+    system->userData->inventory.insert_or_assign(2, 1);
+    equipped.insert_or_assign(1, 2);
+    for (std::int32_t expected : {2, 1}) { // switched to gun 2, then back to gun 1
+        gun->ChangeGun();
+        StepUntil([&] { return gun->gunID == expected && gun->handStatus == TwoHandStatus::Idle; });
+        ASSERT_EQ(gun->gunID, expected);
+        dg::Engine::Step(); // the counter's start builds its strip
+        ASSERT_EQ(counters().size(), 1u) << "gun " << expected << ": the old gun's counter went with it";
+        GunNumCounter* counter = gun->gunNumCounter.get();
+        ASSERT_TRUE(counter);
+        EXPECT_EQ(counter->transform()->parent(), gun->obFire->transform()) << "under the muzzle point";
+        EXPECT_EQ(counter->transform()->localPosition(), dg::Vector3::zero());
+        EXPECT_EQ(quads(counter), static_cast<std::size_t>(gun->clipSize)) << "one quad a bullet of this gun";
+    }
+    KelProject::VRController::instance = nullptr;
 }
 
 TEST_F(GunRigTest, TheMinigunHoldsFireForASecondAfterThePointerLeaves) {
