@@ -14,6 +14,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 (cd build/debug && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
+# The battle screens' pictures need a whole battle played in a window (the longest check by far): it runs beside
+# the other checks and its result is read at the end.
+screens_log=$(mktemp)
+tests/battle_screens_shot_check.sh build/debug >"$screens_log" 2>&1 &
+screens_pid=$!
 for check in build/debug/tools/*_check; do
   [ -x "$check" ] || continue
   echo "== $(basename "$check")"
@@ -46,8 +51,6 @@ if [ -x tests/hud_screenshot_check.sh ]; then
   echo "== hud screenshot check"
   tests/hud_screenshot_check.sh build/debug || status=1
 fi
-echo "== battle screens screenshot check"
-tests/battle_screens_shot_check.sh build/debug || status=1
 echo "== effects screenshot check"
 tests/effects_screenshot_check.sh build/debug || status=1
 echo "== battle effects check"
@@ -67,4 +70,7 @@ if cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEADGAZE_FUZZ=ON
 else
   status=1
 fi
+echo "== battle screens screenshot check"
+wait "$screens_pid" || status=1
+cat "$screens_log"
 exit $status
