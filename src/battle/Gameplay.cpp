@@ -358,12 +358,21 @@ void Gameplay::StartZombieType(ZombieBase& zombie, ZombieModel model, std::int32
     case ZombieModel::CrawlCeiling:
     case ZombieModel::Desmodus: {
         // The route starting nearest the door is taken; the zombie starts at the origin and its route carries
-        // it from there. No route near enough (-1) takes the first route, as a route index past the end does.
+        // it from there.
         const Coming c = getPositionComing(index);
-        const std::int32_t route = model == ZombieModel::CrawlCeiling
-                                       ? CrawlRouteManager::instance()->findNearestRoot(c.position)
-                                       : FlyRouteManager::instance()->findNearestRoot(c.position);
-        zombie.SetRoute(std::max(route, 0));
+        const bool crawls = model == ZombieModel::CrawlCeiling;
+        const std::int32_t route = crawls ? CrawlRouteManager::instance()->findNearestRoot(c.position)
+                                          : FlyRouteManager::instance()->findNearestRoot(c.position);
+        // No route near enough (-1), an empty set or a route of no length leaves the zombie nothing to follow:
+        // it leaves the battle at once and counts as gone, or the battle would wait for it for ever.
+        if (!(crawls ? CrawlRouteManager::instance()->GetRoute(route) : FlyRouteManager::instance()->GetRoute(route))) {
+            dg::Debug::LogError("Gameplay: zombie " + zombie.gameObject()->name() + " has no route to follow (index " +
+                                std::to_string(route) + "); despawned");
+            ReallyDead(zombie);
+            zombie.Despawn();
+            return;
+        }
+        zombie.SetRoute(route);
         zombie.originalSpeed = moveSpeed;
         zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 0.f);
         break;

@@ -121,8 +121,8 @@ public:
     virtual void SetMoveSpeed(float newSpeed);
     virtual void SlowDown();                         // move speed 0.3 x base speed, animation unchanged
     virtual void ObstacleDown() {}
-    // Puts the zombie where a jump put its feet and forgets its way point.
-    void JumpEndTransform();
+    // Puts the zombie where a jump put its feet and forgets its way point (a walker moves its explorer too).
+    virtual void JumpEndTransform();
 
     // ---- damage (ZombieBaseDamage.cpp) ----
     // Tests a shot against the shield, then the hat and head, then the first body shape the segment touches
