@@ -114,7 +114,7 @@ void BM_HeadlessWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessWalk)->Unit(benchmark::kMicrosecond);
 
-void GLFrame(benchmark::State& state, const Mix& mix) {
+void GLFrame(benchmark::State& state, const Mix& mix, int lamps = 0, int quality = 1) {
     dg::QualitySettings::vSyncCount = 0; // measure the renderer, not the display's refresh
     dg::Window window;
     if (!window.Open("render_bench", 1280, 720)) {
@@ -125,6 +125,15 @@ void GLFrame(benchmark::State& state, const Mix& mix) {
         auto gl = std::make_shared<dg::GLRenderer>();
         dg::Graphics::SetBackend(gl);
         BuildScene(mix);
+        dg::QualitySettings::SetQualityLevel(quality);
+        // Ceiling lamps over the rows, as the hospital ward hangs them: point lights the scene is lit by.
+        for (int i = 0; i < lamps; ++i) {
+            auto* lamp = dg::GameObject::Create("Lamp");
+            lamp->transform()->set_position({static_cast<float>(i - 1) * 8.f, 4.f, 6.f + static_cast<float>(i) * 6.f});
+            auto* l = lamp->AddComponent<dg::Light>();
+            l->type = dg::LightType::Point;
+            l->range = 12.f;
+        }
         std::vector<std::uint8_t> px;
         int w = 0, h = 0;
         dg::Engine::Step(); // first uploads
@@ -146,5 +155,10 @@ void BM_GLFrame1280x720_Street(benchmark::State& state) { GLFrame(state, kStreet
 void BM_GLFrame1280x720_EvenMix(benchmark::State& state) { GLFrame(state, kEven); }
 BENCHMARK(BM_GLFrame1280x720_Street)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_GLFrame1280x720_EvenMix)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// The even mix under three lamps, per pixel (the default level) and per vertex (the lowest level).
+void BM_GLFrame1280x720_EvenMixLamps(benchmark::State& state) { GLFrame(state, kEven, 3, 1); }
+void BM_GLFrame1280x720_EvenMixLampsFastest(benchmark::State& state) { GLFrame(state, kEven, 3, 0); }
+BENCHMARK(BM_GLFrame1280x720_EvenMixLamps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GLFrame1280x720_EvenMixLampsFastest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace

@@ -25,4 +25,12 @@ shoot tests/engine/gl/data "$shot"
 # The widget scene: a panel, a sliced sprite, a radial fill, a label in two colours and a button.
 widgets="$tmp/widget-test.png"
 shoot tests/engine/gl/widgets "$widgets"
-DEADGAZE_SCREENSHOT_FILE="$shot" DEADGAZE_WIDGET_SCREENSHOT_FILE="$widgets" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"
+# The hospital battle, straight from the developer start: its room must show its textures and lamps.
+battle="$tmp/battle.png"
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$build/deadgaze" --assets assets --data-dir "$tmp/battle-data" --window 640x360 --dev-battle 1 \
+  --screenshot "$battle@300" --log "$battle.log"
+if [ ! -s "$battle" ]; then
+  echo "deadgaze wrote no screenshot of the battle"; cat "$battle.log"; exit 1
+fi
+DEADGAZE_SCREENSHOT_FILE="$shot" DEADGAZE_WIDGET_SCREENSHOT_FILE="$widgets" DEADGAZE_BATTLE_SCREENSHOT_FILE="$battle" xvfb-run -a -s "-screen 0 1280x720x24" "$build/test_engine_gl"

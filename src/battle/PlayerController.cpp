@@ -6,12 +6,14 @@
 #include "battle/GrenadesController.h"
 #include "battle/GunController.h"
 #include "battle/MapZombieGenerator.h"
+#include "battle/ScriptedAim.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Time.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/OvrRaycastSystem.h"
 #include "front_end/VRController.h"
@@ -45,6 +47,7 @@ void PlayerController::Describe(dg::Fields& f) {
 DG_REGISTER_COMPONENT(PlayerController);
 
 void PlayerController::Start() {
+    ScriptedAim::Reset();
     // The head and pointer rigs stand where the player stands.
     if (VRController* vr = VRController::instance.get()) vr->transform()->set_position(transform()->position());
     if (auto* body = gameObject()->GetComponent<dg::Rigidbody>()) body->set_constraints(body->constraints() | dg::kFreezeRotation);
@@ -152,6 +155,8 @@ void PlayerController::Update() {
             if (ahead.sqrMagnitude() > 1e-10f) transform()->set_rotation(dg::Quaternion::LookRotation(ahead, dg::Vector3::up()));
         }
     }
+    if (dg::Camera* cam = dg::Camera::main())
+        ScriptedAim::Step(cam->transform()->position(), cam->transform()->forward(), dg::Time::unscaledDeltaTime());
     UpdateAimAndFire();
     UpdateFire();
 }

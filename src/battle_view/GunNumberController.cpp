@@ -10,12 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/util/Numbers.h"
 #include "foundation/CDebug.h"
 #include "front_end/OvrRaycastSystem.h"
 #include "front_end/VRButton.h"
@@ -55,10 +57,10 @@ DG_REGISTER_COMPONENT(GunNumCounter);
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = dg::Mathf::PI;
 
 float SineEaseIn(float p) { return std::sin((p - 1.f) * kPi / 2.f) + 1.f; }
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+using Mathf = dg::Mathf;
 
 KelSystem* System() { return KelSystem::instance.get(); }
 
@@ -71,7 +73,7 @@ GunController* HeldGun() {
 // The reload fill: the part of the clip refilled so far, in whole bullets. A zero length fills at once.
 std::int32_t ReloadFill(float& timer, float duration, std::int32_t clipSize) {
     timer = std::min(timer + dg::Time::deltaTime(), duration);
-    return static_cast<std::int32_t>(Clamp01(duration > 0.f ? timer / duration : 1.f) * static_cast<float>(clipSize));
+    return dg::FloatToIntTrunc(Mathf::Clamp01(duration > 0.f ? timer / duration : 1.f) * static_cast<float>(clipSize));
 }
 
 void SetColor(dg::MeshRenderer* r, dg::Color c) {
@@ -248,7 +250,7 @@ void GunNumberController::LateUpdate() {
     Follow();
     UpdateReticle();
     if (VRSprite* look = lookSpite.get()) {
-        look->fill = Clamp01(VRButton::timerOver) * 360.f;
+        look->fill = Mathf::Clamp01(VRButton::timerOver) * 360.f;
         look->apply();
     }
     KelSystem* system = System();

@@ -10,6 +10,7 @@
 #include "battle_view/SpawnPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/OSBridge.h"
 #include "engine/platform/Settings.h"

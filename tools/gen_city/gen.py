@@ -192,13 +192,19 @@ def city_template(locs):
 
 
 # ---- scene-file helpers ------------------------------------------------------------------------------------
-def mat(color, shader='Standard'):
-    return {'shader': shader, 'color': color}
+def mat(color, shader='Standard', tex=None, tiles=None):
+    m = {'shader': shader, 'color': color}
+    if tex:  # one of tools/gen_textures' surfaces, tinted by the colour
+        m['mainTexture'] = 'Textures/Surfaces/' + tex
+        if tiles:
+            m['mainTextureScale'] = list(tiles)
+    return m
 
 
-def box(name, pos, size, color, shader='Standard', mesh='Cube', rot=None, extra=()):
+def box(name, pos, size, color, shader='Standard', mesh='Cube', rot=None, extra=(), tex=None, tiles=None):
     o = {'name': name, 'transform': {'position': r3(pos), 'scale': r3(size)},
-         'components': [{'type': 'MeshFilter', 'mesh': mesh}, {'type': 'MeshRenderer', 'material': mat(color, shader)}]}
+         'components': [{'type': 'MeshFilter', 'mesh': mesh},
+                        {'type': 'MeshRenderer', 'material': mat(color, shader, tex, tiles)}]}
     if rot:
         o['transform']['rotation'] = r3(rot)
     o['components'] += list(extra)
@@ -411,10 +417,12 @@ def model(loc):
 def table_parts(locs):
     top, parts = TABLE_RADIUS, []
     parts.append(box('Top', (0, -0.03, 0), (2 * top, 0.03, 2 * top), '#44524A', mesh='Cylinder'))
-    parts.append(box('Rim', (0, -0.05, 0), (2 * top + 0.12, 0.03, 2 * top + 0.12), '#8C6A3A', mesh='Cylinder'))
+    parts.append(box('Rim', (0, -0.05, 0), (2 * top + 0.12, 0.03, 2 * top + 0.12), '#F0D0A0', mesh='Cylinder',
+                     tex='Wood', tiles=(6, 1)))
     parts.append(box('RimTrim', (0, -0.09, 0), (2 * top + 0.06, 0.02, 2 * top + 0.06), '#3A2C1E', mesh='Cylinder'))
     leg = TABLE_HEIGHT - 0.12
-    parts.append(box('Pedestal', (0, -0.1 - leg / 2, 0), (0.6, leg / 2, 0.6), '#3A2C1E', mesh='Cylinder'))
+    parts.append(box('Pedestal', (0, -0.1 - leg / 2, 0), (0.6, leg / 2, 0.6), '#8A7058', mesh='Cylinder', tex='Wood',
+                     tiles=(3, 1)))
     parts.append(box('Foot', (0, -TABLE_HEIGHT + 0.02, 0), (1.5, 0.02, 1.5), '#2A2018', mesh='Cylinder'))
     s = TABLE_SCALE
     # The canal round the hospital district, and the boulevard round the edge: rings of short pieces.
@@ -436,7 +444,7 @@ def table_parts(locs):
     parts.append(box('StreetNS', (0.12 * s, 0.0015, 0.9 * s), (0.32 * s, 0.004, inner), '#8B9096', rot=(0, 0, 0)))
     parts.append(box('StreetEW', (0, 0.0015, -1.55 * s), (inner * 0.86, 0.004, 0.32 * s), '#8B9096'))
     # A little park by the hospital, and trees along the canal.
-    parts.append(box('Park', (-1.0 * s, 0.001, 1.6 * s), (0.9 * s, 0.003, 0.7 * s), '#4F7F45'))
+    parts.append(box('Park', (-1.0 * s, 0.001, 1.6 * s), (0.9 * s, 0.003, 0.7 * s), '#B0D8A0', tex='Grass'))
     for i in range(12):
         a = 2 * math.pi * (i + 0.5) / 12
         rr = (CANAL_RADIUS - 0.55) * s
@@ -631,7 +639,7 @@ def room():
     and a radio, and beyond the parapet the tops of the city's towers with a few windows still lit."""
     cx, cy, cz = TABLE_CENTRE
     f = FLOOR
-    out = [box('Deck', (0, f - 0.05, 4), (18, 0.1, 16), '#4B4F55'),
+    out = [box('Deck', (0, f - 0.05, 4), (18, 0.1, 16), '#9CA2AA', tex='Concrete', tiles=(9, 8)),
            box('Rug', (cx, f + 0.005, cz), (2 * TABLE_RADIUS + 0.9, 0.005, 2 * TABLE_RADIUS + 0.9), '#5B3A2A',
                mesh='Cylinder')]
     for name, pos, size in [('ParapetFront', (0, f + 0.5, 9), (18, 1.0, 0.3)),
@@ -640,7 +648,7 @@ def room():
         out.append(box(name, pos, size, '#6A6E74'))
     for i, (x, z, s) in enumerate([(-4.6, 6.4, 0.7), (-5.4, 7.3, 0.5), (4.4, 6.8, 0.8), (5.3, 6.0, 0.55),
                                    (-6.2, 5.2, 0.6)]):
-        out.append(box('Crate%d' % i, (x, f + s / 2, z), (s, s, s), '#6E5532'))
+        out.append(box('Crate%d' % i, (x, f + s / 2, z), (s, s, s), '#D0B890', tex='Wood'))
     out.append(box('Radio', (4.4, f + 0.8 + 0.15, 6.8), (0.5, 0.3, 0.3), '#3E4A3A'))
     out.append(box('RadioLight', (4.55, f + 0.8 + 0.31, 6.68), (0.05, 0.02, 0.05), '#7CFF7C', shader='Unlit/Color'))
     out.append(box('Antenna', (5.5, f + 1.5, 7.5), (0.06, 3.0, 0.06), '#8A8F96', mesh='Cylinder'))

@@ -674,7 +674,12 @@ def make_pause_menu():
 
 def skull_material(colour):
     """A material showing the skull cell of the battle-screen texture."""
-    x, y = CELLS["Skull"]
+    return cell_material("Skull", colour)
+
+
+def cell_material(name, colour):
+    """A material showing one cell of the battle-screen texture over the whole of a mesh's 0..1 coordinates."""
+    x, y = CELLS[name]
     return {"shader": "Unlit/Transparent", "color": colour, "mainTexture": SCREENS_TEX,
             "mainTextureScale": [32 / SCREENS, 32 / SCREENS], "mainTextureOffset": [x / SCREENS, (SCREENS - y - 32) / SCREENS]}
 
@@ -739,8 +744,10 @@ def make_reticle():
         obj("Reticle", [{"type": "MeshFilter"}, {"type": "MeshRenderer", "material": {"shader": "Unlit/Transparent"},
                                                   "sortingOrder": 30},
                         {"type": "VRSprite", "sprite": screen_sprite("Ring"), "size": [1, 1], "sortingOrder": 30}]),
+        # The clip's bullets are slices of a disc; the ring cell keeps only their outer band, so the arc never
+        # covers the zombie under the pointer.
         obj("Clip", [{"type": "MeshFilter"}, {"type": "MeshRenderer", "sortingOrder": 31,
-                                               "material": {"shader": "Unlit/Transparent", "color": "#FFFFFF40"}}],
+                                               "material": cell_material("Ring", "#FFFFFFA0")}],
             scale=[0.95, 0.95, 1]),
         vr_sprite("Look", screen_sprite("Disc"), 0.6, 0.6, [0, 0, -0.01], (0.4, 0.8, 1, 0.6), 32, "Circle", 0),
     ]))

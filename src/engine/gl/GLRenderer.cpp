@@ -124,10 +124,19 @@ struct GLRenderer::Impl {
     std::vector<Batch> batches;
     std::vector<GpuVertex> scratch;
     gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
+    bool pixelLights = false;         // this view's point lights are lit per pixel
 
     const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false) {
         const ShaderInfo& s = m.shaderInfo();
-        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced};
+        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced, pixelLights && s.lit};
+        if (const gl::Program* p = Built(v)) return p;
+        // A driver that refuses the per-pixel lamps still draws the scene with them per vertex.
+        if (!v.pixelLights) return nullptr;
+        v.pixelLights = false;
+        return Built(v);
+    }
+
+    const gl::Program* Built(const gl::Variant& v) {
         int k = v.Key();
         if (!tried[k]) {
             tried[k] = true;
@@ -308,6 +317,7 @@ struct GLRenderer::Impl {
         glUniform3f(p.ambient, g.ambientLight.r, g.ambientLight.g, g.ambientLight.b);
         int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), 8));
         float pos[32] = {}, dir[32] = {}, col[32] = {};
+        int firstPoint = 0; // the directional lights lead the list (Graphics ranks them first)
         for (int i = 0; i < n; ++i) {
             const LightData& l = g.lights[static_cast<std::size_t>(i)];
             bool directional = l.type == LightType::Directional;
@@ -316,9 +326,12 @@ struct GLRenderer::Impl {
             float* cc = col + i * 4;
             pp[0] = l.position.x; pp[1] = l.position.y; pp[2] = l.position.z; pp[3] = directional ? 0.f : 1.f;
             dd[0] = l.direction.x; dd[1] = l.direction.y; dd[2] = l.direction.z;
+            dd[3] = directional ? 0.f : 1.f / std::max(l.range, 1e-4f);
+            if (directional && firstPoint == i) ++firstPoint;
             cc[0] = l.color.r; cc[1] = l.color.g; cc[2] = l.color.b; cc[3] = l.range;
         }
         glUniform1i(p.lightCount, n);
+        glUniform1i(p.firstPoint, firstPoint);
         glUniform4fv(p.lightPos, 8, pos);
         glUniform4fv(p.lightDir, 8, dir);
         glUniform4fv(p.lightColor, 8, col);
@@ -451,6 +464,10 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.ordered.size() * sizeof(std::uint32_t)), s.ordered.data(), GL_STREAM_DRAW);
 
+    // Point lights per pixel above the lowest quality level; with none in view (the street, most benchmarks)
+    // nothing is paid for them. At the lowest level every light is worked out per vertex.
+    s.pixelLights = QualitySettings::GetQualityLevel() > 0 &&
+                    std::any_of(g.lights.begin(), g.lights.end(), [](const LightData& l) { return l.type != LightType::Directional; });
     const gl::Program* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : s.batches) {

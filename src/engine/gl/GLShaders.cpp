@@ -28,13 +28,18 @@ uniform vec4 uEyeDepth;      // the view matrix's depth row, negated: eye depth 
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];   // w: 0 directional, 1 point
-uniform vec4 uLightDir[8];   // directional: where the light shines
+uniform vec4 uLightDir[8];   // directional: where the light shines; point: w is one over the range
 uniform vec4 uLightColor[8]; // w: range
 uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;     // density, start, end
 uniform vec4 uFogColor;
 uniform int uAdditive;       // 1 for additive blending
 out vec4 vColor;
+#ifdef PIXEL_LIGHTS
+out vec3 vLight;     // ambient and directional light
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
 // Only the variants that read them hand these on: a software renderer sets up every value it interpolates
 // for every triangle.
 #if defined(TEXTURED) || defined(DISSOLVE)
@@ -71,13 +76,23 @@ void main() {
         if (uLightPos[i].w < 0.5) {
             light += uLightColor[i].rgb * max(dot(nrm, -uLightDir[i].xyz), 0.0);
         } else {
+#ifndef PIXEL_LIGHTS
             vec3 d = uLightPos[i].xyz - world.xyz;
             float dist = length(d);
             float fade = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
             light += uLightColor[i].rgb * max(dot(nrm, d / max(dist, 1e-4)), 0.0) * fade * fade;
+#endif
         }
     }
+#ifdef PIXEL_LIGHTS
+    // A directional light is the same across a flat face, so it stays per vertex; a ceiling lamp's pool of
+    // light falls inside one big floor quad and only shows when it is worked out per pixel.
+    vLight = light;
+    vWorld = world.xyz;
+    vNormal = nrm;
+#else
     vColor.rgb *= light;
+#endif
 #endif
 #if defined(TEXTURED) || defined(DISSOLVE)
     vUV = aUV * aST.xy + aST.zw;
@@ -107,6 +122,16 @@ void main() {
 
 const char* kFragment = R"(
 in vec4 vColor;          // vertex colour times tint, times the light when lit (and fogged, without FOG_PER_PIXEL)
+#ifdef PIXEL_LIGHTS
+in vec3 vLight;
+in vec3 vWorld;
+in vec3 vNormal;
+uniform int uLightCount;
+uniform int uFirstPoint;     // the lights before it are directional
+uniform vec4 uLightPos[8];
+uniform vec4 uLightDir[8];   // w: one over the range
+uniform vec4 uLightColor[8];
+#endif
 #if defined(TEXTURED) || defined(DISSOLVE)
 in vec2 vUV;
 #endif
@@ -139,6 +164,19 @@ void main() {
     vec4 c = texture(uTex, vUV) * vColor;
 #else
     vec4 c = vColor;
+#endif
+#ifdef PIXEL_LIGHTS
+    // The normal is not renormalised: across a flat face it is exact, and on a round one the shortfall between
+    // vertices is a few per cent, not worth a square root per pixel on a software renderer. The directional
+    // lights come first in the list (they were added per vertex), so the loop starts at the first lamp.
+    vec3 light = vLight;
+    for (int i = uFirstPoint; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float inv = inversesqrt(max(dot(d, d), 1e-8));
+        float fade = clamp(1.0 - dot(d, d) * inv * uLightDir[i].w, 0.0, 1.0);
+        light += uLightColor[i].rgb * (max(dot(vNormal, d), 0.0) * inv * fade * fade);
+    }
+    c.rgb *= light;
 #endif
 #ifdef CUTOUT
     if (c.a < vParams.x) discard;
@@ -236,8 +274,9 @@ Program BuildProgram(const Variant& v) {
     if (v.dissolve) head += "#define DISSOLVE\n";
     if (v.textured) head += "#define TEXTURED\n";
     if (v.instanced) head += "#define INSTANCED\n";
-    // A texture or a dissolve edge colours each pixel after the vertex colour, so the fog must follow them.
-    if (v.textured || v.dissolve) head += "#define FOG_PER_PIXEL\n";
+    if (v.lit && v.pixelLights) head += "#define PIXEL_LIGHTS\n";
+    // A texture, a dissolve edge or a lamp colours each pixel after the vertex colour, so the fog must follow them.
+    if (v.textured || v.dissolve || (v.lit && v.pixelLights)) head += "#define FOG_PER_PIXEL\n";
     Program p;
     const GLuint id = LinkProgram(head + kVertex, head + kFragment);
     if (!id) return p;
@@ -247,6 +286,7 @@ Program BuildProgram(const Variant& v) {
     p.tex = glGetUniformLocation(id, "uTex");
     p.ambient = glGetUniformLocation(id, "uAmbient");
     p.lightCount = glGetUniformLocation(id, "uLightCount");
+    p.firstPoint = glGetUniformLocation(id, "uFirstPoint");
     p.lightPos = glGetUniformLocation(id, "uLightPos");
     p.lightDir = glGetUniformLocation(id, "uLightDir");
     p.lightColor = glGetUniformLocation(id, "uLightColor");

@@ -34,16 +34,18 @@ void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo);
 // (merged meshes, dynamic geometry) and the vertex stage skips the transform.
 struct Variant {
     bool lit = false, cutout = false, dissolve = false, textured = true, instanced = false;
+    bool pixelLights = false; // point lights per pixel (lit variants only)
     int Key() const {
-        return (lit ? 1 : 0) | (cutout ? 2 : 0) | (dissolve ? 4 : 0) | (textured ? 8 : 0) | (instanced ? 16 : 0);
+        return (lit ? 1 : 0) | (cutout ? 2 : 0) | (dissolve ? 4 : 0) | (textured ? 8 : 0) | (instanced ? 16 : 0) |
+               (lit && pixelLights ? 32 : 0);
     }
-    static constexpr int kCount = 32;
+    static constexpr int kCount = 64;
 };
 
 struct Program {
     GLuint id = 0;
     GLint viewProj = -1, eyeDepth = -1, tex = -1, ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1,
-          lightColor = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
+          lightColor = -1, firstPoint = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
 };
 
 // Compiles and links a vertex and a fragment shader; 0 (with an error line) when the driver refuses them.

@@ -17,7 +17,7 @@ namespace dg {
 namespace {
 
 struct Event {
-    enum Kind { Key, Button, Move, Scroll, Delta, Head } kind;
+    enum Kind { Key, Button, Move, Scroll, Delta, Head, Aim } kind;
     int code = 0;
     bool down = false;
     Vector2 v;
@@ -40,6 +40,7 @@ struct State {
     int lastTapCount = 0;
     Gyroscope gyro;
     bool captured = false;
+    bool scriptedAim = false; // an input script asked for the view to follow the targets
     Vector2 relative, delta, headQueued, headTurn;
     float standYaw = 0.f, standPitch = 0.f; // degrees
     std::vector<ScriptEvent> script;
@@ -96,6 +97,10 @@ void Apply(const Event& e) {
     case Event::Scroll: s.scroll += e.v; break;
     case Event::Delta: s.relative += e.v; break;
     case Event::Head: s.headQueued += e.v; break;
+    case Event::Aim:
+        if (s.scriptedAim != e.down) Debug::Log(e.down ? "Scripted aim on" : "Scripted aim off");
+        s.scriptedAim = e.down;
+        break;
     }
 }
 
@@ -241,6 +246,13 @@ bool ParseScript(const nlohmann::json& j, const std::string& name, std::vector<S
             }
             out.push_back({frame, Event{Event::Head, 0, false, Vector2(h[0].get<float>(), h[1].get<float>())}});
         }
+        if (e.contains("aim")) {
+            if (!e["aim"].is_boolean()) {
+                Debug::LogError(where + ": \"aim\" must be true or false");
+                return false;
+            }
+            out.push_back({frame, Event{Event::Aim, 0, e["aim"].get<bool>(), {}}});
+        }
         if (!keyEvent("press", true) || !keyEvent("release", false)) return false;
     }
     std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
@@ -274,6 +286,7 @@ Gyroscope& Input::gyro() { return S().gyro; }
 bool Input::mouseCaptured() { return S().captured; }
 Vector2 Input::mouseDelta() { return S().delta; }
 Vector2 Input::headTurn() { return S().headTurn; }
+bool Input::scriptedAim() { return S().scriptedAim; }
 void Input::RecenterHead() {
     State& s = S();
     s.standYaw = s.standPitch = 0.f;

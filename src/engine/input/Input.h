@@ -69,6 +69,9 @@ public:
     // at a quarter degree a pixel, the arrow keys at 90 degrees a second and the input script's head turns. The
     // gyroscope's attitude follows it (as a phone's right-handed attitude); the stereo head tracker takes it too.
     static Vector2 headTurn();
+    // Whether an input script's "aim" event asked the game to turn the view onto its targets itself (a scripted
+    // player for headless runs; the game decides what a target is and turns the head through QueueHeadTurn).
+    static bool scriptedAim();
     // Levels the head stand-in and the gyroscope's attitude (a phone's recentre).
     static void RecenterHead();
 
@@ -90,6 +93,8 @@ public:
 //               {"frame": 12, "release": "Mouse0"}, {"frame": 30, "press": "Escape"}, {"frame": 31, "release": "Escape"},
 //               {"frame": 40, "head": [15, -5]}]}
 // "head" turns the head stand-in by [yaw, pitch] degrees in that frame, as captured mouse motion would.
+// {"frame": 50, "aim": true} from that frame lets the game turn the view onto its targets (Input::scriptedAim),
+// until an {"aim": false}.
 class InputScript {
 public:
     // Loads a script file; false (with an error line) when it cannot be read. The script plays from the next frame.

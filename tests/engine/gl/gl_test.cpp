@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "engine/core/Registry.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,6 +34,7 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
+constexpr int kTexturedBattleColours = 3000;
 const char* kData = DEADGAZE_SOURCE_DIR "/tests/engine/gl/data";
 
 // A picture with rows from the top, as screenshots store them.
@@ -354,6 +357,39 @@ TEST_F(GLTest, LightAndFogGiveTheSameColourWhicheverWayAMeshIsDrawn) {
     }
 }
 
+// A lamp close to the middle of a big wall lights a pool there that reaches none of the wall's corners: worked
+// out per vertex it would leave the whole wall dark. Above the lowest quality level it is lit per pixel, at the
+// lowest per vertex; a directional light keeps its colour either way.
+TEST_F(GLTest, APointLightLightsThePixelsOfABigFaceAboveTheLowestQuality) {
+    struct Case {
+        const char* name;
+        int level;
+        bool textured;
+        int centre; // expected red at the middle of the wall
+    };
+    // Range 2 at 1 m: (1 - 1/2)^2 = 0.25 of the lamp's white.
+    const Case cases[] = {{"per pixel", 1, false, 64}, {"per pixel, textured", 3, true, 64}, {"lowest level", 0, false, 0}};
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::QualitySettings::SetQualityLevel(c.level);
+        dg::Camera* cam = PlainCamera();
+        dg::RenderSettings::ambientLight = dg::Color::black();
+        auto* lamp = dg::GameObject::Create("Lamp");
+        lamp->transform()->set_position({0, 0, 4});
+        auto* light = lamp->AddComponent<dg::Light>();
+        light->type = dg::LightType::Point;
+        light->range = 2.f;
+        auto m = std::make_shared<dg::Material>("Standard");
+        if (c.textured) m->set_mainTexture(dg::Texture2D::Solid(4, 4, dg::Color::white()));
+        QuadAt({0, 0, 5}, m, 8.f);
+        dg::Engine::Step();
+        Picture pic = Grab();
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {0, 0, 5}), {static_cast<std::uint8_t>(c.centre), static_cast<std::uint8_t>(c.centre),
+                                                        static_cast<std::uint8_t>(c.centre), 255}, 4)) << c.name;
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {3.5f, 0, 5}), {0, 0, 0, 255}, 2)) << c.name << ": outside the lamp's range";
+    }
+}
+
 // In a window, realtimeSinceStartup is the wall clock: time that no frame measured (a frame handed 0 s, a
 // minimised spell) still counts, while the game's clocks take only what the frames were given.
 TEST_F(GLTest, AWindowedFrameReadsRealTimeFromTheWallClock) {
@@ -367,13 +403,32 @@ TEST_F(GLTest, AWindowedFrameReadsRealTimeFromTheWallClock) {
 
 // The picture `deadgaze --screenshot` wrote (tests/screenshot_check.sh passes its path): the same checks, on the
 // program's own output. Needs no display; skips when no file is given.
+// A PNG the program wrote, decoded into `tex`; false when it cannot be read.
+bool LoadScreenshot(const char* file, dg::Texture2D& tex) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tex.LoadImage(bytes);
+}
+
+// A frame of the hospital battle as the program drew it (tests/screenshot_check.sh): a textured, lamp-lit ward
+// has thousands of distinct colours; the untextured room of flat boxes under one light had a few hundred (the
+// HUD's glyphs and the gun included), so a lost texture or a dark frame falls far below the bar.
+TEST(ProgramScreenshot, TheBattleShowsATexturedRoom) {
+    const char* file = std::getenv("DEADGAZE_BATTLE_SCREENSHOT_FILE");
+    if (!file || !*file) GTEST_SKIP() << "DEADGAZE_BATTLE_SCREENSHOT_FILE not set";
+    dg::Texture2D tex(1, 1);
+    ASSERT_TRUE(LoadScreenshot(file, tex)) << file;
+    std::set<std::uint32_t> colours;
+    for (const dg::Color32& c : tex.GetPixels32())
+        colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+    EXPECT_GE(colours.size(), static_cast<std::size_t>(kTexturedBattleColours)) << file;
+}
+
 TEST(ProgramScreenshot, ShowsTheTestScene) {
     const char* file = std::getenv("DEADGAZE_SCREENSHOT_FILE");
     if (!file || !*file) GTEST_SKIP() << "DEADGAZE_SCREENSHOT_FILE not set";
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     dg::Texture2D tex(1, 1);
-    ASSERT_TRUE(tex.LoadImage(bytes)) << file;
+    ASSERT_TRUE(LoadScreenshot(file, tex)) << file;
     Picture pic;
     pic.width = tex.width();
     pic.height = tex.height();

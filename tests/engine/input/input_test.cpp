@@ -68,7 +68,8 @@ TEST_F(InputTest, BadScriptsAreRefusedWithALogLine) {
                          R"({"events": [{"frame": 18446744073709551615, "press": "A"}]})",
                          // Beyond the float range: no float to turn it into.
                          R"({"events": [{"frame": 1, "mouse": [1e300, 0]}]})",
-                         R"({"events": [{"frame": 1, "mouse": [0, -2000000]}]})"};
+                         R"({"events": [{"frame": 1, "mouse": [0, -2000000]}]})",
+                         R"({"events": [{"frame": 1, "aim": "zombies"}]})"};
     dg::Engine::Step(); // the script starts in frame 1
     for (const char* s : bad) {
         log.Clear();
@@ -77,6 +78,21 @@ TEST_F(InputTest, BadScriptsAreRefusedWithALogLine) {
     }
     EXPECT_TRUE(dg::InputScript::LoadJson(R"({"events": [{"frame": 1099511627776, "mouse": [-1000000, 1e6]}]})", "edge"))
         << "the largest frame and the farthest pixels a script may name";
+}
+
+TEST_F(InputTest, AScriptsAimEventsTurnTheScriptedAimOnAndOffInTheirFrames) {
+    dg::Engine::Step();
+    ASSERT_TRUE(dg::InputScript::LoadJson(R"({"events": [{"frame": 2, "aim": true}, {"frame": 4, "aim": false}]})", "aim"));
+    std::string seen;
+    for (int i = 0; i < 7; ++i) {
+        dg::Engine::Step();
+        seen += dg::Input::scriptedAim() ? '1' : '0';
+    }
+    ASSERT_NE(seen.find('1'), std::string::npos) << seen;
+    EXPECT_EQ(seen.find('1'), seen.find("11")) << seen;
+    EXPECT_EQ(seen.substr(seen.find('1')), "11" + std::string(seen.size() - seen.find('1') - 2, '0'))
+        << "on for the two frames between the events, then off: " << seen;
+    EXPECT_TRUE(log.Contains("Scripted aim on") && log.Contains("Scripted aim off"));
 }
 
 TEST_F(InputTest, AScriptFileLargerThanTheCapIsRefusedWithoutReadingItAll) {

@@ -1,0 +1,91 @@
+#include "battle/ScriptedAim.h"
+
+#include <cmath>
+#include <limits>
+
+#include "battle/FastCollider.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "foundation/KelDefine.h"
+#include "zombies/ZombieBase.h"
+#include "zombies/ZombiePoolManager.h"
+
+namespace KelProject {
+
+using dg::Vector2;
+using dg::Vector3;
+
+dg::Ref<ZombieBase> ScriptedAim::target_;
+
+namespace {
+
+// A head turns at most this fast while it looks for the next zombie, and closes this share of the error a frame,
+// so the pointer settles on a head slowly enough for the auto-fire's aim-speed limit.
+constexpr float kMaxTurnSpeed = 240.f; // degrees a second
+constexpr float kGain = 0.35f;
+// A zombie whose head a wall hides is chosen only when none can be seen.
+constexpr float kHiddenPenalty = 1000.f;
+
+float YawOf(Vector3 v) { return std::atan2(v.x, v.z) * dg::Mathf::Rad2Deg; }
+float PitchDownOf(Vector3 v) {
+    const float len = v.magnitude();
+    if (!(len > 0.f)) return 0.f;
+    return -std::asin(dg::Mathf::Clamp(v.y / len, -1.f, 1.f)) * dg::Mathf::Rad2Deg;
+}
+
+bool InPlay(const ZombieBase* z) { return z && z->IsInitialized() && !z->isDead(); }
+
+bool Hidden(Vector3 eye, Vector3 point) {
+    dg::RaycastHit hit;
+    return dg::Physics::Linecast(eye, point, hit, GlobalLayersMask::StaticObjectMask | GlobalLayersMask::GroundMask);
+}
+
+} // namespace
+
+Vector3 ScriptedAim::AimPoint(const ZombieBase& zombie) {
+    const FastCollider* head = zombie.headCollider.get();
+    if (head && !head->colliderNodes.empty()) return head->colliderNodes.front().GetWorldCenter();
+    return zombie.transform()->position();
+}
+
+Vector2 ScriptedAim::TurnToward(Vector3 eye, Vector3 forward, Vector3 target, float maxStep) {
+    const Vector3 to = target - eye;
+    if (!(to.sqrMagnitude() > 1e-8f) || !(forward.sqrMagnitude() > 1e-8f)) return {};
+    const float yawError = dg::Mathf::DeltaAngle(YawOf(forward), YawOf(to));
+    const float pitchError = PitchDownOf(to) - PitchDownOf(forward);
+    auto step = [maxStep](float error) { return dg::Mathf::Clamp(error * kGain, -maxStep, maxStep); };
+    return {step(yawError), step(pitchError)};
+}
+
+void ScriptedAim::Reset() { target_ = {}; }
+
+void ScriptedAim::Step(Vector3 eye, Vector3 forward, float deltaTime) {
+    if (!dg::Input::scriptedAim()) return;
+    ZombiePoolManager* pool = ZombiePoolManager::FindInScene();
+    if (!pool) return;
+    // The followed zombie is kept until it dies or a wall hides it; then the one nearest the view's middle
+    // takes its place, one that can be seen before one that cannot.
+    if (ZombieBase* z = target_.get(); !InPlay(z) || Hidden(eye, AimPoint(*z))) {
+        target_ = {};
+        float best = std::numeric_limits<float>::max();
+        for (const auto& ref : pool->Zombies()) {
+            ZombieBase* candidate = ref.get();
+            if (!InPlay(candidate)) continue;
+            const Vector3 point = AimPoint(*candidate);
+            float score = Vector3::Angle(forward, point - eye);
+            if (Hidden(eye, point)) score += kHiddenPenalty;
+            if (score < best) {
+                best = score;
+                target_ = ref;
+            }
+        }
+    }
+    ZombieBase* z = target_.get();
+    if (!z) return;
+    const float maxStep = kMaxTurnSpeed * (deltaTime > 0.f ? deltaTime : 1.f / 60.f);
+    const Vector2 turn = TurnToward(eye, forward, AimPoint(*z), maxStep);
+    if (turn.sqrMagnitude() > 0.f) dg::Input::QueueHeadTurn(turn);
+}
+
+} // namespace KelProject
