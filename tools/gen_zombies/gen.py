@@ -270,6 +270,10 @@ def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg
     children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at),
                                                     skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk, builder=True)]
     if comp in WALKING_KINDS:
+        # The feet's ground point, under the hips and moved with them by the clips: a jump ends where it put it.
+        bip = next(c for c in children if c["name"] == "Bip001")
+        bip.setdefault("children", []).append(
+            {"name": "Bip001 Footsteps", "transform": {"position": [0, -r4(bip["transform"]["position"][1]), 0]}})
         # The climb-up and creep-out entries stand the body on an extra box under its front until it first idles.
         root["floorCollider"] = ref("FloorCollider", "BoxCollider")
         children.append({"name": "FloorCollider", "layer": 12, "components": [

@@ -1,6 +1,8 @@
 #include "zombies/kinds/ZombieWalk.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "battle/PlayerController.h"
 #include "battle/TargetPositionZombie.h"
@@ -51,6 +53,15 @@ Entry EntryFor(AppearanceType t) {
     case AppearanceType::Jump_Lancan: return {kStandSize, false, AnimAppearType::Jump_Lancan, false};
     default: return {kStandSize, false, AnimAppearType::None, true}; // Normal, Angry: it walks straight in
     }
+}
+
+// "<what> at frame N at (x, z)": where and when a walker did something, to the centimetre, so that two runs of
+// one battle can be compared line by line.
+std::string Where(const char* what, const dg::GameObject& zombie, Vector3 at) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "Walker %s %s at frame %lld at (%.2f, %.2f)", zombie.name().c_str(), what,
+                  static_cast<long long>(dg::Time::frameCount()), at.x, at.z);
+    return buf;
 }
 
 dg::GameObject* PlayerObject() {
@@ -231,7 +242,7 @@ void ZombieWalk::ZombieUpdate(float deltaTime, bool useRigidbody) {
         moveDelay = 0.2f;
         UpdateAppearCollider();
         if (animManager && animManager->curDeltaTime() >= 0.3f && !bLand && !isOnAir(2.f)) {
-            if (VRSoundManager* sounds = VRSoundManager::Instance.get()) sounds->playZombieLand(transform()->position());
+            if (VRSoundManager* sounds = VRSoundManager::instance()) sounds->playZombieLand(transform()->position());
             bLand = true;
         }
         return;
@@ -267,6 +278,7 @@ void ZombieWalk::DeadStep() {
         before == ZombieState::Appear || before == ZombieState::StepUpFenceAndJump || isSpecicalState())
         ApplyRagdoll(RagdollBoneType::HumanBone);
     m->prevState = ZombieState::Dead;
+    CDebug::Log(Where("died", *gameObject(), transform()->position()));
     // A body blown apart leaves nothing to dissolve (the explosion effect of its own is not built).
     if (isDeadByIceExplosion || isDeadImmediate) Despawn();
 }
@@ -327,6 +339,8 @@ bool ZombieWalk::IsStopable(float deltaTime, bool) {
 void ZombieWalk::OnPlayerReached(float deltaTime, bool useRigidbody) {
     ZombieStateManager* m = stateManager.get();
     if (!m || m->IsLock()) return;
+    if (isNavMoving || (navAgent && navAgent->enabled()))
+        CDebug::Log(Where("reached the player", *gameObject(), transform()->position()));
     StopNavigation();
     if (!IsSafeToChangeState()) return;
     RotateTowardsPlayer(deltaTime, useRigidbody);

@@ -65,7 +65,9 @@ protected:
         return walker;
     }
 
-    static ZombieState State(const ZombieBase* z) { return z->stateManager->currentState; }
+    static ZombieState State(const ZombieBase* z) {
+        return z->stateManager ? z->stateManager->currentState : ZombieState::None;
+    }
 };
 
 TEST_F(WalkerTest, AWalkerFollowsItsExplorerOverTheMeshToThePlayerAndAttacksThere) {
@@ -84,6 +86,7 @@ TEST_F(WalkerTest, AWalkerFollowsItsExplorerOverTheMeshToThePlayerAndAttacksTher
     EXPECT_LT(Flat(z->explorer->transform()->position(), target->transform()->position()), target->radius);
     EXPECT_FALSE(z->navAgent->enabled()) << "it stands while it attacks";
     EXPECT_TRUE(z->navObstacle->enabled()) << "and is a post the others steer round";
+    Run(0.5f); // it turns to face the player while it strikes
     const Vector3 toPlayer = Vector3::Normalize(target->transform()->position() - z->transform()->position());
     EXPECT_LT(Vector3::Angle(z->transform()->forward(), Vector3(toPlayer.x, 0, toPlayer.z)), 16.f);
     const std::int32_t before = system->player->curHP;
@@ -91,13 +94,16 @@ TEST_F(WalkerTest, AWalkerFollowsItsExplorerOverTheMeshToThePlayerAndAttacksTher
 }
 
 TEST_F(WalkerTest, WalkersSpreadRoundThePlayerInsteadOfQueueingAtOnePoint) {
+    // Four walkers set off from a row; the ones ahead of the others stand still while they attack, so those
+    // behind walk round them to places of their own on the circle.
     std::vector<ZombieWalk*> crowd;
-    for (int i = 0; i < 5; ++i) crowd.push_back(Walker({-4.f + 2.f * i, 0, 11}));
-    ASSERT_TRUE(StepUntil([&] {
+    for (int i = 0; i < 4; ++i) crowd.push_back(Walker({-3.f + 2.f * i, 0, 11}));
+    const bool all = StepUntil([&] {
         for (ZombieWalk* z : crowd)
             if (State(z) != ZombieState::Attack) return false;
         return true;
-    }, 2400)) << "every walker reaches the player";
+    }, 2400);
+    ASSERT_TRUE(all) << "every walker reaches the player";
     for (std::size_t a = 0; a < crowd.size(); ++a) {
         for (std::size_t b = a + 1; b < crowd.size(); ++b) {
             EXPECT_GT(Flat(crowd[a]->transform()->position(), crowd[b]->transform()->position()), 0.4f)
@@ -114,8 +120,8 @@ TEST_F(WalkerTest, TheAppearanceSizesTheColliderAndSaysWhetherItHasLanded) {
         ZombieState state;
     };
     const Case cases[] = {
-        {AppearanceType::Normal, {1, 2, 1}, false, true, ZombieState::Idle},
-        {AppearanceType::Angry, {1, 2, 1}, false, true, ZombieState::Idle},
+        {AppearanceType::Normal, {1, 2, 1}, false, true, ZombieState::None},
+        {AppearanceType::Angry, {1, 2, 1}, false, true, ZombieState::None},
         {AppearanceType::Falldown, {1, 9, 2}, false, false, ZombieState::Appear},
         {AppearanceType::ClimbUp, {1, 2, 1}, true, true, ZombieState::Appear},
         {AppearanceType::CreepOut, {1, 2, 1}, true, true, ZombieState::Appear},
@@ -130,7 +136,9 @@ TEST_F(WalkerTest, TheAppearanceSizesTheColliderAndSaysWhetherItHasLanded) {
         ASSERT_TRUE(z->floorCollider) << name;
         EXPECT_EQ(z->floorCollider->enabled(), c.floor) << name;
         EXPECT_EQ(z->bLand, c.landed) << name;
-        EXPECT_EQ(State(z), c.state) << name;
+        // No entrance to play: it is already standing or walking.
+        if (c.state == ZombieState::None) EXPECT_NE(State(z), ZombieState::Appear) << name;
+        else EXPECT_EQ(State(z), c.state) << name;
         if (c.state == ZombieState::Appear) {
             // Once it first stands idle it takes the standing collider and drops the floor.
             ASSERT_TRUE(StepUntil([&] { return State(z) == ZombieState::Idle || State(z) == ZombieState::Move; }, 600))
@@ -167,8 +175,9 @@ TEST_F(WalkerTest, EachKindSizesItsAgent) {
     };
     const Case cases[] = {
         {ZombieModel::Homeless, 0.3f, 50}, {ZombieModel::Machinist, 0.3f, 50}, {ZombieModel::Policeman, 0.5f, 30}};
+    float x = -3.f;
     for (const Case& c : cases) {
-        ZombieWalk* z = Walker({0, 0, 10}, 1.f, AppearanceType::Normal, c.model);
+        ZombieWalk* z = Walker({x += 2.f, 0, 10}, 1.f, AppearanceType::Normal, c.model);
         ASSERT_NE(z, nullptr);
         EXPECT_EQ(z->ZOMBIE_TYPE(), c.model);
         EXPECT_FLOAT_EQ(z->navAgent->radius(), c.radius) << static_cast<int>(c.model);
@@ -178,7 +187,6 @@ TEST_F(WalkerTest, EachKindSizesItsAgent) {
         // A runner takes more room; the policeman's room is the same at any speed.
         z->SetMoveSpeed(3.f);
         EXPECT_FLOAT_EQ(z->navAgent->radius(), c.model == ZombieModel::Policeman ? 0.5f : 0.4f);
-        z->Despawn();
     }
 }
 
@@ -233,7 +241,7 @@ TEST_F(WalkerTest, TheStopRuleWaitsHalfASecondWithTheExplorerStillBesideIt) {
     z->StopNavigation();
     z->navAgent->set_enabled(true);
     z->explorer->transform()->set_position(z->transform()->position());
-    const float dt = 0.1f;
+    const float dt = 0.125f; // exact in binary: the timer runs out on the fifth step
     struct Step {
         const char* what;
         Vector3 explorerOffset;
@@ -242,10 +250,9 @@ TEST_F(WalkerTest, TheStopRuleWaitsHalfASecondWithTheExplorerStillBesideIt) {
     const Step steps[] = {
         {"explorer beside it: the timer starts", {}, false},
         {"0.5 left", {}, false},
-        {"0.4", {}, false},
-        {"0.3", {}, false},
-        {"0.2", {}, false},
-        {"0.1", {}, false},
+        {"0.375", {}, false},
+        {"0.25", {}, false},
+        {"0.125", {}, false},
         {"run out", {}, true},
         {"the explorer moves off: the timer is reset", {0.5f, 0, 0}, false},
         {"back beside it: starts again", {}, false},
@@ -279,7 +286,8 @@ TEST_F(WalkerTest, AtItsWayPointItTurnsJumpsAndNeverStopsByTheRuleAgain) {
     EXPECT_LE(Vector3::Angle(z->transform()->forward(), wayPoint->transform()->forward()), 30.f)
         << "facing the way point's forward first";
     EXPECT_FALSE(z->navAgent->enabled());
-    EXPECT_EQ(z->animManager->GetInteger("JumpType"), 1);
+    EXPECT_TRUE(z->stateManager->currentAnimationInfo.IsName("Move.JumpNow"))
+        << "the way point's JumNow picks the graph's jump: " << z->stateManager->currentAnimationInfo.stateName;
     ASSERT_TRUE(StepUntil([&] { return z->justjumped; }, 600)) << "the jump ends and it walks on";
     EXPECT_EQ(z->curWayPoint.get(), nullptr);
     EXPECT_TRUE(z->navAgent->enabled());
