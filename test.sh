@@ -27,6 +27,7 @@ rm -rf "$data"
 echo "== battle run"
 tests/battle_run.sh build/debug || status=1
 echo "== battle lost run" && { tests/battle_lost_run.sh build/debug || status=1; }
+echo "== walkers run" && { tests/walkers_run.sh build/debug || status=1; }
 echo "== pointer run"
 tests/pointer_run.sh build/debug || status=1
 echo "== gun run"

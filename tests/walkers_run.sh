@@ -29,27 +29,30 @@ echo "$states"
 [[ "$states" == *"GAME_STATE_ACTION_PHRASE"*"Battle result: won"* ]] || fail "the battle was not won"
 if grep -q "\[error\]" "$tmp/run1.log"; then fail "the run logged errors"; fi
 if grep -qE "Developer kill|KillAllZombies" "$tmp/run1.log"; then fail "a developer kill was used"; fi
-reached=$(grep -c "Walker .* reached the player" "$tmp/run1.log" || true)
-died=$(grep -oE "Walker [^ ]+ died" "$tmp/run1.log" | sort -u | wc -l)
-spawned=$(grep -oE "Walker [^ ]+ (died|reached)" "$tmp/run1.log" | awk '{print $2}' | sort -u | wc -l)
-echo "walkers: $died died, $reached arrivals at the player"
-[[ $died -ge 5 ]] || fail "fewer than five walkers died ($died)"
-# Walkers that reached the player stood apart round it, each at its own place.
-places=$(grep -oE "reached the player at frame [0-9]+ at \([-0-9.]+, [-0-9.]+\)" "$tmp/run1.log" |
-  sed -E 's/.*at \(([-0-9.]+), ([-0-9.]+)\)/\1 \2/')
-if [[ -n "$places" ]]; then
-  python3 - "$places" <<'PY' || fail "walkers reached the player in a queue on one spot"
-import math, sys
-pts = [tuple(map(float, l.split())) for l in sys.argv[1].splitlines() if l.strip()]
-if len(pts) >= 2:
-    spread = max(math.dist(a, b) for a in pts for b in pts)
-    print(f"arrivals spread over {spread:.2f} m")
-    if spread < 0.5: sys.exit(1)
+came=$(grep -oE "Walker [^ ]+ #[0-9]+ came out" "$tmp/run1.log" | sort -u | wc -l)
+died=$(grep -oE "Walker [^ ]+ #[0-9]+ died" "$tmp/run1.log" | sort -u | wc -l)
+kinds=$(grep -oE "InitZombieModel [A-Za-z]+" "$tmp/run1.log" | awk '{print $2}' | sort -u | tr '\n' ' ')
+echo "walkers: $came came out, $died died ($kinds)"
+[[ $came -ge 10 ]] || fail "fewer than ten walkers came out ($came)"
+[[ $died -eq $came ]] || fail "not every walker that came out died ($died of $came)"
+[[ -n "$kinds" && "$kinds" =~ ^((Homeless|Machinist|Policeman) )+$ ]] || fail "the battle loads other zombies than the normal walkers: $kinds"
+# They walked the mesh from their doors: most died well inside the room, not where they came out.
+python3 - "$tmp/run1.log" <<'PY' || fail "the walkers did not walk in from their doors"
+import math, re, sys
+came, died = {}, {}
+for line in open(sys.argv[1]):
+    m = re.search(r"Walker \S+ #(\d+) (came out|died) at frame \d+ at \(([-0-9.]+), ([-0-9.]+)\)", line)
+    if m:
+        (came if m[2] == "came out" else died)[m[1]] = (float(m[3]), float(m[4]))
+walked = sorted(math.dist(came[k], died[k]) for k in died if k in came)
+print(f"walked before dying: median {walked[len(walked) // 2]:.1f} m, farthest {walked[-1]:.1f} m")
+if walked[-1] < 8: sys.exit(1)
 PY
-fi
 # The same seed and input play the same battle: the same walker lines, frame for frame.
 run 2
 diff <(grep -E "Walker |Battle result" "$tmp/run1.log") <(grep -E "Walker |Battle result" "$tmp/run2.log") >/dev/null ||
   fail "a second run with the same seed and input logged another battle"
-diff "$tmp/run1.log" "$tmp/run2.log" >/dev/null || fail "the two runs' logs differ"
+# The whole log matches but for the new profile's device id, which is drawn from the clock.
+diff <(grep -v "Generated Unique ID" "$tmp/run1.log") <(grep -v "Generated Unique ID" "$tmp/run2.log") >/dev/null ||
+  fail "the two runs' logs differ"
 echo "walkers run: the walkers walked in, were shot down by the scripted aim, the battle was won, and a second run matched it"

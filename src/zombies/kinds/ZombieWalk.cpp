@@ -57,9 +57,10 @@ Entry EntryFor(AppearanceType t) {
 
 // "<what> at frame N at (x, z)": where and when a walker did something, to the centimetre, so that two runs of
 // one battle can be compared line by line.
-std::string Where(const char* what, const dg::GameObject& zombie, Vector3 at) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "Walker %s %s at frame %lld at (%.2f, %.2f)", zombie.name().c_str(), what,
+std::string Where(const char* what, const ZombieBase& zombie, Vector3 at) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "Walker %s #%d %s at frame %lld at (%.2f, %.2f)",
+                  zombie.gameObject()->name().c_str(), zombie.getZombieUniqeId(), what,
                   static_cast<long long>(dg::Time::frameCount()), at.x, at.z);
     return buf;
 }
@@ -140,6 +141,7 @@ void ZombieWalk::KindStart() {
     justjumped = false;
     stopbyobstacle = false;
     Appear(entry.anim);
+    CDebug::Log(Where("came out", *this, transform()->position()));
     InitNavigation();
     SetMoveSpeed(originalSpeed);
     willStartAction = false;
@@ -278,7 +280,7 @@ void ZombieWalk::DeadStep() {
         before == ZombieState::Appear || before == ZombieState::StepUpFenceAndJump || isSpecicalState())
         ApplyRagdoll(RagdollBoneType::HumanBone);
     m->prevState = ZombieState::Dead;
-    CDebug::Log(Where("died", *gameObject(), transform()->position()));
+    CDebug::Log(Where("died", *this, transform()->position()));
     // A body blown apart leaves nothing to dissolve (the explosion effect of its own is not built).
     if (isDeadByIceExplosion || isDeadImmediate) Despawn();
 }
@@ -340,7 +342,7 @@ void ZombieWalk::OnPlayerReached(float deltaTime, bool useRigidbody) {
     ZombieStateManager* m = stateManager.get();
     if (!m || m->IsLock()) return;
     if (isNavMoving || (navAgent && navAgent->enabled()))
-        CDebug::Log(Where("reached the player", *gameObject(), transform()->position()));
+        CDebug::Log(Where("reached the player", *this, transform()->position()));
     StopNavigation();
     if (!IsSafeToChangeState()) return;
     RotateTowardsPlayer(deltaTime, useRigidbody);
