@@ -69,8 +69,8 @@ void ZombieBase::Update() {
 }
 
 void ZombieBase::LateUpdate() {
-    // The generated clips key the root's position (a bob, an entrance's arc), which would pin every zombie to
-    // its pool's origin: the zombie stays where its own logic put it, and the clip moves its bones.
+    // A clip that keys the root's position would pin the zombie to its pool's origin (the generated clips key
+    // bones only): the zombie stays where its own logic put it, and the clip moves its bones.
     if (keepPosition_) transform()->set_position(keptPosition_);
     keepPosition_ = false;
 }

@@ -283,16 +283,20 @@ TEST_F(BattleScreensTest, AZombieBehindThePlayerShowsAtTheEdgeOnItsSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Started where it stands (its start posts the spawn the marker comes with) and held in its pose: the
+        // graph that plays from its set-up on sways the head, which would leave the eye's axis at once.
         ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
         ASSERT_TRUE(zombie);
-        zombie->transform()->set_position(dg::Vector3(c.x, 0.f, -12.f));
+        zombie->walkSpeed = 0.f;
+        zombie->StartAction(KelProject::AppearanceType::Normal, dg::Vector3(c.x, 0.f, -12.f), 0.f);
+        dg::Engine::Step(8);
+        ASSERT_TRUE(zombie->isStartedAction);
+        zombie->SetAnimationSpeed(0.f);
+        dg::Engine::Step(30); // the cross-fade into the held pose settles
         if (c.x == 0.f) { // the head on the eye's axis
             const dg::Vector3 top = zombie->getTopPosition();
             camera->transform()->set_position(dg::Vector3(top.x, top.y, 0.f));
         }
-        ZombieEvent spawn(ZombieEvent::Reason::Spawn);
-        spawn.zombie = zombie;
-        system->eventBus->Post(spawn);
         ASSERT_EQ(rada->markers.size(), 1u);
         RadaObjectController* marker = rada->markers[0].get();
         dg::Engine::Step(40); // a hidden marker fades for half a second before its sprite goes off

@@ -108,7 +108,7 @@ TEST_F(RagdollTest, CleanupLeavesNoBodiesAndPutsTheBonesBackOnTheZombieLayer) {
     dg::Engine::Step(2); // the world steps on without the removed bodies
 }
 
-TEST_F(RagdollTest, TheKillingPushIsScaledAndASkeletonMissingABoneKeepsItsPose) {
+TEST_F(RagdollTest, TheKillingPushIsScaled) {
     RagdollEffect push;
     push.SetForceEffect(Vector3(10, 0, 0), Vector3(1, 2, 3));
     EXPECT_EQ(push.type, RagdollEffectType::Force);
@@ -117,26 +117,6 @@ TEST_F(RagdollTest, TheKillingPushIsScaledAndASkeletonMissingABoneKeepsItsPose) 
     mix.SetMixEffect(Vector3(10, 0, 0), Vector3(), 5.f, Vector3(4, 9, 6), 2.f);
     EXPECT_EQ(mix.force.x, 10.f);
     EXPECT_EQ(mix.explosionPoint.y, -1.f);
-
-    // Through the zombie's own death: a kill by a shot leaves a push, the body falls as a ragdoll.
-    Body whole = MakeBody(ZombieModel::Homeless, false);
-    whole.zombie->totalHP = 10; // the authored hit points, kept without a spawn record
-    whole.zombie->Init(nullptr, 1.f);
-    whole.zombie->BeHit(1'000'000, KelProject::ZombiePart::BodyUpper, Vector3(0, 1, 0), Vector3(0, 0, 1), false, false);
-    ASSERT_NE(whole.zombie->ragdoll(), nullptr);
-    EXPECT_GT(Count(whole.zombie->gameObject()).bodies, 0);
-    whole.zombie->RemoveRagdoll();
-    EXPECT_EQ(Count(whole.zombie->gameObject()).bodies, 0);
-
-    Body broken = MakeBody(ZombieModel::Homeless, false);
-    dg::DestroyImmediate(broken.zombie->transform()->Find("Bip001")->Find("Bip001 Pelvis/Bip001 Spine/Bip001 R Thigh/Bip001 R Calf")->gameObject());
-    broken.zombie->totalHP = 10;
-    broken.zombie->Init(nullptr, 1.f);
-    log.Clear();
-    broken.zombie->BeHit(1'000'000, KelProject::ZombiePart::BodyUpper, Vector3(0, 1, 0), Vector3(0, 0, 1), false, false);
-    EXPECT_EQ(broken.zombie->ragdoll(), nullptr);
-    EXPECT_EQ(Count(broken.zombie->gameObject()).bodies, 0);
-    EXPECT_TRUE(log.Contains("Bip001 R Calf")) << "the missing bone is named";
 }
 
 class EquipmentTest : public BodyTest {

@@ -8,6 +8,7 @@
 
 #include "battle/FastCollider.h"
 #include "battle/Gameplay.h"
+#include "battle/GunController.h"
 #include "battle/PlayerController.h"
 #include "battle/TargetPositionZombie.h"
 #include "battle/ZombieSpawned.h"
@@ -16,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
+#include "foundation/config/ConfigUpgradeWeapon.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieEvent.h"
 #include "zombies/ZombiePoolManager.h"
@@ -115,6 +117,17 @@ protected:
         return z;
     }
     ZombieBase* Started(ZombieModel model, std::int32_t hp = 100) { return Started(model, Record(model, hp)); }
+
+    // The player holds a gun whose shots push the zombie they kill with `force` (a kill falls as a ragdoll from
+    // 3000 on).
+    KelProject::GunController* HoldGunPushing(float force) {
+        auto* gun = dg::GameObject::Create("Gun")->AddComponent<KelProject::GunController>();
+        gun->transform()->SetParent(system->player->transform(), false);
+        gun->gunConfig = std::make_shared<KelProject::UpgradeWeaponRecord>();
+        gun->gunConfig->ragdollForcePower = force / 100.f;
+        system->player->gun = gun;
+        return gun;
+    }
 
     // Steps frames until the condition holds; false when it never did within `frames`.
     template <class F>

@@ -296,12 +296,14 @@ TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
     const Case cases[] = {{ZombieModel::Homeless, "Bip001", 14}, {ZombieModel::Boomer, "Bip001", 14},
                           {ZombieModel::CrawlCeiling, "Bip001", 14}, {ZombieModel::Dog, "Bip001", 14},
                           {ZombieModel::Desmodus, "Bone001", 4}};
+    HoldGunPushing(3000.f); // the weakest push that knocks a kill over
     for (const Case& c : cases) {
         const std::string name(KelProject::ZombieModelName(c.model));
         complaints.lines.clear();
         UseTemplate(c.model);
-        ZombieBase* z = Spawn(c.model, 10);
+        ZombieBase* z = Started(c.model, 10);
         ASSERT_NE(z, nullptr) << name;
+        z->walkSpeed = 0.f;
         Run(0.5f);
         dg::Transform* root = z->transform()->Find(c.root);
         ASSERT_NE(root, nullptr) << name;
@@ -311,6 +313,7 @@ TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
         const float headBefore = head->position().y;
         const dg::Vector3 shot(0, 0, 1); // from the player at the origin, away along +z
         z->BeHit(1000, ZombiePart::BodyUpper, before, shot, false, false);
+        dg::Engine::Step(3); // the death a frame later, the ragdoll in the next physics step
         ASSERT_NE(z->ragdoll(), nullptr) << name << ": " << complaints.First();
         EXPECT_EQ(z->GetComponentsInChildren<dg::CharacterJoint>(true).size(), c.joints) << name;
         Run(0.9f);

@@ -2,7 +2,7 @@
 """Writes the zombie animation graphs: the shared variable table, each graph's clip, state and transition
 tables under assets/Config/Animation/, and the keyframed clips they play under assets/Zombies/Animation/.
 
-Deterministic: the same script writes the same bytes. Clips key Euler rotations (degrees) and root positions.
+Deterministic: the same script writes the same bytes. Clips key Euler rotations (degrees) of the bones.
 They are made with the short bone names of the zombie generator ("Body", "Head", "Body/ArmLeft",
 "Body/ArmRight", "Legs", "Legs/LegLeft", "Legs/LegRight"; the four-legged bodies swing "Legs/LegFront" and
 "Legs/LegBack") and written with the paths those names have on the graph's skeleton (tools/gen_zombies/bones.py):
@@ -58,7 +58,13 @@ class Clip:
             keys = t["keys"]
             if t["path"] == "Head" and t["property"] == "localRotation" and head_pitch:
                 keys = [[k[0], r(k[1] + head_pitch), k[2], k[3]] for k in keys]
-            for path in names[t["path"]] if t["path"] else [""]:
+            if not t["path"]:
+                # The zombie's own object is placed by its logic: a clip that keyed it would pin every zombie to
+                # its pool's origin from the animation phase until the zombie put itself back, and whatever read
+                # it in between (radar markers, bars) saw it there. The root offsets stay in the clip makers
+                # for the day they move the skeleton's root bone instead.
+                continue
+            for path in names[t["path"]]:
                 tracks.append(dict(t, path=path, keys=keys))
         return {"name": self.name, "length": r(self.length), "frameRate": 30, "wrapMode": self.wrap,
                 "tracks": tracks}

@@ -26,7 +26,8 @@ using KelProject::Gameplay;
 using KelProject::ZombieEvent;
 
 // Test guns, one row each at level 1. Damage 10 (an odd head hit shows as 20); no head-shot chance is in play
-// (the guns are not in the gun list). The spread angle of the bullet guns is 0 unless a case needs it.
+// (the guns are not in the gun list). The spread angle of the bullet guns is 0 unless a case needs it; the
+// choked shotgun (112) has a cone tight enough for all its pellets to take one body.
 inline constexpr const char* kGuns =
     "idItem\tidName\tname\tindex\tlevel\t_price\tdamage\tmaxClip\tbps\tragdollForcePower\tbulletCount\tradiusCast\t"
     "gunType\tpenetrateLimit\tarmorPiercing\ttrailSize\tangle\tskulls\tcoins\n"
@@ -41,7 +42,8 @@ inline constexpr const char* kGuns =
     "108\t0\tFlamer\t0\t1\t0\t10\t8\t10\t0\t1\t0.8\t8\t1\tFalse\t0\t0\t0\t0\n"
     "109\t0\tFuture\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t12\t1\tFalse\t1\t0\t0\t0\n"
     "110\t0\tMinigun\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t4\t1\tFalse\t1\t0\t0\t0\n"
-    "111\t0\tSpread\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t1\t1\tFalse\t1\t60\t0\t0";
+    "111\t0\tSpread\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t1\t1\tFalse\t1\t60\t0\t0\n"
+    "112\t0\tChoked\t0\t1\t0\t10\t8\t10\t0\t6\t0.12\t2\t1\tFalse\t1\t0.5\t0\t0";
 
 inline constexpr float kBodyHeight = 1.15f; // the templates' body capsule centre
 inline constexpr float kHeadHeight = 1.74f; // above the body capsule, through the head

@@ -108,12 +108,12 @@ TEST_F(ShotTest, TheFirstShotgunPelletFliesStraightAndEachPelletHasItsOwnTrail) 
 }
 
 TEST_F(ShotTest, ShotgunPelletsStrikeTheSameZombieEachTime) {
-    // A wall of zombies close in: every pellet hits, and nothing limits a zombie to one pellet.
-    ZombieBase* z = Stand(1.2f);
-    Hold(103);
+    // A tight cone at a zombie close in: all six pellets take its body, and nothing limits a zombie to one
+    // pellet (no struck list) nor a pellet to less than its damage.
+    ZombieBase* z = Stand(3.f);
+    Hold(112);
     Fire();
-    EXPECT_GT(Lost(z), 10) << "more than one pellet";
-    EXPECT_EQ(Lost(z) % 10, 0);
+    EXPECT_EQ(Lost(z), 60) << "six pellets of 10";
 }
 
 TEST_F(ShotTest, TrailsAndTheirCountAppearOnTheFrameAfterTheShot) {
