@@ -96,7 +96,9 @@ float ZombieWalk::AGENT_RADIUS() const {
 
 void ZombieWalk::ChooseDestination() {
     dg::NavMeshAgent* agent = navAgent.get();
-    if (!agent) return;
+    // An agent is put on the mesh in the physics step after it was enabled; until then there is no way to plan,
+    // and the resume that follows chooses again.
+    if (!agent || !agent->isOnNavMesh()) return;
     if (const dg::Transform* wayPoint = curWayPoint.get()) agent->SetDestination(wayPoint->position());
     else agent->SetDestination(ShuffledDestination());
 }
@@ -260,7 +262,7 @@ void ZombieWalk::ZombieUpdate(float deltaTime, bool useRigidbody) {
         if (animManager) animManager->SetInteger("CurrentStatus", static_cast<int>(ZombieState::Move));
         if (dg::NavMeshAgent* agent = navAgent.get()) {
             agent->set_enabled(true);
-            agent->SetDestination(ShuffledDestination());
+            if (agent->isOnNavMesh()) agent->SetDestination(ShuffledDestination());
         }
         ResumeNavigation();
         SetMainCollider(kStandCenter, kStandSize);

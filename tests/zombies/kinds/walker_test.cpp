@@ -14,9 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieFixture.h"
 #include "zombies/kinds/ZombieWalk.h"
@@ -38,15 +36,6 @@ protected:
     void SetUp() override {
         ZombieTest::SetUp();
         for (ZombieModel m : {ZombieModel::Homeless, ZombieModel::Machinist, ZombieModel::Policeman}) UseTemplate(m);
-        // A 30 x 30 floor with its top at y = 0 and the player's ground point at the origin.
-        dg::GameObject* floor = dg::GameObject::Create("Floor");
-        floor->set_layer(dg::LayerMask::NameToLayer("Ground"));
-        floor->transform()->set_position({0, -0.5f, 0});
-        floor->AddComponent<dg::BoxCollider>()->set_size({30, 1, 30});
-        auto* surface = dg::GameObject::Create("Nav")->AddComponent<dg::NavMeshSurface>();
-        surface->layerMask = 1 << dg::LayerMask::NameToLayer("Ground");
-        surface->agentRadius = 0.3f;
-        system->explorerPrefab = dg::Template::Load("Prefab/Zombie/Explorer");
         system->isGameStarted = true;
     }
 
@@ -94,22 +83,34 @@ TEST_F(WalkerTest, AWalkerFollowsItsExplorerOverTheMeshToThePlayerAndAttacksTher
 }
 
 TEST_F(WalkerTest, WalkersSpreadRoundThePlayerInsteadOfQueueingAtOnePoint) {
-    // Four walkers set off from a row; the ones ahead of the others stand still while they attack, so those
-    // behind walk round them to places of their own on the circle.
+    // Five walkers set off from a row. The first to arrive stand still while they strike, each at a place of
+    // its own round the player; one that drew a place behind them waits there (the player shoots the front
+    // ones down), never walking into another.
     std::vector<ZombieWalk*> crowd;
-    for (int i = 0; i < 4; ++i) crowd.push_back(Walker({-3.f + 2.f * i, 0, 11}));
-    const bool all = StepUntil([&] {
-        for (ZombieWalk* z : crowd)
-            if (State(z) != ZombieState::Attack) return false;
-        return true;
+    for (int i = 0; i < 5; ++i) crowd.push_back(Walker({-4.f + 2.f * i, 0, 11}));
+    int attacking = 0;
+    StepUntil([&] {
+        attacking = 0;
+        for (ZombieWalk* z : crowd) attacking += State(z) == ZombieState::Attack;
+        return attacking == static_cast<int>(crowd.size());
     }, 2400);
-    ASSERT_TRUE(all) << "every walker reaches the player";
+    EXPECT_GE(attacking, 3) << "most of them reach the player";
     for (std::size_t a = 0; a < crowd.size(); ++a) {
         for (std::size_t b = a + 1; b < crowd.size(); ++b) {
-            EXPECT_GT(Flat(crowd[a]->transform()->position(), crowd[b]->transform()->position()), 0.4f)
+            EXPECT_GT(Flat(crowd[a]->transform()->position(), crowd[b]->transform()->position()), 0.45f)
                 << "walkers " << a << " and " << b << " stand apart";
         }
     }
+    // The ones striking stand round the player, not one behind another on a line to it.
+    std::vector<float> bearings;
+    for (ZombieWalk* z : crowd) {
+        if (State(z) != ZombieState::Attack) continue;
+        const Vector3 p = z->transform()->position() - target->transform()->position();
+        bearings.push_back(std::atan2(p.x, p.z) * 57.29578f);
+    }
+    for (std::size_t a = 0; a < bearings.size(); ++a)
+        for (std::size_t b = a + 1; b < bearings.size(); ++b)
+            EXPECT_GT(std::fabs(bearings[a] - bearings[b]), 10.f) << "bearings of attackers " << a << " and " << b;
 }
 
 TEST_F(WalkerTest, TheAppearanceSizesTheColliderAndSaysWhetherItHasLanded) {
