@@ -28,6 +28,7 @@
 #include "zombies/routes/ButcherPositionManager.h"
 #include "zombies/routes/RouteManagers.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/ZombieWalkingBase.h"
 #include "zombies/ZombieBosses.h"
 #include "zombies/ZombieEvent.h"
 #include "zombies/ZombiePoolManager.h"
@@ -35,20 +36,6 @@
 namespace KelProject {
 
 namespace {
-
-bool IsJumpAppearance(AppearanceType t) {
-    switch (t) {
-    case AppearanceType::Jump:
-    case AppearanceType::Jump_Window_1:
-    case AppearanceType::Jump_Window_2:
-    case AppearanceType::Jump_Window_3:
-    case AppearanceType::Jump_Window_4:
-    case AppearanceType::Jump_Tube:
-    case AppearanceType::Jump_Container:
-    case AppearanceType::Jump_Lancan: return true;
-    default: return false;
-    }
-}
 
 // The cash target's share by zone: the outer districts ask less of the player than their timetable is worth.
 float ZoneCashShare(std::int32_t zoneId) {
@@ -265,7 +252,7 @@ void Gameplay::OnZombieTravelEvent(ZombieTravelEvent& message) {
     }
     SpawnPointQueue& queue = spawnPoints[static_cast<std::size_t>(traveller->spawnPoint)];
     if (traveller->type != ZombieModel::CrawlCeiling && traveller->type != ZombieModel::Desmodus && queue.place &&
-        IsJumpAppearance(queue.place->appearanceType)) {
+        ZombieWalkingBase::IsJumpingAppearance(queue.place->appearanceType)) {
         traveller->size = queue.place->transform()->localScale().y * 1.2f;
     }
     auto record = std::make_shared<ZombieSpawned>();

@@ -167,6 +167,8 @@ public:
     bool CanEffectByFlame() const;  // the human walkers, which burn
     virtual bool IsBoss() const { return false; }
     ZombieModel zombieType() const { return model; }
+    // The model the kind's last set-up step shows: the authored one, or the kind's own.
+    virtual ZombieModel ZOMBIE_TYPE() const { return model; }
     std::int32_t totalHPAtStart() const { return totalHP; } // the base of the kill reward
     void SetRoute(std::int32_t index) { routeIndex = index; }
 

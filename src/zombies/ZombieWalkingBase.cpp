@@ -25,20 +25,6 @@ namespace {
 
 constexpr std::int64_t kTargetSearchFrames = 60; // a scene without the ground point is searched once a second
 
-bool IsJumpingAppearance(AppearanceType t) {
-    switch (t) {
-    case AppearanceType::Jump:
-    case AppearanceType::Jump_Window_1:
-    case AppearanceType::Jump_Window_2:
-    case AppearanceType::Jump_Window_3:
-    case AppearanceType::Jump_Window_4:
-    case AppearanceType::Jump_Tube:
-    case AppearanceType::Jump_Container:
-    case AppearanceType::Jump_Lancan: return true;
-    default: return false;
-    }
-}
-
 // Where explorers come from: the game's pool kept across loads, or (a scene played without the game shell, as
 // tests do) a plain instance of the explorer template.
 dg::GameObject* TakeExplorer(Vector3 at, Quaternion rotation) {
@@ -56,6 +42,20 @@ dg::GameObject* TakeExplorer(Vector3 at, Quaternion rotation) {
 } // namespace
 
 void ZombieWalkingBase::Describe(dg::Fields& f) { ZombieBase::Describe(f); }
+
+bool ZombieWalkingBase::IsJumpingAppearance(AppearanceType t) {
+    switch (t) {
+    case AppearanceType::Jump:
+    case AppearanceType::Jump_Window_1:
+    case AppearanceType::Jump_Window_2:
+    case AppearanceType::Jump_Window_3:
+    case AppearanceType::Jump_Window_4:
+    case AppearanceType::Jump_Tube:
+    case AppearanceType::Jump_Container:
+    case AppearanceType::Jump_Lancan: return true;
+    default: return false;
+    }
+}
 
 ZombieWalkingBase::ZombieWalkingBase() = default;
 

@@ -67,6 +67,8 @@ public:
     void ObstacleDown() override;
 
     // ---- helpers for the kinds ----
+    // The entrances that jump the body in (a jump, through a window, out of a tube, a container or a can).
+    static bool IsJumpingAppearance(AppearanceType t);
     void SetWayPoint(dg::Transform* wayPoint) { curWayPoint = wayPoint; }
     dg::Transform* GetCurWayPoint() const { return curWayPoint.get(); }
     dg::Vector3 OriginalDestination();  // the player's ground point

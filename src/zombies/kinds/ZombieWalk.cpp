@@ -105,31 +105,6 @@ void ZombieWalk::ChooseDestination() {
 
 // ---- set-up and start ----------------------------------------------------------------------------------------
 
-void ZombieWalk::KindInitStep() {
-    switch (initZombieState) {
-    case InitState::INIT_STEP_SUB_1:
-        misspart = 0;
-        isDeadImmediate = false;
-        moveSpeed = 1.f;
-        initZombieState = InitState::INIT_STEP_SUB_2;
-        break;
-    case InitState::INIT_STEP_SUB_2:
-        // A shield bearer would take the shield manager, which is not built: it walks as a walker, and the
-        // shield still takes its hits as equipment.
-        SetStateManager<ZombieWalkStateManager>();
-        if (!willStartAction) livingState = ZombieLivingState::ZOMBIE_INIT_PENDING;
-        initZombieState = InitState::INIT_STEP_SUB_3;
-        break;
-    case InitState::INIT_STEP_SUB_3:
-        InitMeshes();
-        ZombieModelData::ActivateModel(ZOMBIE_TYPE(), ModelStatus::Full, this);
-        livingState = ZombieLivingState::ZOMBIE_INITIALIZED;
-        initZombieState = InitState::INIT_END;
-        break;
-    default: break;
-    }
-}
-
 void ZombieWalk::KindStart() {
     SetMainCollider(kStandCenter, kStandSize);
     EnableFloor(false);

@@ -31,7 +31,7 @@ public:
     static constexpr float kNotStarted = std::numeric_limits<float>::lowest();
 
     // The zombie model this kind shows.
-    virtual ZombieModel ZOMBIE_TYPE() const { return ZombieModel::Homeless; }
+    ZombieModel ZOMBIE_TYPE() const override { return ZombieModel::Homeless; }
     float AGENT_HEIGHT() const override { return 2.f; }
     // Wider with a shield, or while running fast (above 2.5), so a runner keeps clear of the walkers it passes.
     float AGENT_RADIUS() const override;
@@ -58,7 +58,6 @@ public:
     bool justjumped = false;
 
 protected:
-    void KindInitStep() override;
     void KindStart() override;
     void KindLogic() override;
 

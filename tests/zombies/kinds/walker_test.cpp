@@ -15,9 +15,11 @@
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/spline/Spline.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieFixture.h"
 #include "zombies/kinds/ZombieWalk.h"
+#include "zombies/routes/RouteManagers.h"
 #include "zombies/routes/ZombieWayPoint.h"
 
 namespace {
@@ -329,14 +331,40 @@ TEST_F(WalkerTest, ADeathClipThatNeverEndsIsForcedToEndAfterThreeAndAHalfSeconds
 TEST_F(WalkerTest, ARouteZombieWithNoRouteLeavesTheBattleAndCountsAsGone) {
     UseTemplate(ZombieModel::CrawlCeiling);
     Gameplay* battle = Controller();
-    // The scene has no crawl routes: the nearest-route search gives -1 and the set holds none.
-    auto record = Record(ZombieModel::CrawlCeiling, 50);
-    battle->SpawnZombie(record);
-    ASSERT_TRUE(record->zombieBase);
-    EXPECT_TRUE(record->zombieBase->isDespawned);
-    EXPECT_EQ(battle->currZombieAlive, 0);
-    EXPECT_EQ(battle->currZombieActive, 0);
-    EXPECT_TRUE(battle->zombies.empty());
+    struct Case {
+        const char* name;
+        std::vector<Vector3> route; // the crawl route's control points; none: the scene has no crawl set
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"no crawl routes: the nearest is -1 and the set is empty", {}, true},
+        {"the only route has no length", {{0, 5, 0}, {0, 5, 0}}, true},
+        {"a route to follow", {{0, 5, 0}, {0, 5, 6}}, false}, // the same spawn, for contrast
+    };
+    for (const Case& c : cases) {
+        KelProject::CrawlRouteManager* set = KelProject::CrawlRouteManager::instance();
+        while (set->transform()->childCount() > 0) dg::DestroyImmediate(set->transform()->GetChild(0)->gameObject());
+        if (!c.route.empty()) {
+            dg::GameObject* g = dg::GameObject::Create("Route");
+            g->transform()->SetParent(set->transform(), false);
+            g->AddComponent<dg::Spline>();
+            for (const Vector3& p : c.route) {
+                dg::GameObject* marker = dg::GameObject::Create("Point");
+                marker->transform()->SetParent(g->transform(), false);
+                marker->transform()->set_position(p);
+            }
+            g->AddComponent<KelProject::KelRoute>();
+        }
+        set->Init();
+        const std::int32_t alive = battle->currZombieAlive, active = battle->currZombieActive;
+        auto record = Record(ZombieModel::CrawlCeiling, 50);
+        battle->SpawnZombie(record);
+        ASSERT_TRUE(record->zombieBase) << c.name;
+        EXPECT_EQ(record->zombieBase->isDespawned, c.leaves) << c.name;
+        EXPECT_EQ(battle->currZombieAlive - alive, c.leaves ? 0 : 1) << c.name << ": it counts as dead";
+        EXPECT_EQ(battle->currZombieActive - active, c.leaves ? 0 : 1) << c.name << ": and as gone";
+        if (!c.leaves) record->zombieBase->Despawn();
+    }
 }
 
 } // namespace
