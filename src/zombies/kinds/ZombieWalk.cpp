@@ -96,8 +96,8 @@ float ZombieWalk::AGENT_RADIUS() const {
 
 void ZombieWalk::ChooseDestination() {
     dg::NavMeshAgent* agent = navAgent.get();
-    // An agent is put on the mesh in the physics step after it was enabled; until then there is no way to plan,
-    // and the resume that follows chooses again.
+    // An agent off the mesh (not placed yet, or in a scene without one) cannot plan: the next resume without a
+    // path chooses again.
     if (!agent || !agent->isOnNavMesh()) return;
     if (const dg::Transform* wayPoint = curWayPoint.get()) agent->SetDestination(wayPoint->position());
     else agent->SetDestination(ShuffledDestination());
@@ -106,9 +106,6 @@ void ZombieWalk::ChooseDestination() {
 // ---- set-up and start ----------------------------------------------------------------------------------------
 
 void ZombieWalk::KindStart() {
-    SetMainCollider(kStandCenter, kStandSize);
-    EnableFloor(false);
-    bLand = true;
     const Entry entry = EntryFor(zombieAppType);
     SetMainCollider(kStandCenter, entry.size);
     EnableFloor(entry.floor);
