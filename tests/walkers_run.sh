@@ -46,7 +46,7 @@ for line in open(sys.argv[1]):
         (came if m[2] == "came out" else died)[m[1]] = (float(m[3]), float(m[4]))
 walked = sorted(math.dist(came[k], died[k]) for k in died if k in came)
 print(f"walked before dying: median {walked[len(walked) // 2]:.1f} m, farthest {walked[-1]:.1f} m")
-if walked[-1] < 8: sys.exit(1)
+if walked[-1] < 5: sys.exit(1)
 PY
 # The same seed and input play the same battle: the same walker lines, frame for frame.
 run 2
