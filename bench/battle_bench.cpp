@@ -2,7 +2,10 @@
 // battle of location 1, and once the battle is under way its own spawning stops and the controller brings out
 // a set number of zombies that cannot die (unlimited hit points) against a player they cannot hurt (the
 // developer invisibility). Each iteration is one whole frame (Engine::Step) with nothing attached to draw.
-// Target: 0.25 ms a frame with 100 zombies.
+// The zombies are the normal walkers: each follows its explorer over the nav mesh (the crowd's step), runs its
+// graph and clips, moves its hit shapes, and the battle controller runs over them; over the measured frames they
+// walk in and stand round the player striking it.
+// Target: 0.5 ms a frame with 30 walkers.
 #include <benchmark/benchmark.h>
 
 #include "HospitalBattle.h"
@@ -12,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/ZombieWalkingBase.h"
 
 namespace {
 
@@ -30,9 +34,15 @@ void BM_HospitalBattleFrame(benchmark::State& state) {
     dg::Engine::Step(kWarmUpFrames);
     for (auto _ : state) dg::Engine::Step();
 
-    int alive = 0;
-    for (const auto& z : b.gameplay->zombies) alive += z && z->gameObject()->activeInHierarchy();
+    int alive = 0, walking = 0;
+    for (const auto& z : b.gameplay->zombies) {
+        if (!z || !z->gameObject()->activeInHierarchy()) continue;
+        ++alive;
+        const auto* walker = dynamic_cast<const ZombieWalkingBase*>(z.get());
+        walking += walker && walker->isNavMoving;
+    }
     state.counters["zombies"] = static_cast<double>(alive);
+    state.counters["walking"] = static_cast<double>(walking); // at the last frame; the others stand and strike
     const PlayerController* player = KelSystem::instance ? KelSystem::instance->player.get() : nullptr;
     state.counters["player_hp"] = player ? static_cast<double>(player->curHP) : -1.0;
     // Broad-phase pairs after the last frame: the zombies' boxes pair with the world, never with each other.
@@ -40,6 +50,6 @@ void BM_HospitalBattleFrame(benchmark::State& state) {
     hospital_bench::EndBattle(b);
 }
 // A fixed count of frames, so that each run builds one battle.
-BENCHMARK(BM_HospitalBattleFrame)->Arg(30)->Arg(100)->Arg(300)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HospitalBattleFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "zombies/routes/ButcherPositionManager.h"
 #include "zombies/routes/RouteManagers.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/ZombieWalkingBase.h"
 #include "zombies/ZombieBosses.h"
 #include "zombies/ZombieEvent.h"
 #include "zombies/ZombiePoolManager.h"
@@ -35,20 +36,6 @@
 namespace KelProject {
 
 namespace {
-
-bool IsJumpAppearance(AppearanceType t) {
-    switch (t) {
-    case AppearanceType::Jump:
-    case AppearanceType::Jump_Window_1:
-    case AppearanceType::Jump_Window_2:
-    case AppearanceType::Jump_Window_3:
-    case AppearanceType::Jump_Window_4:
-    case AppearanceType::Jump_Tube:
-    case AppearanceType::Jump_Container:
-    case AppearanceType::Jump_Lancan: return true;
-    default: return false;
-    }
-}
 
 // The cash target's share by zone: the outer districts ask less of the player than their timetable is worth.
 float ZoneCashShare(std::int32_t zoneId) {
@@ -265,7 +252,7 @@ void Gameplay::OnZombieTravelEvent(ZombieTravelEvent& message) {
     }
     SpawnPointQueue& queue = spawnPoints[static_cast<std::size_t>(traveller->spawnPoint)];
     if (traveller->type != ZombieModel::CrawlCeiling && traveller->type != ZombieModel::Desmodus && queue.place &&
-        IsJumpAppearance(queue.place->appearanceType)) {
+        ZombieWalkingBase::IsJumpingAppearance(queue.place->appearanceType)) {
         traveller->size = queue.place->transform()->localScale().y * 1.2f;
     }
     auto record = std::make_shared<ZombieSpawned>();
@@ -358,12 +345,21 @@ void Gameplay::StartZombieType(ZombieBase& zombie, ZombieModel model, std::int32
     case ZombieModel::CrawlCeiling:
     case ZombieModel::Desmodus: {
         // The route starting nearest the door is taken; the zombie starts at the origin and its route carries
-        // it from there. No route near enough (-1) takes the first route, as a route index past the end does.
+        // it from there.
         const Coming c = getPositionComing(index);
-        const std::int32_t route = model == ZombieModel::CrawlCeiling
-                                       ? CrawlRouteManager::instance()->findNearestRoot(c.position)
-                                       : FlyRouteManager::instance()->findNearestRoot(c.position);
-        zombie.SetRoute(std::max(route, 0));
+        const bool crawls = model == ZombieModel::CrawlCeiling;
+        const std::int32_t route = crawls ? CrawlRouteManager::instance()->findNearestRoot(c.position)
+                                          : FlyRouteManager::instance()->findNearestRoot(c.position);
+        // No route near enough (-1), an empty set or a route of no length leaves the zombie nothing to follow:
+        // it leaves the battle at once and counts as gone, or the battle would wait for it for ever.
+        if (!(crawls ? CrawlRouteManager::instance()->GetRoute(route) : FlyRouteManager::instance()->GetRoute(route))) {
+            dg::Debug::LogError("Gameplay: zombie " + zombie.gameObject()->name() + " has no route to follow (index " +
+                                std::to_string(route) + "); despawned");
+            ReallyDead(zombie);
+            zombie.Despawn();
+            return;
+        }
+        zombie.SetRoute(route);
         zombie.originalSpeed = moveSpeed;
         zombie.StartAction(AppearanceType::Normal, dg::Vector3{}, 0.f);
         break;

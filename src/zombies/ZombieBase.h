@@ -122,8 +122,8 @@ public:
     virtual void SetMoveSpeed(float newSpeed);
     virtual void SlowDown();                         // move speed 0.3 x base speed, animation unchanged
     virtual void ObstacleDown() {}
-    // Puts the zombie where a jump put its feet and forgets its way point.
-    void JumpEndTransform();
+    // Puts the zombie where a jump put its feet and forgets its way point (a walker moves its explorer too).
+    virtual void JumpEndTransform();
 
     // ---- damage (ZombieBaseDamage.cpp) ----
     // Tests a shot against the shield, then the hat and head, then the first body shape the segment touches
@@ -168,6 +168,8 @@ public:
     bool CanEffectByFlame() const;  // the human walkers, which burn
     virtual bool IsBoss() const { return false; }
     ZombieModel zombieType() const { return model; }
+    // The model the kind's last set-up step shows: the authored one, or the kind's own.
+    virtual ZombieModel ZOMBIE_TYPE() const { return model; }
     std::int32_t totalHPAtStart() const { return totalHP; } // the base of the kill reward
     void SetRoute(std::int32_t index) { routeIndex = index; }
 

@@ -91,7 +91,7 @@ void ZombieBase::KindInitStep() {
     case InitState::INIT_STEP_SUB_3:
         // A body reused from the pool shows its whole self again.
         InitMeshes();
-        ZombieModelData::ActivateModel(model, ModelStatus::Full, this);
+        ZombieModelData::ActivateModel(ZOMBIE_TYPE(), ModelStatus::Full, this);
         livingState = ZombieLivingState::ZOMBIE_INITIALIZED;
         initZombieState = InitState::INIT_END;
         break;

@@ -1,6 +1,7 @@
 #pragma once
 // A battle's zombie side without a scene file: the game-state object "System" with its pool child, a player at
-// the origin with the ground point under it, the authored templates, and what the zombies post on the bus.
+// the origin with the ground point under it, a floor with its nav mesh, the authored templates, and what the
+// zombies post on the bus.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,9 @@
 #include "battle/ZombieSpawned.h"
 #include "battle/map/MapFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
@@ -69,6 +73,15 @@ protected:
         system->zombilePool = pool;
         target = dg::GameObject::Create("TargetPositionZombie")->AddComponent<KelProject::TargetPositionZombie>();
         system->eventBus->Register(&zombieLog, &ZombieLog::On);
+        // A 40 x 40 floor with its top at y = 0 round the player, and the nav mesh the walkers walk built on it.
+        dg::GameObject* floor = dg::GameObject::Create("NavFloor");
+        floor->set_layer(dg::LayerMask::NameToLayer("Ground"));
+        floor->transform()->set_position({0, -0.5f, 5});
+        floor->AddComponent<dg::BoxCollider>()->set_size({40, 1, 40});
+        auto* surface = dg::GameObject::Create("Nav")->AddComponent<dg::NavMeshSurface>();
+        surface->layerMask = 1 << dg::LayerMask::NameToLayer("Ground");
+        surface->agentRadius = 0.3f;
+        system->explorerPrefab = dg::Template::Load("Prefab/Zombie/Explorer");
     }
 
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "foundation/config/ConfigSkillSpAb.h"
 #include "zombies/ZombieSbApEffControl.h"
+#include "zombies/ZombieWalkingBase.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ protected:
         const int spawns = zombieLog.Count(ZombieEvent::Reason::Spawn);
         ASSERT_TRUE(StepUntil([&] { return z->stateManager->currentState == ZombieState::Move; }, 50));
         z->transform()->set_position(Vector3(0, 0, 1.2f)); // in reach of the player
+        // A walker's reach is its explorer's: it goes along.
+        if (auto* walker = dynamic_cast<KelProject::ZombieWalkingBase*>(z); walker && walker->navAgent)
+            walker->navAgent->Warp(Vector3(0, 0, 1.2f));
         ASSERT_TRUE(StepUntil([&] { return z->stateManager->currentState == ZombieState::Attack; }, 100));
         ASSERT_TRUE(StepUntil([&] { return z->stateManager->currentState == ZombieState::Idle; }, 200));
         z->BeHit(10, ZombiePart::LeftArmUpper, Vector3(), Vector3(0, 0, 1), false, false);

@@ -455,11 +455,17 @@ TEST_F(ZombieLifeTest, DissolveValues) {
 
 // ---- walk and attack ----------------------------------------------------------------------------------------
 
+// The stand-in walk of the kinds without classes of their own (the nurse here; the normal walkers follow
+// their explorers over the nav mesh, tests/zombies/kinds).
 class ZombieWalkTest : public ZombieLifeTest {
 protected:
+    void SetUp() override {
+        ZombieLifeTest::SetUp();
+        UseTemplate(ZombieModel::Nurse);
+    }
     ZombieBase* Walker(Vector3 from, float speed, std::int32_t damage) {
-        auto record = Record(ZombieModel::Homeless, 100, damage);
-        ZombieBase* z = Spawn(ZombieModel::Homeless, record, Gameplay::ZOMBIE_HIDDEN_PLACE);
+        auto record = Record(ZombieModel::Nurse, 100, damage);
+        ZombieBase* z = Spawn(ZombieModel::Nurse, record, Gameplay::ZOMBIE_HIDDEN_PLACE);
         z->walkSpeed = speed;
         z->originalSpeed = 1.f;
         z->attackRange = 1.5f;

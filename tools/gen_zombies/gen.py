@@ -59,17 +59,19 @@ SQUAT = dict(ARMS_DOWN, **{"Legs/LegLeft": (-40, 0, -12), "Legs/LegRight": (-40,
                            "Legs/LegLeft/ShinLeft": (60, 0, 0), "Legs/LegRight/ShinRight": (60, 0, 0),
                            "Body": (20, 0, 0), "Head": (-15, 0, 0)})
 
+# The kinds with classes of their own on the walking base.
+WALKING_KINDS = {"ZombieWalk", "ZombieMachinist", "ZombiePoliceman"}
 WALKER = {"walkSpeed": 1.0, "attackRange": 1.5}
 KINDS = [
-    (1, "Homeless", "ZombieBase", "ZM_Cutoff", "Homeless", Plan(),
+    (1, "Homeless", "ZombieWalk", "ZM_Cutoff", "Homeless", Plan(),
      Look("#8E9E78", "#6B5636", "#3E3A34", "#2A2420", sleeves=0.75, torn=0.3, hair="#3A3028"), [], ARMS_OUT, WALKER),
-    (14, "Machinist", "ZombieBase", "ZM002_Cutoff", "Machinist", Plan(s=1.02, w=1.08),
+    (14, "Machinist", "ZombieMachinist", "ZM002_Cutoff", "Machinist", Plan(s=1.02, w=1.08),
      Look("#8FA080", "#3A3E44", "#C2701E", "#1E1E1E", overalls="#C2701E", sleeves=0.4, torn=0.3),
      ["hardhat"], ARMS_OUT, WALKER),
     (16, "Venom", "ZombieBase", "ZM003_Cutoff", "FatDaddy", Plan(w=1.28, belly=0.12, neck=0.6),
      Look("#7E9A5A", "#5B2F63", "#2F2F3A", "#222222", boils="#B8D040", sleeves=0.3, torn=0.2, eyes="#9CFF30"),
      ["drool"], BLOATED, WALKER),
-    (17, "Policeman", "ZombieBase", "Z_M_04_Cutoff", "Policeman", Plan(s=1.03),
+    (17, "Policeman", "ZombiePoliceman", "Z_M_04_Cutoff", "Policeman", Plan(s=1.03),
      Look("#93A084", "#1C2A55", "#16203F", "#0E0E0E", belt="#0C0C0C", sleeves=0.92, torn=0.2),
      ["police_cap", "badge"], ARMS_OUT, dict(WALKER, walkSpeed=1.1)),
     (18, "Boomer", "ZombieBase", "Z_Bombmer", "Boomer", Plan(w=1.45, belly=0.27, head=0.9, limb=1.25, neck=0.4),
@@ -275,6 +277,16 @@ def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg
                  "shieldPiece": ref("Shield", "ShieldEquipment"), "eyes": head + "/Eyes"})
     children = bone_tree(sk, pose, extra, moved) + [shield_piece(shield_at),
                                                     skinned(mesh_path.rsplit("/", 1)[-1], mesh_path, sk, builder=True)]
+    if comp in WALKING_KINDS:
+        # The feet's ground point, under the hips and moved with them by the clips: a jump ends where it put it.
+        bip = next(c for c in children if c["name"] == "Bip001")
+        bip.setdefault("children", []).append(
+            {"name": "Bip001 Footsteps", "transform": {"position": [0, -r4(bip["transform"]["position"][1]), 0]}})
+        # The climb-up and creep-out entries stand the body on an extra box under its front until it first idles.
+        root["floorCollider"] = ref("FloorCollider", "BoxCollider")
+        children.append({"name": "FloorCollider", "layer": 12, "components": [
+            {"type": "BoxCollider", "isTrigger": True, "enabled": False, "center": [0, 0.1, 0.3],
+             "size": [r4(box[1][0]), 0.2, 1.2]}]})
     return {"name": name, "layer": 12,
             "components": [root, {"type": "ZombieEquipment"},
                            {"type": "BoxCollider", "isTrigger": True, "center": [r4(x) for x in box[0]],

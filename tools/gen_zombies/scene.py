@@ -5,7 +5,7 @@ from gen import (HEADLESS_NO_RIGHT_HAND, WITH_BUILDER, bone_tree, hat_meshes, hi
                  shield_meshes, skinned, tr)
 
 # Components that make a template a zombie of the battle; the row scene shows the bodies without them.
-BEHAVIOUR = {"ZombieBase", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ZombieEquipment", "BoxCollider",
+BEHAVIOUR = {"ZombieBase", "ZombieWalk", "ZombieMachinist", "ZombiePoliceman", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ZombieEquipment", "BoxCollider",
              "FastCollider", "ZombiePartDetectOnHit", "Equipment", "ShieldEquipment", "MeshDynamicCutting", "SkinnedMeshPart"}
 
 
@@ -58,7 +58,7 @@ def strip(node, root):
         node["components"] = [rebase(c, root) for c in node["components"] if c["type"] not in BEHAVIOUR]
         if not node["components"]:
             del node["components"]
-    kids = [strip(c, root) for c in node.get("children", []) if c.get("name") not in ("Hat", "Shield")]
+    kids = [strip(c, root) for c in node.get("children", []) if c.get("name") not in ("Hat", "Shield", "FloorCollider")]
     if kids:
         node["children"] = kids
     elif "children" in node:

@@ -5,6 +5,7 @@
 
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/spline/Spline.h"
 #include "engine/util/Random.h"
 #include "zombies/routes/ButcherPositionManager.h"
 #include "zombies/routes/RouteManagers.h"
@@ -111,18 +112,22 @@ TEST_F(SpawningTest, JumpingSpawnPointsSizeWalkersButNotBats) {
     }
 }
 
-// A route set of the kind with routes starting at the given points.
+// A route set of the kind with a straight route starting at each of the given points.
 template <class Set>
 void AddRoutes(const char* name, std::initializer_list<dg::Vector3> starts) {
     auto* set = dg::GameObject::Create(name);
     set->AddComponent<Set>();
     for (const dg::Vector3& at : starts) {
         auto* route = dg::GameObject::Create("Route");
-        route->AddComponent<KelProject::KelRoute>();
+        route->AddComponent<dg::Spline>();
         route->transform()->SetParent(set->transform(), false);
-        auto* start = dg::GameObject::Create("Start");
-        start->transform()->SetParent(route->transform(), false);
-        start->transform()->set_position(at);
+        // A start and a point 4 units on: a route of no length would be refused.
+        for (const dg::Vector3& p : {at, at + dg::Vector3{0, 0, -4}}) {
+            auto* point = dg::GameObject::Create("Point");
+            point->transform()->SetParent(route->transform(), false);
+            point->transform()->set_position(p);
+        }
+        route->AddComponent<KelProject::KelRoute>();
     }
     Set::instance()->Init();
 }
