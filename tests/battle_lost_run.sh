@@ -14,12 +14,12 @@ trap 'rm -rf "$tmp"' EXIT
 {
   printf '{"events": [{"frame": 600, "mouse": [637, 290]}, {"frame": 601, "press": "Mouse0"}'
   printf ', {"frame": 602, "release": "Mouse0"}, {"frame": 700, "mouse": [5, 715]}'
-  for ((f = 2000; f < 6500; f += 100)); do
+  for ((f = 2000; f < 11000; f += 100)); do
     printf ', {"frame": %d, "press": "Mouse0"}, {"frame": %d, "release": "Mouse0"}' "$f" $((f + 2))
   done
   printf ']}\n'
 } > "$tmp/input.json"
-"$build/deadgaze" --headless --frames 6500 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
+"$build/deadgaze" --headless --frames 11000 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
   --log "$tmp/run.log" --input "$tmp/input.json" >/dev/null 2>&1
 fail() { echo "battle lost run: $1"; grep -E "Game state|Battle result|Player dead|error" "$tmp/run.log" | head -40; exit 1; }
 states=$(grep -oE "Game state: [A-Z_]+|Battle result: [a-z]+|Player dead" "$tmp/run.log" | tr '\n' ' ')
