@@ -90,11 +90,9 @@ void ScriptedAim::Step(Vector3 eye, Vector3 forward, float deltaTime) {
     }
     target_ = choice;
     ZombieBase* z = target_.get();
+    if (!z) return;
     const float maxStep = kMaxTurnSpeed * (deltaTime > 0.f ? deltaTime : 1.f / 60.f);
-    // With nobody to shoot the player looks back down the arena, toward the doors the zombies come through (and
-    // where the battle's screens stand), level.
-    const Vector3 aimAt = z ? AimPoint(*z) : eye + Vector3(0.f, 0.f, 10.f);
-    const Vector2 turn = TurnToward(eye, forward, aimAt, maxStep);
+    const Vector2 turn = TurnToward(eye, forward, AimPoint(*z), maxStep);
     if (turn.sqrMagnitude() > 0.f) dg::Input::QueueHeadTurn(turn);
 }
 
