@@ -106,15 +106,22 @@ def shape(name, mesh, pos, size, tex=None, color='#FFFFFF', rot=None, solid=Fals
     return o
 
 
+def volume(name, pos, size, effect='Wall'):
+    """An unseen box that shots and the navigation meet (the solid part of a see-through prop)."""
+    return {'name': name, 'transform': transform(pos, size), 'layer': GROUND_LAYER,
+            'components': [{'type': 'BoxCollider', 'size': [1, 1, 1]},
+                           {'type': 'ControlEffectObject', 'effectType': effect}]}
+
+
 def box(name, pos, size, tex=None, color='#FFFFFF', **kw):
     return shape(name, 'Cube', pos, size, tex, color, **kw)
 
 
 def cylinder(name, pos, radius, height, tex=None, color='#FFFFFF', rot=None, **kw):
-    # The unit cylinder is 2 high and 1 across.
-    return shape(name, 'Cylinder', pos, (2 * radius, height / 2, 2 * radius), tex, color, rot=rot,
-                 tiles=(max(1, round(2 * math.pi * radius / TILE.get(tex, 2))), max(1, round(height / TILE.get(tex, 2))))
-                 if tex else None, **kw)
+    # The unit cylinder is 2 high and 1 across; its texture wraps once round the side per repeat.
+    t = TILE.get(tex, 2)
+    tiles = (max(1, round(2 * math.pi * radius / t)), max(1, round(height / t))) if tex else None
+    return shape(name, 'Cylinder', pos, (2 * radius, height / 2, 2 * radius), tex, color, rot=rot, tiles=tiles, **kw)
 
 
 def glow(name, pos, size, color, mesh='Cube', rot=None):
@@ -275,10 +282,8 @@ def fence(s, x0, z0, x1, z1, height=2.4, paint='#6B7075'):
     for w in range(int(length / 0.5)):
         parts.append(box('Wire%d' % w, (0, height / 2, (w + 0.5) * 0.5), (0.015, height - 0.1, 0.015), 'Metal',
                          '#8A9096', rot=(30, 0, 0)))
-    parts.append(box('Mesh', (0, height / 2, length / 2), (0.02, height, length), color='#444A50', solid=True,
-                     effect='Iron'))
-    # The mesh box is hidden inside the wires' plane; it is what shots and zombies meet.
-    parts[-1]['components'][1]['enabled'] = False
+    # The wires' plane: what shots and zombies meet.
+    parts.append(volume('Mesh', (0, height / 2, length / 2), (0.02, height, length), effect='Iron'))
     s.add(group(n, (x0, 0, z0), yaw, parts))
 
 
@@ -383,23 +388,18 @@ def sun(s, rot, color, intensity):
 
 
 def sky(s, color, horizon):
-    """A backdrop for the open scenes: far walls of sky colour fading to a horizon band."""
-    for name, pos, size in (('SkyBack', (0, 14, 70), (160, 40, 0.5)), ('SkyLeft', (-70, 14, 10), (0.5, 40, 160)),
-                            ('SkyRight', (70, 14, 10), (0.5, 40, 160)), ('SkyFront', (0, 14, -60), (160, 40, 0.5))):
+    """A backdrop for the open scenes: far walls of sky colour, each with a horizon band just in front of it."""
+    for name, pos, size, toward in (('SkyBack', (0, 14, 70), (160, 40, 0.5), (0, 0, -0.4)),
+                                    ('SkyLeft', (-70, 14, 10), (0.5, 40, 160), (0.4, 0, 0)),
+                                    ('SkyRight', (70, 14, 10), (0.5, 40, 160), (-0.4, 0, 0)),
+                                    ('SkyFront', (0, 14, -60), (160, 40, 0.5), (0, 0, 0.4))):
         s.add(glow(name, pos, size, color))
-        hp = list(pos)
-        hp[1] = 2.5
-        hs = list(size)
-        hs[1] = 5
-        if name in ('SkyBack', 'SkyFront'):
-            hp[2] += -0.4 if name == 'SkyBack' else 0.4
-        else:
-            hp[0] += 0.4 if name == 'SkyLeft' else -0.4
-        s.add(glow(name + 'Horizon', hp, hs, horizon))
+        band = (pos[0] + toward[0], 2.5, pos[2] + toward[2])
+        s.add(glow(name + 'Horizon', band, (size[0], 5, size[2]), horizon))
 
 
-def ceiling(s, height, tex='Concrete', paint='#9C9A96', width=30.0, z0=-8.0, z1=34.0):
-    s.add(box('Ceiling', (0, height + 0.05, (z0 + z1) / 2), (width, 0.1, z1 - z0), tex, paint, solid=True,
+def ceiling(s, height, tex='Concrete', paint='#9C9A96', width=30.0, z0=-8.0, z1=34.0, cx=0.0):
+    s.add(box('Ceiling', (cx, height + 0.05, (z0 + z1) / 2), (width, 0.1, z1 - z0), tex, paint, solid=True,
               layer=ROOF_LAYER))
 
 
@@ -525,8 +525,7 @@ def subway_station(s):
     s.add(box('WallFront', (2.75, 3, -8), (30, 7.6, 0.4), 'FloorTiles', '#D6E0E2', solid=True, tiles=(15, 3)))
     s.add(box('WallBack', (2.75, 3, 32), (30, 7.6, 0.4), 'FloorTiles', '#D6E0E2', solid=True, tiles=(15, 3)))
     s.add(box('WallStripe', (-11.78, 1.6, 13), (0.05, 0.4, 42), 'FloorTiles', '#2F5E8C'))
-    ceiling(s, 5.5, 'Concrete', '#8E8A84', width=30, z0=-8, z1=34)
-    s.objects[-1]['transform']['position'][0] = 2.75
+    ceiling(s, 5.5, 'Concrete', '#8E8A84', width=30, z0=-8, z1=34, cx=2.75)
     for x in (-8, 8, 0):
         entrance(s, x, 31.8, 'tunnel')
     for z in (2, 10, 18, 26):
