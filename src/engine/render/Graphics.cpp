@@ -328,12 +328,13 @@ void Graphics::RenderFrame() {
         GuardedCall(p, "ParticleSystem", [p] { p->AdvanceFrame(); });
         stats.particles += p->particleCount();
     }
+    const bool drawing = s.backend != nullptr;
     s.renderers = RenderWorld::preparers().items();
     for (Renderer* r : s.renderers) {
+        if (!drawing && r->PreparesForDrawingOnly()) continue;
         if (r->IsAlive()) GuardedCall(r, "PrepareFrame", [r] { r->PrepareFrame(); });
     }
 
-    const bool drawing = s.backend != nullptr;
     FrameGlobals globals = BuildGlobals(drawing);
     RenderBackend& out = backend();
     out.BeginFrame(globals);

@@ -73,6 +73,9 @@ public:
     // True for the types that override PrepareFrame: the walk visits only those (most renderers have nothing
     // to prepare, and a battle holds thousands of them).
     virtual bool PreparesFrames() const { return false; }
+    // True when that preparation serves only the drawing (a skinned pose for the culling box and the draw):
+    // with no back end attached nothing is drawn, so the walk leaves it out.
+    virtual bool PreparesForDrawingOnly() const { return false; }
     std::int64_t lastDrawnFrame_ = -1;
     std::uint64_t lodHiddenStamp_ = 0, lodShownStamp_ = 0;
     int registryIndex_ = -1;

@@ -24,13 +24,15 @@ public:
     std::vector<Ref<Transform>> bones;
     Ref<Transform> rootBone;  // the culling box follows it (else the renderer's own transform)
     Bounds localBounds;       // culling box in the root's space; empty size: the mesh's bounds
-    bool updateWhenOffscreen = false; // skin even when no camera draws it (bounds then follow the pose)
+    bool updateWhenOffscreen = false; // skin even when no camera draws it (bounds then follow the pose); headless,
+                                      // with no back end attached, nothing is skinned for drawing at all
 
     // The current pose in the renderer's own space.
     void BakeMesh(Mesh& out);
     Bounds bounds() const override;
     void PrepareFrame() override;
     bool PreparesFrames() const override { return true; }
+    bool PreparesForDrawingOnly() const override { return true; }
     void Collect(DrawContext& ctx) override;
 
 private:
