@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/CameraAnim.h"
 #include "battle/Gameplay.h"
 #include "battle/GrenadesController.h"
 #include "battle/GunController.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Time.h"
 #include "foundation/config/ConfigManager.h"
 #include "front_end/OvrRaycastSystem.h"
 #include "front_end/VRController.h"
@@ -40,6 +42,15 @@ void PlayerController::Describe(dg::Fields& f) {
     f.Field("aimingSpeedBody", &PlayerController::aimingSpeedBody);
     f.Field("grenadePath", &PlayerController::grenadePath);
     f.Field("grenadesPos", &PlayerController::grenadesPos);
+    f.Field("radiusSkill", &PlayerController::radiusSkill);
+    f.Field("speedSkill", &PlayerController::speedSkill);
+    f.Field("rangeSkill", &PlayerController::rangeSkill);
+    f.Field("radius", &PlayerController::radius);
+    f.Field("angle", &PlayerController::angle);
+    f.Field("strExplosionMiniGrenades", &PlayerController::strExplosionMiniGrenades);
+    f.Field("lightningShow", &PlayerController::lightningShow);
+    f.Field("cameraAnim", &PlayerController::cameraAnim);
+    f.Field("speedPlayerMove", &PlayerController::speedPlayerMove);
 }
 
 DG_REGISTER_COMPONENT(PlayerController);
@@ -54,6 +65,8 @@ void PlayerController::Start() {
         raycastPointer = VRController::instance->raycast->reticle;
     destinationRot = transform()->rotation();
     updatePlayer = false;
+    if (!cameraAnim) cameraAnim = dg::Ref<CameraAnim>(gameObject()->GetComponentInChildren<CameraAnim>(true));
+    InitSkills();
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
         system->eventBus->Register(this, &PlayerController::OnGameEvent);
         EventBus::PlayerEvent made(EventBus::PlayerEvent::Reason::PlayerNew);
@@ -145,6 +158,7 @@ void PlayerController::OnThrowingGrenades() {
 void PlayerController::Update() {
     if (!updatePlayer) return;
     UpdateHealth();
+    UpdateSkills(dg::Time::deltaTime());
     if (!(VRController::instance && VRController::instance->isCardboard)) {
         if (dg::Camera* cam = dg::Camera::main()) {
             dg::Vector3 ahead = cam->transform()->forward();

@@ -70,6 +70,8 @@ public:
     void Kill(ZombiePart part, Skill_Type hitType = Skill_Type::None);
     // The boss kinds: their death wins the battle.
     virtual bool IsBoss() const { return false; }
+    // The obstacle this zombie was held up at fell (the walking kinds go on).
+    virtual void ObstacleDown() {}
     // The human walkers, which burn.
     bool CanEffectByFlame() const;
     void SetRoute(std::int32_t index) { routeIndex = index; }
