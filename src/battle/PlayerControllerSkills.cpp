@@ -149,7 +149,9 @@ void PlayerController::OnfinishedFireEnvir() {
     Quest(QuestType::KillZombieByDrumExplosed, n);
     Daily(DailyQuestType::BurstZombie, n);
     Daily(DailyQuestType::KillZombieNoHeadshot, n);
-    dg::Debug::Log("Fuel tank blast reached " + std::to_string(n) + " zombies");
+    const auto& sum = spAbFireEnvir->fireSpABConfig;
+    dg::Debug::Log("Fuel tank blast reached " + std::to_string(n) + " zombies for " +
+                   std::to_string(sum ? sum->totalDam : 0) + " each");
 }
 
 void PlayerController::OnfinishedNova() {
