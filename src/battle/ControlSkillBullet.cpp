@@ -29,9 +29,7 @@ using dg::Vector3;
 void ControlSkillBullet::Describe(dg::Fields&) {}
 DG_REGISTER_COMPONENT(ControlSkillBullet);
 
-namespace {
-// The hit shapes of every zombie of the pool (body shapes and head).
-std::vector<dg::Ref<FastCollider>> ZombieShapes() {
+std::vector<dg::Ref<FastCollider>> ControlSkillBullet::ZombieShapes() {
     std::vector<dg::Ref<FastCollider>> shapes;
     KelSystem* system = KelSystem::instance.get();
     ZombiePoolManager* pool = system ? system->zombilePool.get() : nullptr;
@@ -45,6 +43,8 @@ std::vector<dg::Ref<FastCollider>> ZombieShapes() {
     }
     return shapes;
 }
+
+namespace {
 constexpr float kEndless = 100000.f; // the eye's ray has no length limit
 } // namespace
 

@@ -5,6 +5,7 @@
 // tested for a zombie, the ground or the roof, and a hit fires the skill there. When the marker arrives, the
 // skill fires wherever the bullet is.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -27,6 +28,8 @@ public:
     void FireSpAb(SpAb* spAb, PlayerController* playerController);
     // The target shape: the nearest zombie shape in the cone beyond rangeSkill, or none.
     void FindTarget();
+    // The hit shapes (body and head) of every active zombie of the pool: what a skill bullet can meet.
+    static std::vector<dg::Ref<FastCollider>> ZombieShapes();
 
     static constexpr std::int32_t kTestEvery = 10; // marker steps between hit tests
 

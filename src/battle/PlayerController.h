@@ -238,6 +238,8 @@ public:
 
 private:
     bool IsReady(const SpAb* s) const;
+    // A use at a point that holds its completion action once.
+    void UseWithFinished(SpAb* spAb, dg::Vector3 point, void (PlayerController::*finished)());
     void StepTo();               // the move to the current line and column
     void AdvanceStand(float dt); // the running move
     void AdvanceLightning();

@@ -108,32 +108,24 @@ void PlayerController::UseSpAb(SpAb* spAb, Vector3 point) {
     spAb->OnFirstHit(nullptr, point);
 }
 
+void PlayerController::UseWithFinished(SpAb* spAb, Vector3 point, void (PlayerController::*finished)()) {
+    if (!spAb) return;
+    spAb->RemoveFinished(this);
+    spAb->AddFinished(this, [this, finished] { (this->*finished)(); });
+    UseSpAb(spAb, point);
+}
+
 void PlayerController::UseFireSpAbForGrenades(Vector3 point) {
-    if (!spAbFire) return;
-    spAbFire->RemoveFinished(this);
-    spAbFire->AddFinished(this, [this] { OnfinishedGrenade(); });
-    UseSpAb(spAbFire.get(), point);
+    UseWithFinished(spAbFire.get(), point, &PlayerController::OnfinishedGrenade);
 }
-
 void PlayerController::UseFireSpecial(Vector3 point) {
-    if (!spAbFireSpecal) return;
-    spAbFireSpecal->RemoveFinished(this);
-    spAbFireSpecal->AddFinished(this, [this] { OnfinishedFireSpecial(); });
-    UseSpAb(spAbFireSpecal.get(), point);
+    UseWithFinished(spAbFireSpecal.get(), point, &PlayerController::OnfinishedFireSpecial);
 }
-
 void PlayerController::UseFireEnvirSpAb(Vector3 point) {
-    if (!spAbFireEnvir) return;
-    spAbFireEnvir->RemoveFinished(this);
-    spAbFireEnvir->AddFinished(this, [this] { OnfinishedFireEnvir(); });
-    UseSpAb(spAbFireEnvir.get(), point);
+    UseWithFinished(spAbFireEnvir.get(), point, &PlayerController::OnfinishedFireEnvir);
 }
-
 void PlayerController::UseNovaSpAb(Vector3 point) {
-    if (!spAbIce) return;
-    spAbIce->RemoveFinished(this);
-    spAbIce->AddFinished(this, [this] { OnfinishedNova(); });
-    UseSpAb(spAbIce.get(), point);
+    UseWithFinished(spAbIce.get(), point, &PlayerController::OnfinishedNova);
 }
 
 void PlayerController::OnfinishedGrenade() {
@@ -163,16 +155,7 @@ void PlayerController::OnfinishedNova() {
 
 bool PlayerController::UseSpAbCallBack(SpAb* spAb, Vector3 from, Vector3 to) {
     if (!spAb) return false;
-    std::vector<dg::Ref<FastCollider>> shapes;
-    KelSystem* system = KelSystem::instance.get();
-    if (ZombiePoolManager* pool = system ? system->zombilePool.get() : nullptr)
-        for (const dg::Ref<ZombieBase>& ref : pool->Zombies()) {
-            const ZombieBase* z = ref.get();
-            if (!z || !z->gameObject()->activeInHierarchy()) continue;
-            for (const auto& c : z->fastColliders)
-                if (c) shapes.push_back(c);
-            if (z->headCollider) shapes.push_back(z->headCollider);
-        }
+    const std::vector<dg::Ref<FastCollider>> shapes = ControlSkillBullet::ZombieShapes();
     Vector3 point;
     dg::Ref<FastCollider> shape;
     if (!KelUtil::GetFirstColForSkill(transform()->position(), from, to, shapes, radiusSkill, point, shape) || !shape) {

@@ -277,7 +277,7 @@ def stand_points():
 def hud_button(name, caption, y, color, method):
     return {'name': name, 'components': [
         {'type': 'RectTransform', 'anchorMin': [0, 0.5], 'anchorMax': [0, 0.5], 'pivot': [0, 0.5],
-         'anchoredPosition': [24, y], 'sizeDelta': [150, 70]},
+         'anchoredPosition': [24, y], 'sizeDelta': [130, 60]},
         {'type': 'Image', 'color': color},
         {'type': 'ClickButtonHandle', 'onDownHandle': {'calls': [{'target': 'Gameplay', 'method': method}]}}],
         'children': [{'name': 'Caption', 'components': [
@@ -287,10 +287,10 @@ def hud_button(name, caption, y, color, method):
 
 
 def hud_buttons():
-    return [hud_button('SkillFire', 'FIRE', 120, [0.85, 0.35, 0.1, 0.65], 'UseFireSpAb'),
-            hud_button('SkillIce', 'ICE', 40, [0.2, 0.55, 0.9, 0.65], 'UseNovaSpAb'),
-            hud_button('SkillLightning', 'BOLT', -40, [0.75, 0.7, 0.15, 0.65], 'UseLightningSpAb'),
-            hud_button('MoveStand', 'MOVE', -120, [0.3, 0.7, 0.4, 0.65], 'MoveToNextStand')]
+    return [hud_button('SkillFire', 'FIRE', 120, [0.85, 0.35, 0.1, 0.85], 'UseFireSpAb'),
+            hud_button('SkillIce', 'ICE', 40, [0.2, 0.55, 0.9, 0.85], 'UseNovaSpAb'),
+            hud_button('SkillLightning', 'BOLT', -40, [0.75, 0.7, 0.15, 0.85], 'UseLightningSpAb'),
+            hud_button('MoveStand', 'MOVE', -120, [0.3, 0.7, 0.4, 0.85], 'MoveToNextStand')]
 
 
 def main():
