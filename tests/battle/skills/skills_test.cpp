@@ -9,6 +9,7 @@
 #include "battle/ControlEffectObject.h"
 #include "battle/EffectSkillOnLine.h"
 #include "battle/KelEnvironment.h"
+#include "battle/ObjWindow.h"
 #include "engine/physics/Collider.h"
 #include "foundation/KelDefine.h"
 #include "foundation/config/ConfigBattle.h"
@@ -253,6 +254,60 @@ TEST(ImpactFace, AnImpactTurnsOutOfTheFaceItLiesOn) {
     }
     EXPECT_FALSE(ControlDynamicObject::CompareFloat(std::numeric_limits<float>::quiet_NaN(), 0.f, 1000));
     EXPECT_FALSE(ControlDynamicObject::CompareFloat(3e38f, -3e38f, 1000)) << "an infinite product is no match";
+}
+
+} // namespace
+} // namespace skill_test
+
+namespace skill_test {
+namespace {
+
+// ---- windows ----
+
+class WindowTest : public SkillTest {
+protected:
+    // A window on the aim line at z, with its own list of two break effects beside it.
+    KelProject::ObjWindow* Window(const char* name, float z) {
+        dg::GameObject* go = dg::GameObject::Create(name);
+        go->set_layer(KelProject::KelLayer::DynamicObject);
+        go->transform()->set_position(Vector3(0, shot_test::kBodyHeight, z));
+        go->AddComponent<dg::BoxCollider>()->set_size(Vector3(2, 2, 0.1f));
+        auto* window = go->AddComponent<KelProject::ObjWindow>();
+        dg::GameObject* root = dg::GameObject::Create(std::string(name) + "Glass");
+        for (int i = 0; i < 2; ++i) {
+            dg::GameObject* e = dg::GameObject::Create("Shatter" + std::to_string(i));
+            e->transform()->SetParent(root->transform(), false);
+            e->SetActive(false);
+        }
+        window->EffectRoot = dg::Ref<dg::Transform>(root->transform());
+        return window;
+    }
+    static bool Shown(const KelProject::ObjWindow* w, int i) {
+        return w->EffectRoot->GetChild(i)->gameObject()->activeSelf();
+    }
+};
+
+TEST_F(WindowTest, ABulletShattersAWindowAndWindowsTakeTurnsOnTheSharedEffectIndex) {
+    KelProject::ObjWindow::curEffectIndex = 0;
+    KelProject::ObjWindow* first = Window("First", 6.f);
+    KelProject::ObjWindow* second = Window("Second", 12.f);
+    dg::Engine::Step();
+    Hold(101);
+    Fire();
+    EXPECT_TRUE(first->IsBroken()) << "the bullet meets the nearer window";
+    EXPECT_FALSE(first->gameObject()->activeSelf());
+    EXPECT_FALSE(second->IsBroken());
+    EXPECT_TRUE(Shown(first, 0));
+    Fire();
+    EXPECT_TRUE(second->IsBroken()) << "the first is gone, the next bullet reaches the second";
+    EXPECT_TRUE(Shown(second, 1)) << "the second window takes the next effect of the shared index";
+    EXPECT_FALSE(Shown(second, 0));
+    EXPECT_EQ(KelProject::ObjWindow::curEffectIndex, 0) << "back to the first after the last";
+    KelProject::ObjWindow::curEffectIndex = 7; // a longer list elsewhere left it past this one's end
+    KelProject::ObjWindow* third = Window("Third", 6.f);
+    dg::Engine::Step();
+    third->Broken(nullptr);
+    EXPECT_TRUE(Shown(third, 0)) << "an index past the list starts it again";
 }
 
 } // namespace
