@@ -33,11 +33,12 @@ shoot() { for ((k = 0; k < $2; k++)); do tap $(($1 + 20 * k)) 1160 120; done; }
   printf ', {"frame": 1500, "head": [-8.9, 7.9]}'   # the fuel tank on the floor to the left, zombies about it
   shoot 1505 5
   printf ', {"frame": 1620, "head": [17, -6.1]}'    # back to the middle
+  # The grenade's fuse is a second of wall-clock time, which headless frames may outrun: the run goes on long after.
   printf ', {"frame": 1640, "press": "G"}, {"frame": 1642, "release": "G"}'
   tap 1660 100 240                                  # move
   printf ']}\n'
 } > "$tmp/input.json"
-"$build/deadgaze" --headless --frames 1800 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
+"$build/deadgaze" --headless --frames 2400 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \
   --log "$tmp/run.log" --input "$tmp/input.json" --dev-battle 1 >/dev/null 2>&1
 fail() {
   echo "skills run: $1"
