@@ -190,8 +190,8 @@ TEST_F(TankTest, AFuelTankOfThreeHitPointsExplodesOnTheThirdBulletAndBurnsTheZom
     }
     EXPECT_EQ(tank->breaks, 1);
     EXPECT_EQ(KelEnvironment::Find()->blasts, 1);
-    EXPECT_EQ(beside->hpAtStart - beside->totalHP, 66) << "the fuel tank's skill damage";
-    EXPECT_EQ(away->totalHP, away->hpAtStart);
+    EXPECT_EQ(beside->totalHP - beside->curTotalHP, 66) << "the fuel tank's skill damage";
+    EXPECT_EQ(away->curTotalHP, away->totalHP);
     EXPECT_EQ(player()->spAbFireEnvir->zombiesAffected.size(), 1u);
 }
 
