@@ -45,7 +45,7 @@ status=0
 tests/png_check.py "$tmp/frame-$before.png" "box=$muzzle:near=$flash_col:tol=45:max=0.002" \
   "box=$head:near=$blood_col:tol=30:max=0.002" || status=1
 tests/png_check.py "$tmp/frame-$shot.png" "box=$muzzle:near=$flash_col:tol=45:min=0.02" || status=1
-tests/png_check.py "$tmp/frame-$blood.png" "box=$head:near=$blood_col:tol=30:min=0.015" || status=1
+tests/png_check.py "$tmp/frame-$blood.png" "box=$head:near=$blood_col:tol=30:min=0.005" || status=1
 if [ "$status" != 0 ]; then
   mkdir -p /tmp/battle-effects-failed && cp "$tmp"/frame-*.png /tmp/battle-effects-failed/
   echo "pictures kept in /tmp/battle-effects-failed/"

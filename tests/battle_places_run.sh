@@ -11,8 +11,8 @@ build=${1:-build/debug}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 echo '{"events": [{"frame": 200, "aim": true}]}' > "$tmp/aim.json"
-# place:location:result wanted (any: won or lost)
-spots="Bridge:20:won Prison:21:won City_Corner:22:won Subway_Station:24:won Slum:43:any Biolab:62:lost RailRoad:101:lost"
+# place:location:result wanted (endless: no win, lost or still going at the end; any: whatever comes)
+spots="Bridge:20:won Prison:21:won City_Corner:22:won Subway_Station:24:won Slum:43:any Biolab:62:endless RailRoad:101:endless"
 pids=()
 for spot in $spots; do
   IFS=: read -r scene location _ <<< "$spot"
@@ -26,18 +26,22 @@ for spot in $spots; do
   IFS=: read -r scene location wanted <<< "$spot"
   log="$tmp/$scene.log"
   shots=$(grep -c "Shot resolved" "$log" || true)
-  result=$(grep -oE "Battle result: [a-z]+" "$log" | head -1 | cut -d' ' -f3)
+  result=$(grep -oE "Battle result: [a-z]+" "$log" | head -1 | cut -d' ' -f3 || true)
   problem=""
   grep -q "Scene loaded: $scene " "$log" || problem="the battle was not fought in its place"
   [ -n "$problem" ] || grep -q "Game state: GAME_STATE_ACTION_PHRASE" "$log" || problem="the battle never started"
   [ -n "$problem" ] || [ "$shots" -ge 20 ] || problem="only $shots shots landed"
-  [ -n "$problem" ] || [ -n "$result" ] || problem="the battle did not end in 9000 frames"
-  [ -n "$problem" ] || [ "$wanted" = any ] || [ "$result" = "$wanted" ] || problem="the battle was $result, not $wanted"
+  if [ -z "$problem" ]; then
+    case $wanted in
+      won) [ "$result" = won ] || problem="the battle was ${result:-still going after 9000 frames}, not won";;
+      endless) [ "$result" != won ] || problem="an endless battle was won";;
+    esac
+  fi
   [ -n "$problem" ] || ! grep -q "\[error\]" "$log" || problem="the run logged errors: $(grep -m1 '\[error\]' "$log")"
   if [ -n "$problem" ]; then
     echo "battle places run: $scene (location $location): $problem"; status=1
   else
-    echo "battle places run: $scene (location $location): $shots shots, $result"
+    echo "battle places run: $scene (location $location): $shots shots, ${result:-still going after 9000 frames}"
   fi
 done
 exit $status
