@@ -31,6 +31,7 @@ build/debug/deadgaze --headless --frames 300 --assets assets --data-dir "$data" 
 rm -rf "$data"
 echo "== battle run"
 tests/battle_run.sh build/debug || status=1
+echo "== skills run" && { tests/skills_run.sh build/debug || status=1; }
 echo "== battle lost run" && { tests/battle_lost_run.sh build/debug || status=1; }
 echo "== battle places run" && { tests/battle_places_run.sh build/debug || status=1; }
 echo "== walkers run" && { tests/walkers_run.sh build/debug || status=1; }

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <optional>
 
+#include "battle_view/HitEffects.h"
 #include "battle_view/ShotEffects.h"
 #include "battle_view/SoundManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
@@ -81,8 +83,51 @@ void ControlEffectObject::BeHit(dg::Vector3 pointHit, GunType type, float ll) {
         if (const auto id = ImpactOf(effectType, type == GunType::ShotGun, near))
             ShotEffects::Get()->Impact(KelUtil::GetPathEffByID(*id), pointHit, FaceNormal(*box, pointHit));
     }
+    ++soundsPlayed;
     if (SoundManager::IsInstanceValid())
         SoundManager::instance()->BulletFreeHit(static_cast<KelProject::EffectType>(effectType));
+}
+
+void ControlEffectObject::SimulateBeHit(dg::Vector3 pointHit, GunType type) {
+    if (!boxCollider) boxCollider = dg::Ref<dg::BoxCollider>(GetComponent<dg::BoxCollider>());
+    dg::BoxCollider* box = boxCollider.get();
+    if (!box) return;
+    if (const auto id = ImpactOf(effectType, type == GunType::ShotGun, true))
+        ShotEffects::Get()->Impact(KelUtil::GetPathEffByID(*id), pointHit, FaceNormal(*box, pointHit));
+}
+
+ControlEffectObject* ControlEffectObject::instance() { return dg::FindObjectOfType<ControlEffectObject>(); }
+
+namespace {
+void Place(const dg::Ref<EnvHitEff>& eff, dg::Vector3 point, bool play = false) {
+    EnvHitEff* e = eff.get();
+    if (!e) return;
+    e->transform()->set_position(point);
+    if (play) e->Play();
+    else e->Emit();
+}
+ParticleEffects* Emitters() { return ShotEffects::Get()->Registry(); }
+} // namespace
+
+void ControlEffectObject::HitProtectedZombie(dg::Transform* parent, dg::Vector3 point) {
+    ParticleEffects* fx = Emitters();
+    if (!fx || !fx->effBulletHitZombieProtected) return;
+    fx->effBulletHitZombieProtected->transform()->set_position(point);
+    if (parent) fx->effBulletHitZombieProtected->transform()->SetParent(parent, true);
+    fx->effBulletHitZombieProtected->Emit();
+}
+
+void ControlEffectObject::BossTrollAttack(dg::Vector3 point) {
+    if (ParticleEffects* fx = Emitters()) Place(fx->effBossTrollAttack, point);
+}
+void ControlEffectObject::BossTrollPowAttack(dg::Vector3 point) {
+    if (ParticleEffects* fx = Emitters()) Place(fx->effBossTrollPowAttack, point);
+}
+void ControlEffectObject::TrollHowl(dg::Vector3 pos) {
+    if (ParticleEffects* fx = Emitters()) Place(fx->effTrollHowl, pos, true);
+}
+void ControlEffectObject::ZombieServantDead(dg::Vector3 pos) {
+    if (ParticleEffects* fx = Emitters()) Place(fx->effZombieServantDead, pos);
 }
 
 } // namespace KelProject

@@ -27,6 +27,16 @@ public:
     // A bullet meets the surface at the point, `ll` along the shot from its start. Impacts beyond the fifth of a
     // frame on this surface show nothing.
     void BeHit(dg::Vector3 pointHit, GunType type, float ll);
+    // An impact without the per-frame limit, far kinds or sound.
+    void SimulateBeHit(dg::Vector3 pointHit, GunType type);
+    // Boss effects, placed at the point by the scene's first surface: the protected-hit sparks follow the zombie.
+    void HitProtectedZombie(dg::Transform* parent, dg::Vector3 point);
+    void BossTrollAttack(dg::Vector3 point);
+    void BossTrollPowAttack(dg::Vector3 point);
+    void TrollHowl(dg::Vector3 pos);
+    void ZombieServantDead(dg::Vector3 pos);
+    // The scene's first surface, or null.
+    static ControlEffectObject* instance();
 
     EffectType effectType = EffectType::Wall;
     float llong = 15.f;              // near up to this many units
@@ -34,6 +44,8 @@ public:
     std::int32_t numTrail = 0;       // impacts placed this frame
     std::int32_t nearImpacts = 0;    // impacts shown, near and far
     std::int32_t farImpacts = 0;
+    std::int32_t soundsPlayed = 0;   // free-hit sounds asked for
+    std::int32_t k = 1000;           // the precision of the face test
     dg::Ref<dg::BoxCollider> boxCollider; // the surface's box, taken at its start (again when missing)
 };
 

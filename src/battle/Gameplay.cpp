@@ -230,7 +230,7 @@ void Gameplay::StartInitBattle() {
     KelSystem* system = KelSystem::instance.get();
     if (system) system->set_BattleResult(0);
     if (!currBattle) return;
-    // The fire-environment skill, environment objects and quest counters come with their subsystems.
+    StartEnvironment();
     totalReward.clear();
     itemDrops.clear();
     waveRewards.clear();

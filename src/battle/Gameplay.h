@@ -83,6 +83,8 @@ public:
     void InitBattleData();   // step 60
     void InitZombieWaves();  // step 61
     void StartInitBattle();  // step 91
+    // The fuel tank's damage into the fire-environment sum, and the battle's environment objects.
+    void StartEnvironment();
     // Travellers of a model in the timetable: sizes the pool and decides which models load.
     std::int32_t MaxZombieSpawnInBattle(std::int32_t zombieType) const;
     void StartZombieGenerator();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/ControlDynamicObject.h"
+#include "battle/ObjWindow.h"
 #include "battle/ControlEffectObject.h"
 #include "battle/FastCollider.h"
 #include "battle/Gameplay.h"
@@ -41,7 +42,15 @@ using dg::Vector3;
 void GameplayEvent::Describe(dg::Fields& f) {
     f.Field("minRandRadius",        &GameplayEvent::minRandRadius)
      .Field("minLengthEff",         &GameplayEvent::minLengthEff)
-     .Field("countFrameCheckSkill", &GameplayEvent::countFrameCheckSkill);
+     .Field("countFrameCheckSkill", &GameplayEvent::countFrameCheckSkill)
+     .Message("UseFireSpAb",            &GameplayEvent::UseFireSpAb)
+     .Message("UseNovaSpAb",            &GameplayEvent::UseNovaSpAb)
+     .Message("UseLightningSpAb",       &GameplayEvent::UseLightningSpAb)
+     .Message("StopGunAnimation",       &GameplayEvent::StopGunAnimation)
+     .Message("SimulateFireBtnOnClick", &GameplayEvent::SimulateFireBtnOnClick)
+     .Message("MoveToNextStand",        &GameplayEvent::MoveToNextStand)
+     .Message("SwitchBtnFor360Map",     &GameplayEvent::SwitchBtnFor360Map)
+     .Message("SwitchBtnFor360MapV2",   &GameplayEvent::SwitchBtnFor360MapV2);
 }
 DG_REGISTER_COMPONENT(GameplayEvent);
 
@@ -70,6 +79,10 @@ void GameplayEvent::Start() {
     headParts.clear();
     listTarget.clear();
     pointHitFast.clear();
+    countingTimeGift = true;
+    lenghtTest = 30.f;
+    if (system->IsPlayLongRangeMap() && gunConfigCur && gunConfigCur->idItem != 5 && gunConfigCur->idItem != 16)
+        lenghtTest = 55.f;
 }
 
 void GameplayEvent::OnDestroy() {
@@ -318,13 +331,16 @@ void GameplayEvent::BulletHitZombie(GunType gunType, ZombiePartDetectOnHit* dete
 void GameplayEvent::BulletFreeHit(const BulletHit& bulletHit, GunType gunType, float trailSize, float raycastLength,
                                   std::int32_t order) {
     // Breakable objects and impact surfaces are the world objects that take a bullet (the first of them on the
-    // object); anything else takes nothing and gets no trail. Lucky gifts come with the gifts.
+    // object), and a window shatters; anything else takes nothing and gets no trail. Lucky gifts come with the
+    // gifts.
     const dg::Transform* object = bulletHit.hitObject.get();
     if (!object) return;
     if (auto* breakable = object->GetComponent<ControlDynamicObject>()) {
         breakable->BeHit(bulletHit.hitPosition, gunType);
     } else if (auto* surface = object->GetComponent<ControlEffectObject>()) {
         surface->BeHit(bulletHit.hitPosition, gunType, raycastLength);
+    } else if (auto* window = object->GetComponent<ObjWindow>()) {
+        window->BeHit(bulletHit.hitPosition);
     } else {
         return;
     }
@@ -350,11 +366,7 @@ void GameplayEvent::Update() {
         trailScratch_.clear();
         listPointTrail.clear();
     }
-    // The grenade key, after the trails: released, the player throws.
-    if (dg::Input::GetKeyUp(dg::KeyCode::G)) {
-        TakePlayer();
-        if (PlayerController* p = player.get()) p->ThrowGrenades();
-    }
+    UpdateKeys(); // after the trails
 }
 
 void GameplayEvent::DrawBullwtDelay(Vector3 pointB, float) {

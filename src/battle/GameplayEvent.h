@@ -7,6 +7,7 @@
 // scene runs.
 //   GameplayEvent.cpp      start, dispatch, spread, bullets, pellets, hits and trails
 //   GameplayEventGuns.cpp  auto-aim, mini-grenade, lightning, shock wave and flame
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -29,6 +30,8 @@ class GunController;
 class OvrRaycastSystem;
 class PlayerController;
 class ZombiePartDetectOnHit;
+struct ConfigPlayerPositionRecord;
+struct SwitchDirectionConfig;
 
 class GameplayEvent : public dg::Component {
 public:
@@ -82,6 +85,47 @@ public:
     // The player's pointer ray: 100 units from the camera toward the pointer, its start one unit behind the
     // camera. Start and end coincide without a camera.
     std::pair<dg::Vector3, dg::Vector3> RaycastLine();
+
+    // ---- battle buttons, key shortcuts and turn buttons (GameplayEventButtons.cpp) ----
+    // The key shortcuts of the frame: G released throws a grenade, H released uses an aid kit, and while
+    // always-fire is on Space held is the fire button.
+    void UpdateKeys();
+    // Skill buttons: each uses its skill when the skill is ready.
+    void UseFireSpAb();
+    void UseNovaSpAb();
+    void UseLightningSpAb();
+    void StopGunAnimation();
+    void SimulateFireBtnOnClick();
+    // The move button of scenes with stand points: one point to the right, and from the last back to the first.
+    void MoveToNextStand();
+    // Turn buttons: two opposite directions, the four of config360Angle, and rows of three or two directions.
+    void SwitchBtnFor360Map();
+    void SwitchBtnFor360MapV2();
+    std::int32_t GetIndexForLeftRotate(float current);
+    std::int32_t GetIndexForRightRotate(float current);
+    void SwitchBtnFor3Dir(const SwitchDirectionConfig& row);
+    void SwitchBtnFor2Dir(const SwitchDirectionConfig& row);
+    void SwitchBtnFor2Dir(const ConfigPlayerPositionRecord& row);
+    // The player's yaw, degrees in [0, 360).
+    float PlayerYaw() const;
+    // The player turns toward the yaw.
+    void TurnTo(float degrees);
+    void PlusTimeGift(float value);
+    bool CountingTimeGift() const { return countingTimeGift; }
+    void set_CountingTimeGift(bool value) { countingTimeGift = value; }
+    void GiveBonusRage(float value) { bonusRageTemp += value; }
+    void UpdateLenghtTest(float value) { lenghtTest = value; }
+    void Init();
+    void Show();
+    void Hide() {}
+    void BehitVenom(float) {}
+    void BehitToad() {}
+
+    std::array<std::int32_t, 4> config360Angle{0, 106, 180, 235};
+    float currentTimeGift = 0.f;
+    bool countingTimeGift = true;
+    float bonusRageTemp = 0.f;
+    float lenghtTest = 30.f;
 
     // ---- authored ----
     float minRandRadius = 0.f;  // lower bound of the next spread draw; decays to 0 after each shot

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "battle/AreaBlast.h"
 #include "battle/ControlDynamicObject.h"
 #include "battle/ControlEffectObject.h"
 #include "battle/FastCollider.h"
@@ -132,7 +131,7 @@ void GameplayEvent::FireDoneMiniGrenades(Vector3 fromPoint, Vector3 toPoint) {
     if (ZombiePartDetectOnHit* detector = DetectorOf(h))
         BulletHitZombie(GunType::MiniGrenades, detector, h.hitPosition, toPoint, fromPoint, &listZBOBHitted,
                         gun.trailSize, 0);
-    AreaBlast::MiniGrenade(h.hitPosition);
+    if (player) player->UseMiniGrenades(h.hitPosition); // the blast, through the mini-grenade skill
     ShotEffects::Get()->Blast(KelUtil::GetPathEffByID(EffectID::MiniGrenadesHit), h.hitPosition);
 }
 

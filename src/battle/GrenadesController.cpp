@@ -1,6 +1,6 @@
 #include "battle/GrenadesController.h"
 
-#include "battle/AreaBlast.h"
+#include "battle/PlayerController.h"
 #include "battle_view/ShotEffects.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Engine.h"
@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "foundation/KelUtil.h"
 #include "foundation/config/ConfigEff.h"
+#include "game/KelSystem.h"
 
 namespace KelProject {
 
@@ -54,7 +55,11 @@ void GrenadesController::ExploseGrenades() {
     ++explosions;
     if (SoundManager::IsInstanceValid())
         SoundManager::instance()->PlayAudio2D(KelUtil::GetPathEffByID(EffectID::Grenades_Explose));
-    AreaBlast::Grenade(transform()->position());
+    KelSystem* system = KelSystem::instance.get();
+    if (PlayerController* player = system ? system->player.get() : nullptr) {
+        player->UseFireSpAbForGrenades(transform()->position());
+        player->CameraGrenadesExplose();
+    }
     ShotEffects::Get()->Blast(strDestroyEffect, transform()->position());
     if (!isExplosing) dg::Destroy(gameObject());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A thrown hand grenade: it bursts when it touches a zombie, or after one second of wall-clock time (a pause
-// or the slow motion does not stretch the fuse). The blast is the fire blast at its position.
+// or the slow motion does not stretch the fuse). The blast is the player's fire skill at its position.
 #include <string>
 
 #include "engine/core/Component.h"

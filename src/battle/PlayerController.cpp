@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/CameraAnim.h"
 #include "battle/Gameplay.h"
 #include "battle/GrenadesController.h"
 #include "battle/GunController.h"
@@ -42,6 +43,15 @@ void PlayerController::Describe(dg::Fields& f) {
     f.Field("aimingSpeedBody", &PlayerController::aimingSpeedBody);
     f.Field("grenadePath", &PlayerController::grenadePath);
     f.Field("grenadesPos", &PlayerController::grenadesPos);
+    f.Field("radiusSkill", &PlayerController::radiusSkill);
+    f.Field("speedSkill", &PlayerController::speedSkill);
+    f.Field("rangeSkill", &PlayerController::rangeSkill);
+    f.Field("radius", &PlayerController::radius);
+    f.Field("angle", &PlayerController::angle);
+    f.Field("strExplosionMiniGrenades", &PlayerController::strExplosionMiniGrenades);
+    f.Field("lightningShow", &PlayerController::lightningShow);
+    f.Field("cameraAnim", &PlayerController::cameraAnim);
+    f.Field("speedPlayerMove", &PlayerController::speedPlayerMove);
 }
 
 DG_REGISTER_COMPONENT(PlayerController);
@@ -57,6 +67,8 @@ void PlayerController::Start() {
         raycastPointer = VRController::instance->raycast->reticle;
     destinationRot = transform()->rotation();
     updatePlayer = false;
+    if (!cameraAnim) cameraAnim = dg::Ref<CameraAnim>(gameObject()->GetComponentInChildren<CameraAnim>(true));
+    InitSkills();
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
         system->eventBus->Register(this, &PlayerController::OnGameEvent);
         EventBus::PlayerEvent made(EventBus::PlayerEvent::Reason::PlayerNew);
@@ -148,6 +160,7 @@ void PlayerController::OnThrowingGrenades() {
 void PlayerController::Update() {
     if (!updatePlayer) return;
     UpdateHealth();
+    UpdateSkills(dg::Time::deltaTime());
     if (!(VRController::instance && VRController::instance->isCardboard)) {
         if (dg::Camera* cam = dg::Camera::main()) {
             dg::Vector3 ahead = cam->transform()->forward();

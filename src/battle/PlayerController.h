@@ -4,11 +4,13 @@
 // to the gun rig, and everything that stops shooting. It keeps the player's hit points and takes the zombies'
 // hits (announced on the bus, the last one as the death); the shell starts and unloads it.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "battle/ArmorController.h"
+#include "battle/SpAb.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -22,8 +24,11 @@
 
 namespace KelProject {
 
+class CameraAnim;
 class GunController;
+class PointStandOnScene;
 class ZombieBase;
+
 
 // The player's last kind of action; the shot resolution sets the firing kinds.
 enum class LastAction : std::int32_t {
@@ -152,6 +157,95 @@ public:
     std::string grenadePath = "Prefab/Consumable/Grenade"; // the thrown grenade's template
     dg::Ref<dg::Transform> grenadesPos;    // where a thrown grenade starts, and its direction
     static constexpr float kGrenadeSpeed = 20.f; // units a second
+
+    // ---- special skills, blasts, camera and stand points (PlayerControllerSkills.cpp) ----
+    // Makes the six skills (fire, boss fire, fuel tank, mini-grenade, ice, lightning) and readies them.
+    void InitSkills();
+    // Each skill's cooldown step, once a frame while the player may act.
+    void UpdateSkills(float deltaTime);
+    // A skill can be used by its button: its sum deals damage, it is Ready and has the mana.
+    bool IsFireSpAbReady() const { return IsReady(spAbFire.get()); }
+    bool IsFireEnvirSpAbReady() const { return IsReady(spAbFireEnvir.get()); }
+    bool IsNovaSpAbReady() const { return IsReady(spAbIce.get()); }
+    bool IsLightningSpAbReady() const { return IsReady(spAbLight.get()); }
+    // A button use: the skill goes to Cooldown; fire flies as a guided bullet, ice and lightning hit at once.
+    void UseSpAb(SpAb* spAb);
+    // A use at a point (no readiness test): the one-skill kill window, then the hit without a target zombie.
+    void UseSpAb(SpAb* spAb, dg::Vector3 point);
+    // A skill bullet's stretch from `from` to `to`: the first zombie shape along it, else the ground or roof.
+    // True when something was hit (the skill then fired there).
+    bool UseSpAbCallBack(SpAb* spAb, dg::Vector3 from, dg::Vector3 to);
+    void UseFireSpAb() { UseSpAb(spAbFire.get()); }
+    void UseNovaSpAb() { UseSpAb(spAbIce.get()); }
+    void UseLightningSpAb() { UseSpAb(spAbLight.get()); }
+    void UseFireEnvirSpAb() { UseSpAb(spAbFireEnvir.get()); }
+    void UseFireSpAb(dg::Vector3 point) { UseSpAb(spAbFire.get(), point); }
+    void UseFireSpAbForMiniGrenades(dg::Vector3 point) { UseSpAb(spAbFireMiniGrenade.get(), point); }
+    void UseFireSpAbForGrenades(dg::Vector3 point);
+    void UseFireSpecial(dg::Vector3 point);
+    void UseFireEnvirSpAb(dg::Vector3 point);
+    void UseNovaSpAb(dg::Vector3 point);
+    // Completion actions: the quest and daily-quest counts of the zombies one use reached.
+    void OnfinishedGrenade();
+    void OnfinishedFireEnvir();
+    void OnfinishedNova();
+    void OnfinishedFireSpecial() {}
+    // Blasts at a point: the explosion sound, the blast effect, the camera's shake, then the fire skill
+    // (a grenade) or the mini-grenade skill.
+    void UseGrenades(dg::Vector3 point);
+    void UseMiniGrenades(dg::Vector3 point);
+    void CameraGrenadesExplose();
+    void CameraBossDead();
+    void CameraLose();
+    // The lightning flash, stopped 2 s of game time later.
+    void PlayLightingShow();
+    void SetFogEffect(float density);
+    void UnsetFogEffect();
+    // The scene's stand-point grid (the object "PositionCharaterStand"), or null.
+    PointStandOnScene* FindPointStandOnScene();
+    void StepFoward();
+    void StepBack();
+    void StepLeft();
+    void StepRight();
+    // Moves the player's view (the rig that carries the camera, and the player with it) to the point at the
+    // current height, at speedPlayerMove units a second; a move under way ends at once first.
+    void UpdateMainPlayerStand(dg::Vector3 point);
+    void Replay();
+    void SetDefaultStandPos(std::int32_t lineD, std::int32_t columD) {
+        lineStand = lineD;
+        columStand = columD;
+    }
+    bool IsMovingStand() const { return standMoving; }
+
+    std::unique_ptr<SpAbArea> spAbFire, spAbFireSpecal, spAbFireEnvir, spAbFireMiniGrenade;
+    std::unique_ptr<SpAbIce> spAbIce;
+    std::unique_ptr<SpAbLightning> spAbLight;
+    float radiusSkill = 0.1f;  // radius of the skill bullet's zombie test
+    float speedSkill = 10.f;   // units a second of the skill bullet
+    float rangeSkill = 10.f;   // a target must be farther than this
+    float radius = 10.f;       // the target cone's test radius
+    float angle = 30.f;        // the target cone's half angle, degrees
+    std::string strExplosionMiniGrenades = "Effects/FX Explosion MiniGrenades";
+    dg::Ref<dg::GameObject> lightningShow; // the lightning flash (its particle systems)
+    float lightningStopAt = -1.f;          // game time the flash stops; below 0 none is showing
+    dg::Ref<CameraAnim> cameraAnim;
+    dg::Ref<PointStandOnScene> pointStandOnScene;
+    std::int32_t lineStand = 0, columStand = 0;
+    float speedPlayerMove = 3.f; // units a second between stand points
+    bool isRotateLeft = false;   // the three-direction turn went left last
+    std::int32_t standMoves = 0; // moves started this battle
+    static constexpr float kLightningShowSeconds = 2.f;
+
+private:
+    bool IsReady(const SpAb* s) const;
+    // A use at a point that holds its completion action once.
+    void UseWithFinished(SpAb* spAb, dg::Vector3 point, void (PlayerController::*finished)());
+    void StepTo();               // the move to the current line and column
+    void AdvanceStand(float dt); // the running move
+    void AdvanceLightning();
+    bool standMoving = false;
+    dg::Vector3 standFrom, standTo;
+    float standTime = 0.f, standDuration = 0.f;
 };
 
 } // namespace KelProject

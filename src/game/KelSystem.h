@@ -13,6 +13,7 @@
 //   KelSystemServer.cpp    the downloaded data bundle, the server common config and the network probes
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -59,6 +60,7 @@ class ResetGame;
 class SceneManager;
 class SpawnPool;
 class ZombiePoolManager;
+struct SkillSpAbConfig;
 
 class KelSystem : public dg::Component {
 public:
@@ -274,6 +276,24 @@ public:
     static inline bool useMapEffect_Cloud = false; // the map's drifting clouds; nothing turns them on
     // The battle scene's shot resolution, while a battle scene runs.
     dg::Ref<GameplayEvent> mainUIEvent;
+
+    // ---- Special-skill sums (KelSystemSkills.cpp) ----------------------------------------------------------
+    // The summed skill rows by branch, made on first use and kept for the run. Every skill of a branch holds the
+    // very object kept here, so a write through one (the battle's fuel damage) is seen by all: that sharing is
+    // meant, and a sum is never copied.
+    std::map<std::int32_t, std::shared_ptr<SkillSpAbConfig>> dicSkillConfig;
+    bool cameraAnim = true; // the player's camera animations play (on from the start)
+    // The sum of a branch: branch 0 adds every row, any other the rows of tree 1 and that branch. Never null.
+    std::shared_ptr<SkillSpAbConfig> GetTotalSkillByBranch(std::int32_t branch);
+    std::shared_ptr<SkillSpAbConfig> GetTotalSkill() { return GetTotalSkillByBranch(0); }
+    std::shared_ptr<SkillSpAbConfig> GetTotalFireSkill() { return GetTotalSkillByBranch(1); }
+    std::shared_ptr<SkillSpAbConfig> GetTotalIceSkill() { return GetTotalSkillByBranch(2); }
+    std::shared_ptr<SkillSpAbConfig> GetTotalLightningSkill() { return GetTotalSkillByBranch(3); }
+    std::shared_ptr<SkillSpAbConfig> GetTotalFireEnvirSkill() { return GetTotalSkillByBranch(4); }
+    std::shared_ptr<SkillSpAbConfig> GetTotalFireMiniGrenadeSkill() { return GetTotalSkillByBranch(5); }
+    std::shared_ptr<SkillSpAbConfig> GetTotalFireSpecialSkill() { return GetTotalSkillByBranch(6); }
+    // Adds one row into a sum, each figure wrapping at its own width as the row's type does (a byte at 256).
+    static void AddConfig(SkillSpAbConfig& total, const SkillSpAbConfig& row);
     enum class StepTutorialDNA : std::int32_t {
         GAME_LOADING_START = 1, TXT_INTRO = 2, CONTINUE_4 = 3, SELECT_M1 = 4, PLAY_M1 = 5, LOADING_MISSION_1 = 6,
         START_M1 = 7, END_M1 = 8, LOADING_HOME = 9, TXT_UPGRADE = 10, CONTINUE_12 = 11, CONTINUE_14 = 13,

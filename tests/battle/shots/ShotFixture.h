@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/util/Random.h"
 #include "foundation/config/ConfigManager.h"
+#include "foundation/config/ConfigSkillSpAb.h"
+#include "game/KelSystem.h"
 #include "zombies/ZombieFixture.h"
 
 namespace shot_test {
@@ -45,6 +47,12 @@ inline constexpr const char* kGuns =
     "111\t0\tSpread\t0\t1\t0\t10\t8\t10\t0\t1\t0.05\t1\t1\tFalse\t1\t60\t0\t0\n"
     "112\t0\tChoked\t0\t1\t0\t10\t8\t10\t0\t6\t0.12\t2\t1\tFalse\t1\t0.5\t0\t0";
 
+inline constexpr const char* kSkills =
+    "skillId\ttree\tbranch\tleaf\tlevel\ttotalDam\tareaOfEffect\tnumChain\ttimeAlive\tdamPerSecond\tspecialEff\tHP\t"
+    "isDefault\tdes\n"
+    "1\t1\t1\t1\t1\t40\t4\t0\t0\t0\t0\t0\t1\tfire\n"
+    "2\t1\t5\t1\t1\t26\t2\t0\t0\t0\t0\t0\t1\tmini-grenade";
+
 inline constexpr float kBodyHeight = 1.15f; // the templates' body capsule centre
 inline constexpr float kHeadHeight = 1.74f; // above the body capsule, through the head
 
@@ -56,6 +64,10 @@ protected:
         auto& config = KelProject::ConfigManager::instance();
         config.configUpgradeItem = std::make_shared<KelProject::ConfigUpgradeWeapon>();
         config.configUpgradeItem->LoadFromString(kGuns);
+        // Blasts reach through the player's skills: the fire branch (grenades) 4 units, the mini-grenade's 2.
+        config.configSkillSpAb->LoadFromString(kSkills);
+        system->dicSkillConfig.clear();
+        system->player->InitSkills();
         UseTemplate(ZombieModel::Homeless);
         gun = dg::GameObject::Create("Gun")->AddComponent<KelProject::GunController>();
         gun->transform()->SetParent(system->player->transform(), false);
