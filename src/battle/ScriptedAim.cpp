@@ -29,13 +29,6 @@ constexpr float kHiddenPenalty = 1000.f;
 // A zombie this close (metres) is dealt with before a far one being followed.
 constexpr float kUrgentReach = 4.f;
 
-float YawOf(Vector3 v) { return std::atan2(v.x, v.z) * dg::Mathf::Rad2Deg; }
-float PitchDownOf(Vector3 v) {
-    const float len = v.magnitude();
-    if (!(len > 0.f)) return 0.f;
-    return -std::asin(dg::Mathf::Clamp(v.y / len, -1.f, 1.f)) * dg::Mathf::Rad2Deg;
-}
-
 bool InPlay(const ZombieBase* z) { return z && z->IsInitialized() && !z->isDead(); }
 
 bool Hidden(Vector3 eye, Vector3 point) {
@@ -52,12 +45,9 @@ Vector3 ScriptedAim::AimPoint(const ZombieBase& zombie) {
 }
 
 Vector2 ScriptedAim::TurnToward(Vector3 eye, Vector3 forward, Vector3 target, float maxStep) {
-    const Vector3 to = target - eye;
-    if (!(to.sqrMagnitude() > 1e-8f) || !(forward.sqrMagnitude() > 1e-8f)) return {};
-    const float yawError = dg::Mathf::DeltaAngle(YawOf(forward), YawOf(to));
-    const float pitchError = PitchDownOf(to) - PitchDownOf(forward);
-    auto step = [maxStep](float error) { return dg::Mathf::Clamp(error * kGain, -maxStep, maxStep); };
-    return {step(yawError), step(pitchError)};
+    const Vector2 error = dg::Input::HeadTurnToward(eye, forward, target);
+    auto step = [maxStep](float e) { return dg::Mathf::Clamp(e * kGain, -maxStep, maxStep); };
+    return {step(error.x), step(error.y)};
 }
 
 void ScriptedAim::Reset() { target_ = {}; }

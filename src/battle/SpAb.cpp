@@ -121,8 +121,10 @@ void SpAb::InitializeCommon(std::int32_t branch) {
 void SpAb::StartOn(ZombieBase& zombie, Vector3 point, Skill_Type type, bool isRagdoll) {
     if (isRagdoll) ++ragdollsAllowed;
     ZombieSbApEffControl* effect = zombie.zombieSbApEffControl.get();
-    if (!effect || !fireSpABConfig) return;
-    effect->InitializeSpAb(*fireSpABConfig, point, type, isRagdoll);
+    if (!effect) return;
+    // Without a sum (its branch has no rows) the gun's own hits still land; the sum's damage is then none.
+    static const SkillSpAbConfig kNoRows{};
+    effect->InitializeSpAb(fireSpABConfig ? *fireSpABConfig : kNoRows, point, type, isRagdoll);
 }
 
 // ---- area fire ----

@@ -314,6 +314,39 @@ TEST_F(BattleScreensTest, ThePauseMenuResumesOnATapRestartsOnAHoldAndGoesHomeAft
     EXPECT_FALSE(menu->isShowing());
 }
 
+// The phone's buttons would cover the world's screens: they step aside while the pause menu is open and once the
+// battle has ended, and only those they hid come back.
+TEST_F(BattleScreensTest, TheOnScreenControlsStepAsideForThePauseMenuAndTheEndOfTheBattle) {
+    Defend(Add("Zone2_1", 21, 2, {}));
+    auto* gui = Make<IngameGUIController>("Prefab/UI/IngameGUI");
+    auto* menu = Make<IngamePauseController>("Prefab/UI/PauseMenu");
+    ASSERT_TRUE(gui->btPause && gui->ObjBtnFire && gui->RectFlipUIInGame);
+    dg::GameObject* flip = gui->RectFlipUIInGame->gameObject();
+    gui->btPause->SetActive(true);
+    flip->SetActive(true);
+    gui->ObjTxtTapReloadGun->SetActive(false); // its own rule hid it
+    dg::Engine::Step();
+
+    system->eventBus->Post(EventBus::PauseGameEvent(false));
+    ASSERT_TRUE(menu->isShowing());
+    dg::Engine::Step();
+    EXPECT_FALSE(gui->btPause->activeSelf());
+    EXPECT_FALSE(flip->activeSelf()) << "the fire, grenade, aid-kit and reload buttons";
+    Touch(true);
+    dg::Engine::Step(2);
+    Touch(false);
+    dg::Engine::Step(2);
+    ASSERT_FALSE(menu->isShowing()) << "a short tap resumes";
+    EXPECT_TRUE(gui->btPause->activeSelf());
+    EXPECT_TRUE(flip->activeSelf());
+    EXPECT_FALSE(gui->ObjTxtTapReloadGun->activeSelf()) << "what was hidden before stays hidden";
+
+    Controller()->ExitBattle(1, false);
+    dg::Engine::Step();
+    EXPECT_FALSE(gui->btPause->activeSelf());
+    EXPECT_FALSE(flip->activeSelf()) << "the result screen stands in the world";
+}
+
 // ---- direction markers -------------------------------------------------------------------------------------
 
 TEST_F(BattleScreensTest, AZombieBehindThePlayerShowsAtTheEdgeOnItsSide) {

@@ -304,6 +304,9 @@ def main():
     objects[at:at] = [environment(), windows(), tubes(), wall_capsules(), obstacles(), stand_points()]
     hud = next(o for o in objects if o.get('name') == 'HUD')
     hud['children'] = [c for c in hud.get('children', []) if c.get('name') not in HUD_OWNED] + hud_buttons()
+    # Its buttons step aside for the world's pause and result screens.
+    hud['components'] = [c for c in hud['components'] if c['type'] != 'BattleScreenControls'] + [
+        {'type': 'BattleScreenControls'}]
     scene['objects'] = objects
     with open(path, 'w') as f:
         json.dump(scene, f, indent=1)

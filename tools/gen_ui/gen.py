@@ -550,7 +550,10 @@ def make_gui():
          "objCheatLanguage": ref("Root/Panel/CheatLanguage"),
          "LanguageCheat": ref("Root/Panel/CheatLanguage/Name", "UILabel")}], [
         obj("Root", [{"type": "UIRoot"}], [
-            obj("Panel", [{"type": "UIPanel", "depth": 10}], [
+            # The pause, reload, fire, grenade and aid-kit buttons step aside for the world's pause and result screens.
+            obj("Panel", [{"type": "UIPanel", "depth": 10},
+                          {"type": "BattleScreenControls", "controls": [ref("Root/Panel/Pause"), ref("Root/Panel/Flip"),
+                                                                        ref("Root/Panel/TapToReload")]}], [
                 obj("Pause", [anchor("TopLeft", 60, -110), sprite_w("Button", 84, 56, 0, kind="Sliced"),
                               {"type": "UIButton", "onClick": {"calls": [call("OnClickPause")]}}],
                     [obj("Caption", [label("II", 30, 60, 40, 2)])]),

@@ -1,7 +1,6 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -10,17 +9,22 @@
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 
 namespace dg {
 namespace {
 
 struct Event {
-    enum Kind { Key, Button, Move, Scroll, Delta, Head, Aim } kind;
+    enum Kind { Key, Button, Move, Scroll, Delta, Head, Aim, Face } kind;
     int code = 0;
     bool down = false;
     Vector2 v;
+    std::string name; // the object a Face event turns the view onto
 };
 
 struct ScriptEvent {
@@ -101,6 +105,18 @@ void Apply(const Event& e) {
         if (s.scriptedAim != e.down) Debug::Log(e.down ? "Scripted aim on" : "Scripted aim off");
         s.scriptedAim = e.down;
         break;
+    case Event::Face: {
+        Camera* camera = Camera::main();
+        GameObject* target = GameObject::Find(e.name);
+        if (!camera || !target) {
+            Debug::LogWarning("Input script: no " + std::string(camera ? "active object " + e.name : "main camera") +
+                              " to face");
+            break;
+        }
+        const Transform* eye = camera->transform();
+        s.headQueued += Input::HeadTurnToward(eye->position(), eye->forward(), target->transform()->position());
+        break;
+    }
     }
 }
 
@@ -246,6 +262,13 @@ bool ParseScript(const nlohmann::json& j, const std::string& name, std::vector<S
             }
             out.push_back({frame, Event{Event::Head, 0, false, Vector2(h[0].get<float>(), h[1].get<float>())}});
         }
+        if (e.contains("face")) {
+            if (!e["face"].is_string() || e["face"].get<std::string>().empty()) {
+                Debug::LogError(where + ": \"face\" must name an object");
+                return false;
+            }
+            out.push_back({frame, Event{Event::Face, 0, false, {}, e["face"].get<std::string>()}});
+        }
         if (e.contains("aim")) {
             if (!e["aim"].is_boolean()) {
                 Debug::LogError(where + ": \"aim\" must be true or false");
@@ -291,6 +314,16 @@ void Input::RecenterHead() {
     State& s = S();
     s.standYaw = s.standPitch = 0.f;
     s.gyro.attitude = Quaternion(0.f, 0.f, -0.f, -1.f); // level, as the phone reports it
+}
+
+Vector2 Input::HeadTurnToward(Vector3 eye, Vector3 forward, Vector3 target) {
+    const Vector3 to = target - eye;
+    if (!(to.sqrMagnitude() > 1e-8f) || !(forward.sqrMagnitude() > 1e-8f)) return {};
+    auto yawOf = [](Vector3 v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; };
+    auto pitchDownOf = [](Vector3 v) {
+        return -std::asin(Mathf::Clamp(v.y / v.magnitude(), -1.f, 1.f)) * Mathf::Rad2Deg;
+    };
+    return {Mathf::DeltaAngle(yawOf(forward), yawOf(to)), pitchDownOf(to) - pitchDownOf(forward)};
 }
 
 void Input::QueueKey(KeyCode k, bool down) { S().queue.push_back({Event::Key, static_cast<int>(k), down, {}}); }

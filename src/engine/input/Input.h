@@ -74,6 +74,9 @@ public:
     static bool scriptedAim();
     // Levels the head stand-in and the gyroscope's attitude (a phone's recentre).
     static void RecenterHead();
+    // The head turn, degrees (x yaw to the right, y pitch downwards), that brings a view looking along forward
+    // from eye onto target; none when either direction has no length.
+    static Vector2 HeadTurnToward(Vector3 eye, Vector3 forward, Vector3 target);
 
     // ---- feeding: the window back end and input scripts queue events; Phase::Input applies them
     static void QueueKey(KeyCode k, bool down);
@@ -94,7 +97,8 @@ public:
 //               {"frame": 40, "head": [15, -5]}]}
 // "head" turns the head stand-in by [yaw, pitch] degrees in that frame, as captured mouse motion would.
 // {"frame": 50, "aim": true} from that frame lets the game turn the view onto its targets (Input::scriptedAim),
-// until an {"aim": false}.
+// until an {"aim": false}. {"frame": 60, "face": "Screen/Panel"} turns the main camera's view onto the active
+// object of that name or path in that frame (a warning when there is none).
 class InputScript {
 public:
     // Loads a script file; false (with an error line) when it cannot be read. The script plays from the next frame.

@@ -93,6 +93,7 @@ protected:
     void Hold(std::int32_t gunId) {
         gun->gunID = gunId;
         gun->level = 1;
+        gun->damage = 10; // every test gun's damage, as equipping it would set it
     }
     // A zombie of the template standing at z on the aim line, its hit points high enough to take many hits.
     ZombieBase* Stand(float z, std::int32_t hp = 1000, float x = 0.f) {

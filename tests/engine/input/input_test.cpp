@@ -1,7 +1,13 @@
 // Mouse-as-touch, keys and input scripts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -69,7 +75,8 @@ TEST_F(InputTest, BadScriptsAreRefusedWithALogLine) {
                          // Beyond the float range: no float to turn it into.
                          R"({"events": [{"frame": 1, "mouse": [1e300, 0]}]})",
                          R"({"events": [{"frame": 1, "mouse": [0, -2000000]}]})",
-                         R"({"events": [{"frame": 1, "aim": "zombies"}]})"};
+                         R"({"events": [{"frame": 1, "aim": "zombies"}]})",
+                         R"({"events": [{"frame": 1, "face": 3}]})", R"({"events": [{"frame": 1, "face": ""}]})"};
     dg::Engine::Step(); // the script starts in frame 1
     for (const char* s : bad) {
         log.Clear();
@@ -93,6 +100,25 @@ TEST_F(InputTest, AScriptsAimEventsTurnTheScriptedAimOnAndOffInTheirFrames) {
     EXPECT_EQ(seen.substr(seen.find('1')), "11" + std::string(seen.size() - seen.find('1') - 2, '0'))
         << "on for the two frames between the events, then off: " << seen;
     EXPECT_TRUE(log.Contains("Scripted aim on") && log.Contains("Scripted aim off"));
+}
+
+TEST_F(InputTest, AFaceEventTurnsTheViewOntoItsObjectInItsFrameAndWarnsWhenThereIsNone) {
+    dg::GameObject* eye = dg::GameObject::Create("Main Camera");
+    eye->set_tag("MainCamera");
+    eye->AddComponent<dg::Camera>();
+    // Up and to the right of a camera at the origin looking along +z: 45 degrees right and 46.7 up.
+    dg::GameObject::Create("Screen")->transform()->set_position(dg::Vector3(2.f, 3.f, 2.f));
+    dg::Engine::Step();
+    ASSERT_TRUE(dg::InputScript::LoadJson(R"({"events": [{"frame": 2, "face": "Screen"}, {"frame": 3, "face": "Nothing"}]})",
+                                          "face"));
+    dg::Vector2 turned;
+    for (int i = 0; i < 5; ++i) {
+        dg::Engine::Step();
+        turned += dg::Input::headTurn();
+    }
+    EXPECT_NEAR(turned.x, 45.f, 0.01f);
+    EXPECT_NEAR(turned.y, -std::atan(3.f / std::sqrt(8.f)) * 57.29578f, 0.01f) << "pitch is counted downwards";
+    EXPECT_TRUE(log.Contains("no active object Nothing to face"));
 }
 
 TEST_F(InputTest, AScriptFileLargerThanTheCapIsRefusedWithoutReadingItAll) {
