@@ -163,15 +163,20 @@ void GunNumberController::CreateMesh() {
 }
 
 void GunNumberController::UpdateBullets(std::int32_t numBullet, float) {
+    pendingBullets_ = -1;
     if (mesh) mesh->set_triangles(Part(indices, numBullet, 3, true));
 }
 
 void GunNumberController::UpdateInvBullets(std::int32_t numBullet) {
+    pendingBullets_ = -1;
     if (mesh) mesh->set_triangles(Part(indices, numBullet, 3, false));
 }
 
 std::int32_t GunNumberController::shownBullets() const {
-    return mesh ? static_cast<std::int32_t>(mesh->triangles().size() / 3) : 0;
+    if (!mesh) return 0;
+    if (pendingBullets_ >= 0)
+        return static_cast<std::int32_t>(std::min(indices.size() / 3, static_cast<std::size_t>(pendingBullets_)));
+    return static_cast<std::int32_t>(mesh->triangles().size() / 3);
 }
 
 void GunNumberController::OnPlayerEvent(EventBus::PlayerEvent& e) {
@@ -191,9 +196,12 @@ void GunNumberController::OnGunEvent(EventBus::GunEvent& e) {
     using S = EventBus::GunEvent::State;
     if (e.state == S::Shoot || e.state == S::Init) {
         GunController* gun = HeldGun();
-        // The gun in hand may change (or load) after the player came: the arc follows its clip.
-        if (gun && gun->clipSize != clipSize_) CreateMesh();
-        UpdateBullets(gun ? gun->curBullet() : 0);
+        // The gun in hand may change (or load) after the player came: the arc follows its clip. Compared as
+        // CreateMesh keeps it, so a clip size below zero does not rebuild the arc on every shot.
+        if (gun && std::max(gun->clipSize, 0) != clipSize_) CreateMesh();
+        // A burst fires many shots a frame and only the frame's last count is ever drawn: the arc takes it in
+        // LateUpdate, once a frame, rather than rebuilding its triangle list on every shot.
+        pendingBullets_ = std::max(gun ? gun->curBullet() : 0, 0);
     } else if (e.state == S::StartReload) {
         timer = 0.f;
         duration = e.time;
@@ -235,7 +243,9 @@ void GunNumberController::UpdateReticle() {
 
 void GunNumberController::Follow() {
     if (!followPointer) return;
-    auto* pointer = dg::FindObjectOfType<OvrRaycastSystem>();
+    // Found once and held: a search of every object each frame cost more than the rest of the arc's frame.
+    if (!pointer_) pointer_ = dg::FindObjectOfType<OvrRaycastSystem>();
+    const OvrRaycastSystem* pointer = pointer_.get();
     const dg::Camera* camera = dg::Camera::main();
     if (!pointer || !pointer->reticle || !camera) return;
     // On the pointer's reticle, facing the eye, the size it has at its distance.
@@ -247,6 +257,7 @@ void GunNumberController::Follow() {
 }
 
 void GunNumberController::LateUpdate() {
+    if (pendingBullets_ >= 0) UpdateBullets(pendingBullets_);
     Follow();
     UpdateReticle();
     if (VRSprite* look = lookSpite.get()) {

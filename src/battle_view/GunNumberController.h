@@ -25,6 +25,7 @@ class Transform;
 
 namespace KelProject {
 
+class OvrRaycastSystem;
 class VRSprite;
 
 // The arc mesh: bullet b of n spans span × SineEaseIn((b-1)/n) .. span × SineEaseIn(b/n) after the offset, less a
@@ -74,6 +75,8 @@ public:
 private:
     void Follow();
     std::int32_t clipSize_ = 0;
+    std::int32_t pendingBullets_ = -1;    // bullets the arc shows from its next LateUpdate; -1: none pending
+    dg::Ref<OvrRaycastSystem> pointer_;   // the pointer whose reticle the arc follows
     std::weak_ptr<EventBus::EventBus> bus_;
 };
 

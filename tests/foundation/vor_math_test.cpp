@@ -1,6 +1,7 @@
 // Table sine and cosine, and the point and segment distances the capsule hit tests rest on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -111,6 +112,69 @@ TEST(MathfExTest, SegmentToSegmentAgreesWithASearchOnRandomSegments) {
         const float got = MathfEx::SqrDistanceSegmentToSegment(s1, e1, s2, e2, p1, p2);
         ASSERT_NEAR(got, best, 1e-3 * (1 + best)) << "case " << n;
         ASSERT_NEAR((p1 - p2).sqrMagnitude(), got, 1e-3f * (1 + got)) << "the points give the distance, case " << n;
+    }
+}
+
+// The true nearest distance in double precision: the inner solution where both parameters fall inside, else the
+// best of the four ends against the other segment.
+double ReferenceSqrDistance(Vector3 s1f, Vector3 e1f, Vector3 s2f, Vector3 e2f) {
+    struct D { double x, y, z; };
+    auto d = [](Vector3 v) { return D{v.x, v.y, v.z}; };
+    auto sub = [](D a, D b) { return D{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    auto dot = [](D a, D b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    auto at = [](D a, D dir, double k) { return D{a.x + dir.x * k, a.y + dir.y * k, a.z + dir.z * k}; };
+    auto pointToSegment = [&](D p, D a, D b) {
+        const D ab = sub(b, a);
+        const double len = dot(ab, ab);
+        const double k = len > 0 ? std::clamp(dot(sub(p, a), ab) / len, 0.0, 1.0) : 0.0;
+        const D q = sub(p, at(a, ab, k));
+        return dot(q, q);
+    };
+    const D s1 = d(s1f), e1 = d(e1f), s2 = d(s2f), e2 = d(e2f);
+    double best = std::min({pointToSegment(s1, s2, e2), pointToSegment(e1, s2, e2), pointToSegment(s2, s1, e1),
+                            pointToSegment(e2, s1, e1)});
+    const D u = sub(e1, s1), v = sub(e2, s2), w = sub(s1, s2);
+    const double a = dot(u, u), b = dot(u, v), c = dot(v, v), dd = dot(u, w), e = dot(v, w);
+    const double den = a * c - b * b;
+    if (den > 1e-12 * a * c) {
+        const double s = (b * e - c * dd) / den, t = (a * e - b * dd) / den;
+        if (s > 0 && s < 1 && t > 0 && t < 1) {
+            const D q = sub(at(s1, u, s), at(s2, v, t));
+            best = std::min(best, dot(q, q));
+        }
+    }
+    return best;
+}
+
+// Against the double-precision answer where a shot meets a bone's capsule: a 30 m shot from a head far out on a
+// large map, past capsules 0.2 to 0.5 long at 5 to 25 m, the tangle of ends, parallels and points the crowd
+// gives. The float answer may round differently but never by more than a few units in the last place of the
+// lengths involved, which is what the capsule screens allow for.
+TEST(MathfExTest, SegmentToSegmentStaysNearTheDoublePrecisionAnswer) {
+    struct Case { const char* name; Vector3 origin; };
+    const Case places[] = {{"at the map's origin", {0, 0, 0}}, {"far out on the map", {900, 3, -700}}};
+    dg::SystemRandom rng(77);
+    auto unit = [&] { return static_cast<float>(rng.NextDouble() * 2 - 1); };
+    for (const Case& place : places) {
+        for (int n = 0; n < 5000; ++n) {
+            const Vector3 eye = place.origin + Vector3(unit(), 1.6f, unit());
+            const float z = 15.f + 10.f * unit();
+            const Vector3 aim = place.origin + Vector3(unit() * 0.5f, 1.f + unit() * 0.8f, z);
+            const Vector3 end = eye + (aim - eye).normalized() * 30.f;
+            const Vector3 bone = place.origin + Vector3(unit() * 0.3f, 1.f + unit() * 0.6f, z + unit() * 0.3f);
+            Vector3 axis = Vector3(unit(), unit(), unit()).normalized() * (0.35f + 0.15f * unit());
+            // Every tenth capsule lies along the shot, every tenth is a point (a sphere).
+            if (n % 10 == 3) axis = (end - eye).normalized() * 0.3f;
+            if (n % 10 == 7) axis = Vector3();
+            Vector3 p1, p2;
+            const float got = MathfEx::SqrDistanceSegmentToSegment(eye, end, bone, bone + axis, p1, p2);
+            const double want = ReferenceSqrDistance(eye, end, bone, bone + axis);
+            const double size = 2 * (std::fabs(eye.x) + std::fabs(eye.y) + std::fabs(eye.z)) + 30 + 1;
+            const double slack = size * 0x1p-20;
+            const double tolerance = 2 * std::sqrt(want) * slack + slack * slack;
+            ASSERT_NEAR(got, want, tolerance) << place.name << ", case " << n;
+            ASSERT_NEAR((p1 - p2).sqrMagnitude(), got, tolerance) << place.name << ": the points give it, case " << n;
+        }
     }
 }
 

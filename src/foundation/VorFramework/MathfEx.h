@@ -14,6 +14,10 @@ public:
     static constexpr float TWO_PI = 6.2831855f;
     static constexpr float DEGREE_PER_PI = 57.29578f;
     static constexpr float SMALL_NUM = 1e-6f;
+    // Segments count as parallel when a * c - b * b is below this share of a * c (the sine of their angle below
+    // about 0.002): well above the rounding of the difference, and a nearly parallel pair measured along its
+    // ends is off by at most the shorter length times that sine.
+    static constexpr float kParallel = 4e-6f;
 
     // Where the nearest point of a segment lies.
     static constexpr int kAtStart = 1;   // lineP1
@@ -57,10 +61,14 @@ public:
         const float c = dg::Vector3::Dot(v, v);
         const float d = dg::Vector3::Dot(u, w);
         const float e = dg::Vector3::Dot(v, w);
-        const float den = a * c - b * b;
+        const float ac = a * c;
+        const float den = ac - b * b;
         // The clamps are written as selects rather than branches: shots hit capsules from every side, so the
-        // branches would be mispredicted half the time. Same arithmetic, same results, bit for bit.
-        const bool parallel = den < SMALL_NUM;
+        // branches would be mispredicted half the time.
+        // Parallel also when den is lost in the rounding of a * c: a long shot along a bone (an arm reaching for
+        // the camera) leaves den as noise a few units in the last place of a * c, and the inner solution it gave
+        // paired points of the two segments that are not nearest, so the shot missed a capsule it ran through.
+        const bool parallel = den < SMALL_NUM || den < kParallel * ac;
         float sN = parallel ? 0.f : b * e - c * d;
         float sD = parallel ? 1.f : den;
         float tN = parallel ? e : a * e - b * d;
@@ -90,7 +98,9 @@ public:
         const float tc = std::fabs(tN) < SMALL_NUM ? 0.f : tN / tD;
         closestPt1 = start1 + u * sc;
         closestPt2 = start2 + v * tc;
-        return (w + u * sc - v * tc).sqrMagnitude();
+        // From the points themselves: six products fewer than w + u sc - v tc, and the rounding stays within a
+        // few units in the last place of the coordinates, which the capsule screens allow for.
+        return (closestPt1 - closestPt2).sqrMagnitude();
     }
 };
 

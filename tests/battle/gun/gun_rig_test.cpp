@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
@@ -299,6 +300,34 @@ TEST_F(GunRigTest, WithHandControllersTheGunInHandCarriesOneBulletCounterOfItsCl
         EXPECT_EQ(quads(counter), static_cast<std::size_t>(gun->clipSize)) << "one quad a bullet of this gun";
     }
     KelProject::VRController::instance = nullptr;
+}
+
+// The reticle's arc under a burst: many shots in one frame, the arc showing the clip as the frame leaves it.
+TEST_F(GunRigTest, TheReticleArcShowsTheClipAfterABurstOfShotsInOneFrame) {
+    using KelProject::GunNumberController;
+    using Gun = KelProject::EventBus::GunEvent;
+    Battle();
+    auto* view = dg::GameObject::Create("GunNumber");
+    auto* arc = view->AddComponent<GunNumberController>();
+    arc->clip = dg::Ref<dg::MeshRenderer>(view->AddComponent<dg::MeshRenderer>());
+    arc->followPointer = false;
+    dg::Engine::Step();
+    ASSERT_TRUE(arc->mesh);
+    ASSERT_EQ(arc->clipSize(), gun->clipSize);
+    const std::int32_t full = gun->curBullet();
+    ASSERT_GE(full, 4);
+    ASSERT_EQ(arc->shownBullets(), full);
+    const dg::Mesh* mesh = arc->mesh.get();
+    for (std::int32_t fired = 1; fired <= 3; ++fired) {
+        gun->set_curBullet(full - fired);
+        Gun shot(Gun::State::Shoot, gun->gunID);
+        system->eventBus->Post(shot);
+        EXPECT_EQ(arc->shownBullets(), full - fired) << "after shot " << fired;
+    }
+    dg::Engine::Step();
+    EXPECT_EQ(arc->mesh.get(), mesh) << "the arc keeps its mesh";
+    EXPECT_EQ(arc->mesh->triangles().size(), static_cast<std::size_t>(3 * (full - 3))) << "drawn as the frame left it";
+    EXPECT_EQ(arc->shownBullets(), full - 3);
 }
 
 TEST_F(GunRigTest, TheMinigunHoldsFireForASecondAfterThePointerLeaves) {
