@@ -315,8 +315,9 @@ struct GLRenderer::Impl {
         glUniform4f(p.eyeDepth, -view.view(2, 0), -view.view(2, 1), -view.view(2, 2), -view.view(2, 3));
         glUniform1i(p.tex, 0);
         glUniform3f(p.ambient, g.ambientLight.r, g.ambientLight.g, g.ambientLight.b);
-        int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), 8));
-        float pos[32] = {}, dir[32] = {}, col[32] = {};
+        constexpr int kMax = FrameGlobals::kMaxLights;
+        int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), kMax));
+        float pos[kMax * 4] = {}, dir[kMax * 4] = {}, col[kMax * 4] = {};
         int firstPoint = 0; // the directional lights lead the list (Graphics ranks them first)
         for (int i = 0; i < n; ++i) {
             const LightData& l = g.lights[static_cast<std::size_t>(i)];
@@ -332,9 +333,10 @@ struct GLRenderer::Impl {
         }
         glUniform1i(p.lightCount, n);
         glUniform1i(p.firstPoint, firstPoint);
-        glUniform4fv(p.lightPos, 8, pos);
-        glUniform4fv(p.lightDir, 8, dir);
-        glUniform4fv(p.lightColor, 8, col);
+        glUniform1i(p.pixelEnd, std::min(n, firstPoint + std::max(g.pixelLamps, 0)));
+        glUniform4fv(p.lightPos, kMax, pos);
+        glUniform4fv(p.lightDir, kMax, dir);
+        glUniform4fv(p.lightColor, kMax, col);
         glUniform1i(p.fogMode, g.fog ? static_cast<int>(g.fogMode) : 0);
         glUniform4f(p.fogColor, g.fogColor.r, g.fogColor.g, g.fogColor.b, g.fogColor.a);
         glUniform3f(p.fogParams, g.fogDensity, g.fogStart, g.fogEnd);
@@ -464,9 +466,9 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.ordered.size() * sizeof(std::uint32_t)), s.ordered.data(), GL_STREAM_DRAW);
 
-    // Point lights per pixel above the lowest quality level; with none in view (the street, most benchmarks)
-    // nothing is paid for them. At the lowest level every light is worked out per vertex.
-    s.pixelLights = QualitySettings::GetQualityLevel() > 0 &&
+    // The nearest lamps per pixel, as many as the quality level asks for; with none in view (the street, most
+    // benchmarks) nothing is paid for them. At the lowest level every light is worked out per vertex.
+    s.pixelLights = g.pixelLamps > 0 &&
                     std::any_of(g.lights.begin(), g.lights.end(), [](const LightData& l) { return l.type != LightType::Directional; });
     const gl::Program* current = nullptr;
     glActiveTexture(GL_TEXTURE0);

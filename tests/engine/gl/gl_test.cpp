@@ -391,6 +391,38 @@ TEST_F(GLTest, APointLightLightsThePixelsOfABigFaceAboveTheLowestQuality) {
     }
 }
 
+// Three lamps over one big wall, each lighting its own pool: a level lights as many of them per pixel as it asks
+// for, nearest the camera first, and the rest per vertex (whose pools fall between the wall's corners and so do
+// not show), never dropping one from the frame.
+TEST_F(GLTest, EachQualityLevelLightsItsCountOfLampsPerPixelNearestFirst) {
+    struct Case {
+        int level;
+        int middle, left, right; // expected grey at each lamp's pool
+    };
+    // Range 2 at 1 m: (1 - 1/2)^2 = 0.25 of the lamp's white; the right lamp is the farthest from the camera.
+    const Case cases[] = {{0, 0, 0, 0}, {1, 64, 64, 0}, {2, 64, 64, 64}, {5, 64, 64, 64}};
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::QualitySettings::SetQualityLevel(c.level);
+        dg::Camera* cam = PlainCamera();
+        dg::RenderSettings::ambientLight = dg::Color::black();
+        for (float x : {0.f, -2.8f, 2.9f}) {
+            auto* lamp = dg::GameObject::Create("Lamp");
+            lamp->transform()->set_position({x, 0, 4});
+            auto* light = lamp->AddComponent<dg::Light>();
+            light->type = dg::LightType::Point;
+            light->range = 2.f;
+        }
+        QuadAt({0, 0, 5}, std::make_shared<dg::Material>("Standard"), 8.f);
+        dg::Engine::Step();
+        Picture pic = Grab();
+        auto grey = [](int v) { return dg::Color32(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), 255); };
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {0, 0, 5}), grey(c.middle), 4)) << "level " << c.level << ", middle";
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {-2.8f, 0, 5}), grey(c.left), 4)) << "level " << c.level << ", left";
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {2.9f, 0, 5}), grey(c.right), 4)) << "level " << c.level << ", right";
+    }
+}
+
 // In a window, realtimeSinceStartup is the wall clock: time that no frame measured (a frame handed 0 s, a
 // minimised spell) still counts, while the game's clocks take only what the frames were given.
 TEST_F(GLTest, AWindowedFrameReadsRealTimeFromTheWallClock) {
