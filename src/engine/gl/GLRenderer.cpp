@@ -63,6 +63,7 @@ struct Batch {
     int submesh = 0;
     std::uint32_t first = 0, count = 0; // instances (Instanced) or indices (Dynamic, Merged)
     Instance constants;                 // Dynamic and Merged
+    bool moving = false;                // Merged: from the buffer of what moved lately
 };
 
 
@@ -261,14 +262,15 @@ struct GLRenderer::Impl {
     void Merge(const DrawItem& d, const Texture2D* tex) {
         Instance in;
         FillInstance(d, in);
-        std::uint32_t first = merger.Add(d, in.tint, in.st);
+        bool moving = false;
+        std::uint32_t first = merger.Add(d, in.tint, in.st, moving);
         const float white[4] = {1, 1, 1, 1}, identity[4] = {1, 1, 0, 0};
         std::memcpy(in.tint, white, sizeof white);
         std::memcpy(in.st, identity, sizeof identity);
         Batch* last = batches.empty() ? nullptr : &batches.back();
         if (!last || last->kind != BatchKind::Merged || last->material != d.material || last->texture != tex ||
-            !last->constants.SameConstants(in)) {
-            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in});
+            !last->constants.SameConstants(in) || last->moving != moving) {
+            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving});
             last = &batches.back();
         }
         last->count += static_cast<std::uint32_t>(d.mesh->GetTriangles(d.submesh).size());
@@ -454,9 +456,9 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     s.merger.BeginView();
     s.Collect(view, view.opaque);
     s.Collect(view, view.transparent);
-    bool sent = false;
-    GLuint mergedVao = s.merger.EndView(sent);
-    if (sent) ++s.stats.mergedUploads;
+    const gl::MeshMerger::Arrays merged = s.merger.EndView();
+    if (merged.stillSent) ++s.stats.mergedUploads;
+    s.stats.movingMerged += merged.movingItems;
 
     glBindBuffer(GL_ARRAY_BUFFER, s.instVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)), s.instances.data(), GL_STREAM_DRAW);
@@ -484,7 +486,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
         glUniform1i(p->additive, b.material->shaderInfo().blend == BlendMode::Additive ? 1 : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, s.TextureId(*b.texture));
         if (b.kind != BatchKind::Instanced) {
-            glBindVertexArray(b.kind == BatchKind::Merged ? mergedVao : s.dynVao);
+            glBindVertexArray(b.kind != BatchKind::Merged ? s.dynVao : b.moving ? merged.moving : merged.still);
             Impl::SetConstants(b.constants);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::size_t>(b.first) * sizeof(std::uint32_t)));

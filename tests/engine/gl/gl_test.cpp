@@ -308,18 +308,40 @@ TEST_F(GLTest, SharedMaterialsBatchIntoFewDrawCalls) {
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {10.f, -5.f, 30.f}), {0, 0, 0, 255}, 2)) << "between the walls";
     EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 1);
 
-    // Standing still, the merged crates are not sent again; one crate moving sends them once more, in its new place.
+    // Standing still, the merged crates are not sent again. One crate moving leaves them once, for the small
+    // buffer of what moves, in its new place; while it keeps moving (a gun before the camera) the others stay
+    // unsent, and once it has stood still a while it rejoins them.
     dg::Engine::Step();
     Grab();
     EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 0);
     EXPECT_EQ(renderer->lastFrameStats().meshUploads, 0);
-    dg::GameObject::Find("Crate")->transform()->set_position({-6.f, -6.f, 20.f});
+    dg::Transform* crate = dg::GameObject::Find("Crate")->transform();
+    crate->set_position({-6.f, -6.f, 20.f});
     dg::Engine::Step();
     pic = Grab();
     EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 1);
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
+    EXPECT_EQ(renderer->lastFrameStats().movingMerged, 1);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4) << "the moving crate in a draw of its own";
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.f, -6.f, 19.5f}), white, 2)) << "the moved crate";
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-4.5f, -4.5f, 19.5f}), {0, 0, 0, 255}, 2)) << "where it stood";
+    for (int i = 1; i <= 3; ++i) {
+        crate->set_position({-6.f - 0.2f * static_cast<float>(i), -6.f, 20.f});
+        dg::Engine::Step();
+        pic = Grab();
+        EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 0) << i;
+        EXPECT_EQ(renderer->lastFrameStats().movingMerged, 1) << i;
+    }
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.6f, -6.f, 19.5f}), white, 2)) << "the crate where it moved on to";
+    int rejoined = 0;
+    for (int i = 0; i < 40; ++i) {
+        dg::Engine::Step();
+        pic = Grab();
+        rejoined += renderer->lastFrameStats().mergedUploads;
+    }
+    EXPECT_EQ(rejoined, 1);
+    EXPECT_EQ(renderer->lastFrameStats().movingMerged, 0);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.6f, -6.f, 19.5f}), white, 2)) << "the crate, back among the others";
 }
 
 // Merged meshes reach the vertex stage in world space, instanced ones with their model matrix; with a texture
