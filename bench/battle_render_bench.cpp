@@ -3,9 +3,12 @@
 // software renderer) at 1280x720, at each graphics quality level. The hospital ward and the street corner (the
 // place with the most props) are measured.
 // Run under a display: xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/battle_render_bench
+// BATTLE_RENDER_SHOTS=<folder> keeps the last frame of each run as <location>-<level>.png, to look at.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "HospitalBattle.h"
 #include "engine/gl/GLRenderer.h"
@@ -45,6 +48,11 @@ void BattleFrame(benchmark::State& state, int location) {
             std::vector<std::uint8_t> px;
             int w = 0, h = 0;
             window.ReadPixels(px, w, h); // waits for the last frame
+            if (const char* dir = std::getenv("BATTLE_RENDER_SHOTS"); dir && *dir) {
+                dg::Engine::Step();
+                window.Screenshot(std::string(dir) + "/" + std::to_string(location) + "-" + std::to_string(quality) + ".png");
+                window.Present();
+            }
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["drawCalls"] = gl->lastFrameStats().drawCalls;

@@ -42,9 +42,10 @@ for spot in Hospital:1 Bridge:20 Prison:21 City_Corner:22 Subway_Station:24 Slum
   pids+=($!)
   battles="$battles:$battle"
 done
-# The city map on its table, as a first launch reaches it.
+# The city map on its table, as a first launch reaches it, at the full 1280x720 so that each location model can
+# be told apart in the kept picture (a hospital, a prison, a subway stair, a bridge, a lab, a slum, a rail yard).
 xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/deadgaze" --assets assets --data-dir "$tmp/map-data" --window 640x360 \
+  "$build/deadgaze" --assets assets --data-dir "$tmp/map-data" --window 1280x720 \
   --screenshot "$kept/map.png@560" --log "$tmp/map.log" >/dev/null 2>&1 &
 pids+=($!)
 for pid in "${pids[@]}"; do wait "$pid" || true; done

@@ -285,23 +285,64 @@ def building(kind, lid):
                   ('BeaconRing', (0, 0.003, 0), (0.5, 0.004, 0.5), '#5CFF7A60', 'Cylinder', 'Particles/Additive')]
         return (w, h, d), parts
     if kind == 'Prison':
-        w, h, d = 0.24, 0.08, 0.2
-        parts = [('Yard', (0, h + 0.003, 0), (w * 0.6, 0.006, d * 0.55), '#55606B')]
+        # A cell block (the body) inside a high grey wall with a watchtower on each corner: barred windows in
+        # rows, a lamp on each tower's cabin, wire along the wall top and a dark gate in the front wall.
+        w, h, d = 0.13, 0.1, 0.09
+        W, D, wall = 0.27, 0.23, 0.055  # the outer wall's span and height
+        wc, wire = '#9A988F', '#D9DCE0'
+        parts = [('Roof', (0, h + 0.004, 0), (w * 1.04, 0.008, d * 1.06), '#5B5E63'),
+                 ('Yard', (0, 0.002, 0), (W * 0.96, 0.004, D * 0.96), '#6F6A5E')]
+        for n, c, sz in [('WallBack', (0, wall / 2, D / 2), (W, wall, 0.014)),
+                         ('WallLeft', (-W / 2, wall / 2, 0), (0.014, wall, D)),
+                         ('WallRight', (W / 2, wall / 2, 0), (0.014, wall, D)),
+                         ('WallFrontL', (-W * 0.31, wall / 2, -D / 2), (W * 0.38, wall, 0.014)),
+                         ('WallFrontR', (W * 0.31, wall / 2, -D / 2), (W * 0.38, wall, 0.014))]:
+            parts.append((n, c, sz, wc))
+            parts.append((n + 'Wire', (c[0], wall + 0.004, c[2]), (sz[0] * 1.01, 0.006, sz[2] * 1.01), wire))
+        parts.append(('Gate', (0, wall * 0.4, -D / 2), (W * 0.24, wall * 0.8, 0.01), '#2E3338'))
+        parts.append(('GateBar', (0, wall * 0.85, -D / 2), (W * 0.26, 0.008, 0.016), '#B5322A'))
         for i, (x, z) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
-            parts.append(('Tower%d' % i, (x * w / 2, 0.1, z * d / 2), (0.045, 0.2, 0.045), '#8D8A80', 'Cylinder'))
-            parts.append(('Cap%d' % i, (x * w / 2, 0.205, z * d / 2), (0.06, 0.02, 0.06), '#3A2E28', 'Cylinder'))
-        parts.append(('Gate', (0, 0.03, -d / 2 - 0.003), (0.06, 0.05, 0.006), DARK))
+            px, pz = x * W / 2, z * D / 2
+            parts.append(('Tower%d' % i, (px, 0.06, pz), (0.026, 0.12, 0.026), '#7F7C73'))
+            parts.append(('Cabin%d' % i, (px, 0.128, pz), (0.044, 0.024, 0.044), '#3F4A55'))
+            parts.append(('Cap%d' % i, (px, 0.145, pz), (0.052, 0.008, 0.052), '#2A2724'))
+            parts.append(('Lamp%d' % i, (px, 0.128, pz - 0.023), (0.018, 0.01, 0.004), '#FFE07A', 'Cube', 'Unlit/Color'))
+        # Three rows of barred windows along the block's front.
+        for r in range(3):
+            y = h * (0.25 + 0.27 * r)
+            parts.append(('Windows%d' % r, (0, y, -d / 2 - 0.002), (w * 0.86, 0.014, 0.003), '#1E2227'))
+            for b in range(7):
+                x = -w * 0.4 + b * w * 0.8 / 6
+                parts.append(('Bar%d_%d' % (r, b), (x, y, -d / 2 - 0.004), (0.003, 0.016, 0.003), '#C8CCD0'))
         return (w, h, d), parts
     if kind == 'Subway_Station':
-        w, h, d = 0.15, 0.05, 0.11
-        return (w, h, d), [
-            ('Canopy', (0, h + 0.035, 0), (w * 1.15, 0.012, d * 1.2), '#2F7D4A'),
-            ('PillarL', (-w / 2, h + 0.015, -d / 2), (0.01, 0.03, 0.01), '#2F7D4A'),
-            ('PillarR', (w / 2, h + 0.015, -d / 2), (0.01, 0.03, 0.01), '#2F7D4A'),
-            ('Stairs', (0, h * 0.5, -d / 2 - 0.002), (w * 0.6, h * 0.8, 0.006), '#101216'),
-            ('SignPole', (w / 2 + 0.04, 0.09, -d / 2), (0.008, 0.18, 0.008), '#C0C0C0'),
-            ('Sign', (w / 2 + 0.04, 0.19, -d / 2), (0.045, 0.045, 0.006), '#2563D9', 'Cube', 'Unlit/Color'),
-        ]
+        # A stair going down under the street, railed on three sides, with the blue "M" sign on its post and a
+        # green entrance canopy; the body is the low ticket hall behind it.
+        w, h, d = 0.12, 0.035, 0.08
+        steel, sw, sd = '#C9CDD2', 0.07, 0.1  # the stair well's width and length, in front of the hall
+        z0 = -d / 2 - sd / 2
+        parts = [('Roof', (0, h + 0.004, 0), (w * 1.04, 0.008, d * 1.04), '#2F7D4A'),
+                 ('Well', (0, 0.001, z0), (sw, 0.003, sd), '#0C0E12')]
+        for i in range(5):  # the steps, dark and lighter edges, sinking from the street to the hall's door
+            z = z0 - sd / 2 + (i + 0.5) * sd / 5
+            parts.append(('Step%d' % i, (0, 0.003, z), (sw * 0.9, 0.003, sd / 5 * 0.45), '#5A5F66'))
+        for side in (-1, 1):
+            parts.append(('Rail%s' % 'LR'[side > 0], (side * sw / 2, 0.022, z0), (0.005, 0.005, sd), steel))
+            for k, z in enumerate((z0 - sd / 2, z0, z0 + sd / 2)):
+                parts.append(('Post%s%d' % ('LR'[side > 0], k), (side * sw / 2, 0.011, z), (0.004, 0.022, 0.004), steel))
+        parts.append(('RailFront', (0, 0.022, z0 - sd / 2), (sw, 0.005, 0.005), steel))
+        parts.append(('Door', (0, h * 0.45, -d / 2 - 0.002), (sw * 0.8, h * 0.8, 0.004), '#F3E7A8', 'Cube', 'Unlit/Color'))
+        # The sign: a blue square on a post with a white M of four strokes on both faces.
+        sx, sz, sy = sw / 2 + 0.03, z0 - sd / 2, 0.16
+        parts.append(('SignPole', (sx, sy / 2, sz), (0.007, sy, 0.007), steel))
+        parts.append(('Sign', (sx, sy + 0.02, sz), (0.05, 0.05, 0.008), '#2563D9', 'Cube', 'Unlit/Color'))
+        for face in (-1, 1):
+            fz = sz + face * 0.0045
+            for n, dx, sy2, hh in [('L', -0.015, 0, 0.034), ('R', 0.015, 0, 0.034),
+                                   ('A', -0.006, 0.006, 0.018), ('B', 0.006, 0.006, 0.018)]:
+                parts.append(('Sign%s%d' % (n, face > 0), (sx + dx, sy + 0.02 + sy2, fz), (0.006, hh, 0.002),
+                              '#FFFFFF', 'Cube', 'Unlit/Color'))
+        return (w, h, d), parts
     if kind == 'Bridge':
         # Spans the canal along its local z: the model is turned to run from the district out to the quarter.
         w, h, d = 0.09, 0.03, 0.5
@@ -341,15 +382,29 @@ def building(kind, lid):
             ('Hazard', (-0.07, h + 0.005, -0.03), (0.035, 0.008, 0.035), '#E8C21A'),
         ]
     if kind == 'RailRoad':
-        w, h, d = 0.22, 0.07, 0.1
-        return (w, h, d), [
-            ('Roof', (0, h + 0.006, 0), (w * 1.04, 0.012, d * 1.1), '#5C6F7E'),
-            ('CraneMast', (0.14, 0.13, 0.07), (0.02, 0.26, 0.02), '#E0A020'),
-            ('CraneJib', (0.09, 0.255, 0.07), (0.14, 0.015, 0.015), '#E0A020'),
-            ('BoxA', (-0.06, 0.02, -0.09), (0.07, 0.035, 0.035), '#B83A2E'),
-            ('BoxB', (0.03, 0.02, -0.09), (0.07, 0.035, 0.035), '#2E6DB8'),
-            ('BoxC', (-0.02, 0.055, -0.09), (0.07, 0.035, 0.035), '#3E9A4E'),
-        ]
+        # The engine shed (the body) with tracks running out of it across the yard: steel rails on dark
+        # sleepers, a red engine and a wagon on them, a stack of containers and the yard's crane beside.
+        w, h, d = 0.16, 0.08, 0.1
+        parts = [('Roof', (0, h + 0.006, 0), (w * 1.06, 0.012, d * 1.1), '#5C6F7E'),
+                 ('ShedDoorA', (-0.035, h * 0.4, -d / 2 - 0.002), (0.04, h * 0.8, 0.003), '#1B1E22'),
+                 ('ShedDoorB', (0.035, h * 0.4, -d / 2 - 0.002), (0.04, h * 0.8, 0.003), '#1B1E22')]
+        zf, zb = -d / 2 - 0.2, -d / 2  # the tracks run from the shed's doors to the front of the yard
+        for t, x in enumerate((-0.035, 0.035)):
+            for side in (-1, 1):
+                parts.append(('Rail%d%s' % (t, 'LR'[side > 0]), (x + side * 0.011, 0.005, (zf + zb) / 2),
+                              (0.003, 0.004, zb - zf), '#D0D4D8'))
+            for k in range(9):
+                z = zf + (k + 0.5) * (zb - zf) / 9
+                parts.append(('Sleeper%d_%d' % (t, k), (x, 0.002, z), (0.034, 0.003, 0.008), '#4A3B2E'))
+        parts += [('Engine', (-0.035, 0.02, -d / 2 - 0.09), (0.026, 0.026, 0.07), '#B83A2E'),
+                  ('Cab', (-0.035, 0.04, -d / 2 - 0.065), (0.026, 0.016, 0.022), '#7E2820'),
+                  ('Chimney', (-0.035, 0.042, -d / 2 - 0.115), (0.008, 0.014, 0.008), '#222222'),
+                  ('Wagon', (0.035, 0.019, -d / 2 - 0.12), (0.026, 0.024, 0.08), '#3E6B8C'),
+                  ('BoxA', (0.12, 0.016, -0.03), (0.06, 0.03, 0.03), '#B86A2E'),
+                  ('BoxB', (0.12, 0.046, -0.03), (0.06, 0.03, 0.03), '#3E9A4E'),
+                  ('CraneMast', (0.12, 0.12, 0.04), (0.016, 0.24, 0.016), '#E0A020'),
+                  ('CraneJib', (0.075, 0.235, 0.04), (0.11, 0.012, 0.012), '#E0A020')]
+        return (w, h, d), parts
     if kind == 'Tower':
         w, h, d = 0.12, 0.42, 0.12
         return (w, h, d), [

@@ -63,6 +63,7 @@ struct Batch {
     int submesh = 0;
     std::uint32_t first = 0, count = 0; // instances (Instanced) or indices (Dynamic, Merged)
     Instance constants;                 // Dynamic and Merged
+    bool moving = false;                // Merged: from the buffer of what moved lately
 };
 
 
@@ -261,14 +262,15 @@ struct GLRenderer::Impl {
     void Merge(const DrawItem& d, const Texture2D* tex) {
         Instance in;
         FillInstance(d, in);
-        std::uint32_t first = merger.Add(d, in.tint, in.st);
+        bool moving = false;
+        std::uint32_t first = merger.Add(d, in.tint, in.st, moving);
         const float white[4] = {1, 1, 1, 1}, identity[4] = {1, 1, 0, 0};
         std::memcpy(in.tint, white, sizeof white);
         std::memcpy(in.st, identity, sizeof identity);
         Batch* last = batches.empty() ? nullptr : &batches.back();
         if (!last || last->kind != BatchKind::Merged || last->material != d.material || last->texture != tex ||
-            !last->constants.SameConstants(in)) {
-            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in});
+            !last->constants.SameConstants(in) || last->moving != moving) {
+            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving});
             last = &batches.back();
         }
         last->count += static_cast<std::uint32_t>(d.mesh->GetTriangles(d.submesh).size());
@@ -315,8 +317,9 @@ struct GLRenderer::Impl {
         glUniform4f(p.eyeDepth, -view.view(2, 0), -view.view(2, 1), -view.view(2, 2), -view.view(2, 3));
         glUniform1i(p.tex, 0);
         glUniform3f(p.ambient, g.ambientLight.r, g.ambientLight.g, g.ambientLight.b);
-        int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), 8));
-        float pos[32] = {}, dir[32] = {}, col[32] = {};
+        constexpr int kMax = FrameGlobals::kMaxLights;
+        int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), kMax));
+        float pos[kMax * 4] = {}, dir[kMax * 4] = {}, col[kMax * 4] = {};
         int firstPoint = 0; // the directional lights lead the list (Graphics ranks them first)
         for (int i = 0; i < n; ++i) {
             const LightData& l = g.lights[static_cast<std::size_t>(i)];
@@ -332,9 +335,10 @@ struct GLRenderer::Impl {
         }
         glUniform1i(p.lightCount, n);
         glUniform1i(p.firstPoint, firstPoint);
-        glUniform4fv(p.lightPos, 8, pos);
-        glUniform4fv(p.lightDir, 8, dir);
-        glUniform4fv(p.lightColor, 8, col);
+        glUniform1i(p.pixelEnd, std::min(n, firstPoint + std::max(g.pixelLamps, 0)));
+        glUniform4fv(p.lightPos, kMax, pos);
+        glUniform4fv(p.lightDir, kMax, dir);
+        glUniform4fv(p.lightColor, kMax, col);
         glUniform1i(p.fogMode, g.fog ? static_cast<int>(g.fogMode) : 0);
         glUniform4f(p.fogColor, g.fogColor.r, g.fogColor.g, g.fogColor.b, g.fogColor.a);
         glUniform3f(p.fogParams, g.fogDensity, g.fogStart, g.fogEnd);
@@ -452,9 +456,9 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     s.merger.BeginView();
     s.Collect(view, view.opaque);
     s.Collect(view, view.transparent);
-    bool sent = false;
-    GLuint mergedVao = s.merger.EndView(sent);
-    if (sent) ++s.stats.mergedUploads;
+    const gl::MeshMerger::Arrays merged = s.merger.EndView();
+    if (merged.stillSent) ++s.stats.mergedUploads;
+    s.stats.movingMerged += merged.movingItems;
 
     glBindBuffer(GL_ARRAY_BUFFER, s.instVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)), s.instances.data(), GL_STREAM_DRAW);
@@ -464,9 +468,9 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.ordered.size() * sizeof(std::uint32_t)), s.ordered.data(), GL_STREAM_DRAW);
 
-    // Point lights per pixel above the lowest quality level; with none in view (the street, most benchmarks)
-    // nothing is paid for them. At the lowest level every light is worked out per vertex.
-    s.pixelLights = QualitySettings::GetQualityLevel() > 0 &&
+    // The nearest lamps per pixel, as many as the quality level asks for; with none in view (the street, most
+    // benchmarks) nothing is paid for them. At the lowest level every light is worked out per vertex.
+    s.pixelLights = g.pixelLamps > 0 &&
                     std::any_of(g.lights.begin(), g.lights.end(), [](const LightData& l) { return l.type != LightType::Directional; });
     const gl::Program* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
@@ -482,7 +486,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
         glUniform1i(p->additive, b.material->shaderInfo().blend == BlendMode::Additive ? 1 : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, s.TextureId(*b.texture));
         if (b.kind != BatchKind::Instanced) {
-            glBindVertexArray(b.kind == BatchKind::Merged ? mergedVao : s.dynVao);
+            glBindVertexArray(b.kind != BatchKind::Merged ? s.dynVao : b.moving ? merged.moving : merged.still);
             Impl::SetConstants(b.constants);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::size_t>(b.first) * sizeof(std::uint32_t)));

@@ -1,9 +1,10 @@
 #pragma once
 // The OpenGL 3.3 back end: forward shading of the frame walk's view plans. Small meshes (every primitive) are
-// merged into one buffer per view, kept while nothing in it moves; bigger meshes that share a mesh, material
-// and texture are drawn instanced in one call; dynamic geometry (sprites, text, particles, lines, trails) is
-// batched by material and texture. Create it with a current GL context (after Window::Open) and
-// hand it to Graphics::SetBackend; destroy it (SetBackend(nullptr)) before the context goes.
+// merged into one buffer per view, kept while nothing in it moves (what moved lately has a small buffer of its
+// own); bigger meshes that share a mesh, material and texture are drawn instanced in one call; dynamic geometry
+// (sprites, text, particles, lines, trails) is batched by material and texture. Create it with a current GL
+// context (after Window::Open) and hand it to Graphics::SetBackend; destroy it (SetBackend(nullptr)) before the
+// context goes.
 #include <memory>
 
 #include "engine/render/Graphics.h"
@@ -29,7 +30,8 @@ public:
         int instances = 0;
         int meshUploads = 0;
         int textureUploads = 0;
-        int mergedUploads = 0; // views whose merged small meshes changed and were sent again
+        int mergedUploads = 0; // views whose merged small meshes that stand still changed and were sent again
+        int movingMerged = 0;  // small meshes that moved lately, sent with their view's moving buffer
         int triangles = 0;
     };
     const Stats& lastFrameStats() const;

@@ -27,9 +27,11 @@ uniform mat4 uViewProj;
 uniform vec4 uEyeDepth;      // the view matrix's depth row, negated: eye depth = dot(uEyeDepth, world)
 uniform vec3 uAmbient;
 uniform int uLightCount;
-uniform vec4 uLightPos[8];   // w: 0 directional, 1 point
-uniform vec4 uLightDir[8];   // directional: where the light shines; point: w is one over the range
-uniform vec4 uLightColor[8]; // w: range
+uniform int uFirstPoint;     // the lights before it are directional
+uniform int uPixelEnd;       // the lamps from uFirstPoint up to it are lit per pixel (PIXEL_LIGHTS)
+uniform vec4 uLightPos[9];   // w: 0 directional, 1 point
+uniform vec4 uLightDir[9];   // directional: where the light shines; point: w is one over the range
+uniform vec4 uLightColor[9]; // w: range
 uniform int uFogMode;        // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;     // density, start, end
 uniform vec4 uFogColor;
@@ -76,17 +78,21 @@ void main() {
         if (uLightPos[i].w < 0.5) {
             light += uLightColor[i].rgb * max(dot(nrm, -uLightDir[i].xyz), 0.0);
         } else {
-#ifndef PIXEL_LIGHTS
+#ifdef PIXEL_LIGHTS
+            if (i < uPixelEnd) continue;
+#endif
+            {
             vec3 d = uLightPos[i].xyz - world.xyz;
             float dist = length(d);
             float fade = clamp(1.0 - dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
             light += uLightColor[i].rgb * max(dot(nrm, d / max(dist, 1e-4)), 0.0) * fade * fade;
-#endif
+            }
         }
     }
 #ifdef PIXEL_LIGHTS
     // A directional light is the same across a flat face, so it stays per vertex; a ceiling lamp's pool of
-    // light falls inside one big floor quad and only shows when it is worked out per pixel.
+    // light falls inside one big floor quad and only shows when it is worked out per pixel. The lamps past the
+    // quality level's per-pixel count are added here, per vertex.
     vLight = light;
     vWorld = world.xyz;
     vNormal = nrm;
@@ -126,11 +132,11 @@ in vec4 vColor;          // vertex colour times tint, times the light when lit (
 in vec3 vLight;
 in vec3 vWorld;
 in vec3 vNormal;
-uniform int uLightCount;
 uniform int uFirstPoint;     // the lights before it are directional
-uniform vec4 uLightPos[8];
-uniform vec4 uLightDir[8];   // w: one over the range
-uniform vec4 uLightColor[8];
+uniform int uPixelEnd;       // the lamps after it were lit per vertex
+uniform vec4 uLightPos[9];
+uniform vec4 uLightDir[9];   // w: one over the range
+uniform vec4 uLightColor[9];
 #endif
 #if defined(TEXTURED) || defined(DISSOLVE)
 in vec2 vUV;
@@ -170,7 +176,7 @@ void main() {
     // vertices is a few per cent, not worth a square root per pixel on a software renderer. The directional
     // lights come first in the list (they were added per vertex), so the loop starts at the first lamp.
     vec3 light = vLight;
-    for (int i = uFirstPoint; i < uLightCount; ++i) {
+    for (int i = uFirstPoint; i < uPixelEnd; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float inv = inversesqrt(max(dot(d, d), 1e-8));
         float fade = clamp(1.0 - dot(d, d) * inv * uLightDir[i].w, 0.0, 1.0);
@@ -287,6 +293,7 @@ Program BuildProgram(const Variant& v) {
     p.ambient = glGetUniformLocation(id, "uAmbient");
     p.lightCount = glGetUniformLocation(id, "uLightCount");
     p.firstPoint = glGetUniformLocation(id, "uFirstPoint");
+    p.pixelEnd = glGetUniformLocation(id, "uPixelEnd");
     p.lightPos = glGetUniformLocation(id, "uLightPos");
     p.lightDir = glGetUniformLocation(id, "uLightDir");
     p.lightColor = glGetUniformLocation(id, "uLightColor");

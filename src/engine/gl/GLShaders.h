@@ -45,7 +45,7 @@ struct Variant {
 struct Program {
     GLuint id = 0;
     GLint viewProj = -1, eyeDepth = -1, tex = -1, ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1,
-          lightColor = -1, firstPoint = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
+          lightColor = -1, firstPoint = -1, pixelEnd = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
 };
 
 // Compiles and links a vertex and a fragment shader; 0 (with an error line) when the driver refuses them.

@@ -61,7 +61,13 @@ struct FrameGlobals {
     FogMode fogMode = FogMode::ExponentialSquared;
     float fogDensity = 0.01f, fogStart = 0.f, fogEnd = 300.f;
     Color ambientLight;
-    std::vector<LightData> lights; // at most QualitySettings::pixelLightCount, brightest directional first
+    // Directional lights first, then the point lights by intensity over distance from the main camera; at most
+    // kMaxLights in all.
+    std::vector<LightData> lights;
+    static constexpr int kMaxLights = 9; // the main light and eight lamps
+    // How many of the point lights at the head of their part of the list are lit per pixel
+    // (QualitySettings::pixelLightCount); the ones after them are lit per vertex.
+    int pixelLamps = 0;
     std::int64_t frame = 0;
 };
 

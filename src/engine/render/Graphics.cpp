@@ -151,8 +151,11 @@ FrameGlobals BuildGlobals(bool drawing) {
         ranked.push_back({score, d});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
-    std::size_t cap = static_cast<std::size_t>(std::clamp(QualitySettings::pixelLightCount, 0, 8));
+    // Every light the shaders can take is lit; the quality level only decides how many lamps get the per-pixel
+    // work, so a lower level dims no corner of the place.
+    const std::size_t cap = FrameGlobals::kMaxLights;
     for (std::size_t i = 0; i < ranked.size() && i < cap; ++i) g.lights.push_back(ranked[i].data);
+    g.pixelLamps = std::clamp(QualitySettings::pixelLightCount, 0, FrameGlobals::kMaxLights - 1);
     return g;
 }
 

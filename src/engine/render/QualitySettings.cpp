@@ -22,14 +22,21 @@ void QualitySettings::SetQualityLevel(int level, bool) {
         Debug::LogWarning("QualitySettings: level " + std::to_string(level) + " is outside 0.." + std::to_string(top));
         level = level < 0 ? 0 : top;
     }
-    // The level is what the game reads back (its fog rule keys on it); the values below stay as set.
+    // The level is what the game reads back (its fog rule keys on it); of the values below it sets the lamps lit
+    // per pixel, the costliest part of a lit frame on a software renderer, and leaves the others as set.
     level_ = level;
+    pixelLightCount = PixelLightsFor(level);
+}
+
+int QualitySettings::PixelLightsFor(int level) {
+    static constexpr int kLamps[] = {0, 2, 3, 4, 6, 8};
+    return kLamps[level < 0 ? 0 : level > 5 ? 5 : level];
 }
 
 void QualitySettings::ResetToDefaults() {
     level_ = 1;
     lodBias = 1.f;
-    pixelLightCount = 4;
+    pixelLightCount = PixelLightsFor(level_);
     masterTextureLimit = 0;
     vSyncCount = 1;
     antiAliasing = 0;

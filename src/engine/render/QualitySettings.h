@@ -13,12 +13,16 @@ public:
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
 
     static inline float lodBias = 1.f;       // multiplies every LOD group's screen height
-    static inline int pixelLightCount = 4;   // lights the forward pass uses (at most 8)
+    // Point lights lit per pixel (at most 8, the nearest first); the frame's other lights are lit per vertex.
+    // Each level sets it (PixelLightsFor).
+    static inline int pixelLightCount = 2;
     static inline int masterTextureLimit = 0; // 1 uploads textures at half size, 2 at a quarter, ...
     static inline int vSyncCount = 1;        // 0: no wait for the display
     static inline int antiAliasing = 0;
 
     static void ResetToDefaults();
+    // The per-pixel lamps of a level: none at the lowest, eight at the top.
+    static int PixelLightsFor(int level);
 
 private:
     static inline int level_ = 1;

@@ -308,18 +308,40 @@ TEST_F(GLTest, SharedMaterialsBatchIntoFewDrawCalls) {
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {10.f, -5.f, 30.f}), {0, 0, 0, 255}, 2)) << "between the walls";
     EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 1);
 
-    // Standing still, the merged crates are not sent again; one crate moving sends them once more, in its new place.
+    // Standing still, the merged crates are not sent again. One crate moving leaves them once, for the small
+    // buffer of what moves, in its new place; while it keeps moving (a gun before the camera) the others stay
+    // unsent, and once it has stood still a while it rejoins them.
     dg::Engine::Step();
     Grab();
     EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 0);
     EXPECT_EQ(renderer->lastFrameStats().meshUploads, 0);
-    dg::GameObject::Find("Crate")->transform()->set_position({-6.f, -6.f, 20.f});
+    dg::Transform* crate = dg::GameObject::Find("Crate")->transform();
+    crate->set_position({-6.f, -6.f, 20.f});
     dg::Engine::Step();
     pic = Grab();
     EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 1);
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
+    EXPECT_EQ(renderer->lastFrameStats().movingMerged, 1);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4) << "the moving crate in a draw of its own";
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.f, -6.f, 19.5f}), white, 2)) << "the moved crate";
     EXPECT_TRUE(Near(pic.AtWorld(*cam, {-4.5f, -4.5f, 19.5f}), {0, 0, 0, 255}, 2)) << "where it stood";
+    for (int i = 1; i <= 3; ++i) {
+        crate->set_position({-6.f - 0.2f * static_cast<float>(i), -6.f, 20.f});
+        dg::Engine::Step();
+        pic = Grab();
+        EXPECT_EQ(renderer->lastFrameStats().mergedUploads, 0) << i;
+        EXPECT_EQ(renderer->lastFrameStats().movingMerged, 1) << i;
+    }
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.6f, -6.f, 19.5f}), white, 2)) << "the crate where it moved on to";
+    int rejoined = 0;
+    for (int i = 0; i < 40; ++i) {
+        dg::Engine::Step();
+        pic = Grab();
+        rejoined += renderer->lastFrameStats().mergedUploads;
+    }
+    EXPECT_EQ(rejoined, 1);
+    EXPECT_EQ(renderer->lastFrameStats().movingMerged, 0);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-6.6f, -6.f, 19.5f}), white, 2)) << "the crate, back among the others";
 }
 
 // Merged meshes reach the vertex stage in world space, instanced ones with their model matrix; with a texture
@@ -388,6 +410,38 @@ TEST_F(GLTest, APointLightLightsThePixelsOfABigFaceAboveTheLowestQuality) {
         EXPECT_TRUE(Near(pic.AtWorld(*cam, {0, 0, 5}), {static_cast<std::uint8_t>(c.centre), static_cast<std::uint8_t>(c.centre),
                                                         static_cast<std::uint8_t>(c.centre), 255}, 4)) << c.name;
         EXPECT_TRUE(Near(pic.AtWorld(*cam, {3.5f, 0, 5}), {0, 0, 0, 255}, 2)) << c.name << ": outside the lamp's range";
+    }
+}
+
+// Three lamps over one big wall, each lighting its own pool: a level lights as many of them per pixel as it asks
+// for, nearest the camera first, and the rest per vertex (whose pools fall between the wall's corners and so do
+// not show), never dropping one from the frame.
+TEST_F(GLTest, EachQualityLevelLightsItsCountOfLampsPerPixelNearestFirst) {
+    struct Case {
+        int level;
+        int middle, left, right; // expected grey at each lamp's pool
+    };
+    // Range 2 at 1 m: (1 - 1/2)^2 = 0.25 of the lamp's white; the right lamp is the farthest from the camera.
+    const Case cases[] = {{0, 0, 0, 0}, {1, 64, 64, 0}, {2, 64, 64, 64}, {5, 64, 64, 64}};
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::QualitySettings::SetQualityLevel(c.level);
+        dg::Camera* cam = PlainCamera();
+        dg::RenderSettings::ambientLight = dg::Color::black();
+        for (float x : {0.f, -2.8f, 2.9f}) {
+            auto* lamp = dg::GameObject::Create("Lamp");
+            lamp->transform()->set_position({x, 0, 4});
+            auto* light = lamp->AddComponent<dg::Light>();
+            light->type = dg::LightType::Point;
+            light->range = 2.f;
+        }
+        QuadAt({0, 0, 5}, std::make_shared<dg::Material>("Standard"), 8.f);
+        dg::Engine::Step();
+        Picture pic = Grab();
+        auto grey = [](int v) { return dg::Color32(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), 255); };
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {0, 0, 5}), grey(c.middle), 4)) << "level " << c.level << ", middle";
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {-2.8f, 0, 5}), grey(c.left), 4)) << "level " << c.level << ", left";
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {2.9f, 0, 5}), grey(c.right), 4)) << "level " << c.level << ", right";
     }
 }
 

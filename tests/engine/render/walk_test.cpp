@@ -389,11 +389,27 @@ TEST_F(WalkTest, LightsAreRankedAndCappedAndSettingsComeFromTheScene) {
     light("near point", dg::LightType::Point, 1.f, {0, 0, 1});
     light("sun", dg::LightType::Directional, 0.5f, {});
     light("off", dg::LightType::Point, 0.f, {});
-    dg::QualitySettings::pixelLightCount = 2;
+    // A lower quality level lights fewer lamps per pixel but drops none: the far lamp is still in the frame.
+    dg::QualitySettings::SetQualityLevel(0);
+    dg::QualitySettings::pixelLightCount = 1;
     dg::Engine::Step();
-    ASSERT_EQ(backend->globals.lights.size(), 2u);
+    ASSERT_EQ(backend->globals.lights.size(), 3u);
     EXPECT_EQ(backend->globals.lights[0].type, dg::LightType::Directional);
     EXPECT_EQ(backend->globals.lights[1].position, dg::Vector3(0, 0, 1));
+    EXPECT_EQ(backend->globals.lights[2].position, dg::Vector3(0, 0, 100));
+    EXPECT_EQ(backend->globals.pixelLamps, 1);
+    // Levels set their own count, from none to eight; the frame carries the main light and eight lamps at most.
+    const int lamps[] = {0, 2, 3, 4, 6, 8};
+    for (int level = 0; level < 6; ++level) {
+        dg::QualitySettings::SetQualityLevel(level);
+        EXPECT_EQ(dg::QualitySettings::pixelLightCount, lamps[level]) << level;
+    }
+    for (int i = 0; i < 10; ++i) light("more", dg::LightType::Point, 1.f, {0, 0, 2.f + static_cast<float>(i)});
+    dg::Engine::Step();
+    ASSERT_EQ(backend->globals.lights.size(), 9u);
+    EXPECT_EQ(backend->globals.lights[0].type, dg::LightType::Directional);
+    EXPECT_EQ(backend->globals.pixelLamps, 8);
+    dg::QualitySettings::SetQualityLevel(1);
 
     testing_support::TempDir dir;
     dir.Write("Scenes/build.json", R"({"scenes": ["Foggy", "Plain"]})");
