@@ -25,6 +25,7 @@ class Transform;
 
 namespace KelProject {
 
+class OvrRaycastSystem;
 class VRSprite;
 
 // The arc mesh: bullet b of n spans span × SineEaseIn((b-1)/n) .. span × SineEaseIn(b/n) after the offset, less a
@@ -73,6 +74,7 @@ public:
 
 private:
     void Follow();
+    dg::Ref<OvrRaycastSystem> pointer_; // the pointer whose reticle the counter sits on
     std::int32_t clipSize_ = 0;
     std::weak_ptr<EventBus::EventBus> bus_;
 };
