@@ -243,9 +243,10 @@ void GunNumberController::UpdateReticle() {
 
 void GunNumberController::Follow() {
     if (!followPointer) return;
-    // Found once and held: a search of every object each frame cost more than the rest of the arc's frame.
-    if (!pointer_) pointer_ = dg::FindObjectOfType<OvrRaycastSystem>();
-    const OvrRaycastSystem* pointer = pointer_.get();
+    // The pointer lives with the VR rig across loads: looked for again only once it is gone or switched off (a
+    // search walks every object of the scene, each frame, and grew with the crowd).
+    if (!pointer_ || !pointer_->gameObject()->activeInHierarchy()) pointer_ = dg::FindObjectOfType<OvrRaycastSystem>();
+    OvrRaycastSystem* pointer = pointer_.get();
     const dg::Camera* camera = dg::Camera::main();
     if (!pointer || !pointer->reticle || !camera) return;
     // On the pointer's reticle, facing the eye, the size it has at its distance.

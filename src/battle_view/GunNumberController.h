@@ -74,9 +74,9 @@ public:
 
 private:
     void Follow();
+    dg::Ref<OvrRaycastSystem> pointer_; // the pointer whose reticle the counter sits on
     std::int32_t clipSize_ = 0;
     std::int32_t pendingBullets_ = -1;    // bullets the arc shows from its next LateUpdate; -1: none pending
-    dg::Ref<OvrRaycastSystem> pointer_;   // the pointer whose reticle the arc follows
     std::weak_ptr<EventBus::EventBus> bus_;
 };
 

@@ -41,6 +41,7 @@ namespace KelProject {
 
 class FastCollider;
 class NewHP;
+class ObstacleBase;
 class Flame;
 class ShockWave;
 class TargetPositionZombie;
@@ -319,6 +320,7 @@ public:
     float groundHeight = 0.f;
     std::int32_t routeIndex = 0;
     dg::Ref<dg::Transform> curWayPoint;
+    dg::Ref<ObstacleBase> curObs;          // the obstacle this zombie strikes, or none
     dg::Ref<Equipment> hatPiece, shieldPiece; // authored pieces worn when the record says so
     std::int32_t hatId = 0, shieldId = 0;
     bool meshesReady = false;

@@ -8,6 +8,7 @@
 
 #include "battle/FastCollider.h"
 #include "battle/Gameplay.h"
+#include "battle/ObstacleBase.h"
 #include "battle/PlayerController.h"
 #include "battle/ZombieSpawned.h"
 #include "battle_view/NewHP.h"
@@ -273,6 +274,12 @@ void ZombieBase::OnPhysicsStep() {
 void ZombieBase::AttackDone() {
     KelSystem* system = KelSystem::instance.get();
     if (system && (system->isGameEnded || !system->isGameStarted)) return;
+    // A blow at an obstacle in the way goes to it while it stands; the first blow after it fell only forgets it.
+    if (ObstacleBase* obs = curObs.get()) {
+        if (obs->State == ObstacleBase::ObstacleState::Normal) obs->AttackByZombie(damage);
+        else curObs = nullptr;
+        return;
+    }
     PlayerController* player = system ? system->player.get() : nullptr;
     if (player && !player->isDead()) player->BeHit(damage, ZombieModel::None, this);
 }

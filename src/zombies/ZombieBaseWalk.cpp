@@ -71,7 +71,13 @@ void ZombieBase::Update() {
 void ZombieBase::LateUpdate() {
     // A clip that keys the root's position would pin the zombie to its pool's origin (the generated clips key
     // bones only): the zombie stays where its own logic put it, and the clip moves its bones.
-    if (keepPosition_) transform()->set_position(keptPosition_);
+    // Put back only when something moved it: setting a position, even the same one, marks the whole skeleton
+    // under the root for a rebuild, which every zombie paid each frame for nothing.
+    if (keepPosition_) {
+        const dg::Vector3 p = transform()->position();
+        if (p.x != keptPosition_.x || p.y != keptPosition_.y || p.z != keptPosition_.z)
+            transform()->set_position(keptPosition_);
+    }
     keepPosition_ = false;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/Gameplay.h"
+#include "battle/ObjWindow.h"
+#include "battle/ObstacleBase.h"
 #include "battle/PlayerController.h"
 #include "battle/TargetPositionZombie.h"
 #include "battle_view/SpawnPool.h"
@@ -64,6 +66,7 @@ void ZombieWalkingBase::Awake() {
     OnZombieDie.Add([this] {
         if (dg::GameObject* e = explorer.get()) e->SetActive(false);
         isNavMoving = false;
+        LeaveObstacle();
     });
 }
 
@@ -74,6 +77,12 @@ TargetPositionZombie* ZombieWalkingBase::Target() {
         if (!target_) nextTargetSearch_ = dg::Time::frameCount() + kTargetSearchFrames;
     }
     return target_.get();
+}
+
+dg::GameObject* ZombieWalkingBase::PlayerObject() {
+    const KelSystem* system = KelSystem::instance.get();
+    PlayerController* player = system ? system->player.get() : nullptr;
+    return player ? player->gameObject() : nullptr;
 }
 
 dg::BoxCollider* ZombieWalkingBase::MainCollider() const { return GetComponent<dg::BoxCollider>(); }
@@ -258,6 +267,40 @@ void ZombieWalkingBase::UpdateAppearCollider() {
     box->set_center(transform()->InverseTransformPoint(above));
 }
 
+// ---- obstacles and windows -----------------------------------------------------------------------------------
+
+void ZombieWalkingBase::AttackObstacle(ObstacleBase* obs) {
+    if (!obs || obs->IsDown()) return;
+    stopbyobstacle = true;
+    curObs = obs;
+    obs->AddToStuckList(this);
+    if (dg::NavMeshObstacle* obstacle = navObstacle.get()) obstacle->set_enabled(true);
+    PauseNavigation();
+    if (dg::NavMeshAgent* agent = navAgent.get()) agent->set_enabled(false);
+    isNavMoving = false;
+    Attack(PlayerObject());
+}
+
+void ZombieWalkingBase::OnTriggerEnter(dg::Collider* other) {
+    // A dead body (its box is off by then) or one that has not started acting breaks and strikes nothing.
+    if (!other || !isStartedAction || isDeadAlready) return;
+    dg::GameObject* what = other->gameObject();
+    if (what->CompareTag(ObstacleBase::kTag)) {
+        if (ObstacleBase* obs = what->GetComponent<ObstacleBase>()) AttackObstacle(obs);
+    } else if (what->CompareTag(ObjWindow::kTag)) {
+        // A tube is a window of its own kind that breaks half a second after the touch.
+        ObjWindow* window = what->GetComponent<ObjWindow>();
+        if (auto* tube = dynamic_cast<ObjTube*>(window)) tube->Broken(this, 0.5f);
+        else if (window && !window->IsBroken()) window->Broken(this);
+    }
+}
+
+void ZombieWalkingBase::LeaveObstacle() {
+    if (ObstacleBase* obs = curObs.get()) obs->RemoveFromStuckList(this);
+    curObs = nullptr;
+    stopbyobstacle = false;
+}
+
 // ---- overrides -----------------------------------------------------------------------------------------------
 
 void ZombieWalkingBase::ReleaseExplorer() {
@@ -277,6 +320,7 @@ void ZombieWalkingBase::ReleaseExplorer() {
 void ZombieWalkingBase::Despawn() {
     if (isDespawned) return;
     ReleaseExplorer();
+    LeaveObstacle();
     ZombieBase::Despawn();
 }
 

@@ -5,6 +5,11 @@
 // obstacle off), paused (agent on and stopped) and standing (agent off, obstacle on, so the zombie is a post the
 // others steer round while it attacks). ResumeNavigation goes back to walking from either.
 //
+// A collider tagged "fence" with an obstacle on it stops the walker: it stands (agent off, obstacle on), joins the
+// obstacle's held-up list and strikes it through its attack clip's "AttackDone" until the obstacle falls, which
+// sends it idle, from where it walks on. A collider tagged "window" is a window or tube it breaks through without
+// stopping.
+//
 // Walkers head for a shuffled point around the player rather than the player's own point, so that they spread
 // round it instead of queueing up at one spot.
 #include <cstdint>
@@ -24,6 +29,7 @@ class Collider;
 
 namespace KelProject {
 
+class ObstacleBase;
 class TargetPositionZombie;
 
 class ZombieWalkingBase : public ZombieBase {
@@ -60,6 +66,11 @@ public:
     virtual void RotateTowardsPlayer(float deltaTime, bool useRigidbody);
     // Keeps the main collider over the feet of a zombie jumping in (the jumping appearances only).
     virtual void UpdateAppearCollider();
+    // Stops at an obstacle that stands and strikes it (nothing once it is down).
+    virtual void AttackObstacle(ObstacleBase* obs);
+
+    // A fence stops the walker, a window or tube breaks.
+    void OnTriggerEnter(dg::Collider* other) override;
 
     // ---- overrides of the zombie base ----
     void Despawn() override;
@@ -89,11 +100,14 @@ public:
 
 protected:
     dg::BoxCollider* MainCollider() const;
+    // The player's object, which an attack is aimed at (at an obstacle too), or null in a scene without one.
+    static dg::GameObject* PlayerObject();
     // Turns the zombie (its rigid body or its object: the zombie has no rigid body of its own) to `to`.
     void SetRotation(dg::Quaternion to, bool useRigidbody);
 
 private:
     void ReleaseExplorer();
+    void LeaveObstacle();
     dg::Ref<TargetPositionZombie> target_;
     std::int64_t nextTargetSearch_ = 0;
 };

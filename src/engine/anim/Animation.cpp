@@ -226,6 +226,17 @@ void Animation::Compact() {
     if (!hasDead_) return;
     std::erase_if(states_, [](const std::unique_ptr<AnimationState>& s) { return s->dead_; });
     hasDead_ = false;
+    liveStale_ = true;
+}
+
+const std::vector<AnimationState*>& Animation::Live() {
+    if (liveStale_) {
+        live_.clear();
+        for (const auto& s : states_)
+            if (!s->dead_ && (s->enabled_ || s->waiting_)) live_.push_back(s.get());
+        liveStale_ = false;
+    }
+    return live_;
 }
 
 // ---- playing ---------------------------------------------------------------------------------------------
@@ -244,6 +255,7 @@ bool Animation::InScope(const AnimationState* other, const AnimationState* s, Pl
 void Animation::StartState(AnimationState* s) {
     if (s->enabled_) return;
     s->enabled_ = true;
+    liveStale_ = true;
     s->startPending_ = true;
     s->stopAfterSample_ = false;
     // A clip whose bones were missing when it was bound looks for them again at each start.
@@ -349,7 +361,7 @@ Ref<AnimationState> Animation::CrossFadeQueued(std::string_view name, float fade
     c->queuedFade_ = std::isfinite(fadeLength) ? std::max(fadeLength, 0.f) : 0.f;
     c->queuedMode_ = mode;
     if (queue == QueueMode::PlayNow) CrossFadeState(c, c->queuedFade_, mode);
-    else c->waiting_ = true;
+    else c->waiting_ = liveStale_ = true;
     return Ref<AnimationState>(c);
 }
 
@@ -360,7 +372,7 @@ Ref<AnimationState> Animation::PlayQueued(std::string_view name, QueueMode queue
     c->queuedCrossFade_ = false;
     c->queuedMode_ = mode;
     if (queue == QueueMode::PlayNow) PlayState(c, mode);
-    else c->waiting_ = true;
+    else c->waiting_ = liveStale_ = true;
     return Ref<AnimationState>(c);
 }
 
@@ -377,12 +389,15 @@ bool Animation::Completes(const AnimationState& s, float within) const {
 }
 
 void Animation::ProcessQueue() {
-    for (std::size_t i = 0; i < states_.size(); ++i) {
-        AnimationState* c = states_[i].get();
+    // Only live states can be waiting, and only enabled (live) ones can keep a waiting state waiting: every
+    // other state completes at once. A start in this pass starts a state already on the list.
+    const std::vector<AnimationState*>& live = Live();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        AnimationState* c = live[i];
         if (c->dead_ || !c->waiting_) continue;
         bool othersDone = true;
-        for (std::size_t j = 0; j < states_.size() && othersDone; ++j) {
-            const AnimationState* o = states_[j].get();
+        for (std::size_t j = 0; j < live.size() && othersDone; ++j) {
+            const AnimationState* o = live[j];
             if (InScope(o, c, c->queuedMode_)) othersDone = Completes(*o, c->queuedFade_);
         }
         if (!othersDone) continue;

@@ -117,6 +117,10 @@ private:
     void DispatchEvents();
     void SampleStates();
     void Compact();
+    // The states that are enabled or waiting, in the order of states_, made again after a start, a queueing or a
+    // removal. The frame's passes walk it instead of every state: a zombie's graph holds some eighty states of
+    // which one or two play, and a crowd's states do not stay in the cache from one frame to the next.
+    const std::vector<AnimationState*>& Live();
     void Register();
     void Unregister();
     friend class AnimationState;
@@ -129,6 +133,8 @@ private:
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     bool hasDead_ = false;
+    std::vector<AnimationState*> live_; // may hold states stopped or killed since: every pass checks its own flags
+    bool liveStale_ = true;
     struct PendingEvent {
         std::string function;
         MessageArg arg;

@@ -532,8 +532,7 @@ void Animation::SampleStates() {
     list.clear();
     bool additive = false, blending = false, oneLayer = true;
     int firstLayer = 0;
-    for (auto& sp : states_) {
-        AnimationState* s = sp.get();
+    for (AnimationState* s : Live()) {
         if (s->dead_ || !s->enabled_ || !(s->weight_ > 0.f) || !s->clip_) continue;
         list.push_back(s);
         if (s->blend_ == AnimationBlendMode::Additive) {

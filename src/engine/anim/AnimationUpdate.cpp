@@ -35,16 +35,13 @@ void Animation::Advance(float deltaTime) {
     Compact();
     ProcessQueue();
     if (deltaTime > 0.f) {
-        for (std::size_t i = 0; i < states_.size(); ++i) {
-            AnimationState& s = *states_[i];
-            if (!s.dead_ && s.enabled_) AdvanceState(s, deltaTime);
-        }
+        for (AnimationState* s : Live())
+            if (!s->dead_ && s->enabled_) AdvanceState(*s, deltaTime);
     }
     SampleStates();
-    for (std::size_t i = 0; i < states_.size(); ++i) {
-        AnimationState* s = states_[i].get();
+    // Only an enabled state is marked to stop after the sample.
+    for (AnimationState* s : Live())
         if (!s->dead_ && s->stopAfterSample_) StopState(s);
-    }
     DispatchEvents();
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/PlayerController.h"
+#include "battle/ObstacleBase.h"
 #include "battle/TargetPositionZombie.h"
 #include "battle_view/VRSoundManager.h"
 #include "engine/core/Registry.h"
@@ -63,12 +63,6 @@ std::string Where(const char* what, const ZombieBase& zombie, Vector3 at) {
                   zombie.gameObject()->name().c_str(), zombie.getZombieUniqeId(), what,
                   static_cast<long long>(dg::Time::frameCount()), at.x, at.z);
     return buf;
-}
-
-dg::GameObject* PlayerObject() {
-    const KelSystem* system = KelSystem::instance.get();
-    PlayerController* player = system ? system->player.get() : nullptr;
-    return player ? player->gameObject() : nullptr;
 }
 
 } // namespace
@@ -165,6 +159,10 @@ void ZombieWalk::ZombieUpdate(float deltaTime, bool useRigidbody) {
             ResumeNavigation();
             m->prevState = ZombieState::Idle;
         }
+        if (const ObstacleBase* obs = curObs.get(); obs && !obs->IsDown()) {
+            if (!m->IsLock()) Attack(PlayerObject());
+            return;
+        }
         if (PlayerReached()) {
             OnPlayerReached(deltaTime, useRigidbody);
             return;
@@ -199,8 +197,11 @@ void ZombieWalk::ZombieUpdate(float deltaTime, bool useRigidbody) {
         }
         return;
     case ZombieState::Attack:
-        RotateTowardsPlayer(deltaTime, useRigidbody);
-        moveDelay = MOVE_DELAY_PERIOD;
+        // At a standing obstacle it keeps facing the obstacle it strikes.
+        if (const ObstacleBase* obs = curObs.get(); !obs || obs->IsDown()) {
+            RotateTowardsPlayer(deltaTime, useRigidbody);
+            moveDelay = MOVE_DELAY_PERIOD;
+        }
         return;
     case ZombieState::BeHit:
         PauseNavigation();

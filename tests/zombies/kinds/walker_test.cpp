@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "battle/Gameplay.h"
+#include "battle/ObjWindow.h"
+#include "battle/ObstacleBase.h"
 #include "battle_view/SpawnPool.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/spline/Spline.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieFixture.h"
@@ -58,6 +61,24 @@ protected:
 
     static ZombieState State(const ZombieBase* z) {
         return z->stateManager ? z->stateManager->currentState : ZombieState::None;
+    }
+
+    // A wall across the walkers' way at z = 5 (between their start at z = 10 and the player), of the scene's
+    // own kind: a solid box with the tag and the layer the battle scenes give it. The nav mesh runs under it.
+    template <class T>
+    T* Across(const char* tag, const char* layer) {
+        dg::GameObject* o = dg::GameObject::Create(tag);
+        o->set_tag(tag);
+        o->set_layer(dg::LayerMask::NameToLayer(layer));
+        o->transform()->set_position({0, 0, 5});
+        auto* box = o->AddComponent<dg::BoxCollider>();
+        box->set_center({0, 1, 0});
+        box->set_size({8, 2, 0.2f});
+        return o->AddComponent<T>();
+    }
+
+    bool Reached(const ZombieWalk* z) const {
+        return Flat(z->explorer->transform()->position(), target->transform()->position()) < target->radius;
     }
 };
 
@@ -368,3 +389,77 @@ TEST_F(WalkerTest, ARouteZombieWithNoRouteLeavesTheBattleAndCountsAsGone) {
 }
 
 } // namespace
+
+TEST_F(WalkerTest, AFenceInTheWayHoldsWalkersUpUntilTheirBlowsBringItDownThenTheyWalkOn) {
+    auto* fence = Across<KelProject::ObstacleFence>("fence", "Fence");
+    fence->hitToDown = 3;
+    ZombieWalk* z = Walker({-1, 0, 10});
+    ZombieWalk* other = Walker({1, 0, 10});
+    const std::int32_t hp = system->player->curHP;
+    ASSERT_TRUE(StepUntil([&] { return z->stopbyobstacle && other->stopbyobstacle; }, 1200)) << "both reach it";
+    EXPECT_EQ(z->curObs.get(), fence);
+    EXPECT_EQ(fence->zombiestucklist.size(), 2u);
+    for (ZombieWalk* w : {z, other}) {
+        EXPECT_GT(w->transform()->position().z, 5.f) << "it stands on its own side of the fence";
+        EXPECT_FALSE(w->navAgent->enabled());
+        EXPECT_TRUE(w->navObstacle->enabled());
+    }
+    // One of them is shot dead there: it leaves the list, so the fall releases only the one still striking.
+    other->Kill(ZombiePart::Head);
+    EXPECT_EQ(fence->zombiestucklist.size(), 1u);
+    EXPECT_FALSE(other->curObs);
+    ASSERT_TRUE(StepUntil([&] { return fence->IsDown(); }, 1800)) << "the blows land on the fence";
+    EXPECT_EQ(fence->shakes, 2) << "two shakes, and the third blow brings it down";
+    EXPECT_EQ(fence->released, 1);
+    EXPECT_EQ(system->player->curHP, hp) << "no blow went to the player meanwhile";
+    EXPECT_GT(z->transform()->position().z, 5.f);
+    // Released, it walks on through where the fence stood and strikes the player.
+    ASSERT_TRUE(StepUntil([&] { return State(z) == ZombieState::Attack && Reached(z); }, 1200));
+    EXPECT_LT(z->transform()->position().z, 5.f);
+    ASSERT_TRUE(StepUntil([&] { return system->player->curHP < hp; }, 300)) << "the player is struck";
+    EXPECT_EQ(fence->shakes, 2) << "a fallen fence takes no more blows";
+}
+
+TEST_F(WalkerTest, AWindowInTheWayBreaksAndAFallenFenceIsWalkedThrough) {
+    struct Case {
+        const char* name;
+        bool fallen;
+    };
+    const Case cases[] = {{"a window breaks at the touch", false}, {"a fallen fence is no hold-up", true}};
+    for (const Case& c : cases) {
+        KelProject::ObjWindow* window = nullptr;
+        KelProject::ObstacleFence* fence = nullptr;
+        if (c.fallen) {
+            fence = Across<KelProject::ObstacleFence>("fence", "Fence");
+            fence->State = KelProject::ObstacleBase::ObstacleState::Down;
+        } else {
+            window = Across<KelProject::ObjWindow>("window", "DynamicObject");
+        }
+        ZombieWalk* z = Walker({0, 0, 10});
+        ASSERT_NE(z, nullptr) << c.name;
+        ASSERT_TRUE(StepUntil([&] { return Reached(z); }, 1200)) << c.name << ": it walks on to the player";
+        EXPECT_FALSE(z->stopbyobstacle) << c.name;
+        EXPECT_FALSE(z->curObs) << c.name;
+        if (window) {
+            EXPECT_TRUE(window->IsBroken()) << c.name;
+            EXPECT_FALSE(window->gameObject()->activeSelf()) << c.name;
+        }
+        if (fence) EXPECT_TRUE(fence->zombiestucklist.empty()) << c.name;
+        // Whatever the next case puts across the way, this one is gone from it.
+        z->Kill(ZombiePart::Head);
+        Run(0.1f);
+        if (window) window->gameObject()->SetActive(false);
+        if (fence) fence->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(WalkerTest, ATubeBreaksOnlyHalfASecondAfterTheWalkerTouchesIt) {
+    auto* tube = Across<KelProject::ObjTube>("window", "DynamicObject");
+    ZombieWalk* z = Walker({0, 0, 10});
+    ASSERT_TRUE(StepUntil([&] { return tube->breakAt >= 0.f; }, 1200)) << "the touch sets the break off";
+    const float touchedAt = dg::Time::time();
+    EXPECT_FALSE(tube->IsBroken());
+    ASSERT_TRUE(StepUntil([&] { return tube->IsBroken(); }, 120));
+    EXPECT_NEAR(dg::Time::time() - touchedAt, 0.5f, 0.05f);
+    EXPECT_TRUE(z->isNavMoving || State(z) == ZombieState::Move) << "the walker never stopped for it";
+}
