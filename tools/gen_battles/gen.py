@@ -755,6 +755,22 @@ def crawl_routes(hospital, roofed):
     return routes
 
 
+# Floor holes the place's own ground or props would cut off from the player, moved to open floor: the subway's
+# right-hand hole would open in the track pit, the bridge's left one under a stalled car by the walkway.
+HOLE_MOVES = {
+    'Subway_Station': {'HoleDownRight': (7.5, 0, 9)},
+    'Bridge': {'HoleDownLeft': (-7.5, 0, 24)},
+}
+
+
+def place_holes(holes, name):
+    moves = HOLE_MOVES.get(name, {})
+    for hole in holes.get('children', []):
+        if hole['name'] in moves:
+            hole['transform']['position'] = r3(moves[hole['name']])
+    return holes
+
+
 def build(name, builder, ambient, roofed, shared):
     s = Scene(name)
     builder(s)
@@ -762,6 +778,8 @@ def build(name, builder, ambient, roofed, shared):
     objects = [o for o in s.objects if o['name'] == 'Directional light'] + [place]
     for key in SHARED:
         objects.append(copy.deepcopy(shared[key]))
+        if key == 'Holes':
+            place_holes(objects[-1], name)
         if key == 'FlyRoutes':
             objects.append(crawl_routes(shared['CrawlRoutes'], roofed))
     return {'settings': {'fog': False, 'ambientLight': ambient}, 'objects': objects}
