@@ -771,6 +771,35 @@ def place_holes(holes, name):
     return holes
 
 
+# How far from the middle (metres) the flying routes may run in a place whose walls or buildings stand nearer
+# than the hospital's: the flyers' left route, 13 m out, would start inside the street corner's block and the
+# subway's tiled wall.
+FLY_REACH = {'City_Corner': 11.0, 'Subway_Station': 9.5}
+
+
+def place_fly_routes(routes, name):
+    reach = FLY_REACH.get(name)
+    if reach is not None:
+        for route in routes.get('children', []):
+            for p in route.get('children', []):
+                pos = p['transform']['position']
+                pos[0] = r(max(-reach, min(reach, pos[0])))
+    return routes
+
+
+def hang_from_ceiling(routes, s):
+    """The crawlers' ceiling routes hang a little under this place's own ceiling (the hospital's is 6 m up)."""
+    ceiling = next((o for o in s.objects if o['name'] == 'Ceiling'), None)
+    if ceiling is None:
+        return routes
+    under = ceiling['transform']['position'][1] - ceiling['transform']['scale'][1] / 2 - 0.1
+    for route in routes.get('children', []):
+        # The routes are laid upside down (their object turned over), so their points' heights are negative.
+        for p in route.get('children', []):
+            p['transform']['position'][1] = r(-under)
+    return routes
+
+
 def build(name, builder, ambient, roofed, shared):
     s = Scene(name)
     builder(s)
@@ -781,7 +810,9 @@ def build(name, builder, ambient, roofed, shared):
         if key == 'Holes':
             place_holes(objects[-1], name)
         if key == 'FlyRoutes':
-            objects.append(crawl_routes(shared['CrawlRoutes'], roofed))
+            place_fly_routes(objects[-1], name)
+            objects.append(hang_from_ceiling(crawl_routes(shared['CrawlRoutes'], roofed), s) if roofed else
+                           crawl_routes(shared['CrawlRoutes'], roofed))
     return {'settings': {'fog': False, 'ambientLight': ambient}, 'objects': objects}
 
 

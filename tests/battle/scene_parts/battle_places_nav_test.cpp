@@ -10,10 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "foundation/KelDefine.h"
 #include "support/EngineFixture.h"
 #include "zombies/routes/HoleManager.h"
+#include "zombies/routes/RouteManagers.h"
 #include "zombies/routes/ZombieWayPoint.h"
 
 namespace {
@@ -68,6 +72,39 @@ TEST_P(BattlePlacesNav, WalkersReachThePlayerFromEveryDoorWayPointAndFloorHole) 
     EXPECT_FALSE(holes->holesDown.empty());
     for (const auto& hole : holes->holesDown)
         EXPECT_EQ(WalkProblem(hole->transform()->position(), player), "") << hole->gameObject()->name();
+}
+
+// A route rider (a crawler on the ceiling or the ground, a flyer) stays inside the place, under its ceiling, and
+// goes through no wall or prop on its way from a door to the player. Ground routes are looked at knee high, as
+// the rider's body is.
+TEST_P(BattlePlacesNav, CrawlAndFlyingRoutesRunClearOfThePlacesSolids) {
+    CrawlRouteManager* crawl = CrawlRouteManager::instance();
+    FlyRouteManager* fly = FlyRouteManager::instance();
+    ASSERT_NE(crawl, nullptr);
+    ASSERT_NE(fly, nullptr);
+    crawl->Init();
+    fly->Init();
+    const int solids = GlobalLayersMask::GroundMask | GlobalLayersMask::StaticObjectMask | GlobalLayersMask::RoofMask;
+    for (const auto* set : {&crawl->routes, &fly->routes}) {
+        ASSERT_FALSE(set->empty());
+        for (const auto& route : *set) {
+            ASSERT_TRUE(route && route->isValid());
+            const std::string name = route->gameObject()->name();
+            constexpr int kSteps = 64;
+            for (int i = 0; i < kSteps; ++i) {
+                Vector3 a = route->GetPositionOnRoute(static_cast<float>(i) / kSteps);
+                Vector3 b = route->GetPositionOnRoute(static_cast<float>(i + 1) / kSteps);
+                if (a.y < 0.5f) a.y += 0.4f;
+                if (b.y < 0.5f) b.y += 0.4f;
+                dg::RaycastHit hit;
+                EXPECT_FALSE(dg::Physics::Linecast(a, {a.x, 0.05f, a.z}, hit, GlobalLayersMask::RoofMask))
+                    << name << " runs above the ceiling at " << a.x << ", " << a.y << ", " << a.z;
+                EXPECT_FALSE(dg::Physics::Linecast(a, b, hit, solids))
+                    << name << " runs into " << (hit.collider ? hit.collider.get()->gameObject()->name() : std::string("?")) << " at "
+                    << a.x << ", " << a.y << ", " << a.z;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlace, BattlePlacesNav,
