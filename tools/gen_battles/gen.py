@@ -787,12 +787,30 @@ def place_fly_routes(routes, name):
     return routes
 
 
-def hang_from_ceiling(routes, s):
-    """The crawlers' ceiling routes hang a little under this place's own ceiling (the hospital's is 6 m up)."""
+def ceiling_underside(s):
+    """The height of this place's ceiling's underside, or None for a place under the sky."""
     ceiling = next((o for o in s.objects if o['name'] == 'Ceiling'), None)
     if ceiling is None:
+        return None
+    return ceiling['transform']['position'][1] - ceiling['transform']['scale'][1] / 2
+
+
+def holes_up_in_ceiling(holes, s):
+    """Holes up open in this place's own ceiling (the hospital's is 6 m up)."""
+    height = ceiling_underside(s)
+    if height is not None:
+        for hole in holes.get('children', []):
+            if any(c.get('holeType') == 'Up' for c in hole.get('components', [])):
+                hole['transform']['position'][1] = r(height)
+    return holes
+
+
+def hang_from_ceiling(routes, s):
+    """The crawlers' ceiling routes hang a little under this place's own ceiling (the hospital's is 6 m up)."""
+    height = ceiling_underside(s)
+    if height is None:
         return routes
-    under = ceiling['transform']['position'][1] - ceiling['transform']['scale'][1] / 2 - 0.1
+    under = height - 0.1
     for route in routes.get('children', []):
         # The routes are laid upside down (their object turned over), so their points' heights are negative.
         for p in route.get('children', []):
@@ -808,7 +826,7 @@ def build(name, builder, ambient, roofed, shared):
     for key in SHARED:
         objects.append(copy.deepcopy(shared[key]))
         if key == 'Holes':
-            place_holes(objects[-1], name)
+            holes_up_in_ceiling(place_holes(objects[-1], name), s)
         if key == 'FlyRoutes':
             place_fly_routes(objects[-1], name)
             objects.append(hang_from_ceiling(crawl_routes(shared['CrawlRoutes'], roofed), s) if roofed else

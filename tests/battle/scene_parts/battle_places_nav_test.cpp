@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_P(BattlePlacesNav, WalkersReachThePlayerFromEveryDoorWayPointAndFloorHole) {
+TEST_P(BattlePlacesNav, WalkersReachThePlayerFromEveryDoorWayPointAndHole) {
     ASSERT_TRUE(dg::NavMesh::HasMesh());
     const Gameplay* battle = dg::FindObjectOfType<Gameplay>();
     ASSERT_NE(battle, nullptr);
@@ -72,6 +72,13 @@ TEST_P(BattlePlacesNav, WalkersReachThePlayerFromEveryDoorWayPointAndFloorHole) 
     EXPECT_FALSE(holes->holesDown.empty());
     for (const auto& hole : holes->holesDown)
         EXPECT_EQ(WalkProblem(hole->transform()->position(), player), "") << hole->gameObject()->name();
+    // A hole up opens in the ceiling where there is one, not above it.
+    for (const auto& hole : holes->holesUp) {
+        const Vector3 at = hole->transform()->position() - Vector3(0, 0.05f, 0);
+        dg::RaycastHit hit;
+        EXPECT_FALSE(dg::Physics::Linecast(at, {at.x, 0.05f, at.z}, hit, GlobalLayersMask::RoofMask))
+            << hole->gameObject()->name() << " is above the ceiling";
+    }
 }
 
 // A route rider (a crawler on the ceiling or the ground, a flyer) stays inside the place, under its ceiling, and
