@@ -755,6 +755,69 @@ def crawl_routes(hospital, roofed):
     return routes
 
 
+# Floor holes the place's own ground or props would cut off from the player, moved to open floor: the subway's
+# right-hand hole would open in the track pit, the bridge's left one under a stalled car by the walkway.
+HOLE_MOVES = {
+    'Subway_Station': {'HoleDownRight': (7.5, 0, 9)},
+    'Bridge': {'HoleDownLeft': (-7.5, 0, 24)},
+}
+
+
+def place_holes(holes, name):
+    moves = HOLE_MOVES.get(name, {})
+    for hole in holes.get('children', []):
+        if hole['name'] in moves:
+            hole['transform']['position'] = r3(moves[hole['name']])
+    return holes
+
+
+# How far from the middle (metres) the flying routes may run in a place whose walls or buildings stand nearer
+# than the hospital's: the flyers' left route, 13 m out, would start inside the street corner's block and the
+# subway's tiled wall.
+FLY_REACH = {'City_Corner': 11.0, 'Subway_Station': 9.5}
+
+
+def place_fly_routes(routes, name):
+    reach = FLY_REACH.get(name)
+    if reach is not None:
+        for route in routes.get('children', []):
+            for p in route.get('children', []):
+                pos = p['transform']['position']
+                pos[0] = r(max(-reach, min(reach, pos[0])))
+    return routes
+
+
+def ceiling_underside(s):
+    """The height of this place's ceiling's underside, or None for a place under the sky."""
+    ceiling = next((o for o in s.objects if o['name'] == 'Ceiling'), None)
+    if ceiling is None:
+        return None
+    return ceiling['transform']['position'][1] - ceiling['transform']['scale'][1] / 2
+
+
+def holes_up_in_ceiling(holes, s):
+    """Holes up open in this place's own ceiling (the hospital's is 6 m up)."""
+    height = ceiling_underside(s)
+    if height is not None:
+        for hole in holes.get('children', []):
+            if any(c.get('holeType') == 'Up' for c in hole.get('components', [])):
+                hole['transform']['position'][1] = r(height)
+    return holes
+
+
+def hang_from_ceiling(routes, s):
+    """The crawlers' ceiling routes hang a little under this place's own ceiling (the hospital's is 6 m up)."""
+    height = ceiling_underside(s)
+    if height is None:
+        return routes
+    under = height - 0.1
+    for route in routes.get('children', []):
+        # The routes are laid upside down (their object turned over), so their points' heights are negative.
+        for p in route.get('children', []):
+            p['transform']['position'][1] = r(-under)
+    return routes
+
+
 def build(name, builder, ambient, roofed, shared):
     s = Scene(name)
     builder(s)
@@ -762,8 +825,12 @@ def build(name, builder, ambient, roofed, shared):
     objects = [o for o in s.objects if o['name'] == 'Directional light'] + [place]
     for key in SHARED:
         objects.append(copy.deepcopy(shared[key]))
+        if key == 'Holes':
+            holes_up_in_ceiling(place_holes(objects[-1], name), s)
         if key == 'FlyRoutes':
-            objects.append(crawl_routes(shared['CrawlRoutes'], roofed))
+            place_fly_routes(objects[-1], name)
+            objects.append(hang_from_ceiling(crawl_routes(shared['CrawlRoutes'], roofed), s) if roofed else
+                           crawl_routes(shared['CrawlRoutes'], roofed))
     return {'settings': {'fog': False, 'ambientLight': ambient}, 'objects': objects}
 
 

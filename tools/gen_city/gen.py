@@ -144,6 +144,17 @@ def group(kind, health, damage, door, speed, density, start, hat=0):
             'densityRandom': 0, 'start': start, 'quantity': 0}
 
 
+ENDLESS_SCENES = ('RailRoad', 'Biolab')
+
+
+def endless_boss(loc):
+    """The boss that closes an endless place's battle: the refills never run out, so the battle is won only when
+    its boss dies. One Rocky through the door without a way point, half way through the first schedule."""
+    boss = group('Rocky', int(400 * (1.0 + 0.25 * (loc['zone'] - 1))), 30 + 3 * loc['zone'], 3, 0.8, 1, 0.5)
+    boss['quantity'] = 1
+    return boss
+
+
 def battle(loc):
     """A hospital battle for a generated location: the three walker kinds the hospital's doors take, harder
     in the outer quarters. Its first group also marches on the neighbours that draw from it."""
@@ -158,6 +169,8 @@ def battle(loc):
                          hat=40 if base else 0))
     if not base:
         zombies.append(group('Policeman', int(200 * hard), 28 + 3 * z, 3, 1.1, 2 + z // 2, 0.45))
+    if loc['scene'] in ENDLESS_SCENES:
+        zombies.append(endless_boss(loc))
     doors = json.loads(json.dumps(HOSPITAL_1['doorInfos']))
     return {
         'scene': {'type': loc['scene'], 'unlockCondition': 0, 'fog': [0.01, 0.03 + 0.005 * z],
