@@ -139,6 +139,9 @@ bool BossArmor::Update(const ZombieBase& boss, float h) {
     }
     case eBossState::NoneArmor: return true;
     case eBossState::RegenArmor: {
+        // A boss whose record gives it no armour has none to grow back: "full" at once would break it again
+        // on the next step, and it would stagger for the rest of its life.
+        if (boss.armor <= 0) return false;
         const PlayerController* player = Player();
         if (player && player->IsPow()) return false;
         currentArmor += boss.speedRegenArmor * h;

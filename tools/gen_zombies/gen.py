@@ -386,6 +386,9 @@ def main():
             write("Zombies/ZombiePartAsset/%s/%s.json" % (model, base), part_template(base, mesh_path, sk))
     for rel, obj in equipment().items():
         write(rel, obj)
+    from stone import stone_templates  # noqa: E402
+    for rel, obj in stone_templates(r4).items():
+        write(rel, obj)
     write(BODY_MATERIAL + ".json", {"name": "ZombieBody", "shader": "Standard", "color": "#FFFFFF"})
     # Dead zombies burn away from an orange rim ("_Amount" and "_Cutoff" drive the cut, per renderer).
     write(DISSOLVE_MATERIAL + ".json", {"name": "Dissolve_TexturCoords", "shader": "Dissolve_TexturCoords",
