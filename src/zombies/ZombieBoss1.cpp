@@ -4,6 +4,7 @@
 // reaction slides it back; its death starts the death sequence once.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "battle/Gameplay.h"
 #include "battle/GrenadesController.h"
@@ -109,6 +110,7 @@ void ZombieBoss1::KindStart() {
     } else {
         CDebug::Log("Rocky: no stone template at " + std::string(kStonePath));
     }
+    CDebug::Log("Rocky came out at frame " + std::to_string(dg::Time::frameCount()));
     Appear(AnimAppearType::None);
     InitNavigation();
     SetMoveSpeed(originalSpeed);
@@ -288,6 +290,7 @@ void ZombieBoss1::ThrowDone() {
     const TargetPositionZombie* t = Target();
     const Vector3 aim = t ? t->transform()->position() : transform()->position();
     stone->ZombieThrow(stone->transform()->position(), aim + Vector3(0.f, 1.f, 0.f));
+    CDebug::Log("Rocky threw a stone at frame " + std::to_string(dg::Time::frameCount()));
     hasStone = false;
     indexStone = (indexStone + 1) % static_cast<std::int32_t>(stones.size());
 }
