@@ -612,7 +612,7 @@ def graphs():
         family_graph("Dog", "Dog", "BeHitDog", "DeadDog", biped=False, moves=quad,
                      attacks=[("Dog.Attack", "AttackHead", None, "Head", False, 0.5)],
                      hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
-        family_graph("Desmodus", "Desmodus", "BeHitDesmodus", "DeadDesmodus",
+        family_graph("Desmodus", "Desmodus", "BeHitCC", "DeadCC",  # the crawler's layer names
                      moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)], plan="bat"),
         family_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer"),
         family_graph("Troll", "Troll", "BeHitTroll", "DeadTroll",
