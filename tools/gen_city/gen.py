@@ -154,7 +154,9 @@ def boss_battle(loc):
     model, health, damage, door = BOSS_BATTLES[loc['id']]
     for g in b['zombies']:
         g['density'] = max(1, g['density'] // 4)
-    b['zombies'].insert(0, group(model, health, damage, door, 1.0, 1, 0.0))
+    boss = group(model, health, damage, door, 1.0, 1, 0.0)
+    boss['quantity'] = 1  # one boss a battle
+    b['zombies'].insert(0, boss)
     b['scene']['seed'] = 11 + (loc['id'] * 7) % 89
     return b
 
