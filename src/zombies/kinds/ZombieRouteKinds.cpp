@@ -90,8 +90,9 @@ void ZombieRouteFollower::KindInitStep() {
 
 void ZombieRouteFollower::KindStart() {
     route = RouteFor(routeIndex);
+    // Without a route (the battle refuses such a spawn with its own error line) it waits where it was started.
     if (const KelRoute* r = route.get()) transform()->set_position(r->GetPositionOnRoute(0.f));
-    else CDebug::Log("Route zombie " + gameObject()->name() + ": no route " + std::to_string(routeIndex));
+    else transform()->set_position(zombieStartPos);
     Move();
     SetMoveSpeed(originalSpeed);
     willStartAction = false;
@@ -170,7 +171,7 @@ void ZombieCrawlCeiling::Init(std::shared_ptr<ZombieSpawned> record, float biasH
 
 KelRoute* ZombieCrawlCeiling::RouteFor(std::int32_t index) const {
     const CrawlRouteManager* set = CrawlRouteManager::instance();
-    return set ? set->GetRoute(index) : nullptr;
+    return set && !set->routes.empty() ? set->GetRoute(index) : nullptr;
 }
 
 void ZombieCrawlCeiling::BindManager() { SetStateManager<ZombieCeilingStateManager>(); }
@@ -190,7 +191,7 @@ DG_REGISTER_COMPONENT(ZombieDesmodus);
 
 KelRoute* ZombieDesmodus::RouteFor(std::int32_t index) const {
     const FlyRouteManager* set = FlyRouteManager::instance();
-    return set ? set->GetRoute(index) : nullptr;
+    return set && !set->routes.empty() ? set->GetRoute(index) : nullptr;
 }
 
 void ZombieDesmodus::BindManager() { SetStateManager<ZombieDesmodusStateManager>(); }
