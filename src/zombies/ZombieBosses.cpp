@@ -4,12 +4,6 @@
 
 namespace KelProject {
 
-void ZombieBoss1::Describe(dg::Fields& f) {
-    ZombieBase::Describe(f);
-    f.Field("stones", &ZombieBoss1::stones);
-}
-DG_REGISTER_COMPONENT(ZombieBoss1);
-
 void ZombieTroll::Describe(dg::Fields& f) { ZombieBase::Describe(f); }
 DG_REGISTER_COMPONENT(ZombieTroll);
 

@@ -426,7 +426,7 @@ def walk_graph():
 
 
 def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, attacks=None, hits=None, deaths=None,
-                 extras=(), idle_name="Idle", fade=0.3, plan=None, head_pitch=0.0):
+                 extras=(), idle_name="Idle", fade=0.3, plan=None, head_pitch=0.0, skill_hits=()):
     """A graph whose states are named by family ("Dog.Idle", "BeHitDog.Head", "DeadDog.Fire").
 
     moves: (state, clip, move type or None, speed, length, swing, lean, arms); attacks: (state, clip, attack type
@@ -459,6 +459,11 @@ def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, att
         for mid, _ in move_ids:
             g.go(mid, sid, cond, "CrossFade", 0.2)
         g.exit_to(sid, idle_id)
+    # Hit reactions a skill calls for with no body part (a boss's stagger is a fire hit on no part).
+    for st, clip, part, skill in skill_hits:
+        sid = g.state(st, hit(clip, part, biped), "BeHit")
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionPart><=><0>,<int><ActionSkill><=><%d>" % skill, "CrossFade", 0.1)
+        hit_ids.append(sid)
     for sid in hit_ids:
         g.exit_to(sid, idle_id)
     for st, maker, cell, enter in extras:
@@ -597,14 +602,17 @@ def graphs():
                      hits=[("BeHitCC.OnFire1", "HitBodyUpper", "Body"), ("BeHitCC.Head", "HitHead", "Head")]),
         family_graph("Boss", "Boss", "BeHitBoss", "DeadBoss",
                      attacks=[("Boss.AttackLeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
-                              ("Boss.AttackRightHand", "AttackRightDown", 3, "Right", False, 0.5)],
+                              ("Boss.AttackRightHand", "AttackRightDown", 2, "Right", False, 0.5)],
                      deaths=[("DeadBoss.Lightning", "DeadIce", "<int><ActionSkill><=><3>", -85, 0),
+                             ("DeadBoss.Fire", "DeadFire", "<int><ActionSkill><=><1>", 90, 60),
+                             ("DeadBoss.Ice", "DeadIce", "<int><ActionSkill><=><2>", -85, 0),
                              ("DeadBoss.Body", "DeadBodyUpper1", NOT_DYING, -90, -20)],
+                     skill_hits=[("BeHitBoss.Fire", "HitBodyUpper", "Body", 1)],
                      extras=[("Boss.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
         family_graph("Dog", "Dog", "BeHitDog", "DeadDog", biped=False, moves=quad,
                      attacks=[("Dog.Attack", "AttackHead", None, "Head", False, 0.5)],
                      hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
-        family_graph("Desmodus", "Desmodus", "BeHitDesmodus", "DeadDesmodus",
+        family_graph("Desmodus", "Desmodus", "BeHitCC", "DeadCC",  # the crawler's layer names
                      moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)], plan="bat"),
         family_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer"),
         family_graph("Troll", "Troll", "BeHitTroll", "DeadTroll",

@@ -155,11 +155,30 @@ def endless_boss(loc):
     return boss
 
 
+# The map's boss locations whose battle brings a boss: location -> (model, health, damage, door).
+BOSS_BATTLES = {5: ('Rocky', 1500, 30, 3)}  # door 3 has no way point: a boss takes no jumps
+
+
+def boss_battle(loc):
+    """A boss location: the boss comes out of its door at once, with a few of the hospital's walkers."""
+    b = json.loads(json.dumps(HOSPITAL_1))
+    model, health, damage, door = BOSS_BATTLES[loc['id']]
+    for g in b['zombies']:
+        g['density'] = max(1, g['density'] // 4)
+    boss = group(model, health, damage, door, 1.0, 1, 0.0)
+    boss['quantity'] = 1  # one boss a battle
+    b['zombies'].insert(0, boss)
+    b['scene']['seed'] = 11 + (loc['id'] * 7) % 89
+    return b
+
+
 def battle(loc):
     """A hospital battle for a generated location: the three walker kinds the hospital's doors take, harder
     in the outer quarters. Its first group also marches on the neighbours that draw from it."""
     if loc['id'] == 1:
         return json.loads(json.dumps(HOSPITAL_1))
+    if loc['id'] in BOSS_BATTLES:
+        return boss_battle(loc)
     z = loc['zone']
     hard = 1.0 + 0.25 * (z - 1)
     base = loc['id'] == 4

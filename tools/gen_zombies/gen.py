@@ -83,7 +83,7 @@ KINDS = [
     (22, "Scientist", "ZombieBase", "Z_Scientist", "Scientist", Plan(w=0.95),
      Look("#A0A890", "#6F8FA8", "#3A3C40", "#1A1A1A", coat="#E6E6E0", sleeves=0.95, torn=0.35),
      ["glasses"], ARMS_OUT, WALKER),
-    (6, "CrawlCeiling", "ZombieBase", "Zombie_0006_Mesh", "Spider", Plan(s=0.95, w=0.85, leg=0.55, arm=0.78, crawl=True),
+    (6, "CrawlCeiling", "ZombieCrawlCeiling", "Zombie_0006_Mesh", "Spider", Plan(s=0.95, w=0.85, leg=0.55, arm=0.78, crawl=True),
      Look("#A7B2A8", "#A7B2A8", "#50463A", "#A7B2A8", sleeves=0.0, torn=0.0, eyes="#FF3020"),
      [], CRAWL, dict(WALKER, walkSpeed=1.3)),
     (9, "Rocky", "ZombieBoss1", "Z_Boss", "Rocky", Plan(s=1.45, w=1.5, head=0.75, limb=1.75, arm=1.2, neck=0.1),
@@ -132,7 +132,7 @@ KINDS += [(model, name, "ZombieBase", "", "Unlisted/" + name, pl, look, extras, 
 
 DOG = (13, "Dog", "ZombieBase", "Z_Dog00_00_Idle", "Dog",
        {"walkSpeed": 2.0, "attackRange": 1.2})
-BAT = (15, "Desmodus", "ZombieBase", "ZBat_Fly_Mesh", "Desmodus",
+BAT = (15, "Desmodus", "ZombieDesmodus", "ZBat_Fly_Mesh", "Desmodus",
        {"walkSpeed": 1.8, "attackRange": 1.2})
 # The model data gives the flying head no prefix or folders either: "_0000_H" in a folder of its own.
 FLYHEAD = (7, "FlyHead", "ZombieBase", "", "Unlisted/FlyHead",
@@ -387,6 +387,9 @@ def main():
             write(mesh_path + ".json", dict(m.json([piece]), name=base), compact=True)
             write("Zombies/ZombiePartAsset/%s/%s.json" % (model, base), part_template(base, mesh_path, sk))
     for rel, obj in equipment().items():
+        write(rel, obj)
+    from stone import stone_templates  # noqa: E402
+    for rel, obj in stone_templates(r4).items():
         write(rel, obj)
     write(BODY_MATERIAL + ".json", {"name": "ZombieBody", "shader": "Standard", "color": "#FFFFFF"})
     # Dead zombies burn away from an orange rim ("_Amount" and "_Cutoff" drive the cut, per renderer).
