@@ -74,8 +74,6 @@ else
   status=1
 fi
 echo "== battle screens screenshot check"
-# Known fault, reported but not failing the run: the result screen is drawn readable, but off the view's middle
-# when the scripted aim leaves the view on the last zombie's side, so the check's fixed boxes miss it.
-wait "$screens_pid" || echo "battle screens screenshot check: FAILED (known: the win view off the view's middle)"
+wait "$screens_pid" || status=1
 cat "$screens_log"
 exit $status

@@ -18,10 +18,12 @@ trap 'rm -rf "$tmp"' EXIT
 # map with a wing selected shows PLAY in its bottom right corner.
 printf '{"events": [{"frame": 600, "mouse": [478, 235]}, {"frame": 601, "press": "Mouse0"}, {"frame": 602, "release": "Mouse0"},
   {"frame": 1100, "head": [0, -89]}, {"frame": 1104, "head": [0, 89]}]}\n' > "$tmp/pause.json"
-# The wing's battle is won at about frame 5150; the last zombie falls some 28 degrees left of the screen.
-win_frame=5200
+# The wing's battle is won at about frame 4960; from frame 4700 the view turns onto the result screen's panel every
+# tenth of a second (before the screen stands there the turn finds nothing and only warns), as a player looks at it.
+win_frame=5150
+face=$(for f in $(seq 4700 10 $((win_frame - 5))); do printf ', {"frame": %d, "face": "ViewWin/Follow/Content/BG"}' "$f"; done)
 printf '{"events": [{"frame": 600, "mouse": [820, 75]}, {"frame": 601, "press": "Mouse0"}, {"frame": 602, "release": "Mouse0"},
-  {"frame": 700, "aim": true}, {"frame": 5170, "aim": false}, {"frame": 5171, "head": [28, -3]}]}\n' > "$tmp/win.json"
+  {"frame": 700, "aim": true}%s]}\n' "$face" > "$tmp/win.json"
 tests/battle_run.sh "$build" "$tmp/profile" >/dev/null || { echo "battle screens: the base was not won"; exit 1; }
 mkdir -p "$tmp/data-win.png" && cp -r "$tmp/profile/." "$tmp/data-win.png/"
 game_shot "$build" 1140 "$tmp/pause.png" "$tmp/pause.log" --input "$tmp/pause.json"
@@ -42,17 +44,20 @@ tests/png_check.py "$tmp/pause.png" \
   "box=330,175,630,205:near=255,255,255:min=0.05" \
   "box=360,225,600,290:near=$blue:tol=30:min=0.4" \
   "box=240,325,440,385:near=$blue:tol=30:min=0.4" || { echo "battle screens: the pause menu is not readable"; status=1; }
-# The screen hangs slightly askew: the head turn that brings it into view rolls the view a little.
+# The screen faced: the title, the location, two skulls won and the cash one dim, the cash earned, Home and Retry,
+# the blue rain; and the phone's fire and skill buttons gone from over it.
 tests/png_check.py "$tmp/win.png" \
-  "box=200,135,600,180:near=$yellow:tol=50:min=0.07" \
-  "box=345,178,460,202:near=255,255,255:min=0.05" \
-  "box=285,192,335,235:near=$skull:tol=40:min=0.3" \
-  "box=378,192,428,235:near=$skull:tol=40:min=0.3" \
-  "box=470,192,520,235:near=$skull:tol=40:max=0.05" \
-  "box=295,283,505,305:near=255,230,102:tol=50:min=0.05" \
-  "box=215,360,370,405:near=$blue:tol=30:min=0.6" \
-  "box=433,357,577,402:near=$blue:tol=30:min=0.6" \
-  "box=160,100,630,420:near=$rain:tol=60:min=0.006" || { echo "battle screens: the result screen is not readable"; status=1; }
+  "box=283,132,678,168:near=$yellow:tol=50:min=0.07" \
+  "box=425,175,535,195:near=255,255,255:min=0.05" \
+  "box=365,187,413,230:near=$skull:tol=40:min=0.3" \
+  "box=457,187,505,230:near=$skull:tol=40:min=0.3" \
+  "box=547,187,595,230:near=$skull:tol=40:max=0.05" \
+  "box=378,280,585,300:near=255,230,102:tol=50:min=0.05" \
+  "box=305,356,445,396:near=$blue:tol=30:min=0.6" \
+  "box=515,356,655,396:near=$blue:tol=30:min=0.6" \
+  "box=240,120,720,420:near=$rain:tol=60:min=0.006" \
+  "box=20,120,160,420:near=255,255,255:max=0.02" \
+  "box=760,240,940,500:near=204,38,25:tol=40:max=0.05" || { echo "battle screens: the result screen is not readable"; status=1; }
 if [ "$status" != 0 ]; then
   cp "$tmp/pause.png" /tmp/battle-screens-pause-failed.png; cp "$tmp/win.png" /tmp/battle-screens-win-failed.png
   echo "pictures kept as /tmp/battle-screens-{pause,win}-failed.png"
