@@ -10,13 +10,4 @@ void ZombieBoss1::Describe(dg::Fields& f) {
 }
 DG_REGISTER_COMPONENT(ZombieBoss1);
 
-void ZombieTroll::Describe(dg::Fields& f) { ZombieBase::Describe(f); }
-DG_REGISTER_COMPONENT(ZombieTroll);
-
-void ZombieBossButcher::Describe(dg::Fields& f) {
-    ZombieBase::Describe(f);
-    f.Field("CurTargetIndex", &ZombieBossButcher::CurTargetIndex);
-}
-DG_REGISTER_COMPONENT(ZombieBossButcher);
-
 } // namespace KelProject

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/kinds/ZombieBossButcher.h"
+#include "zombies/kinds/ZombieTroll.h"
 
 namespace KelProject {
 
@@ -17,20 +19,6 @@ public:
     bool IsBoss() const override { return true; }
 
     std::vector<dg::Ref<dg::GameObject>> stones; // the stones it throws; the active ones are auto-aim targets
-};
-
-class ZombieTroll : public ZombieBase {
-public:
-    static void Describe(dg::Fields& f);
-    bool IsBoss() const override { return true; }
-};
-
-class ZombieBossButcher : public ZombieBase {
-public:
-    static void Describe(dg::Fields& f);
-    bool IsBoss() const override { return true; }
-
-    std::int32_t CurTargetIndex = 0; // the arena point it heads for (the battle starts it at 2)
 };
 
 } // namespace KelProject
