@@ -34,6 +34,7 @@
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieBosses.h"
+#include "zombies/kinds/OBThrowByZombie.h"
 
 namespace KelProject {
 
@@ -335,6 +336,13 @@ void GameplayEvent::BulletFreeHit(const BulletHit& bulletHit, GunType gunType, f
     // gifts.
     const dg::Transform* object = bulletHit.hitObject.get();
     if (!object) return;
+    if (auto* thrown = object->GetComponentInParent<OBThrowByZombie>()) {
+        // A flask, stone or venom ball in flight: its capsule takes the bullet's damage.
+        if (!thrown->IsShootable()) return;
+        thrown->Behit(bulletHit.hitPosition, gunConfigCur ? gunConfigCur->damage : GunDamage(), false);
+        DrawBullet(bulletHit.hitPosition, trailSize, order);
+        return;
+    }
     if (auto* breakable = object->GetComponent<ControlDynamicObject>()) {
         breakable->BeHit(bulletHit.hitPosition, gunType);
     } else if (auto* surface = object->GetComponent<ControlEffectObject>()) {

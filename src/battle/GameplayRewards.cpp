@@ -20,6 +20,7 @@
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieEvent.h"
+#include "zombies/kinds/OBThrowByZombie.h"
 
 namespace KelProject {
 
@@ -214,6 +215,7 @@ void Gameplay::ExitBattle(std::int32_t result, bool raiseEvent) {
     StopAllCoroutines();
     spawnLoops.clear();
     if (system->player) system->player->StopAllCoroutines();
+    OBThrowByZombie::ClearTweener(); // nothing thrown lands after the end
     if (NewHPController* bars = NewHPController::Instance.get()) bars->DespawnAll();
     system->dam_received = system->player ? system->player->dameTake : 0;
 
