@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
 #include "zombies/ZombieBase.h"
+#include "zombies/kinds/BossArmorState.h"
 
 namespace dg {
 class AudioSource;
@@ -24,9 +25,6 @@ namespace KelProject {
 
 class KelRoute;
 class SC_EF_LoadEF_01;
-
-// The boss armour phases.
-enum class eBossState : std::int32_t { HaveArmor = 0, NoneArmor = 1, RegenArmor = 2, None = 3 };
 
 class ZombieTroll : public ZombieBase {
 public:
