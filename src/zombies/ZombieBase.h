@@ -341,6 +341,7 @@ protected:
 
 private:
     friend class ZombieStateManager;
+    friend class BossArmor; // the bosses' hit handlers take HP, show the bar and burn as the base does
     void SetDetect(bool on);
     void TakeHPBar();
     void SubHP(int kind, std::int64_t amount, bool isPlayer);

@@ -718,7 +718,7 @@ def graphs():
                      hits=[("BeHitCC.OnFire1", "HitBodyUpper", "Body"), ("BeHitCC.Head", "HitHead", "Head")]),
         family_graph("Boss", "Boss", "BeHitBoss", "DeadBoss",
                      attacks=[("Boss.AttackLeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
-                              ("Boss.AttackRightHand", "AttackRightDown", 3, "Right", False, 0.5)],
+                              ("Boss.AttackRightHand", "AttackRightDown", 2, "Right", False, 0.5)],
                      deaths=[("DeadBoss.Lightning", "DeadIce", "<int><ActionSkill><=><3>", -85, 0),
                              ("DeadBoss.Body", "DeadBodyUpper1", NOT_DYING, -90, -20)],
                      extras=[("Boss.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
