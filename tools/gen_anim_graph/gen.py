@@ -629,7 +629,8 @@ def troll_graph():
     g.go(idle_id, attack_id, status(ATTACK), "CrossFade", 0.2)
     g.go(move, idle_id, status(IDLE), "CrossFade", 0.3)
     g.go(move, howl_id, status(HOWL), "CrossFade", 0.2)
-    g.go(howl_id, run, status(RUN), "CrossFade", 0.2)
+    # A howl plays out before the run or the walk back it was asked to turn into.
+    g.go(howl_id, run, status(RUN) + ",<ExitTime><%d>" % howl_id, "CrossFade", 0.2)
     g.go(run, waiting, status(WAITING), "CrossFade", 0.2)
     g.go(waiting, idle_id, status(IDLE), "CrossFade", 0.2)
     g.exit_to(attack_id, idle_id)
@@ -641,7 +642,7 @@ def troll_graph():
     g.exit_to(pow_hit, back)
     g.exit_to(pow_fail, back)
     g.go(back, howl_back, status(HOWLBACK), "CrossFade", 0.2)
-    g.go(howl_back, back, status(MOVEBACK), "CrossFade", 0.2)
+    g.go(howl_back, back, status(MOVEBACK) + ",<ExitTime><%d>" % howl_back, "CrossFade", 0.2)
     g.go(back, move, status(MOVE), "CrossFade", 0.3)
     for sid in hit_ids:
         g.exit_to(sid, idle_id)

@@ -144,6 +144,21 @@ def group(kind, health, damage, door, speed, density, start, hat=0):
             'densityRandom': 0, 'start': start, 'quantity': 0}
 
 
+# The locations whose battle ends with a boss: the troll in the prison yard, on its two routes, and the butcher
+# in the street corner's arena. One of each comes a little into the battle, with the hit points a steady
+# player's pistol can take from it.
+BOSS_BATTLES = {23: ('Troll', 1500, 60, 0.35), 25: ('Butcher', 1500, 80, 4.5)}
+
+
+def boss_groups(loc):
+    if loc['id'] not in BOSS_BATTLES:
+        return []
+    kind, health, damage, speed = BOSS_BATTLES[loc['id']]
+    g = group(kind, health, damage, 1, speed, 1, 0.15)
+    g['quantity'] = 1
+    return [g]
+
+
 def battle(loc):
     """A hospital battle for a generated location: the three walker kinds the hospital's doors take, harder
     in the outer quarters. Its first group also marches on the neighbours that draw from it."""
@@ -158,6 +173,7 @@ def battle(loc):
                          hat=40 if base else 0))
     if not base:
         zombies.append(group('Policeman', int(200 * hard), 28 + 3 * z, 3, 1.1, 2 + z // 2, 0.45))
+    zombies += boss_groups(loc)
     doors = json.loads(json.dumps(HOSPITAL_1['doorInfos']))
     return {
         'scene': {'type': loc['scene'], 'unlockCondition': 0, 'fog': [0.01, 0.03 + 0.005 * z],

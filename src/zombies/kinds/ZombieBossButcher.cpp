@@ -83,9 +83,7 @@ void ZombieBossButcher::KindInitStep() {
         break;
     case InitState::INIT_STEP_SUB_2:
         SetStateManager<ZombieButcherStateManager>();
-        currentArmor = static_cast<float>(armor);
-        currentBossState = eBossState::HaveArmor;
-        reducedamage = 0.f;
+        bossArmor.Reset(*this);
         animDead = dg::Ref<SC_EF_LoadEF_01>(GetComponent<SC_EF_LoadEF_01>());
         playedAnimDead = false;
         beBoom = false;
@@ -612,50 +610,34 @@ bool ZombieBossButcher::ProtectedNow() const {
 }
 
 void ZombieBossButcher::UpdateBossState(float h) {
-    const float half = static_cast<float>(armor / 2);
-    switch (currentBossState) {
-    case eBossState::HaveArmor:
-        if (reducedamage > 0.f) {
-            const float pay = h * (reducedamage + half);
-            currentArmor -= pay;
-            reducedamage -= pay;
-        }
-        if (currentArmor <= 0.f) {
-            currentArmor = 0.f;
-            reducedamage = 0.f;
-            currentBossState = eBossState::NoneArmor;
-        }
-        break;
-    case eBossState::NoneArmor: {
-        ZombieStateManager* m = stateManager.get();
-        const TargetPositionZombie* t = Target();
-        const Vector3 ground = t ? t->transform()->position() : transform()->position();
-        if (Vector3::Distance(transform()->position(), ground) > FAR_STAGGER) {
-            if (m) m->BeHit(ZombiePart::None, AnimSkill::Butcher1, false);
-        } else {
-            if (m) m->BeHit(ZombiePart::None, AnimSkill::Butcher2, false);
-            isDrewBack = true;
-            deltaDrewBack = DREW_BACK_SPEED;
-            const ButcherPositionManager* arena = ButcherPositionManager::instance();
-            const Vector3 back = arena && arena->DrewBackDir ? arena->DrewBackDir->forward() : -transform()->forward();
-            drewBack = Vector3(back.x, 0.f, back.z);
-        }
-        currentBossState = eBossState::RegenArmor;
-        ++damageCount;
-        break;
+    if (!bossArmor.Update(*this, h)) return;
+    // The stagger: far from the player it doubles over; near it, it is knocked back along the arena's push-back
+    // direction. The manager may refuse the reaction under its locks; the phase moves on either way.
+    ZombieStateManager* m = stateManager.get();
+    const TargetPositionZombie* t = Target();
+    const Vector3 ground = t ? t->transform()->position() : transform()->position();
+    if (Vector3::Distance(transform()->position(), ground) > FAR_STAGGER) {
+        if (m) m->BeHit(ZombiePart::None, AnimSkill::Butcher1, false);
+    } else {
+        if (m) m->BeHit(ZombiePart::None, AnimSkill::Butcher2, false);
+        isDrewBack = true;
+        deltaDrewBack = DREW_BACK_SPEED;
+        const ButcherPositionManager* arena = ButcherPositionManager::instance();
+        const Vector3 back = arena && arena->DrewBackDir ? arena->DrewBackDir->forward() : -transform()->forward();
+        drewBack = Vector3(back.x, 0.f, back.z);
     }
-    case eBossState::RegenArmor: {
-        const PlayerController* p = Player();
-        if (p && p->pow) break;
-        currentArmor += speedRegenArmor * h;
-        if (currentArmor >= static_cast<float>(armor)) {
-            currentArmor = static_cast<float>(armor);
-            currentBossState = eBossState::HaveArmor;
-        }
-        break;
-    }
-    default: break;
-    }
+    bossArmor.AfterStagger(eBossState::RegenArmor);
+    ++damageCount;
+}
+
+void ZombieBossButcher::BeHit(std::int32_t damage, ZombiePart beHitPart, Vector3 pointHit, Vector3 dir, bool,
+                              bool byFlameThrower) {
+    bossArmor.BeHit(*this, ProtectedNow(), damage, beHitPart, pointHit, dir, byFlameThrower);
+}
+
+void ZombieBossButcher::BeHitSkill(ZombiePart part, AnimSkill skill, std::int32_t damage, bool, Vector3 pointHit,
+                                   Vector3 dir, Skill_Type skillType, bool isRagdoll, ShockWave*, Flame* flame) {
+    bossArmor.BeHitSkill(*this, ProtectedNow(), part, skill, damage, pointHit, dir, skillType, isRagdoll, flame);
 }
 
 // ---- slow motion, freezing, despawn --------------------------------------------------------------------------

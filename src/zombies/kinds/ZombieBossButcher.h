@@ -20,7 +20,7 @@
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "zombies/ZombieWalkingBase.h"
-#include "zombies/kinds/BossArmorState.h"
+#include "zombies/BossArmor.h"
 
 namespace dg {
 class Collider;
@@ -92,14 +92,18 @@ public:
     bool ProtectedNow() const;
     // One step of the armour cycle with the butcher's stagger.
     void UpdateBossState(float h);
+    // Hits go through the boss armour (ignored while protected).
+    void BeHit(std::int32_t damage, ZombiePart beHitPart, dg::Vector3 pointHit, dg::Vector3 dir, bool isCrit,
+               bool byFlameThrower) override;
+    void BeHitSkill(ZombiePart part, AnimSkill skill, std::int32_t damage, bool isCrit, dg::Vector3 pointHit,
+                    dg::Vector3 dir, Skill_Type skillType, bool isRagdoll, ShockWave* shockWave, Flame* flame) override;
 
     // ---- data ----
-    eBossState currentBossState = eBossState::HaveArmor;
+    BossArmor bossArmor; // the armour phase, the armour left and the debt of hits not paid off
     dg::Ref<dg::GameObject> leftHand; // authored
     std::vector<dg::Ref<dg::GameObject>> goPoisons;
     std::int32_t indexPoison = 0;
     bool hasPoison = false;
-    float currentArmor = 0.f;
     std::int32_t CurTargetIndex = -1;
     dg::Ref<SC_EF_LoadEF_01> animDead;
     bool playedAnimDead = false;
@@ -120,7 +124,6 @@ public:
     float Accuration = 9.f;
     bool isSpeedUp = false;
     float nexttimeruneffect = 0.f;
-    float reducedamage = 0.f;
     bool willHowl = false;
     bool isMoveBack = false;
     float stopDelay = kNotStarted;

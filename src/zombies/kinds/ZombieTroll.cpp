@@ -70,9 +70,7 @@ void ZombieTroll::UpdateInit() {
         break;
     case InitState::INIT_STEP_SUB_2:
         SetStateManager<ZombieTrollStateManager>();
-        currentArmor = static_cast<float>(armor);
-        currentBossState = eBossState::HaveArmor;
-        reducedamage = 0.f;
+        bossArmor.Reset(*this);
         if (!willStartAction) livingState = ZombieLivingState::ZOMBIE_INIT_PENDING;
         playedAnimDead = false;
         beBoom = false;
@@ -112,8 +110,7 @@ void ZombieTroll::ResetRoute() {
     trollState = TrollState::Start;
     trollTime = 0.f;
     howlBack = false;
-    currentBossState = eBossState::HaveArmor;
-    currentArmor = static_cast<float>(armor);
+    bossArmor.Reset(*this);
     SetRoute((currentRoute + 1) % 2);
     playSoundIncrease = false;
     playEffectIncrease = false;
@@ -363,28 +360,21 @@ bool ZombieTroll::ProtectedNow() const {
 }
 
 void ZombieTroll::UpdateBossState(float h) {
-    const float half = static_cast<float>(armor / 2);
-    switch (currentBossState) {
-    case eBossState::HaveArmor:
-        if (reducedamage > 0.f) {
-            const float pay = h * (reducedamage + half);
-            currentArmor -= pay;
-            reducedamage -= pay;
-        }
-        if (currentArmor <= 0.f) {
-            currentArmor = 0.f;
-            reducedamage = 0.f;
-            currentBossState = eBossState::NoneArmor;
-        }
-        break;
-    case eBossState::NoneArmor:
-        // The stagger: one fire hit reaction; the armour stays off until the route is reset.
-        if (ZombieStateManager* m = stateManager.get()) m->BeHit(ZombiePart::None, AnimSkill::Fire, false);
-        PlayBossSound(EffectID::TrollBehit);
-        currentBossState = eBossState::None;
-        break;
-    default: break;
-    }
+    if (!bossArmor.Update(*this, h)) return;
+    // The stagger: one fire hit reaction; the armour stays off until the route is reset.
+    if (ZombieStateManager* m = stateManager.get()) m->BeHit(ZombiePart::None, AnimSkill::Fire, false);
+    PlayBossSound(EffectID::TrollBehit);
+    bossArmor.AfterStagger(eBossState::None);
+}
+
+void ZombieTroll::BeHit(std::int32_t damage, ZombiePart beHitPart, Vector3 pointHit, Vector3 dir, bool,
+                        bool byFlameThrower) {
+    bossArmor.BeHit(*this, ProtectedNow(), damage, beHitPart, pointHit, dir, byFlameThrower);
+}
+
+void ZombieTroll::BeHitSkill(ZombiePart part, AnimSkill skill, std::int32_t damage, bool, Vector3 pointHit,
+                             Vector3 dir, Skill_Type skillType, bool isRagdoll, ShockWave*, Flame* flame) {
+    bossArmor.BeHitSkill(*this, ProtectedNow(), part, skill, damage, pointHit, dir, skillType, isRagdoll, flame);
 }
 
 } // namespace KelProject

@@ -14,7 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
 #include "zombies/ZombieBase.h"
-#include "zombies/kinds/BossArmorState.h"
+#include "zombies/BossArmor.h"
 
 namespace dg {
 class AudioSource;
@@ -62,8 +62,14 @@ public:
     bool ProtectedNow() const;
     // One step of the armour cycle, time step h; the break staggers it once per run.
     void UpdateBossState(float h);
+    // Hits go through the boss armour (ignored while protected).
+    void BeHit(std::int32_t damage, ZombiePart beHitPart, dg::Vector3 pointHit, dg::Vector3 dir, bool isCrit,
+               bool byFlameThrower) override;
+    void BeHitSkill(ZombiePart part, AnimSkill skill, std::int32_t damage, bool isCrit, dg::Vector3 pointHit,
+                    dg::Vector3 dir, Skill_Type skillType, bool isRagdoll, ShockWave* shockWave, Flame* flame) override;
 
     // ---- data ----
+    BossArmor bossArmor; // the armour phase, the armour left and the debt of hits not paid off
     dg::Ref<KelRoute> route;
     float routeFactor = 0.f;
     bool targetReached = false;
@@ -73,8 +79,6 @@ public:
     bool playedAnimDead = false;
     dg::Ref<dg::ParticleSystem> effectIncrease, effectIncreaseEnd; // authored
     std::int32_t currentRoute = 0;
-    eBossState currentBossState = eBossState::HaveArmor;
-    float currentArmor = 0.f;
     TrollState trollState = TrollState::Normal;
     float trollTime = 0.f;
     bool beBoom = false;
@@ -82,7 +86,6 @@ public:
     float TimeBoom = 3.5f;
     bool howlBack = false;
     float timeResetRoute = 0.f;
-    float reducedamage = 0.f;
     float damageAimTake = 0.f;
     float timeIncrease = 0.f;
     dg::Ref<dg::AudioSource> trollIncrease;
