@@ -20,7 +20,7 @@
 #include "foundation/CDebug.h"
 #include "game/KelSystem.h"
 #include "zombie_body/ZombieModelData.h"
-#include "zombies/kinds/BossSounds.h"
+#include "zombies/kinds/BossShared.h"
 #include "zombies/kinds/OBThrowByZombie.h"
 #include "zombies/routes/ButcherPositionManager.h"
 #include "zombies/state_managers/ZombieButcherStateManager.h"
@@ -132,6 +132,7 @@ void ZombieBossButcher::KindStart() {
     PlayBossSound(EffectID::ButcherKnifeAttack, 3.6f);
     willStartAction = false;
     livingState = ZombieLivingState::ZOMBIE_LIVING;
+    LogBoss(*this, "Butcher", ButcherPositionManager::instance() ? "came in" : "came in without an arena");
 }
 
 dg::Routine ZombieBossButcher::StartRun() {
@@ -247,6 +248,7 @@ void ZombieBossButcher::DeadStep() {
     StopNavigation();
     SetAnimationSpeed(1.f);
     if (!playedAnimDead) {
+        LogBoss(*this, "Butcher", "died");
         if (PlayerController* p = Player()) p->CameraBossDead();
         if (SC_EF_LoadEF_01* fx = animDead.get()) fx->batAanim = true;
         playedAnimDead = true;

@@ -18,7 +18,7 @@
 #include "foundation/KelUtil.h"
 #include "game/KelSystem.h"
 #include "zombie_body/ZombieModelData.h"
-#include "zombies/kinds/BossSounds.h"
+#include "zombies/kinds/BossShared.h"
 #include "zombies/routes/KelRoute.h"
 #include "zombies/routes/RouteManagers.h"
 #include "zombies/state_managers/ZombieTrollStateManager.h"
@@ -97,6 +97,7 @@ void ZombieTroll::KindStart() {
     willStartAction = false;
     // Like the route kinds it stays ZOMBIE_INITIALIZED while it acts.
     livingState = ZombieLivingState::ZOMBIE_INITIALIZED;
+    LogBoss(*this, "Troll", route ? "came in" : "came in without a route");
 }
 
 void ZombieTroll::SetRoute(std::int32_t index) {
@@ -279,6 +280,7 @@ void ZombieTroll::TrollLogic(float t) {
     case ZombieState::HowlBack: m->MoveBack(); break;
     case ZombieState::Dead:
         if (!playedAnimDead) {
+            LogBoss(*this, "Troll", "died");
             if (PlayerController* p = Player()) p->CameraBossDead();
             if (SC_EF_LoadEF_01* fx = animDead.get()) fx->batAanim = true;
             playedAnimDead = true;
