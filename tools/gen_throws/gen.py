@@ -92,16 +92,16 @@ def thrown(name, child, meshes, radius, values):
 TEMPLATES = {
     "Z_Scientist_Poison": thrown("Flask", "Flask", flask(1.3, "#6CFF2A", "#CFE8E0", "#E8E0C8"), 0.2, {
         "damage": 100, "amountY": 1.2, "amouttYDown": 0.2, "speed": 7.0,
-        "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "type": "Poison"}),
+        "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "throwType": "Poison"}),
     "Z_Boss_Butcher_Attack_Poison": thrown("Flask", "Flask", flask(1.8, "#B040FF", "#D8D0E8", "#5A1A1A"), 0.28, {
         "damage": 100, "amountY": 1.8, "amouttYDown": 0.2, "speed": 8.0,
-        "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "type": "Poison"}),
+        "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "throwType": "Poison"}),
     "Zombie@Z_Boss_0001_Attack_ThowStone_0001": thrown("Stone", "Stone", stone(1.0), 0.3, {
         "damage": 100, "amountY": 2.5, "amouttYDown": 0.0, "speed": 10.0,
-        "nameEffectDestroyed": "Effects/EF_ExplosionStone_01", "type": "Stone"}),
+        "nameEffectDestroyed": "Effects/EF_ExplosionStone_01", "throwType": "Stone"}),
     "Z_Venom_Ball": thrown("Ball", "Ball", venom_ball(), 0.16, {
         "damage": 100, "amountY": 0.3, "amouttYDown": 0.1, "speed": 9.0,
-        "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "type": "Poison"}),
+        "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "throwType": "Poison"}),
 }
 
 
