@@ -470,6 +470,88 @@ def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, att
     return g
 
 
+# ---- the exploding walkers ---------------------------------------------------------------------------------
+# Every part has its reaction and every cause its death, so that no hit or death request waits for a state the
+# graph lacks (a hit without its reaction would keep the body locked for good).
+
+EXPLODER_PARTS = [("Head", "HitHead", "Head"), ("BodyUpper", "HitBodyUpper", "Body"),
+                  ("BodyBelow", "HitBodyUpper", "Body"), ("LeftArmUpper", "HitLeftArm", "ArmLeft"),
+                  ("LeftArmBelow", "HitLeftArm", "ArmLeft"), ("RightArmUpper", "HitRightArm", "ArmRight"),
+                  ("RightArmBelow", "HitRightArm", "ArmRight"), ("LeftLegUpper", "HitLeftLeg", "LegLeft"),
+                  ("LeftLegBelow", "HitLeftLeg", "LegLeft"), ("RightLegUpper", "HitRightLeg", "LegRight"),
+                  ("RightLegBelow", "HitRightLeg", "LegRight")]
+
+
+def exploder_graph(name, fade=0.3, extras=()):
+    hit_layer, dead_layer = "BeHit" + name, "Dead" + name
+    g = family_graph(name, name, hit_layer, dead_layer, fade=fade, extras=extras,
+                     hits=[("%s.%s" % (hit_layer, end), clip, bone) for end, clip, bone in EXPLODER_PARTS],
+                     deaths=[("%s.Fire" % dead_layer, "DeadFire", "<int><ActionSkill><=><1>", 90, 60),
+                             ("%s.Ice" % dead_layer, "DeadIce", "<int><ActionSkill><=><2>", -85, 0),
+                             ("%s.Lightning" % dead_layer, "DeadLightning", "<int><ActionSkill><=><3>", -80, 30),
+                             ("%s.Head" % dead_layer, "DeadHead1", "<int><ActionPart><=><1>", -90, 0),
+                             ("%s.BodyBelow" % dead_layer, "DeadBodyBelow", None, 80, -20)])
+    idle_id = 0
+    for end, skill in (("Fire", 1), ("Ice", 2), ("Lightning", 3)):
+        sid = g.state("%s.%s" % (hit_layer, end), hit("Hit" + end, "Body"), "BeHit")
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionSkill><=><%d>" % skill, "CrossFade", 0.1)
+        g.exit_to(sid, idle_id)
+    return g
+
+
+# ---- the poison thrower -----------------------------------------------------------------------------------
+# One state per action, walker-style names: a throw plays as "Attack", whose clip reports "AttackDone" twice (the
+# flask taken into the left hand, then let go); every death plays "Dead". Skill hits go by "ActionSkill", the
+# others by the part's number (1 + its bit), both halves of a limb to the limb's reaction.
+
+def poison_throw(name, biped=True):
+    """Reaches down behind the hip for a flask with the left hand, swings it up over the shoulder and lobs it."""
+    L = 1.6
+    c = Clip(name, L, "Once", biped)
+    c.rot("Body", [(0, 5, 0, 0), (0.4, 10, -25, 0), (0.85, -18, 15, 0), (1.05, 22, -5, 0), (L, 5, 0, 0)])
+    if biped:
+        c.rot("Body/ArmLeft", [(0, -15, 0, 8), (0.4, 35, 0, 20), (0.85, -190, 0, 10), (1.05, -70, 0, 8),
+                               (L, -15, 0, 8)])
+        c.rot("Body/ArmLeft/ForearmLeft", [(0, -25, 0, 0), (0.4, -60, 0, 0), (0.85, -40, 0, 0), (1.05, -5, 0, 0),
+                                           (L, -25, 0, 0)])
+    return c
+
+
+def scientist_graph():
+    g = Graph("Scientist")
+    idle_id = g.state("Normal.Idle", idle("Idle"), "None")
+    dead_id = g.state("Dead", death("DeadHead1", -90, 0), "Dead")
+    g.go(-1, dead_id, status(DEAD), "CrossFade", 0.15)
+    for st, clip, skill in (("BeHit.Fire", "HitFire", 1), ("BeHit.Ice", "HitIce", 2),
+                            ("BeHit.Lightning", "HitLightning", 3), ("BeHit.OnFire1", "HitOnFire1", 7)):
+        sid = g.state(st, hit(clip, "Body"), "BeHit")
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionSkill><=><%d>" % skill, "CrossFade", 0.1)
+        g.exit_to(sid, idle_id)
+    for st, clip, bone, numbers in (("BeHit.Head", "HitHead", "Head", [1]),
+                                    ("BeHit.Body", "HitBodyUpper", "Body", [2, 3]),
+                                    ("BeHit.LeftArm", "HitLeftArm", "ArmLeft", [4, 5]),
+                                    ("BeHit.RightArm", "HitRightArm", "ArmRight", [6, 7]),
+                                    ("BeHit.LeftLeg", "HitLeftLeg", "LegLeft", [8, 9]),
+                                    ("BeHit.RightLeg", "HitRightLeg", "LegRight", [10, 11])):
+        sid = g.state(st, hit(clip, bone), "BeHit")
+        for n in numbers:
+            g.go(-1, sid, status(BEHIT) + ",<int><ActionPart><=><%d>" % n, "CrossFade", 0.1)
+        g.exit_to(sid, idle_id)
+    move_ids = []
+    for st, clip, mt, speed, length, swing, lean, arms in (("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70),
+                                                          ("Move.MoveWalkFast1", "WalkFast1", 4, 1.5, 0.9, 32, 15, 75),
+                                                          ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)):
+        sid = g.state(st, walk(clip, length, swing, lean, arms), "Move|%s" % speed)
+        g.go(idle_id, sid, status(MOVE) + ",<int><MoveType><=><%d>" % mt, "CrossFade", 0.3)
+        g.go(sid, idle_id, status(IDLE), "CrossFade", 0.3)
+        move_ids.append(sid)
+    attack_id = g.state("Attack", poison_throw("ThrowPoison"), "Attack|0.25|0.6")
+    for src in [idle_id] + move_ids:
+        g.go(src, attack_id, status(ATTACK), "CrossFade", 0.2)
+    g.exit_to(attack_id, idle_id)
+    return g
+
+
 # ---- the flying head -------------------------------------------------------------------------------------
 # Its clips key the skull's root ("Root", at the base of the skull) by position and turn, and swing the trailing
 # spine ("Legs", "Legs/Tail1".."Legs/Tail3"), the neck muscles ("Body/ArmLeft", "Body/ArmRight") and the jaw about
@@ -728,21 +810,13 @@ def graphs():
                      hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
         family_graph("Desmodus", "Desmodus", "BeHitDesmodus", "DeadDesmodus",
                      moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)], plan="bat"),
-        family_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer"),
+        exploder_graph("Boomer"),
         troll_graph(),
-        family_graph("Toad", "Toad", "BeHitToad", "DeadToad", fade=0.0,
-                     extras=[("Toad.Stand", lambda b: idle("Stand", b), "None", None),
-                             ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None", None)]),
+        exploder_graph("Toad", fade=0.0,
+                       extras=[("Toad.Stand", lambda b: idle("Stand", b), "None", None),
+                               ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None", None)]),
         butcher_graph(),
-        family_graph("Scientist", "Normal", "BeHit", "Dead",
-                     moves=[("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70),
-                            ("Move.MoveWalkFast1", "WalkFast1", 4, 1.5, 0.9, 32, 15, 75),
-                            ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)],
-                     attacks=[("Attack.RightHandDown", "AttackRightDown", 3, "Right", False, 0.5)],
-                     hits=[("BeHit.Head", "HitHead", "Head"), ("BeHit.Body", "HitBodyUpper", "Body"),
-                           ("BeHit.LeftArm", "HitLeftArm", "ArmLeft"), ("BeHit.RightArm", "HitRightArm", "ArmRight"),
-                           ("BeHit.LeftLeg", "HitLeftLeg", "LegLeft"), ("BeHit.RightLeg", "HitRightLeg", "LegRight")],
-                     extras=[("Normal.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
+        scientist_graph(),
         fly_graph(),
     ]
 

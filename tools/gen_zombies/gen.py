@@ -25,6 +25,7 @@ from flyhead import build_flyhead  # noqa: E402
 from extras import EXTRAS  # noqa: E402
 from meshes import BODY, HEAD, LF, LH, RF, RH, r4  # noqa: E402
 from bones import L, R  # noqa: E402
+from ranged import RANGED_KINDS, add_ranged_parts  # noqa: E402
 
 _OUT = [a for a in sys.argv[1:] if not a.startswith("--")]
 ROOT = _OUT[0] if _OUT else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -61,7 +62,7 @@ SQUAT = dict(ARMS_DOWN, **{"Legs/LegLeft": (-40, 0, -12), "Legs/LegRight": (-40,
                            "Body": (20, 0, 0), "Head": (-15, 0, 0)})
 
 # The kinds with classes of their own on the walking base.
-WALKING_KINDS = {"ZombieWalk", "ZombieMachinist", "ZombiePoliceman"}
+WALKING_KINDS = {"ZombieWalk", "ZombieMachinist", "ZombiePoliceman"} | {c for c, _ in RANGED_KINDS.values()}
 WALKER = {"walkSpeed": 1.0, "attackRange": 1.5}
 KINDS = [
     (1, "Homeless", "ZombieWalk", "ZM_Cutoff", "Homeless", Plan(),
@@ -345,10 +346,12 @@ def biped_kind(k):
     # The head hangs below the chest: its rest turn is the kind's head pose less the chest's stoop, so a stooped
     # or crawling body still holds its head up.
     pose = dict(pose, Head=(pose["Head"][0] - pose["Body"][0],) + tuple(pose["Head"][1:]))
+    comp = RANGED_KINDS.get(name, (comp,))[0]
     tpl = template(
         model, name, comp, behaviour, sk, "Zombies/ZombieAsset/%s/%s" % (folder, mesh_name(prefix, FULL)), pose,
         head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.58 * s * pl.w), body_r, legs_r,
         None, arm_boxes(pl))
+    add_ranged_parts(name, tpl, sk, pl, head_r)
     return name, prefix, folder, sk, m, BOSS_PARTS.get(name, lambda t: t)(tpl)
 
 
