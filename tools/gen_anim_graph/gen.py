@@ -708,7 +708,8 @@ def troll_graph():
     pow_hit = g.state("Troll.PowHit", attack("PowHit", "Right", True), "PowHit|0.55")
     pow_fail = g.state("Troll.PowFail", hit("PowFail", "Body"), "None")
     g.go(idle_id, move, status(MOVE), "CrossFade", 0.3)
-    g.go(idle_id, attack_id, status(ATTACK), "CrossFade", 0.2)
+    # By attack type as well: entering the attack clears it, so the idle after the blow does not strike again.
+    g.go(idle_id, attack_id, status(ATTACK) + ",<int><AttackType><=><1>", "CrossFade", 0.2)
     g.go(move, idle_id, status(IDLE), "CrossFade", 0.3)
     g.go(move, howl_id, status(HOWL), "CrossFade", 0.2)
     # A howl plays out before the run or the walk back it was asked to turn into.

@@ -10,6 +10,7 @@
 #include "battle/TargetPositionZombie.h"
 #include "battle_view/EffectScripts.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -32,6 +33,7 @@ using dg::Vector3;
 
 namespace {
 
+constexpr int kZombieLayer = 12;
 constexpr const char* kFlaskTemplate = "Prefab/ObjectThrow/Z_Boss_Butcher_Attack_Poison";
 
 PlayerController* Player() {
@@ -67,7 +69,9 @@ DG_REGISTER_COMPONENT(ButcherColliderTrigger);
 
 void ButcherColliderTrigger::OnTriggerEnter(dg::Collider* other) {
     ZombieBossButcher* b = butcher.get();
-    if (!b || !other || !other->gameObject()->CompareTag("Zombie")) return;
+    // The zombie templates carry the Zombie layer rather than a tag: either marks a zombie.
+    const dg::GameObject* o = other ? other->gameObject() : nullptr;
+    if (!b || !o || (!o->CompareTag("Zombie") && o->layer() != kZombieLayer)) return;
     b->OnEnterZombie(ZombieBase::findZombie(other->gameObject()));
 }
 
@@ -144,6 +148,12 @@ dg::Routine ZombieBossButcher::StartRun() {
 }
 
 // ---- each physics step ---------------------------------------------------------------------------------------
+
+void ZombieBossButcher::Update() {
+    ZombieBase::Update();
+    // The graph may have switched state this frame: shots between now and the next physics step see it.
+    isProtected = ProtectedNow();
+}
 
 void ZombieBossButcher::KindLogic() {
     const float h = dg::Time::fixedDeltaTime();
@@ -285,10 +295,14 @@ void ZombieBossButcher::DeadDone(float) {
 
 // ---- targets -------------------------------------------------------------------------------------------------
 
+TargetPositionZombie* ZombieBossButcher::PlayerPoint() const {
+    // The walking base finds the point once and keeps it; finding it changes nothing else.
+    return const_cast<ZombieBossButcher*>(this)->Target();
+}
+
 Vector3 ZombieBossButcher::GetTargetPos() const {
     if (CurTargetIndex == kPlayerTarget) {
-        const TargetPositionZombie* t =
-            TargetPositionZombie::IsInstanceValid() ? TargetPositionZombie::instance() : nullptr;
+        const TargetPositionZombie* t = PlayerPoint();
         return t ? t->transform()->position() : transform()->position();
     }
     const ButcherPositionManager* arena = ButcherPositionManager::instance();
@@ -302,7 +316,7 @@ bool ZombieBossButcher::IsReachTarget(Vector3 target) const {
     const float d = Vector3::Distance(transform()->position(), target);
     if (d <= 0.1f) return true;
     if (CurTargetIndex != kPlayerTarget) return false;
-    const TargetPositionZombie* t = TargetPositionZombie::IsInstanceValid() ? TargetPositionZombie::instance() : nullptr;
+    const TargetPositionZombie* t = PlayerPoint();
     return d < (t ? t->radius : 1.5f) + AGENT_RADIUS();
 }
 
@@ -382,7 +396,7 @@ void ZombieBossButcher::OnReachGunAttackPos(float h) {
 void ZombieBossButcher::OnPlayerReached(float h) { FaceAndAttack(h, AnimAttackType::Knife1); }
 
 bool ZombieBossButcher::isNeedMoveBack() const {
-    const TargetPositionZombie* t = TargetPositionZombie::IsInstanceValid() ? TargetPositionZombie::instance() : nullptr;
+    const TargetPositionZombie* t = PlayerPoint();
     return t && Vector3::Distance(transform()->position(), t->transform()->position()) < SAFE_DISTANCE;
 }
 
@@ -572,8 +586,7 @@ void ZombieBossButcher::ThrowFlask() {
         thrown->damage = damage;
         // Out of the hand for the flight: the arc is tweened in the world, not after the moving arm.
         flask->transform()->SetParent(nullptr, true);
-        const TargetPositionZombie* t =
-            TargetPositionZombie::IsInstanceValid() ? TargetPositionZombie::instance() : nullptr;
+        const TargetPositionZombie* t = PlayerPoint();
         const Vector3 ground = t ? t->transform()->position() : transform()->position() + transform()->forward() * 10.f;
         thrown->ZombieThrow(flask->transform()->position(), ground + Vector3::up());
     }

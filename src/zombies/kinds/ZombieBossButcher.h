@@ -29,6 +29,7 @@ class Collider;
 namespace KelProject {
 
 class SC_EF_LoadEF_01;
+class TargetPositionZombie;
 
 class ZombieBossButcher : public ZombieWalkingBase {
 public:
@@ -59,6 +60,7 @@ public:
     void UpdateNavigation(bool forceUpdate, float deltaTime, bool useRigidbody) override;
     void RotateTowardsPlayer(float deltaTime, bool useRigidbody) override;
 
+    void Update() override;
     void AttackDone() override;  // clip event: a flask flies or the knife lands
     void Despawn() override;
     void SetSlowMotion(float animSp) override;
@@ -135,6 +137,7 @@ protected:
     void KindLogic() override;
 
 private:
+    TargetPositionZombie* PlayerPoint() const;
     void ButcherUpdate(float h);
     void OnReachGunAttackPos(float h);
     void OnPlayerReached(float h);

@@ -151,6 +151,8 @@ void ZombieTroll::Update() {
     isProtected = ProtectedNow();
     TrollLogic(t);
     if (animManager) animManager->Update();
+    // The graph may have switched state: shots before the next frame see it.
+    isProtected = ProtectedNow();
 }
 
 // ---- the route cycle -----------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/util/Random.h"
@@ -265,6 +266,9 @@ TEST_F(BossManagerTest, ButcherStaggersByCause) {
     for (const auto& c : cases) {
         auto* b = Bound<ZombieBossButcher, ZombieButcherStateManager>();
         b->isStartedAction = true;
+        // The butcher's graph starts in its entrance; the stagger comes from any state.
+        b->stateManager->Appear(AnimAppearType::Jump);
+        b->stateManager->UnLockAll();
         b->stateManager->BeHit(ZombiePart::None, c.skill, false);
         EXPECT_TRUE(b->stateManager->IsLock(AnimLock::BeHitting));
         for (int i = 0; i < 10 && StateName(b) != c.state; ++i) dg::Engine::Step();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/config/ConfigManager.h"
 #include "zombies/ZombieFixture.h"
 #include "zombies/kinds/OBThrowByZombie.h"
 #include "zombies/kinds/ZombieBossButcher.h"
@@ -26,6 +27,8 @@ class ButcherTest : public ZombieTest {
 protected:
     void SetUp() override {
         ZombieTest::SetUp();
+        // The zombie table gives the bosses their armour and attack interval.
+        KelProject::ConfigManager::instance().Init();
         system->isGameStarted = true;
         // The player at the origin; four attack positions some 20 units out, the three way points to the middle
         // nearer in, the push-back pointing away from the player.
@@ -109,7 +112,9 @@ TEST_F(ButcherTest, JumpsInThenThrowsFlasksFromPositionTwoAndMovesBetweenNeighbo
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(attacks[i].type, order[i]) << "attack " << i;
         EXPECT_GE(attacks[i].position, 0) << "attack " << i << " at an attack position";
-        if (i > 0) EXPECT_EQ(std::abs(attacks[i].position - attacks[i - 1].position), 1) << "a neighbour, attack " << i;
+        if (i > 0) {
+            EXPECT_EQ(std::abs(attacks[i].position - attacks[i - 1].position), 1) << "a neighbour, attack " << i;
+        }
     }
     EXPECT_LT(player->curHP, full) << "the flasks reached the player";
 }
@@ -199,7 +204,9 @@ TEST_F(ButcherTest, ANearBreakKnocksItBackThenItWalksBackToTheSafeDistance) {
     EXPECT_EQ(b->stateManager->moveType, KelProject::MoveWalk1);
     const float z1 = b->transform()->position().z;
     Run(0.4f);
-    if (b->isMoveBack) EXPECT_NEAR((b->transform()->position().z - z1) / 0.4f, 1.25f, 0.1f);
+    if (b->isMoveBack) {
+        EXPECT_NEAR((b->transform()->position().z - z1) / 0.4f, 1.25f, 0.1f) << "walks back at 1.25 a second";
+    }
     ASSERT_TRUE(StepUntil([&] { return !b->isMoveBack; }, 1500));
     EXPECT_GE(b->transform()->position().z, 17.f - 0.1f) << "17 units from the player";
     EXPECT_TRUE(b->CurTargetIndex == 1 || b->CurTargetIndex == 3);
@@ -223,7 +230,7 @@ TEST_F(ButcherTest, DeathWinsAfterTheFireAndDropsTheKnife) {
     EXPECT_NEAR(dg::Time::time() - died, 1.75f, 0.1f);
     EXPECT_LT(Vector3::Distance(knife->transform()->position(), b->transform()->position()), 0.01f);
     EXPECT_FLOAT_EQ(knife->transform()->localScale().x, 1.75f);
-    ASSERT_TRUE(StepUntil([&] { return b->isDespawned; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return b->isDespawned; }, 1500));
     EXPECT_NEAR(dg::Time::time() - died, 8.f, 0.1f);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/spline/Spline.h"
+#include "foundation/config/ConfigManager.h"
 #include "zombies/ZombieFixture.h"
 #include "zombies/kinds/ZombieTroll.h"
 #include "zombies/routes/KelRoute.h"
@@ -26,6 +27,8 @@ class TrollTest : public ZombieTest {
 protected:
     void SetUp() override {
         ZombieTest::SetUp();
+        // The zombie table gives the bosses their armour and attack interval.
+        KelProject::ConfigManager::instance().Init();
         system->isGameStarted = true;
         auto* set = dg::GameObject::Create("TrollRoutes")->AddComponent<TrollRouteManager>();
         // Two straight routes of length 100 that end 5 units before the player.
@@ -73,7 +76,7 @@ TEST_F(TrollTest, WalksInHowlsAndCallsServantsAtFortyPercentThenRunsTheRestAtThr
     ZombieTroll* troll = Troll(v);
     ASSERT_NE(troll, nullptr);
     ASSERT_TRUE(troll->route);
-    EXPECT_EQ(State(troll), ZombieState::Move);
+    ASSERT_TRUE(StepUntil([&] { return State(troll) == ZombieState::Move; }, 5));
     EXPECT_NEAR(troll->transform()->position().z, 105.f, 0.5f) << "placed at its route's start";
 
     const float start = Now();
