@@ -146,15 +146,16 @@ def group(kind, health, damage, door, speed, density, start, hat=0):
 
 # The locations whose battle ends with a boss: the troll in the prison yard, on its two routes, and the butcher
 # in the street corner's arena. One of each comes a little into the battle, with the hit points a steady
-# player's pistol can take from it.
-BOSS_BATTLES = {23: ('Troll', 1500, 60, 0.35), 25: ('Butcher', 1500, 80, 4.5)}
+# player's pistol can take from it. They come through the third door, the one without a way point: a door with
+# one takes walkers only, and a boss would never be drawn.
+ENDING_BOSSES = {23: ('Troll', 1500, 60, 0.35), 25: ('Butcher', 1500, 80, 4.5)}
 
 
 def boss_groups(loc):
-    if loc['id'] not in BOSS_BATTLES:
+    if loc['id'] not in ENDING_BOSSES:
         return []
-    kind, health, damage, speed = BOSS_BATTLES[loc['id']]
-    g = group(kind, health, damage, 1, speed, 1, 0.15)
+    kind, health, damage, speed = ENDING_BOSSES[loc['id']]
+    g = group(kind, health, damage, 3, speed, 1, 0.15)
     g['quantity'] = 1
     return [g]
 

@@ -103,7 +103,9 @@ void ZombieTroll::KindStart() {
 void ZombieTroll::SetRoute(std::int32_t index) {
     currentRoute = index;
     TrollRouteManager* set = TrollRouteManager::instance();
-    route = set ? set->GetRoute(index) : nullptr;
+    // Outside the prison the set is empty by design: the troll stands and fights, and its entrance line says so,
+    // so the set is not asked (it would warn of a fault that is none).
+    route = set && !set->routes.empty() ? set->GetRoute(index) : nullptr;
 }
 
 void ZombieTroll::ResetRoute() {
