@@ -11,6 +11,8 @@
 #include "zombies/BossArmor.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieWalkingBase.h"
+#include "zombies/kinds/ZombieBossButcher.h"
+#include "zombies/kinds/ZombieTroll.h"
 
 namespace KelProject {
 
@@ -107,20 +109,6 @@ private:
     void TakeStone();
     OBThrowByZombie* Stone(std::int32_t i) const;
     dg::Routine DestroyedObject();
-};
-
-class ZombieTroll : public ZombieBase {
-public:
-    static void Describe(dg::Fields& f);
-    bool IsBoss() const override { return true; }
-};
-
-class ZombieBossButcher : public ZombieBase {
-public:
-    static void Describe(dg::Fields& f);
-    bool IsBoss() const override { return true; }
-
-    std::int32_t CurTargetIndex = 0; // the arena point it heads for (the battle starts it at 2)
 };
 
 } // namespace KelProject

@@ -300,7 +300,7 @@ TEST_F(ZombieTemplatesTest, AZombieKilledByAShotFallsAsARagdollOntoTheFloor) {
         const char* root;
         std::size_t joints;
     };
-    const Case cases[] = {{ZombieModel::Homeless, "Bip001", 14}, {ZombieModel::Boomer, "Bip001", 14},
+    const Case cases[] = {{ZombieModel::Homeless, "Bip001", 14}, {ZombieModel::Machinist, "Bip001", 14},
                           {ZombieModel::CrawlCeiling, "Bip001", 14}, {ZombieModel::Dog, "Bip001", 14},
                           {ZombieModel::Desmodus, "Bone001", 4}, {ZombieModel::FlyHead, "ZM_0003_BoneRoot", 4}};
     HoldGunPushing(3000.f); // the weakest push that knocks a kill over

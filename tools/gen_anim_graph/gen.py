@@ -475,6 +475,88 @@ def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, att
     return g
 
 
+# ---- the exploding walkers ---------------------------------------------------------------------------------
+# Every part has its reaction and every cause its death, so that no hit or death request waits for a state the
+# graph lacks (a hit without its reaction would keep the body locked for good).
+
+EXPLODER_PARTS = [("Head", "HitHead", "Head"), ("BodyUpper", "HitBodyUpper", "Body"),
+                  ("BodyBelow", "HitBodyUpper", "Body"), ("LeftArmUpper", "HitLeftArm", "ArmLeft"),
+                  ("LeftArmBelow", "HitLeftArm", "ArmLeft"), ("RightArmUpper", "HitRightArm", "ArmRight"),
+                  ("RightArmBelow", "HitRightArm", "ArmRight"), ("LeftLegUpper", "HitLeftLeg", "LegLeft"),
+                  ("LeftLegBelow", "HitLeftLeg", "LegLeft"), ("RightLegUpper", "HitRightLeg", "LegRight"),
+                  ("RightLegBelow", "HitRightLeg", "LegRight")]
+
+
+def exploder_graph(name, fade=0.3, extras=()):
+    hit_layer, dead_layer = "BeHit" + name, "Dead" + name
+    g = family_graph(name, name, hit_layer, dead_layer, fade=fade, extras=extras,
+                     hits=[("%s.%s" % (hit_layer, end), clip, bone) for end, clip, bone in EXPLODER_PARTS],
+                     deaths=[("%s.Fire" % dead_layer, "DeadFire", "<int><ActionSkill><=><1>", 90, 60),
+                             ("%s.Ice" % dead_layer, "DeadIce", "<int><ActionSkill><=><2>", -85, 0),
+                             ("%s.Lightning" % dead_layer, "DeadLightning", "<int><ActionSkill><=><3>", -80, 30),
+                             ("%s.Head" % dead_layer, "DeadHead1", "<int><ActionPart><=><1>", -90, 0),
+                             ("%s.BodyBelow" % dead_layer, "DeadBodyBelow", None, 80, -20)])
+    idle_id = 0
+    for end, skill in (("Fire", 1), ("Ice", 2), ("Lightning", 3)):
+        sid = g.state("%s.%s" % (hit_layer, end), hit("Hit" + end, "Body"), "BeHit")
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionSkill><=><%d>" % skill, "CrossFade", 0.1)
+        g.exit_to(sid, idle_id)
+    return g
+
+
+# ---- the poison thrower -----------------------------------------------------------------------------------
+# One state per action, walker-style names: a throw plays as "Attack", whose clip reports "AttackDone" twice (the
+# flask taken into the left hand, then let go); every death plays "Dead". Skill hits go by "ActionSkill", the
+# others by the part's number (1 + its bit), both halves of a limb to the limb's reaction.
+
+def poison_throw(name, biped=True):
+    """Reaches down behind the hip for a flask with the left hand, swings it up over the shoulder and lobs it."""
+    L = 1.6
+    c = Clip(name, L, "Once", biped)
+    c.rot("Body", [(0, 5, 0, 0), (0.4, 10, -25, 0), (0.85, -18, 15, 0), (1.05, 22, -5, 0), (L, 5, 0, 0)])
+    if biped:
+        c.rot("Body/ArmLeft", [(0, -15, 0, 8), (0.4, 35, 0, 20), (0.85, -190, 0, 10), (1.05, -70, 0, 8),
+                               (L, -15, 0, 8)])
+        c.rot("Body/ArmLeft/ForearmLeft", [(0, -25, 0, 0), (0.4, -60, 0, 0), (0.85, -40, 0, 0), (1.05, -5, 0, 0),
+                                           (L, -25, 0, 0)])
+    return c
+
+
+def scientist_graph():
+    g = Graph("Scientist")
+    idle_id = g.state("Normal.Idle", idle("Idle"), "None")
+    dead_id = g.state("Dead", death("DeadHead1", -90, 0), "Dead")
+    g.go(-1, dead_id, status(DEAD), "CrossFade", 0.15)
+    for st, clip, skill in (("BeHit.Fire", "HitFire", 1), ("BeHit.Ice", "HitIce", 2),
+                            ("BeHit.Lightning", "HitLightning", 3), ("BeHit.OnFire1", "HitOnFire1", 7)):
+        sid = g.state(st, hit(clip, "Body"), "BeHit")
+        g.go(-1, sid, status(BEHIT) + ",<int><ActionSkill><=><%d>" % skill, "CrossFade", 0.1)
+        g.exit_to(sid, idle_id)
+    for st, clip, bone, numbers in (("BeHit.Head", "HitHead", "Head", [1]),
+                                    ("BeHit.Body", "HitBodyUpper", "Body", [2, 3]),
+                                    ("BeHit.LeftArm", "HitLeftArm", "ArmLeft", [4, 5]),
+                                    ("BeHit.RightArm", "HitRightArm", "ArmRight", [6, 7]),
+                                    ("BeHit.LeftLeg", "HitLeftLeg", "LegLeft", [8, 9]),
+                                    ("BeHit.RightLeg", "HitRightLeg", "LegRight", [10, 11])):
+        sid = g.state(st, hit(clip, bone), "BeHit")
+        for n in numbers:
+            g.go(-1, sid, status(BEHIT) + ",<int><ActionPart><=><%d>" % n, "CrossFade", 0.1)
+        g.exit_to(sid, idle_id)
+    move_ids = []
+    for st, clip, mt, speed, length, swing, lean, arms in (("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70),
+                                                          ("Move.MoveWalkFast1", "WalkFast1", 4, 1.5, 0.9, 32, 15, 75),
+                                                          ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)):
+        sid = g.state(st, walk(clip, length, swing, lean, arms), "Move|%s" % speed)
+        g.go(idle_id, sid, status(MOVE) + ",<int><MoveType><=><%d>" % mt, "CrossFade", 0.3)
+        g.go(sid, idle_id, status(IDLE), "CrossFade", 0.3)
+        move_ids.append(sid)
+    attack_id = g.state("Attack", poison_throw("ThrowPoison"), "Attack|0.25|0.6")
+    for src in [idle_id] + move_ids:
+        g.go(src, attack_id, status(ATTACK), "CrossFade", 0.2)
+    g.exit_to(attack_id, idle_id)
+    return g
+
+
 # ---- the flying head -------------------------------------------------------------------------------------
 # Its clips key the skull's root ("Root", at the base of the skull) by position and turn, and swing the trailing
 # spine ("Legs", "Legs/Tail1".."Legs/Tail3"), the neck muscles ("Body/ArmLeft", "Body/ArmRight") and the jaw about
@@ -580,6 +662,129 @@ def fly_graph():
     return g
 
 
+# ---- the troll and the butcher -----------------------------------------------------------------------------
+# Their state managers name every state they follow; these graphs provide those names. The troll's hit reactions
+# and deaths end in a part or a cause ("Troll.Behit.Head", "Troll.Dead.Fire"); the butcher's two staggers are
+# chosen by "ActionSkill" (Butcher1 10 knocks it down, Butcher2 11 steps it back).
+
+# (ending, part number, clip, body part the clip jerks)
+TROLL_ENDINGS = [("Head", 1, "Head"), ("BodyUpper", 2, "Body"), ("BodyBelow", 3, "Body"),
+                 ("LeftArmUpper", 4, "ArmLeft"), ("LeftArmBelow", 5, "ArmLeft"), ("RightArmUpper", 6, "ArmRight"),
+                 ("RightArmBelow", 7, "ArmRight"), ("LeftLegUpper", 8, "LegLeft"), ("LeftLegBelow", 9, "LegLeft"),
+                 ("RightLegUpper", 10, "LegRight"), ("RightLegBelow", 11, "LegRight")]
+TROLL_CAUSES = [("Fire", 1, "Body"), ("Ice", 2, "Body"), ("Lightning", 3, "Head")]
+MOVEBACK, POWFAIL, HOWLBACK, WAITING = 17, 18, 19, 20
+
+
+def charge(name, biped=True):
+    """A crouched, trembling wind-up that loops until the power hit or its failure."""
+    L = 0.8
+    c = Clip(name, L, "Loop", biped)
+    c.rot("Body", cycle(L, 8, lambda p: (30 + 4 * math.sin(4 * math.pi * p), 0, 3 * math.sin(2 * math.pi * p))))
+    c.rot("Head", cycle(L, 8, lambda p: (-20, 0, 0)))
+    if biped:
+        c.rot("Body/ArmLeft", cycle(L, 8, lambda p: (-90, 0, 40 + 8 * math.sin(4 * math.pi * p))))
+        c.rot("Body/ArmRight", cycle(L, 8, lambda p: (-90, 0, -40 - 8 * math.sin(4 * math.pi * p))))
+    return c
+
+
+def troll_graph():
+    g = Graph("Troll", True, "biped")
+    idle_id = g.state("Troll.Idle", idle("Idle"), "None")
+    causes = [(e, "<int><ActionSkill><=><%d>" % n, part) for e, n, part in TROLL_CAUSES]
+    parts = [(e, "<int><ActionPart><=><%d>" % n, part) for e, n, part in TROLL_ENDINGS]
+    for ending, cond, part in parts + causes:
+        sid = g.state("Troll.Dead." + ending, death("Dead" + part, -90 if part != "Head" else -80, 0), "Dead")
+        g.go(-1, sid, status(DEAD) + "," + cond, "CrossFade", 0.15)
+    hit_ids = []
+    for ending, cond, part in parts + causes:
+        sid = g.state("Troll.Behit." + ending, hit("Hit" + part, part), "BeHit")
+        g.go(-1, sid, status(BEHIT) + "," + cond, "CrossFade", 0.1)
+        hit_ids.append(sid)
+    # "Speed" is the record's speed times 10 (about 3.5): the clips play at their own pace at that value.
+    move = g.state("Troll.Move", walk("Walk1", 1.6, 20, 10, 30), "Move|3.5")
+    run = g.state("Troll.Run", walk("Run1", 0.8, 40, 25, 30), "Move|1.5")
+    back = g.state("Troll.MoveBack", walk("WalkBack", 1.6, -20, -5, 30), "Move|1.5")
+    attack_id = g.state("Troll.Attack", attack("AttackRightDown", "Right", False), "Attack|0.5")
+    howl_id = g.state("Troll.Howl", howl("Howl"), "None")
+    howl_back = g.state("Troll.HowlBack", howl("HowlBack"), "None")
+    waiting = g.state("Troll.WaitingToAttack", idle("Waiting"), "None")
+    increase = g.state("Troll.Increase", charge("Increase"), "None")
+    pow_hit = g.state("Troll.PowHit", attack("PowHit", "Right", True), "PowHit|0.55")
+    pow_fail = g.state("Troll.PowFail", hit("PowFail", "Body"), "None")
+    g.go(idle_id, move, status(MOVE), "CrossFade", 0.3)
+    # By attack type as well: entering the attack clears it, so the idle after the blow does not strike again.
+    g.go(idle_id, attack_id, status(ATTACK) + ",<int><AttackType><=><1>", "CrossFade", 0.2)
+    g.go(move, idle_id, status(IDLE), "CrossFade", 0.3)
+    g.go(move, howl_id, status(HOWL), "CrossFade", 0.2)
+    # A howl plays out before the run or the walk back it was asked to turn into.
+    g.go(howl_id, run, status(RUN) + ",<ExitTime><%d>" % howl_id, "CrossFade", 0.2)
+    g.go(run, waiting, status(WAITING), "CrossFade", 0.2)
+    g.go(waiting, idle_id, status(IDLE), "CrossFade", 0.2)
+    g.exit_to(attack_id, idle_id)
+    # The troll's code never asks for the charge: a blow played out, the troll gathers itself for one idle clip
+    # (its attack interval runs meanwhile) and then charges until the power hit or its failure is asked for.
+    g.exit_to(idle_id, increase)
+    g.go(increase, pow_hit, status(POWHIT), "CrossFade", 0.2)
+    g.go(increase, pow_fail, status(POWFAIL), "CrossFade", 0.2)
+    g.exit_to(pow_hit, back)
+    g.exit_to(pow_fail, back)
+    g.go(back, howl_back, status(HOWLBACK), "CrossFade", 0.2)
+    g.go(howl_back, back, status(MOVEBACK) + ",<ExitTime><%d>" % howl_back, "CrossFade", 0.2)
+    g.go(back, move, status(MOVE), "CrossFade", 0.3)
+    for sid in hit_ids:
+        g.exit_to(sid, idle_id)
+    return g
+
+
+def butcher_graph():
+    g = Graph("Butcher", True, "biped")
+    idle_id = g.state("Butcher.Idle", idle("Idle"), "None")
+    dead = g.state("Butcher.Dead", death("DeadBodyUpper1", -90, -20), "Dead")
+    # A shot kills by a part, a skill by a cause: either starts the one death.
+    g.go(-1, dead, status(DEAD) + "," + NOT_DYING, "CrossFade", 0.15)
+    g.go(-1, dead, status(DEAD) + ",<int><ActionSkill><!><0>", "CrossFade", 0.15)
+    down = g.state("Butcher.BeHit1", hit("HitDown", "Body"), "BeHit")
+    step = g.state("Butcher.BeHit2", hit("HitStepBack", "Head"), "BeHit")
+    g.go(-1, down, status(BEHIT) + ",<int><ActionSkill><=><10>", "CrossFade", 0.1)
+    g.go(-1, step, status(BEHIT) + ",<int><ActionSkill><=><11>", "CrossFade", 0.1)
+    # Move styles by "MoveType"; "Speed" is the butcher's follow speed (4.5 at its start).
+    moves = [(g.state("Butcher.Move", walk("Run1", 0.7, 40, 20, 40), "Move|4.5"), 7),
+             (g.state("Butcher.MoveAttack", walk("RunAttack", 0.55, 45, 30, 70), "Move|4.5"), 10),
+             (g.state("Butcher.MoveBack", walk("WalkBack", 1.4, -22, -5, 20), "Move|1.5"), 1),
+             (g.state("Butcher.MoveNor", walk("Walk1", 1.4, 22, 10, 20), "Move|1.5"), 2),
+             (g.state("Butcher.MoveSlow", walk("WalkSlow", 1.8, 18, 8, 20), "Move|1.5"), 3),
+             (g.state("Butcher.Walk", walk("Walk2", 1.2, 25, 12, 20), "Move|1.5"), 4)]
+    attacks = [(g.state("Butcher.AttackKnife1", attack("AttackKnife", "Right", False), "Attack|0.5"), 6),
+               (g.state("Butcher.AttackGun1", attack("ThrowLow", "Left", True), "Attack|0.4"), 8),
+               (g.state("Butcher.AttackGun2", attack("ThrowHigh", "Left", True), "Attack|0.45"), 9)]
+    howl_id = g.state("Butcher.Howl", howl("Howl"), "None")
+    angry = g.state("Butcher.AppearAngry", howl("AppearAngry"), "AppearAngry")
+    jump = g.state("Butcher.AppearJump", appear("AppearJump", (0, 2.0, -2.0), 1.0, 2.0), "AppearJump")
+    for sid, mt in moves:
+        cond = status(MOVE) + ",<int><MoveType><=><%d>" % mt
+        g.go(idle_id, sid, cond, "CrossFade", 0.3)
+        for other, _ in moves:
+            if other != sid:
+                g.go(other, sid, cond, "CrossFade", 0.3)
+    for sid, _ in moves:
+        g.go(sid, idle_id, status(IDLE), "CrossFade", 0.3)
+        g.go(sid, howl_id, status(HOWL), "CrossFade", 0.2)
+    for sid, at in attacks:
+        cond = status(ATTACK) + ",<int><AttackType><=><%d>" % at
+        g.go(idle_id, sid, cond, "CrossFade", 0.2)
+        for mid, _ in moves:
+            g.go(mid, sid, cond, "CrossFade", 0.2)
+        g.exit_to(sid, idle_id)
+    g.go(idle_id, howl_id, status(HOWL), "CrossFade", 0.2)
+    # The howl runs straight into the charge when the manager's move is taken, else it stands again.
+    g.go(howl_id, moves[1][0], status(MOVE) + ",<int><MoveType><=><10>,<ExitTime><%d>" % howl_id, "CrossFade", 0.2)
+    g.exit_to(howl_id, idle_id)
+    for sid in (down, step, angry, jump):
+        g.exit_to(sid, idle_id)
+    return g
+
+
 # A crawler's chest lies some 80 degrees forward; its head, hanging from it, looks up by about as much.
 CRAWL_HEAD = -75.0
 
@@ -614,38 +819,13 @@ def graphs():
                      hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
         family_graph("Desmodus", "Desmodus", "BeHitCC", "DeadCC",  # the crawler's layer names
                      moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)], plan="bat"),
-        family_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer"),
-        family_graph("Troll", "Troll", "BeHitTroll", "DeadTroll",
-                     moves=[("Troll.Move", "Walk1", None, 0.8, 1.6, 20, 10, 30)],
-                     extras=[("Troll.Howl", lambda b: howl("Howl", b), "None", HOWL),
-                             ("Troll.Run", lambda b: walk("Run1", 0.8, 40, 25, 30, b), "Move|3", RUN),
-                             ("Troll.Increase", lambda b: howl("Increase", b), "None", INCREASE),
-                             ("Troll.PowHit", lambda b: attack("PowHit", "Right", True, b), "PowHit|0.55", POWHIT),
-                             ("Troll.MoveBack", lambda b: walk("WalkBack", 1.6, -20, -5, 30, b), "Move|0.6", 17),
-                             ("Troll.PowFail", lambda b: hit("PowFail", "Body", b), "None", 18),
-                             ("Troll.HowlBack", lambda b: howl("HowlBack", b), "None", 19),
-                             ("Troll.WaitingToAttack", lambda b: idle("Waiting", b), "None", 20)]),
-        family_graph("Toad", "Toad", "BeHitToad", "DeadToad", fade=0.0,
-                     extras=[("Toad.Stand", lambda b: idle("Stand", b), "None", None),
-                             ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None", None)]),
-        family_graph("Butcher", "Butcher", "Butcher", "Butcher",
-                     moves=[("Butcher.Move", "Walk1", None, 0.8, 1.4, 22, 10, 20)],
-                     attacks=[("Butcher.AttackKnife1", "AttackRightDown", 6, "Right", False, 0.5),
-                              ("Butcher.AttackGun1", "AttackLeftUp", 8, "Left", True, 0.4)],
-                     hits=[("Butcher.BeHit1", "HitBodyUpper", "Body"), ("Butcher.BeHit2", "HitHead", "Head")],
-                     deaths=[("Butcher.Dead", "DeadBodyUpper1", NOT_DYING, -90, -20)],
-                     extras=[("Butcher.Howl", lambda b: howl("Howl", b), "None", HOWL),
-                             ("Butcher.AppearAngry", lambda b: howl("AppearAngry", b), "AppearAngry", None),
-                             ("Butcher.AppearJump", lambda b: appear("AppearJump", (0, 2.0, -2.0), 1.0, 2.0, b), "AppearJump", None)]),
-        family_graph("Scientist", "Normal", "BeHit", "Dead",
-                     moves=[("Move.MoveWalk1", "Walk1", 1, 0.8, 1.4, 22, 10, 70),
-                            ("Move.MoveWalkFast1", "WalkFast1", 4, 1.5, 0.9, 32, 15, 75),
-                            ("Move.MoveRun1", "Run1", 7, 3.0, 0.6, 45, 25, 80)],
-                     attacks=[("Attack.RightHandDown", "AttackRightDown", 3, "Right", False, 0.5)],
-                     hits=[("BeHit.Head", "HitHead", "Head"), ("BeHit.Body", "HitBodyUpper", "Body"),
-                           ("BeHit.LeftArm", "HitLeftArm", "ArmLeft"), ("BeHit.RightArm", "HitRightArm", "ArmRight"),
-                           ("BeHit.LeftLeg", "HitLeftLeg", "LegLeft"), ("BeHit.RightLeg", "HitRightLeg", "LegRight")],
-                     extras=[("Normal.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
+        exploder_graph("Boomer"),
+        troll_graph(),
+        exploder_graph("Toad", fade=0.0,
+                       extras=[("Toad.Stand", lambda b: idle("Stand", b), "None", None),
+                               ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None", None)]),
+        butcher_graph(),
+        scientist_graph(),
         fly_graph(),
     ]
 

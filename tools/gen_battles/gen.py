@@ -447,6 +447,7 @@ def city_corner(s):
         street_lamp(s, x, z, yaw)
     for x, z, yaw, k in ((-3, 6, 40, 'blood'), (6, 18, 120, 'blood'), (-7, 24, 10, 'grime'), (4, -3, 80, 'grime')):
         s.add(decal(s.unique('Decal'), (x, 0.012, z), (3, 3), k, yaw))
+    butcher_arena(s)
 
 
 def prison(s):
@@ -509,6 +510,37 @@ def prison(s):
         cylinder('PlateR', (0.8, 1.1, 0.4), 0.22, 0.08, 'Metal', '#1A1A1A', rot=(0, 0, 90))]))
     for x, z, yaw, k in ((-4, 8, 0, 'blood'), (7, 22, 60, 'blood'), (-9, 15, 20, 'grime'), (3, 27, 90, 'grime')):
         s.add(decal(s.unique('Decal'), (x, 0.012, z), (3, 3), k, yaw))
+    troll_routes(s)
+
+
+# ---- the bosses' grounds ------------------------------------------------------------------------------------
+
+def troll_routes(s):
+    """The prison's two troll routes: from either side door of the cell block across the yard to the player."""
+    routes = []
+    for name, side in (('TrollRouteLeft', -1), ('TrollRouteRight', 1)):
+        points = [(8 * side, 0, 29), (4 * side, 0, 18), (1.5 * side, 0, 6.5)]
+        routes.append({'name': name, 'components': [{'type': 'Spline'}, {'type': 'KelRoute', 'numSegments': 32}],
+                       'children': [{'name': 'P%d' % i, 'transform': transform(p)} for i, p in enumerate(points)]})
+    s.add({'name': 'TrollRoutes', 'components': [{'type': 'TrollRouteManager'}], 'children': routes})
+
+
+def butcher_arena(s):
+    """The butcher's arena in the open street: its entry, four attack positions in an arc some 20 units out, the
+    three way points to the middle, the push-back direction away from the player and the flasks' aim frame."""
+    root = s.name + '/ButcherArena/'
+    points = [('AppearPos', (0, 0, 24), 0)]
+    points += [('GunAttackPos%d' % i, p, 0) for i, p in enumerate(((-10, 0, 19), (-4, 0, 21), (4, 0, 21), (10, 0, 19)))]
+    points += [('CheckPoint%d' % i, p, 0) for i, p in enumerate(((-6, 0, 13), (0, 0, 11), (6, 0, 13)))]
+    points += [('DrewBackDir', (0, 0, 20), 0), ('Target', (0, 0, 2), 180)]
+    def at(name):
+        return {'ref': root + name, 'component': 'Transform'}
+    s.add({'name': 'ButcherArena', 'components': [{
+        'type': 'ButcherPositionManager', 'AppearPos': at('AppearPos'),
+        'GunAttackPos': [at('GunAttackPos%d' % i) for i in range(4)],
+        'MovingCheckPoint': [at('CheckPoint%d' % i) for i in range(3)],
+        'DrewBackDir': at('DrewBackDir'), 'Target': at('Target')}],
+        'children': [{'name': n, 'transform': transform(p, rot=(0, yaw, 0) if yaw else None)} for n, p, yaw in points]})
 
 
 def subway_station(s):

@@ -170,6 +170,20 @@ def boss_battle(loc):
     b['zombies'].insert(0, boss)
     b['scene']['seed'] = 11 + (loc['id'] * 7) % 89
     return b
+# The locations whose battle ends with a boss: the troll in the prison yard, on its two routes, and the butcher
+# in the street corner's arena. One of each comes a little into the battle, with the hit points a steady
+# player's pistol can take from it. They come through the third door, the one without a way point: a door with
+# one takes walkers only, and a boss would never be drawn.
+ENDING_BOSSES = {23: ('Troll', 1500, 60, 0.35), 25: ('Butcher', 1500, 80, 4.5)}
+
+
+def boss_groups(loc):
+    if loc['id'] not in ENDING_BOSSES:
+        return []
+    kind, health, damage, speed = ENDING_BOSSES[loc['id']]
+    g = group(kind, health, damage, 3, speed, 1, 0.15)
+    g['quantity'] = 1
+    return [g]
 
 
 def battle(loc):
@@ -190,6 +204,7 @@ def battle(loc):
         zombies.append(group('Policeman', int(200 * hard), 28 + 3 * z, 3, 1.1, 2 + z // 2, 0.45))
     if loc['scene'] in ENDLESS_SCENES:
         zombies.append(endless_boss(loc))
+    zombies += boss_groups(loc)
     doors = json.loads(json.dumps(HOSPITAL_1['doorInfos']))
     return {
         'scene': {'type': loc['scene'], 'unlockCondition': 0, 'fog': [0.01, 0.03 + 0.005 * z],

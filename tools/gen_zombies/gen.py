@@ -24,6 +24,8 @@ from creatures import build_bat, build_dog  # noqa: E402
 from flyhead import build_flyhead  # noqa: E402
 from extras import EXTRAS  # noqa: E402
 from meshes import BODY, HEAD, LF, LH, RF, RH, r4  # noqa: E402
+from bones import L, R  # noqa: E402
+from ranged import RANGED_KINDS, add_ranged_parts  # noqa: E402
 
 _OUT = [a for a in sys.argv[1:] if not a.startswith("--")]
 ROOT = _OUT[0] if _OUT else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -60,7 +62,7 @@ SQUAT = dict(ARMS_DOWN, **{"Legs/LegLeft": (-40, 0, -12), "Legs/LegRight": (-40,
                            "Body": (20, 0, 0), "Head": (-15, 0, 0)})
 
 # The kinds with classes of their own on the walking base.
-WALKING_KINDS = {"ZombieWalk", "ZombieMachinist", "ZombiePoliceman"}
+WALKING_KINDS = {"ZombieWalk", "ZombieMachinist", "ZombiePoliceman"} | {c for c, _ in RANGED_KINDS.values()}
 WALKER = {"walkSpeed": 1.0, "attackRange": 1.5}
 KINDS = [
     (1, "Homeless", "ZombieWalk", "ZM_Cutoff", "Homeless", Plan(),
@@ -346,10 +348,39 @@ def biped_kind(k):
     # The head hangs below the chest: its rest turn is the kind's head pose less the chest's stoop, so a stooped
     # or crawling body still holds its head up.
     pose = dict(pose, Head=(pose["Head"][0] - pose["Body"][0],) + tuple(pose["Head"][1:]))
-    return name, prefix, folder, sk, m, template(
+    comp = RANGED_KINDS.get(name, (comp,))[0]
+    tpl = template(
         model, name, comp, behaviour, sk, "Zombies/ZombieAsset/%s/%s" % (folder, mesh_name(prefix, FULL)), pose,
         head_r, body_seg, legs_seg, look.eyes, eye_at, box, (0, chest - 0.05 * s, 0.58 * s * pl.w), body_r, legs_r,
         None, arm_boxes(pl))
+    add_ranged_parts(name, tpl, sk, pl, head_r)
+    return name, prefix, folder, sk, m, BOSS_PARTS.get(name, lambda t: t)(tpl)
+
+
+# ---- the troll's and the butcher's own parts --------------------------------------------------------------
+
+def butcher_parts(tpl):
+    """The hand its flasks are held in, the knife it drops at death (hidden until then) and the trigger volume
+    in front of it through which it kills the zombies it runs into."""
+    root = tpl["components"][0]
+    root["leftHand"] = L["hand"]
+    root["Knife"] = "Knife"
+    tpl["children"].append({"name": "Knife", "active": False, "transform": tr((0.6, 0.05, 0.4), (0, 30, 90)),
+                            "children": [prim("Blade", "Cube", (0, 0.28, 0), (0.22, 0.42, 0.03), "#B8BCC0"),
+                                         prim("Grip", "Cube", (0, -0.02, 0), (0.06, 0.2, 0.06), "#3A2616")]})
+    tpl["children"].append({"name": "CreepTrigger", "layer": 12, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.2, 0.9], "size": [2.6, 2.4, 2.2]},
+        {"type": "ButcherColliderTrigger", "butcher": ref("", "ZombieBossButcher")}]})
+    return tpl
+
+
+def troll_parts(tpl):
+    """Its blows and howls show at its right hand."""
+    tpl["components"][0]["positionBossTrollAttack"] = ref(R["hand"])
+    return tpl
+
+
+BOSS_PARTS = {"Butcher": butcher_parts, "Troll": troll_parts}
 
 
 def creature_kind(spec, build):

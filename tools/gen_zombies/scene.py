@@ -5,8 +5,9 @@ from gen import (HEADLESS_NO_RIGHT_HAND, WITH_BUILDER, bone_tree, hat_meshes, hi
                  shield_meshes, skinned, tr)
 
 # Components that make a template a zombie of the battle; the row scene shows the bodies without them.
-BEHAVIOUR = {"ZombieBase", "ZombieCrawlCeiling", "ZombieDesmodus", "ZombieWalk", "ZombieMachinist", "ZombiePoliceman", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ZombieEquipment", "ZombieSbApEffControl", "BoxCollider",
+BEHAVIOUR = {"ZombieBase", "ZombieCrawlCeiling", "ZombieDesmodus", "ZombieWalk", "ZombieMachinist", "ZombiePoliceman", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ButcherColliderTrigger", "ZombieEquipment", "ZombieSbApEffControl", "BoxCollider",
              "FastCollider", "ZombiePartDetectOnHit", "Equipment", "ShieldEquipment", "MeshDynamicCutting", "SkinnedMeshPart"}
+BEHAVIOUR |= {"ZombieScientist", "ZombieVenom", "ZombieBoomer", "ZombieToad"}  # the throwing and exploding kinds
 
 
 def part_template(name, mesh_path, sk):

@@ -36,7 +36,8 @@ void OBThrowByZombie::Describe(dg::Fields& f) {
         .Field("obThrow", &OBThrowByZombie::obThrow)
         .Field("posEffect", &OBThrowByZombie::posEffect)
         .Field("nameEffectDestroyed", &OBThrowByZombie::nameEffectDestroyed)
-        .Field("type", &OBThrowByZombie::type);
+        // "type" names the component in a file: the flight shape is authored as "throwType".
+        .Field("throwType", &OBThrowByZombie::type);
 }
 DG_REGISTER_COMPONENT(OBThrowByZombie);
 

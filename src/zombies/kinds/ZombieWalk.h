@@ -60,11 +60,11 @@ public:
 protected:
     void KindStart() override;
     void KindLogic() override;
-
-private:
+    // The kinds on the walker's step pattern (the throwers, the exploders) share these.
     bool PlayerReached();
     void SetMainCollider(dg::Vector3 center, dg::Vector3 size);
     void EnableFloor(bool on);
+    // The first step of a death: navigation off, the ragdoll when due, a body blown apart despawned.
     void DeadStep();
 };
 

@@ -68,7 +68,7 @@ void ZombieStateManager::SetHandler(ZombieBase& owner) {
 
 void ZombieStateManager::ReuseHandler(ZombieBase& owner) {
     zombie = dg::Ref<ZombieBase>(&owner);
-    if (owner.animManager) owner.animManager->Reset(GraphId(), owner.gameObject());
+    if (owner.animManager && ResetsRuntimeOnReuse()) owner.animManager->Reset(GraphId(), owner.gameObject());
     ResetFields();
     InitCurrentLayer();
 }

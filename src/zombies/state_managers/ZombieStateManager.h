@@ -60,6 +60,8 @@ public:
     // ---- binding ----
     void SetHandler(ZombieBase& owner);   // binds a new manager: a new runtime on this kind's graph
     void ReuseHandler(ZombieBase& owner); // rebinds this manager for a new life on the same kind
+    // Whether a rebinding for a new life resets the runtime to the graph's start (a kind may keep its state).
+    virtual bool ResetsRuntimeOnReuse() const { return true; }
     void Deactive();                      // unbinds the zombie's runtime
     void SetAnimationSpeed(float animSp);
     // Keeps Attacking set for the zombie's attack interval after an attack has played out; started on the
