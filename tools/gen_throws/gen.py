@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the objects zombies throw, one template each under assets/Prefab/ObjectThrow/: the scientist's poison
-flask, the butcher's larger flask, the stone boss's stone and the venom spitter's ball.
+flask, the butcher's larger flask, and the venom spitter's ball.
 
 Each template is a root carrying OBThrowByZombie (the flight values) with one child, the visible object that
 flies the arc: its meshes, a trigger sphere on the Equipment layer through which the player's shots find it, and
 the capsule (FastCollider) that says it may be shot. A flask is a glass bottle: a round belly of green poison
-inside thin glass, a neck, a cork and a label band; a stone a lumpy grey rock; the venom ball a glowing green
+inside thin glass, a neck, a cork and a label band; the venom ball a glowing green
 glob trailing drops.
 
 Deterministic: the same script writes the same bytes. Run from the repository root:
@@ -53,17 +53,6 @@ def flask(scale, liquid, glass, label):
     ]
 
 
-def stone(scale):
-    s = scale
-    return [
-        prim("Rock", "Sphere", (0, 0, 0), (0.5 * s, 0.42 * s, 0.46 * s), "#6E6A64", rot=(12, 30, 8)),
-        prim("RockLump", "Sphere", (0.14 * s, 0.1 * s, 0.05 * s), (0.28 * s, 0.24 * s, 0.26 * s), "#5E5A55",
-             rot=(0, 50, 20)),
-        prim("RockChip", "Cube", (-0.15 * s, -0.08 * s, 0.1 * s), (0.18 * s, 0.14 * s, 0.16 * s), "#7A766E",
-             rot=(30, 20, 45)),
-    ]
-
-
 def venom_ball():
     return [
         prim("Glob", "Sphere", (0, 0, 0), (0.22, 0.2, 0.22), "#8CFF3A", "Unlit/Color"),
@@ -96,9 +85,7 @@ TEMPLATES = {
     "Z_Boss_Butcher_Attack_Poison": thrown("Flask", "Flask", flask(1.8, "#B040FF", "#D8D0E8", "#5A1A1A"), 0.28, {
         "damage": 100, "amountY": 1.8, "amouttYDown": 0.2, "speed": 8.0,
         "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "throwType": "Poison"}),
-    "Zombie@Z_Boss_0001_Attack_ThowStone_0001": thrown("Stone", "Stone", stone(1.0), 0.3, {
-        "damage": 100, "amountY": 2.5, "amouttYDown": 0.0, "speed": 10.0,
-        "nameEffectDestroyed": "Effects/EF_ExplosionStone_01", "throwType": "Stone"}),
+    # The stone boss's stone is the boss's own (tools/gen_zombies/stone.py).
     "Z_Venom_Ball": thrown("Ball", "Ball", venom_ball(), 0.16, {
         "damage": 100, "amountY": 0.3, "amouttYDown": 0.1, "speed": 9.0,
         "nameEffectDestroyed": "Effects/Hit/BeShootPoison", "throwType": "Poison"}),

@@ -34,6 +34,6 @@ def stone_templates(r4):
         "children": lumps}
     root = {"name": "Zombie@Z_Boss_0001_Attack_ThowStone_0001", "layer": DYNAMIC_OBJECT, "components": [
         {"type": "OBThrowByZombie", "damage": 100, "amountY": 3.0, "amouttYDown": 0.0, "speed": 10.0,
-         "obThrow": "Stone", "nameEffectDestroyed": ""}],  # its flight shape is the default, Stone
+         "obThrow": "Stone", "nameEffectDestroyed": "Effects/EF_ExplosionStone_01", "throwType": "Stone"}],
         "children": [visible]}
     return {"Prefab/ObjectThrow/Zombie@Z_Boss_0001_Attack_ThowStone_0001.json": root}
