@@ -519,7 +519,12 @@ void GunController::LateUpdate() {
     dg::Camera* cam = dg::Camera::main();
     if (!cam) return;
     dg::Transform* view = cam->transform();
-    transform()->set_position(view->position() + view->rotation() * cameraOffset);
+    // While the pause menu stands before the player the gun is held low, out of the view, so that it does not
+    // cover the menu's buttons; it comes up again with the battle.
+    const KelSystem* system = System();
+    const bool lowered = system && system->pauseMenuOpened;
+    const dg::Vector3 offset = lowered ? cameraOffset + dg::Vector3(0.f, -kLoweredDrop, 0.f) : cameraOffset;
+    transform()->set_position(view->position() + view->rotation() * offset);
     transform()->set_rotation(view->rotation());
 }
 

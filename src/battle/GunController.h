@@ -176,6 +176,7 @@ public:
     // The rig's pose in the camera's axes (the rig follows the main camera when followCamera is set).
     bool followCamera = true;
     dg::Vector3 cameraOffset{0.f, 0.f, 0.f};
+    static constexpr float kLoweredDrop = 1.5f; // metres the rig drops below the view while the pause menu is open
     float tracerLife = 0.06f;           // seconds a tracer stays on screen
     std::int32_t shotsHandedOver = 0;   // shots passed to the shot resolution this battle
     int lastHits = 0;

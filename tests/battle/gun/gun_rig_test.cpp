@@ -196,6 +196,19 @@ TEST_F(GunRigTest, AHeadUnderThePointerFiresOnItsOwnAndTheShotReachesTheResoluti
     EXPECT_EQ(shots->shotsResolved, 1) << "and only once";
 }
 
+TEST_F(GunRigTest, ThePauseMenuHoldsTheGunBelowTheViewAndTheBattleBringsItBack) {
+    Battle();
+    const dg::Transform* view = dg::Camera::main()->transform();
+    auto below = [&] { return (view->position() - gun->transform()->position()).y; };
+    const float held = below();
+    system->pauseMenuOpened = true;
+    dg::Engine::Step();
+    EXPECT_NEAR(below() - held, GunController::kLoweredDrop, 1e-3f) << "out of the menu's way";
+    system->pauseMenuOpened = false;
+    dg::Engine::Step();
+    EXPECT_NEAR(below(), held, 1e-3f);
+}
+
 TEST_F(GunRigTest, TheFireGateCountsGameTime) {
     Battle();
     ZombieAhead(); // the first shot closes the gate
