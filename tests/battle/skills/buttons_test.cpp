@@ -56,7 +56,9 @@ TEST_F(SkillTest, EachKeyShortcutReachesThePlayer) {
         EXPECT_FALSE(player()->FireActive) << c.name << ": released";
         EXPECT_EQ(player()->lastAct == KelProject::LastAction::Grenade, c.grenadesSpent > 0) << c.name;
         EXPECT_EQ(2 - system->aidKitCount(), c.aidKitsSpent) << c.name;
-        if (c.aidKitsSpent) EXPECT_EQ(player()->curHP, player()->maxHP) << c.name;
+        if (c.aidKitsSpent) {
+            EXPECT_EQ(player()->curHP, player()->maxHP) << c.name;
+        }
     }
 }
 
