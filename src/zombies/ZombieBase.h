@@ -165,6 +165,8 @@ public:
     std::int32_t getZombieUniqeId() const;
     bool isAppearing() const;       // the state manager is in Appear
     static bool isJumpWindowAppear(AppearanceType appType);
+    // The graph's entrance for a spawn point's appearance (none for a walk straight in).
+    static AnimAppearType EntranceAnimation(AppearanceType appType);
     bool isOnAir(float height) const;
     bool CanEffectByFlame() const;  // the human walkers, which burn
     virtual bool IsBoss() const { return false; }

@@ -24,7 +24,10 @@ constexpr std::int64_t kTargetSearchFrames = 60;
 // Distance on the ground: zombies walk on the floor whatever the height of the point they head for.
 float GroundDistance(Vector3 a, Vector3 b) { return Vector3(b.x - a.x, 0.f, b.z - a.z).magnitude(); }
 
-AnimAppearType ToAnimAppear(AppearanceType t) {
+
+} // namespace
+
+AnimAppearType ZombieBase::EntranceAnimation(AppearanceType t) {
     switch (t) {
     case AppearanceType::ClimbUp: return AnimAppearType::ClimbUp;
     case AppearanceType::Falldown: return AnimAppearType::FallDown;
@@ -37,11 +40,9 @@ AnimAppearType ToAnimAppear(AppearanceType t) {
     case AppearanceType::Jump_Tube: return AnimAppearType::Jump_Tube;
     case AppearanceType::Jump_Container: return AnimAppearType::Jump_Container;
     case AppearanceType::Jump_Lancan: return AnimAppearType::Jump_Lancan;
-    default: return AnimAppearType::None; // a walker has no angry entrance: it starts walking
+    default: return AnimAppearType::None; // Normal, Angry and any later number: it walks straight in
     }
 }
-
-} // namespace
 
 void ZombieBase::FixedUpdate() {
     retiredAnim_.reset();
@@ -106,7 +107,7 @@ void ZombieBase::KindInitStep() {
 }
 
 void ZombieBase::KindStart() {
-    Appear(ToAnimAppear(zombieAppType));
+    Appear(EntranceAnimation(zombieAppType));
     SetMoveSpeed(originalSpeed);
     livingState = ZombieLivingState::ZOMBIE_LIVING;
     willStartAction = false;

@@ -218,21 +218,7 @@ bool ZombieBoss1::IsStopable(float deltaTime) {
     const dg::NavMeshAgent* agent = navAgent.get();
     const dg::GameObject* e = explorer.get();
     if (!agent || !agent->enabled() || !e) return false;
-    const Vector3 from = stopDelay > 0.f ? stopMarker : transform()->position();
-    if (!(Vector3::Distance(from, e->transform()->position()) < STOPPING_DISTANCE())) {
-        stopDelay = -1000.f;
-        return false;
-    }
-    if (stopDelay < -100.f) {
-        stopDelay = STOP_DELAY_PERIOD;
-        stopMarker = transform()->position();
-        return false;
-    }
-    if (stopDelay > 0.f) {
-        stopDelay -= deltaTime;
-        return false;
-    }
-    return true;
+    return CountStop(stopDelay, stopMarker, *e, STOP_DELAY_PERIOD, deltaTime);
 }
 
 void ZombieBoss1::SlideBack(float deltaTime) {

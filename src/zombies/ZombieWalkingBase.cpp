@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "battle/Gameplay.h"
 #include "battle/ObjWindow.h"
@@ -333,6 +334,25 @@ void ZombieWalkingBase::SetMoveSpeed(float newSpeed) {
 void ZombieWalkingBase::ObstacleDown() {
     dg::Debug::Log("ObstacleDown");
     if (stateManager) stateManager->Idle();
+}
+
+bool ZombieWalkingBase::CountStop(float& delay, dg::Vector3& marker, const dg::GameObject& explorer, float period,
+                                  float deltaTime) {
+    const dg::Vector3 from = delay > 0.f ? marker : transform()->position();
+    if (!(dg::Vector3::Distance(from, explorer.transform()->position()) < STOPPING_DISTANCE())) {
+        delay = std::numeric_limits<float>::lowest();
+        return false;
+    }
+    if (delay < -100.f) {
+        delay = period;
+        marker = transform()->position();
+        return false;
+    }
+    if (delay > 0.f) {
+        delay -= deltaTime;
+        return false;
+    }
+    return true;
 }
 
 } // namespace KelProject

@@ -99,6 +99,10 @@ public:
     bool stopbyobstacle = false;
 
 protected:
+    // The stop rule's count: true once the zombie has stood within the stopping distance of its explorer for
+    // `period` seconds. A delay below -100 has not started; it starts, at the zombie's position, on the first
+    // step within reach, and leaving the reach starts it over.
+    bool CountStop(float& delay, dg::Vector3& marker, const dg::GameObject& explorer, float period, float deltaTime);
     dg::BoxCollider* MainCollider() const;
     // The player's object, which an attack is aimed at (at an obstacle too), or null in a scene without one.
     static dg::GameObject* PlayerObject();

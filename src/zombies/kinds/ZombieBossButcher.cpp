@@ -535,21 +535,7 @@ bool ZombieBossButcher::IsStopable(float h) {
         stopDelay = -0.1f;
         return false;
     }
-    const Vector3 from = stopDelay > 0.f ? stopMarker : transform()->position();
-    if (!(Vector3::Distance(e->transform()->position(), from) < STOPPING_DISTANCE())) {
-        stopDelay = kNotStarted;
-        return false;
-    }
-    if (stopDelay < -100.f) {
-        stopDelay = STOP_DELAY_PERIOD;
-        stopMarker = transform()->position();
-        return false;
-    }
-    if (stopDelay > 0.f) {
-        stopDelay -= h;
-        return false;
-    }
-    return true;
+    return CountStop(stopDelay, stopMarker, *e, STOP_DELAY_PERIOD, h);
 }
 
 // ---- attacks -------------------------------------------------------------------------------------------------

@@ -82,22 +82,7 @@ Vector3 ZombieThrowingWalker::AimPoint() {
     return ground + Vector3(0.f, 1.f, 0.f);
 }
 
-AnimAppearType ZombieThrowingWalker::AppearFor(AppearanceType t) const {
-    switch (t) {
-    case AppearanceType::ClimbUp: return AnimAppearType::ClimbUp;
-    case AppearanceType::Falldown: return AnimAppearType::FallDown;
-    case AppearanceType::Jump: return AnimAppearType::JumpLeft;
-    case AppearanceType::CreepOut: return AnimAppearType::CreepOut;
-    case AppearanceType::Jump_Window_1: return AnimAppearType::Jump_Window1;
-    case AppearanceType::Jump_Window_2: return AnimAppearType::Jump_Window2;
-    case AppearanceType::Jump_Window_3: return AnimAppearType::Jump_Window3;
-    case AppearanceType::Jump_Window_4: return AnimAppearType::Jump_Window4;
-    case AppearanceType::Jump_Tube: return AnimAppearType::Jump_Tube;
-    case AppearanceType::Jump_Container: return AnimAppearType::Jump_Container;
-    case AppearanceType::Jump_Lancan: return AnimAppearType::Jump_Lancan;
-    default: return AnimAppearType::None; // Normal, Angry and any later number
-    }
-}
+AnimAppearType ZombieThrowingWalker::AppearFor(AppearanceType t) const { return EntranceAnimation(t); }
 
 void ZombieThrowingWalker::KindStart() {
     // The colliders stay as authored whatever the entrance.

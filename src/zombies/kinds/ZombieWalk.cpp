@@ -29,29 +29,28 @@ const Vector3 kStandCenter{0.f, 1.05f, 0.f};
 const Vector3 kStandSize{1.f, 2.f, 1.f};
 
 // How a walker enters by its spawn point's appearance: the main collider's size, whether the floor collider is
-// on, the graph's appearance and whether it counts as already on the ground.
+// on and whether it counts as already on the ground (the graph's entrance is ZombieBase::EntranceAnimation).
 struct Entry {
     Vector3 size;
     bool floor;
-    AnimAppearType anim;
     bool landed;
 };
 
 Entry EntryFor(AppearanceType t) {
     switch (t) {
-    case AppearanceType::ClimbUp: return {kStandSize, true, AnimAppearType::ClimbUp, true};
+    case AppearanceType::ClimbUp:
+    case AppearanceType::CreepOut: return {kStandSize, true, true};
     // A fall drops the body from high above: the collider spans the whole drop.
-    case AppearanceType::Falldown: return {{1.f, 9.f, 2.f}, false, AnimAppearType::FallDown, false};
-    case AppearanceType::Jump: return {kStandSize, false, AnimAppearType::JumpLeft, false};
-    case AppearanceType::CreepOut: return {kStandSize, true, AnimAppearType::CreepOut, true};
-    case AppearanceType::Jump_Window_1: return {kStandSize, false, AnimAppearType::Jump_Window1, false};
-    case AppearanceType::Jump_Window_2: return {kStandSize, false, AnimAppearType::Jump_Window2, false};
-    case AppearanceType::Jump_Window_3: return {kStandSize, false, AnimAppearType::Jump_Window3, false};
-    case AppearanceType::Jump_Window_4: return {kStandSize, false, AnimAppearType::Jump_Window4, false};
-    case AppearanceType::Jump_Tube: return {kStandSize, false, AnimAppearType::Jump_Tube, false};
-    case AppearanceType::Jump_Container: return {kStandSize, false, AnimAppearType::Jump_Container, false};
-    case AppearanceType::Jump_Lancan: return {kStandSize, false, AnimAppearType::Jump_Lancan, false};
-    default: return {kStandSize, false, AnimAppearType::None, true}; // Normal, Angry: it walks straight in
+    case AppearanceType::Falldown: return {{1.f, 9.f, 2.f}, false, false};
+    case AppearanceType::Jump:
+    case AppearanceType::Jump_Window_1:
+    case AppearanceType::Jump_Window_2:
+    case AppearanceType::Jump_Window_3:
+    case AppearanceType::Jump_Window_4:
+    case AppearanceType::Jump_Tube:
+    case AppearanceType::Jump_Container:
+    case AppearanceType::Jump_Lancan: return {kStandSize, false, false};
+    default: return {kStandSize, false, true}; // Normal, Angry: it walks straight in
     }
 }
 
@@ -108,7 +107,7 @@ void ZombieWalk::KindStart() {
     stopDelay = kNotStarted;
     justjumped = false;
     stopbyobstacle = false;
-    Appear(entry.anim);
+    Appear(EntranceAnimation(zombieAppType));
     CDebug::Log(Where("came out", *this, transform()->position()));
     InitNavigation();
     SetMoveSpeed(originalSpeed);
@@ -296,21 +295,7 @@ bool ZombieWalk::IsStopable(float deltaTime, bool) {
         stopDelay = -0.1f;
         return false;
     }
-    const Vector3 from = stopDelay > 0.f ? stopMarker : transform()->position();
-    if (!(Vector3::Distance(from, e->transform()->position()) < STOPPING_DISTANCE())) {
-        stopDelay = kNotStarted;
-        return false;
-    }
-    if (stopDelay < -100.f) {
-        stopDelay = STOP_DELAY_PERIOD;
-        stopMarker = transform()->position();
-        return false;
-    }
-    if (stopDelay > 0.f) {
-        stopDelay -= deltaTime;
-        return false;
-    }
-    return true;
+    return CountStop(stopDelay, stopMarker, *e, STOP_DELAY_PERIOD, deltaTime);
 }
 
 void ZombieWalk::OnPlayerReached(float deltaTime, bool useRigidbody) {
