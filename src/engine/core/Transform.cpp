@@ -26,14 +26,6 @@ void Transform::Invalidate() {
     // bumped since anyone last read it.
     if (dirty_) return;
     dirty_ = true;
-    // A zombie's root moves every frame and this walk then visits each of its bones, whose flags lie on three
-    // cache lines apart from one another: asking for all the children's lines before visiting the first lets
-    // those misses overlap instead of following one another.
-    for (Transform* c : children_) {
-        __builtin_prefetch(&c->hasChanged, 1);
-        __builtin_prefetch(&c->children_);
-        __builtin_prefetch(&c->dirty_, 1);
-    }
     for (Transform* c : children_) c->Invalidate();
 }
 
