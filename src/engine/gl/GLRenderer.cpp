@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 
 namespace dg {
@@ -43,6 +44,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint32_t version = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> submeshes; // first index, count
+    std::vector<std::uint32_t> indices; // as sent, to tell whether a new version changed them
     std::int64_t lastUsed = 0;
 };
 
@@ -126,6 +128,18 @@ struct GLRenderer::Impl {
     std::vector<GpuVertex> scratch;
     gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
     bool pixelLights = false;         // this view's point lights are lit per pixel
+    // The frame's clear to black, put off to the first view: a software renderer fills every pixel it clears,
+    // and a first camera that covers the whole window and clears its colour fills them all again anyway.
+    bool frameClearDue = false;
+
+    void ClearFrame() {
+        frameClearDue = false;
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++stats.clears;
+    }
 
     const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false) {
         const ShaderInfo& s = m.shaderInfo();
@@ -198,22 +212,43 @@ struct GLRenderer::Impl {
             Color32 col = i < c.size() ? Color32(c[i]) : Color32(255, 255, 255, 255);
             o = GpuVertex{{v[i].x, v[i].y, v[i].z}, {nn.x, nn.y, nn.z}, {t.x, t.y}, {col.r, col.g, col.b, col.a}};
         }
-        std::vector<std::uint32_t> idx;
-        g.submeshes.clear();
-        for (int s = 0; s < m.subMeshCount(); ++s) {
-            const auto& tris = m.GetTriangles(s);
-            g.submeshes.emplace_back(static_cast<std::uint32_t>(idx.size()), static_cast<std::uint32_t>(tris.size()));
-            for (int i : tris) idx.push_back(static_cast<std::uint32_t>(i));
-        }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        // New storage each time (not a sub-data write): the software renderer may still be drawing last frame
+        // from the old one, and writing into it would wait for that.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(GpuVertex)), scratch.data(),
                      g.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        // A skinned mesh moves its vertices every frame over the same triangles: those are sent again only when
+        // they changed.
+        if (!SameTriangles(g, m)) {
+            g.indices.clear();
+            g.submeshes.clear();
+            for (int sm = 0; sm < m.subMeshCount(); ++sm) {
+                const auto& tris = m.GetTriangles(sm);
+                g.submeshes.emplace_back(static_cast<std::uint32_t>(g.indices.size()), static_cast<std::uint32_t>(tris.size()));
+                for (int i : tris) g.indices.push_back(static_cast<std::uint32_t>(i));
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
+                         g.indices.data(), GL_STATIC_DRAW);
+            ++stats.indexUploads;
+        }
         g.version = m.version();
         ++stats.meshUploads;
         return &g;
+    }
+
+    // Whether the GPU copy holds the mesh's submeshes and triangles as they are now.
+    static bool SameTriangles(const GpuMesh& g, const Mesh& m) {
+        if (g.submeshes.size() != static_cast<std::size_t>(m.subMeshCount())) return false;
+        for (int sm = 0; sm < m.subMeshCount(); ++sm) {
+            const auto& tris = m.GetTriangles(sm);
+            const auto [first, count] = g.submeshes[static_cast<std::size_t>(sm)];
+            if (count != tris.size() || first + count > g.indices.size()) return false;
+            const std::uint32_t* kept = g.indices.data() + first;
+            for (std::size_t i = 0; i < tris.size(); ++i)
+                if (kept[i] != static_cast<std::uint32_t>(tris[i])) return false;
+        }
+        return true;
     }
 
     static void Release(GpuMesh& m) {
@@ -423,11 +458,9 @@ void GLRenderer::BeginFrame(const FrameGlobals&) {
     ++s.frame;
     s.stats = Stats();
     s.merger.BeginFrame();
-    // Whatever no camera covers stays black.
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Whatever no camera covers stays black (cleared before the first view that leaves some of it, or at the
+    // end of a frame that drew no view).
+    s.frameClearDue = true;
 }
 
 void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
@@ -436,6 +469,12 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     auto x = static_cast<GLint>(std::lround(view.pixelRect.x)), y = static_cast<GLint>(std::lround(view.pixelRect.y));
     auto w = static_cast<GLsizei>(std::lround(view.pixelRect.width)), h = static_cast<GLsizei>(std::lround(view.pixelRect.height));
     if (w <= 0 || h <= 0) return;
+    if (s.frameClearDue) {
+        const bool clearsColour = view.clearFlags == CameraClearFlags::Skybox || view.clearFlags == CameraClearFlags::SolidColor;
+        const bool coversWindow = x <= 0 && y <= 0 && x + w >= Screen::width() && y + h >= Screen::height();
+        if (clearsColour && coversWindow) s.frameClearDue = false;
+        else s.ClearFrame();
+    }
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -445,8 +484,12 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     case CameraClearFlags::SolidColor:
         glClearColor(view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++s.stats.clears;
         break;
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        ++s.stats.clears;
+        break;
     case CameraClearFlags::Nothing: break;
     }
 
@@ -511,6 +554,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
 
 void GLRenderer::EndFrame() {
     Impl& s = *impl_;
+    if (s.frameClearDue) s.ClearFrame();
     s.Evict();
     s.last = s.stats;
 }
