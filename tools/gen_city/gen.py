@@ -462,8 +462,9 @@ def tin_roof(name, x, top, z, w, d, colour, ribs=5):
     parts = [(name, (x, top + 0.003, z), (w * 1.18, 0.005, d * 1.22), colour)]
     for r in range(ribs):
         rx = x - w * 0.52 + (r + 0.5) * w * 1.04 / ribs
-        parts.append(('%sRib%d' % (name, r), (rx, top + 0.0065, z), (0.003, 0.002, d * 1.22), '#C4C9CC'))
-    parts.append(('%sRust' % name, (x + w * 0.2, top + 0.0058, z - d * 0.18), (w * 0.35, 0.0012, d * 0.4), '#8B4A26'))
+        parts.append(('%sRib%d' % (name, r), (rx, top + 0.0065, z), (0.003, 0.002, d * 1.22), '#9BA2A6'))
+    # Rust bleeding in from one corner of the sheet.
+    parts.append(('%sRust' % name, (x + w * 0.36, top + 0.0058, z + d * 0.34), (w * 0.36, 0.0012, d * 0.5), '#7A4526'))
     return parts
 
 
@@ -471,15 +472,15 @@ def slum():
     """A huddle of plank shacks under corrugated tin behind a ragged fence, with a fire burning in an oil drum in
     the yard between them: the body is the biggest shack."""
     w, h, d = 0.07, 0.05, 0.06
-    parts = tin_roof('Roof', 0, h, 0, w, d, '#8E969B')
+    parts = tin_roof('Roof', 0, h, 0, w, d, '#737B80')
     parts += [('Door', (-0.012, 0.017, -d / 2 - 0.002), (0.018, 0.034, 0.003), '#1C1A17'),
               ('Window', (0.018, 0.03, -d / 2 - 0.002), (0.014, 0.01, 0.003), '#E8B54A', 'Cube', 'Unlit/Color'),
               ('Plank', (-0.03, h * 0.5, -d / 2 - 0.0015), (0.006, h * 0.9, 0.002), '#5E4A33')]
     # The smaller shacks around, each of its own boards and tin (a rusty sheet, a blue tarp on one).
-    for i, (x, z, s, wall, tin) in enumerate([(0.085, 0.015, 0.8, '#8C7A5B', '#A3A9AD'),
-                                              (0.02, 0.085, 0.75, '#6E7F6A', '#9A5634'),
+    for i, (x, z, s, wall, tin) in enumerate([(0.085, 0.015, 0.8, '#8C7A5B', '#7E868A'),
+                                              (0.02, 0.085, 0.75, '#6E7F6A', '#8A4E30'),
                                               (0.095, 0.09, 0.65, '#8A5F4A', '#3F6C9A'),
-                                              (-0.065, 0.065, 0.7, '#7D7468', '#8E969B')]):
+                                              (-0.065, 0.065, 0.7, '#7D7468', '#6C7479')]):
         sw, sh, sd = w * s, h * s, d * s
         parts.append(('Shack%d' % i, (x, sh / 2, z), (sw, sh, sd), wall))
         parts += tin_roof('Roof%d' % (i + 1), x, sh, z, sw, sd, tin, ribs=4)

@@ -11,6 +11,7 @@
 #include "engine/gl/GLImageEffect.h"
 #include "engine/gl/GLMerge.h"
 #include "engine/gl/GLShaders.h"
+#include "engine/render/BoundsMath.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +28,9 @@ using gl::GpuVertex;
 // instance it draws, so many small meshes are cheaper carried into one buffer, the way the classic engines
 // batch small meshes.
 constexpr int kMergeVertices = 300;
+// A coarse mesh at least this many metres across is lit per pixel by the lamps that reach it (see
+// NeedsPixelLamps).
+constexpr float kPixelLampSize = 1.f;
 
 // Per-instance values (for dynamic geometry: the constants of one draw).
 struct Instance {
@@ -66,6 +70,7 @@ struct Batch {
     std::uint32_t first = 0, count = 0; // instances (Instanced) or indices (Dynamic, Merged)
     Instance constants;                 // Dynamic and Merged
     bool moving = false;                // Merged: from the buffer of what moved lately
+    bool pixelLit = false;              // its lamps lit per pixel
 };
 
 
@@ -128,6 +133,7 @@ struct GLRenderer::Impl {
     std::vector<GpuVertex> scratch;
     gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
     bool pixelLights = false;         // this view's point lights are lit per pixel
+    std::vector<Vector4> pixelLamps;  // this view's lamps lit per pixel: centre and range
     // The frame's clear to black, put off to the first view: a software renderer fills every pixel it clears,
     // and a first camera that covers the whole window and clears its colour fills them all again anyway.
     bool frameClearDue = false;
@@ -141,9 +147,9 @@ struct GLRenderer::Impl {
         ++stats.clears;
     }
 
-    const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false) {
+    const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false, bool pixelLit = false) {
         const ShaderInfo& s = m.shaderInfo();
-        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced, pixelLights && s.lit};
+        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced, pixelLit && s.lit};
         if (const gl::Program* p = Built(v)) return p;
         // A driver that refuses the per-pixel lamps still draws the scene with them per vertex.
         if (!v.pixelLights) return nullptr;
@@ -257,6 +263,27 @@ struct GLRenderer::Impl {
         glDeleteBuffers(1, &m.ibo);
     }
 
+    // A lamp's pool of light only shows per pixel across big triangles: a wall, the floor, a bed's top. A detailed
+    // mesh (a zombie) and a small prop have vertices close enough together that the light worked out at each
+    // of them looks the same, and what no per-pixel lamp reaches gains nothing from them; those are drawn with
+    // the per-vertex program, which costs far less per pixel on a software renderer.
+    bool NeedsPixelLamps(const DrawItem& d) const {
+        if (!pixelLights || !d.material->shaderInfo().lit) return false;
+        if (!d.mesh) return true; // lit sprites and text as before
+        if (d.mesh->vertexCount() > kMergeVertices) return false;
+        const Bounds b = TransformBounds(d.mesh->bounds(), d.model);
+        if (std::fmax(b.extents.x, std::fmax(b.extents.y, b.extents.z)) * 2.f < kPixelLampSize) return false;
+        for (const Vector4& lamp : pixelLamps) {
+            // The box's nearest point to the lamp, within its range.
+            const Vector3 c(lamp.x, lamp.y, lamp.z);
+            const Vector3 lo = b.min(), hi = b.max();
+            const Vector3 near(std::fmax(lo.x, std::fmin(c.x, hi.x)), std::fmax(lo.y, std::fmin(c.y, hi.y)),
+                               std::fmax(lo.z, std::fmin(c.z, hi.z)));
+            if ((near - c).sqrMagnitude() < lamp.w * lamp.w) return true;
+        }
+        return false;
+    }
+
     void Collect(const ViewPlan& view, const DrawSequence& items) {
         for (const DrawItem& d : items) {
             const Texture2D* tex = TextureOf(d);
@@ -268,10 +295,12 @@ struct GLRenderer::Impl {
                 const GpuMesh* gm = MeshFor(*d.mesh);
                 Instance in;
                 FillInstance(d, in);
+                const bool pixelLit = NeedsPixelLamps(d);
                 Batch* last = batches.empty() ? nullptr : &batches.back();
                 if (!last || last->kind != BatchKind::Instanced || last->material != d.material || last->texture != tex ||
-                    last->mesh != gm || last->submesh != d.submesh) {
-                    batches.push_back(Batch{BatchKind::Instanced, d.material, tex, gm, d.submesh, static_cast<std::uint32_t>(instances.size()), 0, {}});
+                    last->mesh != gm || last->submesh != d.submesh || last->pixelLit != pixelLit) {
+                    batches.push_back(Batch{BatchKind::Instanced, d.material, tex, gm, d.submesh,
+                                            static_cast<std::uint32_t>(instances.size()), 0, {}, false, pixelLit});
                     last = &batches.back();
                 }
                 instances.push_back(in);
@@ -282,7 +311,8 @@ struct GLRenderer::Impl {
                 Batch* last = batches.empty() ? nullptr : &batches.back();
                 if (!last || last->kind != BatchKind::Dynamic || last->material != d.material || last->texture != tex ||
                     !last->constants.SameConstants(in)) {
-                    batches.push_back(Batch{BatchKind::Dynamic, d.material, tex, nullptr, 0, static_cast<std::uint32_t>(ordered.size()), 0, in});
+                    batches.push_back(Batch{BatchKind::Dynamic, d.material, tex, nullptr, 0,
+                                            static_cast<std::uint32_t>(ordered.size()), 0, in, false, NeedsPixelLamps(d)});
                     last = &batches.back();
                 }
                 std::uint32_t end = std::min<std::uint32_t>(d.firstIndex + d.indexCount,
@@ -302,10 +332,11 @@ struct GLRenderer::Impl {
         const float white[4] = {1, 1, 1, 1}, identity[4] = {1, 1, 0, 0};
         std::memcpy(in.tint, white, sizeof white);
         std::memcpy(in.st, identity, sizeof identity);
+        const bool pixelLit = NeedsPixelLamps(d);
         Batch* last = batches.empty() ? nullptr : &batches.back();
         if (!last || last->kind != BatchKind::Merged || last->material != d.material || last->texture != tex ||
-            !last->constants.SameConstants(in) || last->moving != moving) {
-            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving});
+            !last->constants.SameConstants(in) || last->moving != moving || last->pixelLit != pixelLit) {
+            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving, pixelLit});
             last = &batches.back();
         }
         last->count += static_cast<std::uint32_t>(d.mesh->GetTriangles(d.submesh).size());
@@ -493,6 +524,19 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     case CameraClearFlags::Nothing: break;
     }
 
+    // The nearest lamps per pixel, as many as the quality level asks for; with none in view (the street, most
+    // benchmarks) nothing is paid for them. At the lowest level every light is worked out per vertex.
+    s.pixelLamps.clear();
+    {
+        int firstPoint = 0;
+        const int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), FrameGlobals::kMaxLights));
+        while (firstPoint < n && g.lights[static_cast<std::size_t>(firstPoint)].type == LightType::Directional) ++firstPoint;
+        for (int i = firstPoint; i < std::min(n, firstPoint + std::max(g.pixelLamps, 0)); ++i) {
+            const LightData& l = g.lights[static_cast<std::size_t>(i)];
+            s.pixelLamps.emplace_back(l.position.x, l.position.y, l.position.z, std::fmax(l.range, 0.f));
+        }
+    }
+    s.pixelLights = !s.pixelLamps.empty();
     s.batches.clear();
     s.instances.clear();
     s.ordered.clear();
@@ -511,15 +555,11 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.ordered.size() * sizeof(std::uint32_t)), s.ordered.data(), GL_STREAM_DRAW);
 
-    // The nearest lamps per pixel, as many as the quality level asks for; with none in view (the street, most
-    // benchmarks) nothing is paid for them. At the lowest level every light is worked out per vertex.
-    s.pixelLights = g.pixelLamps > 0 &&
-                    std::any_of(g.lights.begin(), g.lights.end(), [](const LightData& l) { return l.type != LightType::Directional; });
     const gl::Program* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : s.batches) {
         if (b.count == 0) continue;
-        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr, b.kind == BatchKind::Instanced);
+        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr, b.kind == BatchKind::Instanced, b.pixelLit);
         if (!p) continue;
         if (p != current) {
             s.SetUniforms(*p, view, g);
