@@ -134,6 +134,14 @@ protected:
         c->backgroundColor = dg::Color::black();
         return c;
     }
+    // A white point lamp of intensity 1.
+    static void PointLamp(dg::Vector3 at, float range) {
+        auto* lamp = dg::GameObject::Create("Lamp");
+        lamp->transform()->set_position(at);
+        auto* light = lamp->AddComponent<dg::Light>();
+        light->type = dg::LightType::Point;
+        light->range = range;
+    }
     dg::MeshRenderer* QuadAt(dg::Vector3 at, std::shared_ptr<dg::Material> m, float size = 2.f) {
         auto* go = dg::GameObject::Create("Quad");
         go->transform()->set_position(at);
@@ -397,11 +405,7 @@ TEST_F(GLTest, APointLightLightsThePixelsOfABigFaceAboveTheLowestQuality) {
         dg::QualitySettings::SetQualityLevel(c.level);
         dg::Camera* cam = PlainCamera();
         dg::RenderSettings::ambientLight = dg::Color::black();
-        auto* lamp = dg::GameObject::Create("Lamp");
-        lamp->transform()->set_position({0, 0, 4});
-        auto* light = lamp->AddComponent<dg::Light>();
-        light->type = dg::LightType::Point;
-        light->range = 2.f;
+        PointLamp({0, 0, 4}, 2.f);
         auto m = std::make_shared<dg::Material>("Standard");
         if (c.textured) m->set_mainTexture(dg::Texture2D::Solid(4, 4, dg::Color::white()));
         QuadAt({0, 0, 5}, m, 8.f);
@@ -428,13 +432,7 @@ TEST_F(GLTest, EachQualityLevelLightsItsCountOfLampsPerPixelNearestFirst) {
         dg::QualitySettings::SetQualityLevel(c.level);
         dg::Camera* cam = PlainCamera();
         dg::RenderSettings::ambientLight = dg::Color::black();
-        for (float x : {0.f, -2.8f, 2.9f}) {
-            auto* lamp = dg::GameObject::Create("Lamp");
-            lamp->transform()->set_position({x, 0, 4});
-            auto* light = lamp->AddComponent<dg::Light>();
-            light->type = dg::LightType::Point;
-            light->range = 2.f;
-        }
+        for (float x : {0.f, -2.8f, 2.9f}) PointLamp({x, 0, 4}, 2.f);
         QuadAt({0, 0, 5}, std::make_shared<dg::Material>("Standard"), 8.f);
         dg::Engine::Step();
         Picture pic = Grab();
@@ -464,11 +462,7 @@ TEST_F(GLTest, PerPixelLampsGoToTheBigFacesTheyReachAndTheRestIsLitPerVertex) {
         dg::QualitySettings::SetQualityLevel(1);
         dg::Camera* cam = PlainCamera();
         dg::RenderSettings::ambientLight = dg::Color::black();
-        auto* lamp = dg::GameObject::Create("Lamp");
-        lamp->transform()->set_position({0, 0, 4});
-        auto* light = lamp->AddComponent<dg::Light>();
-        light->type = dg::LightType::Point;
-        light->range = 2.f;
+        PointLamp({0, 0, 4}, 2.f);
         auto* quad = QuadAt(c.quadAt, std::make_shared<dg::Material>("Standard"), c.size);
         if (c.detailed) quad->GetComponent<dg::MeshFilter>()->set_sharedMesh(Grid(64));
         dg::Engine::Step();

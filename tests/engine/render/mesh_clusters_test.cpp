@@ -84,16 +84,18 @@ TEST(MeshClusters, AClusteredFormKeepsRealVerticesAndNeverWeldsAcrossBones) {
         for (std::size_t k = 0; k + 2 < out->GetTriangles(0).size(); k += 3)
             EXPECT_GE(facing(*out, k) * sheetFacing, 0.f) << cells << " cells, triangle " << k / 3;
     }
-    // Where the bones meet, both rows stay: the seam between the halves is not folded into either one.
-    const auto out = dg::ClusterMesh(*sheet, 8);
-    int lower = 0, upper = 0;
+    // With five cells up the 2 m sheet, one cell spans 0.8..1.2 m, across the bones' seam at 1 m: it still keeps
+    // a vertex of each bone, so neither half is dragged by the other's.
+    const auto out = dg::ClusterMesh(*sheet, 5);
+    ASSERT_TRUE(out);
+    bool lower = false, upper = false;
     for (std::size_t i = 0; i < out->vertices().size(); ++i) {
         const float y = out->vertices()[i].y;
-        if (y > 0.85f && y < 1.f) ++lower;
-        if (y >= 1.f && y < 1.15f) ++upper;
+        if (y < 0.8f || y >= 1.2f) continue;
+        (out->boneWeights()[i].boneIndex0 == 0 ? lower : upper) = true;
     }
-    EXPECT_GT(lower, 0);
-    EXPECT_GT(upper, 0);
+    EXPECT_TRUE(lower);
+    EXPECT_TRUE(upper);
 }
 
 TEST(MeshClusters, MeshesWithLittleToSaveOrNothingLeftAreRefused) {
