@@ -93,13 +93,16 @@ std::shared_ptr<Mesh> ClusterMesh(const Mesh& m, int cellsAcross) {
     }
     // Each cluster's own vertex: the member nearest the members' middle.
     const std::size_t clusters = sum.size();
+    // (A cluster's first member until a nearer one comes: with a NaN among them no distance compares.)
     std::vector<std::uint32_t> chosen(clusters, 0);
     std::vector<float> best(clusters, INFINITY);
+    std::vector<char> any(clusters, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t c = cluster[i];
         const Vector3 middle = sum[c] / static_cast<float>(members[c]);
         const float d = (verts[i] - middle).sqrMagnitude();
-        if (d < best[c]) {
+        if (!any[c] || d < best[c]) {
+            any[c] = 1;
             best[c] = d;
             chosen[c] = static_cast<std::uint32_t>(i);
         }
