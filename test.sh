@@ -35,6 +35,7 @@ echo "== skills run" && { tests/skills_run.sh build/debug || status=1; }
 echo "== battle lost run" && { tests/battle_lost_run.sh build/debug || status=1; }
 echo "== battle places run" && { tests/battle_places_run.sh build/debug || status=1; }
 echo "== walkers run" && { tests/walkers_run.sh build/debug || status=1; }
+echo "== kinds run" && { tests/kinds_run.sh build/debug || status=1; }
 echo "== pointer run"
 tests/pointer_run.sh build/debug || status=1
 echo "== gun run"
