@@ -23,6 +23,7 @@
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombiePoolManager.h"
+#include "zombies/ZombieSbApEffControl.h"
 
 namespace KelProject {
 
@@ -114,40 +115,14 @@ void SpAb::InitializeCommon(std::int32_t branch) {
     timeElapsed = 0.f;
 }
 
-// The zombie's first hit of the skill: fire burns with the held gun's damage per second times the grenade factor,
-// the mini-grenade deals the gun's damage (doubled as a head hit on the player's head-shot roll), the tank and
-// boss fires deal the sum's damage; ice and lightning hurt nothing at once. The push goes from the point to the
-// zombie.
+// A zombie the skill reached: its skill effect deals the first hit (fire by the held gun, the mini-grenade by the
+// gun's damage and the head-shot roll, the others by the sum's damage), freezes or slows it and ticks the burn.
+// A zombie without the effect component is passed over; the ragdoll budget counts it all the same.
 void SpAb::StartOn(ZombieBase& zombie, Vector3 point, Skill_Type type, bool isRagdoll) {
     if (isRagdoll) ++ragdollsAllowed;
-    if (type == Skill_Type::Ice || type == Skill_Type::Lightning) return;
-    const PlayerController* player = Player();
-    std::int64_t damage = 0;
-    ZombiePart part = ZombiePart::None;
-    switch (type) {
-    case Skill_Type::Fire: {
-        const float dps = player && player->gun ? static_cast<float>(player->gun->getDPS()) : 0.f;
-        damage = dg::FloatToIntTrunc(dps * KelDefine::GrenadeBiasDamage);
-        break;
-    }
-    case Skill_Type::FireMiniGrenade: {
-        damage = GameplayEvent::GunDamage();
-        KelSystem* system = KelSystem::instance.get();
-        if (system && dg::Random::Range(0.f, 1.f) < system->getPercentHeadShot()) {
-            damage *= 2;
-            part = ZombiePart::Head;
-        }
-        break;
-    }
-    default: damage = fireSpABConfig ? fireSpABConfig->totalDam : 0; break;
-    }
-    const Skill_Type anim = type == Skill_Type::Fire || type == Skill_Type::FireEnvir ||
-                                    type == Skill_Type::FireMiniGrenade || type == Skill_Type::FireSpecal
-                                ? Skill_Type::Fire
-                                : type;
-    const Vector3 at = zombie.transform()->position();
-    zombie.BeHitSkill(part, anim, static_cast<std::int32_t>(std::clamp<std::int64_t>(damage, 0, INT32_MAX)), false,
-                      point, at - point, type, isRagdoll, nullptr, nullptr);
+    ZombieSbApEffControl* effect = zombie.zombieSbApEffControl.get();
+    if (!effect || !fireSpABConfig) return;
+    effect->InitializeSpAb(*fireSpABConfig, point, type, isRagdoll);
 }
 
 // ---- area fire ----

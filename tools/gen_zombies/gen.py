@@ -288,7 +288,9 @@ def template(model, name, comp, behaviour, sk, mesh_path, pose, head_r, body_seg
             {"type": "BoxCollider", "isTrigger": True, "enabled": False, "center": [0, 0.1, 0.3],
              "size": [r4(box[1][0]), 0.2, 1.2]}]})
     return {"name": name, "layer": 12,
+            # The skills' burn, freeze and slow: each tick's damage, the seconds they last, lightning's speed in %.
             "components": [root, {"type": "ZombieEquipment"},
+                           {"type": "ZombieSbApEffControl", "damPerSecond": 10, "timeAlive": 3, "specialEff": 30},
                            {"type": "BoxCollider", "isTrigger": True, "center": [r4(x) for x in box[0]],
                             "size": [r4(x) for x in box[1]]}],
             "children": children}

@@ -5,7 +5,7 @@ from gen import (HEADLESS_NO_RIGHT_HAND, WITH_BUILDER, bone_tree, hat_meshes, hi
                  shield_meshes, skinned, tr)
 
 # Components that make a template a zombie of the battle; the row scene shows the bodies without them.
-BEHAVIOUR = {"ZombieBase", "ZombieDog", "ZombieWalk", "ZombieMachinist", "ZombiePoliceman", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ZombieEquipment", "BoxCollider",
+BEHAVIOUR = {"ZombieBase", "ZombieDog", "ZombieWalk", "ZombieMachinist", "ZombiePoliceman", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ZombieEquipment", "ZombieSbApEffControl", "BoxCollider",
              "FastCollider", "ZombiePartDetectOnHit", "Equipment", "ShieldEquipment", "MeshDynamicCutting", "SkinnedMeshPart"}
 
 

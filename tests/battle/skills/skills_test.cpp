@@ -80,16 +80,16 @@ TEST_F(SkillTest, AreaFireReachesByBoundPointsNearestFirstWithARagdollBudgetByDe
     for (const Case& c : cases) {
         DeviceInfo::instance().performanceLevel = c.level;
         std::vector<std::int32_t> before;
-        for (ZombieBase* z : near) before.push_back(z->totalHP);
-        const std::int32_t farBefore = far->totalHP;
+        for (ZombieBase* z : near) before.push_back(z->curTotalHP);
+        const std::int32_t farBefore = far->curTotalHP;
         player()->UseFireEnvirSpAb(Vector3(0.3f, 1.f, 12.f));
         const auto& reached = player()->spAbFireEnvir->zombiesAffected;
         ASSERT_EQ(reached.size(), 5u);
         EXPECT_EQ(reached[0].zombie.get(), near[2]) << "the zombie under the point comes first";
         for (std::size_t i = 1; i < reached.size(); ++i) EXPECT_LE(reached[i - 1].distance, reached[i].distance);
         EXPECT_EQ(player()->spAbFireEnvir->ragdollsAllowed, c.ragdolls) << static_cast<int>(c.level);
-        for (std::size_t i = 0; i < near.size(); ++i) EXPECT_EQ(before[i] - near[i]->totalHP, 66);
-        EXPECT_EQ(far->totalHP, farBefore) << "out of reach";
+        for (std::size_t i = 0; i < near.size(); ++i) EXPECT_EQ(before[i] - near[i]->curTotalHP, 66);
+        EXPECT_EQ(far->curTotalHP, farBefore) << "out of reach";
     }
 }
 
