@@ -1,7 +1,8 @@
 // Table loading speed. A synthetic 100,000-row, 20-column table is parsed into records and, in the same run,
 // merely split into lines with memchr on one thread: the one-thread parse must stay within a factor of four of the
 // split of the same text (compare the bytes per second); the threaded parse of the whole text is reported beside
-// it, with as many threads as the process may use CPUs (`taskset -c 0-3` shows a four-core machine). The whole shipped
+// it, with as many threads as the process may use CPUs (`taskset -c 0-3` shows a four-core machine). Each parse is
+// run twice: with the texts in string fields, and in TableText fields (no heap block a cell). The whole shipped
 // catalogue must load in 20 ms or less.
 #include <benchmark/benchmark.h>
 
