@@ -553,8 +553,9 @@ private:
 // ---- cells at known extents --------------------------------------------------------------------------------------
 
 // A row whose cells the index has bounded: each cell is [s, e), *e its TAB or line end, and the eight bytes that end
-// at e lie inside the text (the row starts eight bytes or more below the text's top); limit is the piece's end. Every value taken is the one the cell
-// readers give; anything else gives up (false) and the line is read again by them, which accept it or raise the error.
+// at e lie inside the text (the row starts eight bytes or more below the text's top); limit is the piece's end.
+// Every value taken is the one the cell readers give; anything else gives up (false) and the line is read again by
+// them, which accept it or raise the error.
 
 inline std::uint64_t Load8(const char* p) {
     std::uint64_t v;
@@ -802,6 +803,8 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
     const CellReader* read = r.readers.data();
     const char* const base = p;
     SeparatorIndex index(p, end, count);
+    // Offsets are 32 bits: a piece of 4 GB (one line that long) is left to the cell readers.
+    const bool indexed = static_cast<std::size_t>(end - p) < (std::size_t{1} << 32) - 128;
     // The characters of the TableText cells: never more than the piece holds.
     char* kept = r.shape.keepsText ? r.sink.KeepText(r.piece, static_cast<std::size_t>(end - p)) : nullptr;
     ReadPlace at{r.source, firstLine - 1};
@@ -819,7 +822,7 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
         ++made;
         // Rows within eight bytes of the text's top are left to the cell readers, so that every number cell may be
         // read as the eight bytes that end it.
-        const std::uint32_t* sep = p - r.lo >= 8 ? index.Take(count) : nullptr;
+        const std::uint32_t* sep = p - r.lo >= 8 && indexed ? index.Take(count) : nullptr;
         if (sep) {
 #if DG_MODERN_X86
             const bool known = Modern ? KnownRowModern(record, columns, count, p, base, sep, end, kept)
