@@ -255,16 +255,8 @@ typename Stored<K>::type& FieldAt(char* record, const ColumnSlot& slot) {
     return *reinterpret_cast<typename Stored<K>::type*>(record + slot.offset);
 }
 
-void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::size_t column) {
-    if (slot.kind == CellKind::Text) {
-        FieldAt<CellKind::Text>(record, slot) = slot.null.declared ? slot.null.text : std::string();
-        return;
-    }
-    if (slot.kind == CellKind::TextView) {
-        FieldAt<CellKind::TextView>(record, slot) = slot.null.declared ? std::string_view(slot.null.text) : std::string_view();
-        return;
-    }
-    if (!slot.null.declared) ThrowEmptyCell(at, column, slot);
+// Writes the value an empty cell gives: the declared null value, or the empty text.
+void StoreNull(char* record, const ColumnSlot& slot) {
     switch (slot.kind) {
     case CellKind::UInt8: FieldAt<CellKind::UInt8>(record, slot) = static_cast<std::uint8_t>(slot.null.integer); break;
     case CellKind::UInt16: FieldAt<CellKind::UInt16>(record, slot) = static_cast<std::uint16_t>(slot.null.integer); break;
@@ -274,8 +266,23 @@ void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::siz
     case CellKind::Float: FieldAt<CellKind::Float>(record, slot) = slot.null.number; break;
     case CellKind::Bool: FieldAt<CellKind::Bool>(record, slot) = slot.null.boolean; break;
     case CellKind::Text:
-    case CellKind::TextView: break;
+        if (slot.null.declared) FieldAt<CellKind::Text>(record, slot) = slot.null.text;
+        else FieldAt<CellKind::Text>(record, slot).clear();
+        break;
+    case CellKind::TextView:
+        FieldAt<CellKind::TextView>(record, slot) = slot.null.declared ? std::string_view(slot.null.text) : std::string_view();
+        break;
     }
+}
+
+// Whether an empty cell is allowed: every text is, a number or boolean only with a declared null value.
+bool TakesEmptyCell(const ColumnSlot& slot) {
+    return slot.null.declared || slot.kind == CellKind::Text || slot.kind == CellKind::TextView;
+}
+
+void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::size_t column) {
+    if (!TakesEmptyCell(slot)) ThrowEmptyCell(at, column, slot);
+    StoreNull(record, slot);
 }
 
 // A faulty number or boolean cell: a line that is too short reports the short line, else the cell itself.
@@ -672,23 +679,9 @@ DG_ALWAYS_INLINE bool KnownBool(const char* s, const char* e, bool& out) {
 
 // An empty cell: the declared null value, or false for a number or boolean field without one.
 DG_NOINLINE bool KnownNullSlow(char* record, const ColumnSlot& slot) {
-    switch (slot.kind) {
-    case CellKind::Text:
-        if (slot.null.declared) FieldAt<CellKind::Text>(record, slot) = slot.null.text;
-        else FieldAt<CellKind::Text>(record, slot).clear();
-        return true;
-    case CellKind::TextView:
-        FieldAt<CellKind::TextView>(record, slot) = slot.null.declared ? std::string_view(slot.null.text) : std::string_view();
-        return true;
-    case CellKind::UInt8: FieldAt<CellKind::UInt8>(record, slot) = static_cast<std::uint8_t>(slot.null.integer); break;
-    case CellKind::UInt16: FieldAt<CellKind::UInt16>(record, slot) = static_cast<std::uint16_t>(slot.null.integer); break;
-    case CellKind::Int16: FieldAt<CellKind::Int16>(record, slot) = static_cast<std::int16_t>(slot.null.integer); break;
-    case CellKind::Int32: FieldAt<CellKind::Int32>(record, slot) = static_cast<std::int32_t>(slot.null.integer); break;
-    case CellKind::Int64: FieldAt<CellKind::Int64>(record, slot) = slot.null.integer; break;
-    case CellKind::Float: FieldAt<CellKind::Float>(record, slot) = slot.null.number; break;
-    case CellKind::Bool: FieldAt<CellKind::Bool>(record, slot) = slot.null.boolean; break;
-    }
-    return slot.null.declared;
+    if (!TakesEmptyCell(slot)) return false;
+    StoreNull(record, slot);
+    return true;
 }
 
 // The common empty cells in line: a text without a null value, a number with one.
