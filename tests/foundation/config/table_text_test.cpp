@@ -83,7 +83,7 @@ TEST(TableText, KeptRecordsAndCopiesOutliveTheTable) {
         table.LoadFromString(MixedText(500));
         kept = table.records()[100];
         copied = *table.records()[200];
-        moved.push_back(std::move(*table.records()[300]));
+        moved.push_back(std::move(*table.records()[302]));
         // A copy owns its characters: they are not the table's.
         EXPECT_NE(copied.name.data(), table.records()[200]->name.data());
         EXPECT_EQ(copied.name, table.records()[200]->name);
@@ -91,7 +91,7 @@ TEST(TableText, KeptRecordsAndCopiesOutliveTheTable) {
     // The table is gone: the kept record holds its piece alive, the copies hold their own text.
     EXPECT_EQ(kept->name, "a longer text than a short string holds, row 101");
     EXPECT_EQ(copied.name, "a longer text than a short string holds, row 201");
-    EXPECT_EQ(moved[0].name, "a longer text than a short string holds, row 301");
+    EXPECT_EQ(moved[0].name, "a longer text than a short string holds, row 303");
     EXPECT_EQ(kept->label, "label 101");
     ViewRow assigned;
     assigned.name = std::string("short");
