@@ -574,7 +574,8 @@ constexpr std::uint64_t kZeros = 0x3030303030303030u;
 
 // Whether all eight bytes are ASCII digits.
 DG_ALWAYS_INLINE bool AllDigits(std::uint64_t w) {
-    return (((w & 0xF0F0F0F0F0F0F0F0u) | ((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u)) ^ kZeros) == 0;
+    // Both tests byte by byte: its high half is 3, and adding 6 keeps it so (a carry never leaves a byte below 0x40).
+    return (((w & 0xF0F0F0F0F0F0F0F0u) ^ kZeros) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ kZeros)) == 0;
 }
 
 // The number eight digit bytes spell, the first byte the most significant.
