@@ -203,6 +203,13 @@ TEST_F(MovedBonesTest, EachShotIsJudgedAgainstTheZombiesReachAfresh) {
         EXPECT_EQ(touched, exact) << s.name;
         EXPECT_EQ(!exact.empty(), s.hits) << s.name;
     }
+
+    // One shot object tested again after the zombie walked into it: the answer it got before the move is gone.
+    const KelProject::ShotSegment shot(eye, {-1.5f, 1.2f, 30});
+    Vector3 point;
+    ASSERT_FALSE(arms[1].body->IsLineSegmentIntersect(shot, point));
+    arms[1].root->set_position({-0.6f, 0, 12}); // the shot passes (-0.6, 1.2, 12)
+    EXPECT_TRUE(arms[1].body->IsLineSegmentIntersect(shot, point));
 }
 
 TEST_F(MovedBonesTest, AZombieWhoseBonesMovedOutOfItsOldReachIsStillHit) {
