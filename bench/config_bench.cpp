@@ -1,7 +1,8 @@
 // Table loading speed. A synthetic 100,000-row, 20-column table is parsed into records and, in the same run,
 // merely split into lines with memchr on one thread: the one-thread parse must stay within a factor of four of the
 // split of the same text (compare the bytes per second); the threaded parse of the whole text is reported beside
-// it, with as many threads as the process may use CPUs (`taskset -c 0-3` shows a four-core machine). The whole shipped
+// it, with as many threads as the process may use CPUs (`taskset -c 0-3` shows a four-core machine). Each parse is
+// run twice: with the texts in string fields, and in TableText fields (no heap block a cell). The whole shipped
 // catalogue must load in 20 ms or less.
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,11 @@ namespace {
 using VorFramework::RecordLayout;
 
 // Twenty columns mixed the way the game's tables are: mostly integers of several widths, some decimals, two
-// booleans and three texts (the last one free text).
-struct SynthRow {
+// booleans and three texts (the last one free text), held as strings (Text = std::string, as the game's tables hold
+// them) or as views into the characters kept with the records (Text = TableText, no heap block a row).
+template <class Text>
+struct SynthRowOf {
+    using SynthRow = SynthRowOf;
     std::int32_t id = 0;
     std::uint8_t kind = 0;
     std::uint16_t level = 0;
@@ -41,9 +45,9 @@ struct SynthRow {
     float chance = 0;
     bool enabled = false;
     bool special = false;
-    std::string icon;
-    std::string colour;
-    std::string name;
+    Text icon;
+    Text colour;
+    Text name;
     static void Describe(RecordLayout<SynthRow>& r) {
         r.Field("id", &SynthRow::id);
         r.Field("kind", &SynthRow::kind);
@@ -67,6 +71,8 @@ struct SynthRow {
         r.Field("name", &SynthRow::name);
     }
 };
+using SynthRow = SynthRowOf<std::string>;
+using SynthViewRow = SynthRowOf<VorFramework::TableText>;
 
 const std::string& SynthText() {
     static const std::string text = [] {
@@ -122,9 +128,10 @@ void BM_SplitIntoLinesOneThreadText(benchmark::State& state) { SplitIntoLines(st
 BENCHMARK(BM_SplitIntoLinesOneThreadText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Parses the text into a fresh table per iteration; freeing the records is not part of reading them.
+template <class Row = SynthRow>
 void ParseIntoRecords(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        auto table = std::make_unique<VorFramework::VorConfigDataTable<SynthRow>>("Synthetic");
+        auto table = std::make_unique<VorFramework::VorConfigDataTable<Row>>("Synthetic");
         table->LoadFromString(text);
         benchmark::DoNotOptimize(table->count());
         state.PauseTiming();
@@ -153,6 +160,16 @@ void BM_ParseIntoRecordsOneThread(benchmark::State& state) {
     ParseIntoRecords(state, OneThreadText());
 }
 BENCHMARK(BM_ParseIntoRecordsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same rows with the three text columns as TableText.
+void BM_ParseIntoRecordsOneThreadViews(benchmark::State& state) { ParseIntoRecords<SynthViewRow>(state, OneThreadText()); }
+BENCHMARK(BM_ParseIntoRecordsOneThreadViews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseIntoRecordsViews(benchmark::State& state) {
+    ParseIntoRecords<SynthViewRow>(state, SynthText());
+    state.counters["cpus"] = UsableCpus();
+}
+BENCHMARK(BM_ParseIntoRecordsViews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadWholeCatalogue(benchmark::State& state) {
     dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");

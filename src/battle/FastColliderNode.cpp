@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -44,7 +45,9 @@ Vector3 ToWorld(const dg::Transform& t, Vector3 local) {
 
 // Bit for bit, so that a NaN or a signed zero counts as changed only when its bits change.
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+// The three components at once, without a branch each: every capsule of a crowd checks its authored ends so on
+// each shot, and the bones of each zombie their local places after every animation step.
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
 // The bounding-sphere screens ahead of the exact tests. The exact segment test rounds by a few units in the last
 // place of the lengths and coordinates it combines (shot start to axis, shot, axis), and so does the screen; the
@@ -230,10 +233,16 @@ struct FastColliderNode::Zone {
         int parent = -1;             // index of the parent's link; -1: the anchor
         Vector3 at;                  // the place of its topmost bone below the anchor, in the anchor's space
         float off = 0.f, mul = 1.f;
+        // The bone's local place and scale the chain's reaches were last worked out from.
+        Vector3 localPosition, localScale;
     };
     struct Member {
         int link = -1;      // the capsule's bone; -1: the anchor itself
         float extent = 0.f; // the capsule's reach around its bone's origin, in the bone's space
+        // The capsule's reach around its topmost bone's place (the anchor's origin for a capsule on the anchor),
+        // in the anchor's space: it changes only with the chain's lengths and scales.
+        Vector3 localCenter;
+        float localBound = 0.f;
         // Renewed with the zone: the capsule's own sphere in the world, around its topmost bone's place.
         Vector3 center;
         float bound = 0.f;
@@ -247,6 +256,16 @@ struct FastColliderNode::Zone {
     // The transform edit count the bound was renewed at; ~0 forces a renewal.
     std::uint64_t edits = ~std::uint64_t{0};
     bool usable = false; // the bound may turn shots away
+    // The chain's reaches (the links' places and factors, the members' local spheres, mid and radius) stand for
+    // the links' local places and scales as last read: an animation step turns bones without moving or
+    // scaling them, and the renewal after it only compares those values and places the zone anew.
+    bool shapeKnown = false;
+    Vector3 mid;                 // the middle of the capsules' reaches, in the anchor's space
+    float localRadius = 0.f;     // the radius around it that holds them all, in the anchor's space
+    bool shapeFinite = false;    // no NaN among the reaches
+    // The last shot tested against the bound and its answer, for the zombie's other capsules on that shot.
+    std::uint64_t verdictShot = 0;
+    bool verdictBeyond = false;
     // The members' spheres are made from the renewal's values only for a shot the zone lets through.
     bool membersInWorld = false;
     float stretch = 1.f;    // the anchor's largest world stretch, at the renewal
@@ -264,6 +283,8 @@ struct FastColliderNode::Zone {
     // Renews the bound when any transform was edited since; whether it may turn shots away.
     bool Current() { return edits == dg::TransformEdits::count ? usable : Renew(); }
     bool Renew();
+    // The chain's reaches from the links' local values as last read.
+    void Shape();
     // The members' spheres in the world, for the bound as last renewed.
     void PlaceMembers();
 };
@@ -291,6 +312,8 @@ void FastColliderNode::Zone::Clear() {
     ++round;
     edits = ~std::uint64_t{0};
     usable = false;
+    shapeKnown = false;
+    verdictShot = 0;
 }
 
 void FastColliderNode::Zone::Add(const dg::Transform& bone, float extent) {
@@ -306,21 +329,25 @@ void FastColliderNode::Zone::Add(const dg::Transform& bone, float extent) {
             parent = static_cast<int>(found - links.begin());
             continue;
         }
-        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent, Vector3(), 0.f, 1.f});
+        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent, Vector3(), 0.f, 1.f,
+                             (*it)->localPosition(), (*it)->localScale()});
         parent = static_cast<int>(links.size()) - 1;
     }
-    members.push_back(Member{parent, extent, Vector3(), 0.f});
+    members.push_back(Member{parent, extent, Vector3(), 0.f, Vector3(), 0.f});
     edits = ~std::uint64_t{0};
+    shapeKnown = false;
 }
 
 bool FastColliderNode::Zone::Renew() {
     edits = dg::TransformEdits::count;
     usable = false;
+    verdictShot = 0;
     const dg::Transform* a = anchor.get();
     if (!a) {
         Clear();
         return false;
     }
+    bool same = shapeKnown;
     for (Link& l : links) {
         const dg::Transform* t = l.bone.get();
         const Link* p = l.parent < 0 ? nullptr : &links[static_cast<std::size_t>(l.parent)];
@@ -329,57 +356,71 @@ bool FastColliderNode::Zone::Renew() {
             Clear();
             return false;
         }
-        const float own = MaxStretch(t->localScale());
+        const Vector3 position = t->localPosition(), scale = t->localScale();
+        if (!SameBits(position, l.localPosition) || !SameBits(scale, l.localScale)) {
+            l.localPosition = position;
+            l.localScale = scale;
+            same = false;
+        }
+    }
+    if (!same) Shape();
+    stretch = 1.f;
+    for (const dg::Transform* t = a; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
+    toWorld = a->localToWorldMatrix();
+    center = toWorld.MultiplyPoint3x4(mid);
+    const float world = localRadius * stretch;
+    bound = world + ReachAllowance(center, world, mid, stretch);
+    membersInWorld = false;
+    usable = shapeFinite && !members.empty() && bound >= 0.f;
+    return usable;
+}
+
+void FastColliderNode::Zone::Shape() {
+    for (Link& l : links) {
+        const Link* p = l.parent < 0 ? nullptr : &links[static_cast<std::size_t>(l.parent)];
+        const float own = MaxStretch(l.localScale);
         if (p) {
             l.at = p->at;
-            l.off = p->off + t->localPosition().magnitude() * p->mul;
+            l.off = p->off + l.localPosition.magnitude() * p->mul;
             l.mul = p->mul * own;
         } else {
-            l.at = t->localPosition();
+            l.at = l.localPosition;
             l.off = 0.f;
             l.mul = own;
         }
     }
     // Each capsule's reach around its topmost bone's place (the anchor's origin for a capsule on the anchor),
-    // kept for now in the member's sphere, and the box of them all.
+    // and the box of them all.
     constexpr float inf = std::numeric_limits<float>::infinity();
     Vector3 lo(inf, inf, inf), hi(-inf, -inf, -inf);
     for (Member& m : members) {
         const Link* l = m.link < 0 ? nullptr : &links[static_cast<std::size_t>(m.link)];
         const Vector3 at = l ? l->at : Vector3();
         const float r = l ? l->off + m.extent * l->mul : m.extent;
-        m.center = at;
-        m.bound = r;
+        m.localCenter = at;
+        m.localBound = r;
         lo = Vector3(std::min(lo.x, at.x - r), std::min(lo.y, at.y - r), std::min(lo.z, at.z - r));
         hi = Vector3(std::max(hi.x, at.x + r), std::max(hi.y, at.y + r), std::max(hi.z, at.z + r));
     }
-    const Vector3 mid = (lo + hi) * 0.5f;
+    mid = (lo + hi) * 0.5f;
     // A NaN anywhere leaves a comparison false: the bound is kept unusable and the capsules decide.
     float radius = 0.f;
     bool finite = true;
     for (const Member& m : members) {
-        const float reach = Vector3::Distance(mid, m.center) + m.bound;
-        finite = finite && m.bound >= 0.f && reach >= 0.f;
+        const float reach = Vector3::Distance(mid, m.localCenter) + m.localBound;
+        finite = finite && m.localBound >= 0.f && reach >= 0.f;
         radius = std::max(radius, reach);
     }
-    stretch = 1.f;
-    for (const dg::Transform* t = a; t; t = t->parent()) stretch *= MaxStretch(t->localScale());
-    toWorld = a->localToWorldMatrix();
-    center = toWorld.MultiplyPoint3x4(mid);
-    const float world = radius * stretch;
-    bound = world + ReachAllowance(center, world, mid, stretch);
-    membersInWorld = false;
-    usable = finite && !members.empty() && bound >= 0.f;
-    return usable;
+    localRadius = radius;
+    shapeFinite = finite;
+    shapeKnown = true;
 }
 
 void FastColliderNode::Zone::PlaceMembers() {
-    // Renew left each member's sphere in the anchor's space (its place and reach).
     for (Member& m : members) {
-        const Vector3 local = m.center;
-        m.center = toWorld.MultiplyPoint3x4(local);
-        const float world = m.bound * stretch;
-        m.bound = world + ReachAllowance(m.center, world, local, stretch);
+        m.center = toWorld.MultiplyPoint3x4(m.localCenter);
+        const float world = m.localBound * stretch;
+        m.bound = world + ReachAllowance(m.center, world, m.localCenter, stretch);
     }
     membersInWorld = true;
 }
@@ -411,7 +452,12 @@ inline FastColliderNode::ZoneReach FastColliderNode::ReachByZone(const ShotSegme
     }
     Zone& z = *zone_;
     if (!z.Current()) return ZoneReach::Unknown;
-    if (BeyondReach(z.center, z.bound, 0.f, shot)) return ZoneReach::Beyond;
+    // One test of the zombie's sphere a shot: its other capsules take the answer.
+    if (z.verdictShot != shot.serial) {
+        z.verdictBeyond = BeyondReach(z.center, z.bound, 0.f, shot);
+        z.verdictShot = shot.serial;
+    }
+    if (z.verdictBeyond) return ZoneReach::Beyond;
     if (!z.membersInWorld) z.PlaceMembers();
     const Zone::Member& m = z.members[zoneMember_];
     return BeyondReach(m.center, m.bound, 0.f, shot) ? ZoneReach::Beyond : ZoneReach::Within;

@@ -30,6 +30,12 @@ struct ShotSegment {
     dg::Vector3 dir;    // end - start
     float dirSqr = 0.f; // dir . dir
     float margin = 0.f; // the screens' allowance for rounding that grows with this shot's place and length
+    // Tells this shot from every other, so that a zombie's bound is tested once a shot for all its capsules.
+    // Copies keep it: they are the same shot. (Shots are made on the game's thread only.)
+    std::uint64_t serial = ++serials_;
+
+private:
+    static inline std::uint64_t serials_ = 0;
 };
 
 class FastColliderNode {

@@ -12,10 +12,13 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/config/TableText.h"
+
 namespace VorFramework {
 
-// The kinds of value a cell can hold; the order matches the member variant below.
-enum class CellKind : std::uint8_t { UInt8, UInt16, Int16, Int32, Int64, Float, Bool, Text };
+// The kinds of value a cell can hold; the order matches the member variant below. Text is a std::string of its own;
+// TextView a TableText, which the reader points into the characters it keeps with the records.
+enum class CellKind : std::uint8_t { UInt8, UInt16, Int16, Int32, Int64, Float, Bool, Text, TextView };
 
 template <class K> struct CellKindOf;
 template <> struct CellKindOf<std::uint8_t> { static constexpr CellKind value = CellKind::UInt8; };
@@ -26,6 +29,7 @@ template <> struct CellKindOf<std::int64_t> { static constexpr CellKind value = 
 template <> struct CellKindOf<float> { static constexpr CellKind value = CellKind::Float; };
 template <> struct CellKindOf<bool> { static constexpr CellKind value = CellKind::Bool; };
 template <> struct CellKindOf<std::string> { static constexpr CellKind value = CellKind::Text; };
+template <> struct CellKindOf<TableText> { static constexpr CellKind value = CellKind::TextView; };
 
 // Human words for a kind, used in error texts ("8-bit unsigned number").
 std::string_view CellKindName(CellKind kind);
@@ -52,12 +56,13 @@ struct RecordShape {
     std::vector<ColumnSlot> columns;
     int headerLines = 1;
     bool comments = false;
+    bool keepsText = false; // a TextView column: the reader keeps the cells' characters with the records
 };
 
 template <class T>
 struct FieldInfo {
     using Member = std::variant<std::uint8_t T::*, std::uint16_t T::*, std::int16_t T::*, std::int32_t T::*,
-                                std::int64_t T::*, float T::*, bool T::*, std::string T::*>;
+                                std::int64_t T::*, float T::*, bool T::*, std::string T::*, TableText T::*>;
     std::string name;
     CellKind kind = CellKind::Int32;
     bool ignored = false; // no column in the file
@@ -83,6 +88,7 @@ public:
         FieldInfo<T>& f = Add(name, static_cast<M T::*>(member), false);
         f.null.declared = true;
         if constexpr (std::is_same_v<M, std::string>) f.null.text = std::move(nullValue);
+        else if constexpr (std::is_same_v<M, TableText>) f.null.text = nullValue.str();
         else if constexpr (std::is_same_v<M, bool>) f.null.boolean = nullValue;
         else if constexpr (std::is_floating_point_v<M>) f.null.number = nullValue;
         else f.null.integer = static_cast<std::int64_t>(nullValue);
@@ -130,6 +136,7 @@ public:
                 [&](auto member) { return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) - base); },
                 f.member);
             shape_.columns.push_back(ColumnSlot{f.kind, offset, f.null, f.name});
+            shape_.keepsText = shape_.keepsText || f.kind == CellKind::TextView;
         }
         shape_.headerLines = headerLines_;
         shape_.comments = comments_;
@@ -189,6 +196,7 @@ std::string FormatFields(const T& record) {
         case CellKind::Float: text += FormatFloat(record.*std::get<5>(f.member)); break;
         case CellKind::Bool: text += (record.*std::get<6>(f.member)) ? "True" : "False"; break;
         case CellKind::Text: text += record.*std::get<7>(f.member); break;
+        case CellKind::TextView: text += (record.*std::get<8>(f.member)).view(); break;
         }
         text += '\n';
     }

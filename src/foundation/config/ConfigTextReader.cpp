@@ -18,6 +18,10 @@
 
 #include <sched.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/util/Text.h"
 #include "foundation/config/ConfigErrors.h"
 
@@ -33,6 +37,7 @@ std::string_view CellKindName(CellKind kind) {
     case CellKind::Float: return "decimal number";
     case CellKind::Bool: return "boolean (True or False)";
     case CellKind::Text: return "text";
+    case CellKind::TextView: return "text";
     }
     return "value";
 }
@@ -46,6 +51,14 @@ std::string FormatFloat(float value) {
 namespace detail {
 
 namespace {
+
+#if defined(__GNUC__) || defined(__clang__)
+#define DG_ALWAYS_INLINE inline __attribute__((always_inline))
+#define DG_NOINLINE __attribute__((noinline))
+#else
+#define DG_ALWAYS_INLINE inline
+#define DG_NOINLINE
+#endif
 
 // ---- error texts: the source (the resource path when known), the file line, the column and its field ----------
 
@@ -234,6 +247,7 @@ template <> struct Stored<CellKind::Int64> { using type = std::int64_t; };
 template <> struct Stored<CellKind::Float> { using type = float; };
 template <> struct Stored<CellKind::Bool> { using type = bool; };
 template <> struct Stored<CellKind::Text> { using type = std::string; };
+template <> struct Stored<CellKind::TextView> { using type = TableText; };
 
 // The record's field of a column: the layout measured its offset on a record of the same type.
 template <CellKind K>
@@ -241,12 +255,8 @@ typename Stored<K>::type& FieldAt(char* record, const ColumnSlot& slot) {
     return *reinterpret_cast<typename Stored<K>::type*>(record + slot.offset);
 }
 
-void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::size_t column) {
-    if (slot.kind == CellKind::Text) {
-        FieldAt<CellKind::Text>(record, slot) = slot.null.declared ? slot.null.text : std::string();
-        return;
-    }
-    if (!slot.null.declared) ThrowEmptyCell(at, column, slot);
+// Writes the value an empty cell gives: the declared null value, or the empty text.
+void StoreNull(char* record, const ColumnSlot& slot) {
     switch (slot.kind) {
     case CellKind::UInt8: FieldAt<CellKind::UInt8>(record, slot) = static_cast<std::uint8_t>(slot.null.integer); break;
     case CellKind::UInt16: FieldAt<CellKind::UInt16>(record, slot) = static_cast<std::uint16_t>(slot.null.integer); break;
@@ -255,8 +265,24 @@ void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::siz
     case CellKind::Int64: FieldAt<CellKind::Int64>(record, slot) = slot.null.integer; break;
     case CellKind::Float: FieldAt<CellKind::Float>(record, slot) = slot.null.number; break;
     case CellKind::Bool: FieldAt<CellKind::Bool>(record, slot) = slot.null.boolean; break;
-    case CellKind::Text: break;
+    case CellKind::Text:
+        if (slot.null.declared) FieldAt<CellKind::Text>(record, slot) = slot.null.text;
+        else FieldAt<CellKind::Text>(record, slot).clear();
+        break;
+    case CellKind::TextView:
+        FieldAt<CellKind::TextView>(record, slot) = slot.null.declared ? std::string_view(slot.null.text) : std::string_view();
+        break;
     }
+}
+
+// Whether an empty cell is allowed: every text is, a number or boolean only with a declared null value.
+bool TakesEmptyCell(const ColumnSlot& slot) {
+    return slot.null.declared || slot.kind == CellKind::Text || slot.kind == CellKind::TextView;
+}
+
+void SetNull(char* record, const ColumnSlot& slot, const ReadPlace& at, std::size_t column) {
+    if (!TakesEmptyCell(slot)) ThrowEmptyCell(at, column, slot);
+    StoreNull(record, slot);
 }
 
 // A faulty number or boolean cell: a line that is too short reports the short line, else the cell itself.
@@ -286,7 +312,7 @@ const char* ReadCellOf(char* record, const ColumnSlot& slot, const char* p, cons
         }
     }
     auto& field = FieldAt<K>(record, slot);
-    if constexpr (K == CellKind::Text) {
+    if constexpr (K == CellKind::Text || K == CellKind::TextView) {
         const char* q = p;
         if constexpr (Last) {
             // The last column takes the rest of the line, TABs included; only the line end's CR goes.
@@ -297,7 +323,8 @@ const char* ReadCellOf(char* record, const ColumnSlot& slot, const char* p, cons
             while (q < end && *q != '\t' && *q != '\n') ++q;
             if (q == end || *q == '\n') ThrowTooFewCells(at, column, columns);
         }
-        field.assign(p, static_cast<std::size_t>(q - p));
+        // A view owns its characters here: these lines are few, and their text is not in the buffer kept.
+        field = std::string_view(p, static_cast<std::size_t>(q - p));
         return q;
     } else {
         CellError error = CellError::None;
@@ -326,6 +353,7 @@ CellReader ReaderFor(CellKind kind) {
     case CellKind::Float: return &ReadCellOf<CellKind::Float, Last>;
     case CellKind::Bool: return &ReadCellOf<CellKind::Bool, Last>;
     case CellKind::Text: return &ReadCellOf<CellKind::Text, Last>;
+    case CellKind::TextView: return &ReadCellOf<CellKind::TextView, Last>;
     }
     return &ReadCellOf<CellKind::Text, Last>;
 }
@@ -427,52 +455,311 @@ inline const char* FastBool(const char* p, const char* e, bool& out) {
     return error == CellError::None ? q : nullptr;
 }
 
-// An empty cell: the declared null value, or nullptr for a number or boolean field without one.
-inline bool FastNull(char* record, const ColumnSlot& slot) {
-    if (slot.kind != CellKind::Text && !slot.null.declared) return false;
-    const ReadPlace unused{{}, 0};
-    SetNull(record, slot, unused, 0);
+// ---- the structural pass -----------------------------------------------------------------------------------------
+
+// The offsets of every TAB and LF of a piece, found 64 bytes at a time (one compare of each byte against both, the
+// results gathered into a bit mask and its set bits written out) a few kilobytes ahead of the rows that read them,
+// so a row finds the extent of each of its cells by two loads and no scan.
+class SeparatorIndex {
+public:
+    SeparatorIndex(const char* base, const char* end, std::size_t columns)
+        : base_(base), end_(end), scan_(base),
+          // Room for a few kilobytes of separators, or for the whole piece when it is smaller (most tables).
+          size_(std::max<std::size_t>(std::min<std::size_t>(1024, static_cast<std::size_t>(end - base) + 64), 4 * columns + 64) +
+                kSlack),
+          offsets_(std::make_unique_for_overwrite<std::uint32_t[]>(size_)) {}
+
+    // At least `need` offsets from the first one not yet consumed, or nullptr when the piece holds fewer.
+    DG_ALWAYS_INLINE const std::uint32_t* Take(std::size_t need) {
+        if (tail_ - head_ < need) Refill();
+        return tail_ - head_ < need ? nullptr : offsets_.get() + head_;
+    }
+    DG_ALWAYS_INLINE void Consume(std::size_t n) { head_ += n; }
+    // Drops the offsets before p (after a line read by the cell readers).
+    void SkipTo(const char* p) {
+        const auto at = static_cast<std::uint32_t>(p - base_);
+        while (head_ < tail_ && offsets_[head_] < at) ++head_;
+        if (head_ == tail_ && scan_ < p) scan_ = p;
+    }
+
+private:
+    // Room past the last offset: a block writes up to 64 offsets before it knows how many it found.
+    static constexpr std::size_t kSlack = 64;
+
+    DG_ALWAYS_INLINE void Refill() {
+        std::copy(offsets_.get() + head_, offsets_.get() + tail_, offsets_.get());
+        tail_ -= head_;
+        head_ = 0;
+        const std::size_t room = size_ - kSlack;
+        // As far as there is room: a refill every few kilobytes of text, the offsets still in the first-level cache.
+        while (scan_ < end_ && tail_ + 64 <= room) {
+            std::uint64_t mask;
+            if (end_ - scan_ >= 64) {
+                mask = SeparatorMask(scan_);
+            } else {
+                // The last bytes, through a copy: a NUL is neither separator.
+                char last[64] = {};
+                std::memcpy(last, scan_, static_cast<std::size_t>(end_ - scan_));
+                mask = SeparatorMask(last);
+            }
+            Flatten(static_cast<std::uint32_t>(scan_ - base_), mask);
+            scan_ += std::min<std::ptrdiff_t>(64, end_ - scan_);
+        }
+    }
+
+    // Bit i is set when p[i] is a TAB or an LF.
+    static DG_ALWAYS_INLINE std::uint64_t SeparatorMask(const char* p) {
+#if defined(__SSE2__)
+        const __m128i tab = _mm_set1_epi8('\t');
+        const __m128i lf = _mm_set1_epi8('\n');
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)));
+            mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(bits)) << (16 * i);
+        }
+        return mask;
+#else
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\t' || p[i] == '\n') << i;
+        return mask;
+#endif
+    }
+
+    // Writes the offset of every set bit; eight at a time whether or not they are all there, as a branch per bit
+    // would be mispredicted at every cell.
+    DG_ALWAYS_INLINE void Flatten(std::uint32_t at, std::uint64_t mask) {
+        std::uint32_t* out = offsets_.get() + tail_;
+        const int found = std::popcount(mask);
+        for (int i = 0; i < 8; ++i) {
+            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(mask));
+            mask &= mask - 1;
+        }
+        if (found > 8) {
+            for (int i = 8; i < 16; ++i) {
+                out[i] = at + static_cast<std::uint32_t>(std::countr_zero(mask));
+                mask &= mask - 1;
+            }
+            for (int i = 16; mask; ++i) {
+                out[i] = at + static_cast<std::uint32_t>(std::countr_zero(mask));
+                mask &= mask - 1;
+            }
+        }
+        tail_ += static_cast<std::size_t>(found);
+    }
+
+    const char* const base_;
+    const char* const end_;
+    const char* scan_;
+    const std::size_t size_;
+    std::unique_ptr<std::uint32_t[]> offsets_;
+    std::size_t head_ = 0;
+    std::size_t tail_ = 0;
+};
+
+// ---- cells at known extents --------------------------------------------------------------------------------------
+
+// A row whose cells the index has bounded: each cell is [s, e), *e its TAB or line end, and the eight bytes that end
+// at e lie inside the text (the row starts eight bytes or more below the text's top); limit is the piece's end.
+// Every value taken is the one the cell readers give; anything else gives up (false) and the line is read again by
+// them, which accept it or raise the error.
+
+inline std::uint64_t Load8(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+constexpr std::uint64_t kZeros = 0x3030303030303030u;
+
+// Whether all eight bytes are ASCII digits.
+DG_ALWAYS_INLINE bool AllDigits(std::uint64_t w) {
+    // Both tests byte by byte: its high half is 3, and adding 6 keeps it so (a carry never leaves a byte below 0x40).
+    return (((w & 0xF0F0F0F0F0F0F0F0u) ^ kZeros) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ kZeros)) == 0;
+}
+
+// The number eight digit bytes spell, the first byte the most significant.
+DG_ALWAYS_INLINE std::uint64_t DigitsValue(std::uint64_t w) {
+    w &= 0x0F0F0F0F0F0F0F0Fu;
+    w = w * 10 + (w >> 8);
+    return ((w & 0x000000FF000000FFu) * 0x000F424000000064u + ((w >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >> 32;
+}
+
+// The n (1 to 8) bytes that end at e, led by '0' bytes up to eight: their digits read as the same number.
+DG_ALWAYS_INLINE std::uint64_t ZeroLed(const char* e, std::size_t n) {
+    const unsigned shift = static_cast<unsigned>(8 * (8 - n)); // at most 56
+    const std::uint64_t keep = ~std::uint64_t{0} << shift;
+    return (Load8(e - 8) & keep) | (kZeros & ~keep);
+}
+
+// The rarer forms, out of the row's loop so that its values stay in registers.
+template <class I>
+DG_NOINLINE bool LongInteger(const char* s, const char* e, const char* limit, I& out) {
+    return FastInteger(s, limit, out) == e;
+}
+DG_NOINLINE bool LongFloat(const char* s, const char* e, const char* limit, float& out) {
+    return FastFloat(s, e, limit, out) == e;
+}
+DG_NOINLINE void AssignText(std::string& field, const char* s, const char* e) {
+    field.assign(s, static_cast<std::size_t>(e - s));
+}
+
+template <class I>
+DG_ALWAYS_INLINE bool KnownInteger(const char* s, const char* e, const char* limit, I& out) {
+    const char* p = s;
+    bool negative = false;
+    if constexpr (std::is_signed_v<I>) {
+        negative = *p == '-';
+        p += negative;
+    }
+    const auto n = static_cast<std::size_t>(e - p);
+    if (n - 1 >= 8) return LongInteger(s, e, limit, out); // no digit, or more than eight
+    const std::uint64_t w = ZeroLed(e, n);
+    if (!AllDigits(w)) return false;
+    const std::uint64_t value = DigitsValue(w);
+    using U = std::make_unsigned_t<I>;
+    const std::uint64_t limitValue = static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + (negative ? 1u : 0u);
+    if (value > limitValue) return false;
+    out = negative ? static_cast<I>(static_cast<U>(0u - value)) : static_cast<I>(value);
     return true;
 }
 
-// One cell from p; returns where the cell ends (its TAB, or e for the last column) or nullptr to give up.
-template <bool Last>
-inline const char* FastCell(char* record, const ColumnSlot& slot, const char* p, const char* e, const char* limit) {
-    if (Last ? p == e : *p == '\t') return FastNull(record, slot) ? p : nullptr;
-    const char* q = nullptr;
-    switch (slot.kind) {
-    case CellKind::UInt8: q = FastInteger(p, limit, FieldAt<CellKind::UInt8>(record, slot)); break;
-    case CellKind::UInt16: q = FastInteger(p, limit, FieldAt<CellKind::UInt16>(record, slot)); break;
-    case CellKind::Int16: q = FastInteger(p, limit, FieldAt<CellKind::Int16>(record, slot)); break;
-    case CellKind::Int32: q = FastInteger(p, limit, FieldAt<CellKind::Int32>(record, slot)); break;
-    case CellKind::Int64: q = FastInteger(p, limit, FieldAt<CellKind::Int64>(record, slot)); break;
-    case CellKind::Float: q = FastFloat(p, e, limit, FieldAt<CellKind::Float>(record, slot)); break;
-    case CellKind::Bool: q = FastBool(p, e, FieldAt<CellKind::Bool>(record, slot)); break;
-    case CellKind::Text:
-        if constexpr (Last) {
-            q = e;
-        } else {
-            q = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(e - p)));
-            if (!q) return nullptr;
-        }
-        FieldAt<CellKind::Text>(record, slot).assign(p, static_cast<std::size_t>(q - p));
-        return q;
+// [-]digits[.digits] of up to seven digits in all: the exact division of the fast path; longer forms through it.
+DG_ALWAYS_INLINE bool KnownFloat(const char* s, const char* e, const char* limit, float& out) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    const bool negative = *s == '-';
+    const char* p = s + negative;
+    const auto n = static_cast<std::size_t>(e - p);
+    if (n - 1 >= 8) return LongFloat(s, e, limit, out);
+    const unsigned shift = static_cast<unsigned>(8 * (8 - n));
+    std::uint64_t v = Load8(e - 8) & (~std::uint64_t{0} << shift);
+    // The point, if any: a byte equal to '.' among the cell's bytes.
+    const std::uint64_t t = v ^ 0x2E2E2E2E2E2E2E2Eu;
+    const std::uint64_t points = ~(((t & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | t | 0x7F7F7F7F7F7F7F7Fu) &
+                                 (~std::uint64_t{0} << shift);
+    std::size_t digits = n;
+    unsigned fraction = 0;
+    if (points) {
+        if (points & (points - 1)) return false; // two points
+        const unsigned at = static_cast<unsigned>(std::countr_zero(points)) / 8;
+        fraction = 7 - at;
+        // The point taken out: the bytes before it move up by one.
+        const std::uint64_t below = at ? v & (~std::uint64_t{0} >> (64 - 8 * at)) : 0;
+        const std::uint64_t above = ((v >> (8 * at)) >> 8) << 8 << (8 * at);
+        v = (below << 8) | above;
+        --digits;
     }
-    // A number or boolean must fill its whole cell.
-    if (!q || (Last ? q != e : *q != '\t')) return nullptr;
-    return q;
+    if (digits - 1 >= 7) return digits == 8 ? LongFloat(s, e, limit, out) : false;
+    const std::uint64_t keep = ~std::uint64_t{0} << (8 * (8 - digits));
+    const std::uint64_t w = (v & keep) | (kZeros & ~keep);
+    if (!AllDigits(w)) return false;
+    const float value = static_cast<float>(DigitsValue(w)) / kPow10[fraction];
+    out = negative ? -value : value;
+    return true;
 }
 
-// Every cell of a line whose end is known; false when the line needs the cell readers.
-inline bool FastLine(char* record, const ColumnSlot* columns, std::size_t count, const char* p, const char* e,
-                     const char* limit) {
-    for (std::size_t c = 0; c + 1 < count; ++c) {
-        p = FastCell<false>(record, columns[c], p, e, limit);
-        if (!p) return false;
-        ++p;
+// "True" or "False" in any letter case: setting bit 5 lowers a letter and makes no other byte one of these.
+DG_ALWAYS_INLINE bool KnownBool(const char* s, const char* e, bool& out) {
+    const std::size_t n = static_cast<std::size_t>(e - s);
+    if (n - 4 > 1) return false;
+    std::uint32_t w;
+    std::memcpy(&w, s, 4);
+    w |= 0x20202020u;
+    constexpr std::uint32_t kTrue = 't' | 'r' << 8 | 'u' << 16 | 'e' << 24;
+    constexpr std::uint32_t kFals = 'f' | 'a' << 8 | 'l' << 16 | 's' << 24;
+    if (n == 4 && w == kTrue) {
+        out = true;
+        return true;
     }
-    return FastCell<true>(record, columns[count - 1], p, e, limit) != nullptr;
+    if (n == 5 && w == kFals && (s[4] | 0x20) == 'e') {
+        out = false;
+        return true;
+    }
+    return false;
 }
+
+// An empty cell: the declared null value, or false for a number or boolean field without one.
+DG_NOINLINE bool KnownNullSlow(char* record, const ColumnSlot& slot) {
+    if (!TakesEmptyCell(slot)) return false;
+    StoreNull(record, slot);
+    return true;
+}
+
+// The common empty cells in line: a text without a null value, a number with one.
+DG_ALWAYS_INLINE bool KnownNull(char* record, const ColumnSlot& slot) {
+    if (!slot.null.declared) {
+        if (slot.kind != CellKind::Text) return KnownNullSlow(record, slot);
+        FieldAt<CellKind::Text>(record, slot).clear();
+        return true;
+    }
+    switch (slot.kind) {
+    case CellKind::Int32: FieldAt<CellKind::Int32>(record, slot) = static_cast<std::int32_t>(slot.null.integer); return true;
+    case CellKind::Float: FieldAt<CellKind::Float>(record, slot) = slot.null.number; return true;
+    case CellKind::Bool: FieldAt<CellKind::Bool>(record, slot) = slot.null.boolean; return true;
+    default: return KnownNullSlow(record, slot);
+    }
+}
+
+// One cell of a row at its known extent [s, e) (e > s); false when the cell readers must read the line.
+DG_ALWAYS_INLINE bool KnownCell(char* record, const ColumnSlot& slot, const char* s, const char* e, const char* limit,
+                                char*& kept) {
+    switch (slot.kind) {
+    case CellKind::UInt8: return KnownInteger(s, e, limit, FieldAt<CellKind::UInt8>(record, slot));
+    case CellKind::UInt16: return KnownInteger(s, e, limit, FieldAt<CellKind::UInt16>(record, slot));
+    case CellKind::Int16: return KnownInteger(s, e, limit, FieldAt<CellKind::Int16>(record, slot));
+    case CellKind::Int32: return KnownInteger(s, e, limit, FieldAt<CellKind::Int32>(record, slot));
+    case CellKind::Int64: return KnownInteger(s, e, limit, FieldAt<CellKind::Int64>(record, slot));
+    case CellKind::Float: return KnownFloat(s, e, limit, FieldAt<CellKind::Float>(record, slot));
+    case CellKind::Bool: return KnownBool(s, e, FieldAt<CellKind::Bool>(record, slot));
+    case CellKind::Text: AssignText(FieldAt<CellKind::Text>(record, slot), s, e); return true;
+    case CellKind::TextView: {
+        const auto n = static_cast<std::size_t>(e - s);
+        // Short cells in one 16-byte move (the buffer has room past the piece's bytes for it).
+        if (n <= 16 && limit - s >= 16) std::memcpy(kept, s, 16);
+        else std::memcpy(kept, s, n);
+        PointTableText(FieldAt<CellKind::TextView>(record, slot), std::string_view(kept, n));
+        kept += n;
+        return true;
+    }
+    }
+    return false;
+}
+
+// Every cell of one row that starts at s; sep holds the offsets (from base) of the row's `count` separators. False
+// when the row needs the cell readers: a separator out of place (a short row, TABs in the last column), or a cell
+// the above do not take.
+DG_ALWAYS_INLINE bool KnownRowBody(char* record, const ColumnSlot* columns, std::size_t count, const char* s,
+                               const char* base, const std::uint32_t* sep, const char* limit,
+                               char*& kept) {
+    // Each separator is a TAB or an LF: the row's own are TABs but for the LF that ends it.
+    unsigned misplaced = 0;
+    const std::size_t middle = count - 1;
+    for (std::size_t c = 0; c < middle; ++c) {
+        const char* e = base + sep[c];
+        misplaced |= static_cast<unsigned char>(*e);
+        if (s == e ? !KnownNull(record, columns[c]) : !KnownCell(record, columns[c], s, e, limit, kept)) return false;
+        s = e + 1;
+    }
+    const char* e = base + sep[middle];
+    if ((misplaced & ~static_cast<unsigned>('\t')) != 0 || *e != '\n') return false;
+    if (e > s && e[-1] == '\r') --e;
+    return s == e ? KnownNull(record, columns[middle]) : KnownCell(record, columns[middle], s, e, limit, kept);
+}
+
+// The row reader stands apart from the line loop, so that the compiler keeps the row's values in registers; one
+// build for the processors of the last decade (one-instruction bit scans and shifts), one for any other.
+DG_NOINLINE bool KnownRowPlain(char* record, const ColumnSlot* columns, std::size_t count, const char* s,
+                               const char* base, const std::uint32_t* sep, const char* limit, char*& kept) {
+    return KnownRowBody(record, columns, count, s, base, sep, limit, kept);
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DG_MODERN_X86 1
+__attribute__((target("popcnt,bmi,bmi2,avx2"))) DG_NOINLINE bool KnownRowModern(
+    char* record, const ColumnSlot* columns, std::size_t count, const char* s, const char* base,
+    const std::uint32_t* sep, const char* limit, char*& kept) {
+    return KnownRowBody(record, columns, count, s, base, sep, limit, kept);
+}
+#endif
 
 // ---- lines and pieces ------------------------------------------------------------------------------------------
 
@@ -491,41 +778,88 @@ std::size_t CountLines(const char* p, const char* end) {
     return breaks + (last[-1] != '\n');
 }
 
+// What one piece's reading needs besides its own bounds.
+struct PieceRead {
+    const RecordShape& shape;
+    const std::vector<CellReader>& readers;
+    RecordSink& sink;
+    std::size_t piece;
+    const char* lo; // the first byte of the whole text
+    std::string_view source;
+};
+
 // The records of the lines in [p, end), which starts at a line start; firstLine is the file line number of p.
 // Returns how many records were read.
-std::size_t ReadLines(const RecordShape& shape, const std::vector<CellReader>& readers, RecordSink& sink,
-                      std::size_t piece, const char* p, const char* const end, int firstLine,
-                      std::string_view source) {
-    const std::size_t count = shape.columns.size();
-    const ColumnSlot* columns = shape.columns.data();
-    const CellReader* read = readers.data();
-    ReadPlace at{source, firstLine - 1};
+template <bool Modern>
+DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, const char* const end, int firstLine) {
+    const std::size_t count = r.shape.columns.size();
+    const ColumnSlot* columns = r.shape.columns.data();
+    const CellReader* read = r.readers.data();
+    const char* const base = p;
+    SeparatorIndex index(p, end, count);
+    // Offsets are 32 bits: a piece of 4 GB (one line that long) is left to the cell readers.
+    const bool indexed = static_cast<std::size_t>(end - p) < (std::size_t{1} << 32) - 128;
+    // The characters of the TableText cells: never more than the piece holds.
+    char* kept = r.shape.keepsText ? r.sink.KeepText(r.piece, static_cast<std::size_t>(end - p)) : nullptr;
+    ReadPlace at{r.source, firstLine - 1};
     std::size_t made = 0;
     // One line break after the last record ends that line; every further one starts a new (empty) line.
     while (p < end) {
         ++at.line;
         if (AtLineEnd(p, end)) ThrowEmptyLine(at);
-        if (shape.comments && IsCommentLine(p, end)) {
+        if (r.shape.comments && IsCommentLine(p, end)) {
             p = NextLine(p, end);
+            index.SkipTo(p);
             continue;
         }
-        char* record = sink.NewRecord(piece);
+        char* record = r.sink.NewRecord(r.piece);
         ++made;
-        if (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-            const char* nl = static_cast<const char*>(found);
-            if (FastLine(record, columns, count, p, nl[-1] == '\r' ? nl - 1 : nl, end)) {
-                p = nl + 1;
+        // Rows within eight bytes of the text's top are left to the cell readers, so that every number cell may be
+        // read as the eight bytes that end it.
+        const std::uint32_t* sep = p - r.lo >= 8 && indexed ? index.Take(count) : nullptr;
+        if (sep) {
+#if DG_MODERN_X86
+            const bool known = Modern ? KnownRowModern(record, columns, count, p, base, sep, end, kept)
+                                      : KnownRowPlain(record, columns, count, p, base, sep, end, kept);
+#else
+            const bool known = KnownRowPlain(record, columns, count, p, base, sep, end, kept);
+#endif
+            if (known) {
+                p = base + sep[count - 1] + 1;
+                index.Consume(count);
                 continue;
             }
         }
-        // The last line without a line break, or a line the fast path does not take.
+        // The last line without a line break, or a line the known-extent reading does not take.
         for (std::size_t c = 0; c + 1 < count; ++c) p = read[c](record, columns[c], p, end, at, c + 1, count) + 1;
         p = read[count - 1](record, columns[count - 1], p, end, at, count, count);
         // p is at the line end: step over CR LF, LF or the end.
         if (p < end && *p == '\r') ++p;
         if (p < end && *p == '\n') ++p;
+        index.SkipTo(p);
     }
     return made;
+}
+
+#if DG_MODERN_X86
+// The same reading built for the processors of the last decade (bit counts and scans of one instruction each),
+// chosen at run time.
+__attribute__((target("popcnt,bmi,bmi2,avx2"))) std::size_t ReadLinesModern(const PieceRead& r, const char* p,
+                                                                             const char* end, int firstLine) {
+    return ReadLinesBody<true>(r, p, end, firstLine);
+}
+bool HasModernCpu() {
+    static const bool has = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+                            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+std::size_t ReadLines(const PieceRead& r, const char* p, const char* end, int firstLine) {
+#if DG_MODERN_X86
+    if (HasModernCpu()) return ReadLinesModern(r, p, end, firstLine);
+#endif
+    return ReadLinesBody<false>(r, p, end, firstLine);
 }
 
 // Below a megabyte (every table the game ships) threads cost more than they save.
@@ -689,7 +1023,7 @@ void ReadTable(std::string_view text, std::string_view source, const RecordShape
     if (static_cast<std::size_t>(end - p) < kParallelFrom) {
         sink.Prepare(1);
         sink.Reserve(0, CountLines(p, end));
-        sink.Seal(0, ReadLines(shape, readers, sink, 0, p, end, line + 1, source));
+        sink.Seal(0, ReadLines(PieceRead{shape, readers, sink, 0, text.data(), source}, p, end, line + 1));
         sink.Commit();
         return;
     }
@@ -709,7 +1043,8 @@ void ReadTable(std::string_view text, std::string_view source, const RecordShape
             const std::size_t capacity = CountLines(piece.begin, piece.end);
             piece.lines = capacity - (piece.end[-1] != '\n');
             sink.Reserve(i, capacity);
-            sink.Seal(i, ReadLines(shape, readers, sink, i, piece.begin, piece.end, i == 0 ? line + 1 : 1, source));
+            sink.Seal(i, ReadLines(PieceRead{shape, readers, sink, i, text.data(), source}, piece.begin, piece.end,
+                                    i == 0 ? line + 1 : 1));
         } catch (...) {
             piece.fault = std::current_exception();
         }
@@ -721,7 +1056,7 @@ void ReadTable(std::string_view text, std::string_view source, const RecordShape
         if (piece.fault) {
             if (i > 0) {
                 sink.Reserve(i, CountLines(piece.begin, piece.end));
-                ReadLines(shape, readers, sink, i, piece.begin, piece.end, firstLine, source);
+                ReadLines(PieceRead{shape, readers, sink, i, text.data(), source}, piece.begin, piece.end, firstLine);
             }
             std::rethrow_exception(piece.fault); // only reached when the second reading did not throw
         }

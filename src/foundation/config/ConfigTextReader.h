@@ -6,7 +6,11 @@
 // fails the whole text: the records are handed over only when every line was read.
 //
 // The reading itself is compiled once for every record type (ConfigTextReader.cpp): it sees a record as storage
-// with its columns at known offsets. The text is read in one pass, number cells converted while they are scanned.
+// with its columns at known offsets. A structural pass finds every TAB and LF of a few kilobytes at a time (byte
+// compares gathered into bit masks), so each row's cells are read at known extents: numbers converted in place from
+// the bytes that end them, texts copied once (into a TableText field's buffer kept with the records, or a string).
+// A line that reading does not take (a short row, TABs in the last column, an unusual or faulty cell) is read
+// again by the cell readers, which take every form the format allows and raise the error with its line and column.
 // A text of a megabyte or more is cut at line starts into pieces that the calling thread and a few helper threads
 // take in turn; the call returns when every piece is read (the game's own tables are far smaller and are read on the calling thread alone).
 #include <cstddef>
@@ -42,6 +46,9 @@ public:
     virtual void Reserve(std::size_t piece, std::size_t capacity) = 0;
     // Storage of the piece's next record, default-constructed (after the record before it, never beyond capacity).
     virtual char* NewRecord(std::size_t piece) = 0;
+    // Room for `bytes` characters that live as long as the piece's records: where the reader copies the cells of
+    // TableText fields (only for a record type that has one; once per reading of the piece, after Reserve).
+    virtual char* KeepText(std::size_t piece, std::size_t bytes) = 0;
     // The piece was read and holds `count` records (the thread that read it).
     virtual void Seal(std::size_t piece, std::size_t count) = 0;
     // Every piece sealed: their records go onto the end of the list, piece after piece (calling thread; the list
@@ -74,6 +81,11 @@ public:
         ++block.constructed;
         return reinterpret_cast<char*>(record);
     }
+    char* KeepText(std::size_t piece, std::size_t bytes) override {
+        Block& block = *pieces_[piece].block;
+        block.text = std::make_unique_for_overwrite<char[]>(bytes + 16); // room for the reader's 16-byte moves
+        return block.text.get();
+    }
     void Seal(std::size_t piece, std::size_t count) override {
         Piece& p = pieces_[piece];
         p.records.reserve(count);
@@ -103,6 +115,7 @@ private:
         T* const storage;
         const std::size_t capacity;
         std::size_t constructed = 0;
+        std::unique_ptr<char[]> text; // the characters of the records' TableText fields
     };
     struct Piece {
         std::shared_ptr<Block> block;

@@ -164,6 +164,54 @@ TEST_F(MovedBonesTest, ZombiesTheShotDoesNotReachAreNotRebuilt) {
     }
 }
 
+TEST_F(MovedBonesTest, EachShotIsJudgedAgainstTheZombiesReachAfresh) {
+    // A zombie's reach is tested once a shot for all its capsules. Shots made one after another in the same
+    // place, with no bone moved between them, and shots after the bones turned (which leaves the reach's lengths
+    // as they were) must each get the exact test's answer: none may take an earlier shot's verdict.
+    std::vector<Arm> arms{MakeArm({-1.5f, 0, 6}), MakeArm({1.5f, 0, 6})};
+    std::vector<dg::Ref<FastCollider>> shapes;
+    for (const Arm& a : arms) {
+        shapes.emplace_back(a.body);
+        shapes.emplace_back(a.forearm);
+    }
+    const Vector3 eye(0, 1.2f, 0);
+    struct Shot { const char* name; Vector3 aim; bool turnFirst; bool hits; };
+    const Shot shots[] = {
+        {"over every head", {0, 5.f, 6}, false, false},
+        {"at the left zombie's hips", {-1.5f, 1.f, 6}, false, true},
+        {"over every head again", {0, 5.f, 6}, false, false},
+        {"at the right zombie's hips", {1.5f, 1.f, 6}, false, true},
+        {"at the right zombie's hips after a turn", {1.5f, 1.f, 6}, true, true},
+        {"between the two after a turn", {0, 1.f, 6}, true, false},
+        {"at the left zombie's hips after a turn", {-1.5f, 1.f, 6}, true, true},
+    };
+    float turn = 0.f;
+    for (const Shot& s : shots) {
+        if (s.turnFirst) {
+            turn += 25.f;
+            for (Arm& a : arms) a.hips->set_localRotation(Quaternion::Euler(0, turn, 0));
+        }
+        const Vector3 to = eye + Vector3::Normalize(s.aim - eye) * 30.f;
+        std::vector<Vector3> points;
+        std::vector<dg::Ref<FastCollider>> touched;
+        KelUtil::GetColForGun(eye, to, shapes, 0.f, points, touched);
+        std::vector<dg::Ref<FastCollider>> exact;
+        for (const dg::Ref<FastCollider>& shape : shapes) {
+            Vector3 point;
+            if (shape->colliderNodes[0].IsLineSegmentIntersect(eye, to, point)) exact.push_back(shape);
+        }
+        EXPECT_EQ(touched, exact) << s.name;
+        EXPECT_EQ(!exact.empty(), s.hits) << s.name;
+    }
+
+    // One shot object tested again after the zombie walked into it: the answer it got before the move is gone.
+    const KelProject::ShotSegment shot(eye, {-1.5f, 1.2f, 30});
+    Vector3 point;
+    ASSERT_FALSE(arms[1].body->IsLineSegmentIntersect(shot, point));
+    arms[1].root->set_position({-0.6f, 0, 12}); // the shot passes (-0.6, 1.2, 12)
+    EXPECT_TRUE(arms[1].body->IsLineSegmentIntersect(shot, point));
+}
+
 TEST_F(MovedBonesTest, AZombieWhoseBonesMovedOutOfItsOldReachIsStillHit) {
     // A shot far from the zombie is turned away by the zombie's reach as a whole; then a bone is stretched,
     // scaled, re-authored, moved to another zombie or cut from its chain, so that the forearm's capsule lies

@@ -1,6 +1,7 @@
 // The table text format: line ends, header lines, comment lines, cells, null values and number rules.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -240,6 +241,60 @@ TEST(ConfigFormat, NumbersInLongTextsReadAsAConversionGivesThem) {
         float expected = 0;
         std::from_chars(ratios[i].data(), ratios[i].data() + ratios[i].size(), expected, std::chars_format::fixed);
         ASSERT_EQ(plain.records()[i]->ratio, expected) << ratios[i];
+    }
+}
+
+// Every cell form reads alike at the text's top, where the cell readers take each line, and far into it, where the
+// rows are read at the extents the separator index gives: the same values, or the same error after the line number.
+TEST(ConfigFormat, CellsReadAlikeAtTheTopAndFarDown) {
+    struct Case { const char* row; };
+    const Case cases[] = {
+        {"0\t0\tfalse\t0\tx"}, {"-0\t9\tTRUE\t-0\tx"}, {"12345678\t255\tTrue\t1234567\tx"},
+        {"123456789\t1\tTrue\t12345678\tx"}, {"-2147483648\t1\tTrue\t0.1234567\tx"},
+        {"2147483648\t1\tTrue\t1\tx"}, {"00000000000000000000042\t007\tTrue\t007.500\tx"},
+        {"1\t256\tTrue\t1\tx"}, {"1\t-1\tTrue\t1\tx"}, {"-\t1\tTrue\t1\tx"}, {"1-\t1\tTrue\t1\tx"},
+        {"1\t1\tTru\t1\tx"}, {"1\t1\tFalsey\t1\tx"}, {"1\t1\t true\t1\tx"}, {"1\t1\tT\t1\tx"},
+        {"1\t1\tTrue\t1.\tx"}, {"1\t1\tTrue\t.5\tx"}, {"1\t1\tTrue\t-.5\tx"}, {"1\t1\tTrue\t.\tx"},
+        {"1\t1\tTrue\t-\tx"}, {"1\t1\tTrue\t1.2.3\tx"}, {"1\t1\tTrue\t1e3\tx"}, {"1\t1\tTrue\t12.3456789\tx"},
+        {"1\t1\tTrue\t0.00000001\tx"}, {"1\t1\tTrue\t1.5 \tx"}, {"1\t1\tTrue\t1.5\r\tx"},
+        {"1\t1\tTrue\t1.5\t"}, {"1\t1\tTrue\t1.5\ta\tb\tc"}, {"1\t1\tTrue\t1.5"}, {"1\t1\tTrue\t1.5\tx\r"},
+        {"\t1\tTrue\t1.5\tx"}, {"1\t\tTrue\t1.5\tx"}, {"1\t1\t\t1.5\tx"}, {"1\t1\tTrue\t\tx"},
+    };
+    struct Outcome {
+        std::string error; // after the line number
+        PlainRow row;
+    };
+    auto read = [](const std::string& text) {
+        Outcome out;
+        CountingTable<PlainRow> table;
+        try {
+            table.LoadFromString(text);
+            out.row = *table.records().back();
+        } catch (const VorFramework::ConfigFormatException& e) {
+            const std::string what = e.what();
+            const std::size_t after = what.find_first_not_of("0123456789", what.find("line ") + 5);
+            out.error = what.substr(after);
+        }
+        return out;
+    };
+    std::string above = "id\tsmall\tflag\tratio\tname\n";
+    for (int i = 1; i <= 300; ++i) above += std::to_string(i) + "\t1\tTrue\t0.5\trow " + std::to_string(i) + "\n";
+    for (const Case& c : cases) {
+        for (const char* end : {"\n", "\r\n"}) {
+            const Outcome top = read(std::string("h\n") + c.row + end);
+            const Outcome far = read(above + c.row + end + "400\t1\tTrue\t0.5\tthe row after\n");
+            const std::string name = std::string(c.row) + (end[0] == '\r' ? " (CR LF)" : " (LF)");
+            EXPECT_EQ(far.error, top.error) << name;
+            if (!top.error.empty()) continue;
+            EXPECT_EQ(far.row.id, 400) << name;
+            const Outcome last = read(above + c.row + end); // the row as the last one, for its values
+            EXPECT_TRUE(last.row.id == top.row.id && last.row.small == top.row.small && last.row.flag == top.row.flag &&
+                        std::bit_cast<std::uint32_t>(last.row.ratio) == std::bit_cast<std::uint32_t>(top.row.ratio) &&
+                        last.row.name == top.row.name)
+                << name << ": " << last.row.id << " " << int(last.row.small) << " " << last.row.ratio << " '"
+                << last.row.name << "' against " << top.row.id << " " << int(top.row.small) << " " << top.row.ratio
+                << " '" << top.row.name << "'";
+        }
     }
 }
 
