@@ -37,19 +37,12 @@ struct Entry {
 };
 
 Entry EntryFor(AppearanceType t) {
+    if (ZombieWalkingBase::IsJumpingAppearance(t)) return {kStandSize, false, false};
     switch (t) {
     case AppearanceType::ClimbUp:
     case AppearanceType::CreepOut: return {kStandSize, true, true};
     // A fall drops the body from high above: the collider spans the whole drop.
     case AppearanceType::Falldown: return {{1.f, 9.f, 2.f}, false, false};
-    case AppearanceType::Jump:
-    case AppearanceType::Jump_Window_1:
-    case AppearanceType::Jump_Window_2:
-    case AppearanceType::Jump_Window_3:
-    case AppearanceType::Jump_Window_4:
-    case AppearanceType::Jump_Tube:
-    case AppearanceType::Jump_Container:
-    case AppearanceType::Jump_Lancan: return {kStandSize, false, false};
     default: return {kStandSize, false, true}; // Normal, Angry: it walks straight in
     }
 }
