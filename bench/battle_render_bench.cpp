@@ -2,6 +2,8 @@
 // cannot die walking in on the player, the whole frame (the game's logic, skinning and the GL back end on Mesa's
 // software renderer) at 1280x720, at each graphics quality level. The hospital ward and the street corner (the
 // place with the most props) are measured.
+// The CPU column is the whole process's (Mesa's raster threads included): the work a frame costs, which moves less
+// with the load of a shared machine than the wall-clock time.
 // Run under a display: xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/battle_render_bench
 // BATTLE_RENDER_SHOTS=<folder> keeps the last frame of each run as <location>-<level>.png, to look at.
 #include <benchmark/benchmark.h>
@@ -57,6 +59,9 @@ void BattleFrame(benchmark::State& state, int location) {
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["drawCalls"] = gl->lastFrameStats().drawCalls;
             state.counters["triangles"] = gl->lastFrameStats().triangles;
+            state.counters["clears"] = gl->lastFrameStats().clears;
+            state.counters["meshUploads"] = gl->lastFrameStats().meshUploads;
+            state.counters["indexUploads"] = gl->lastFrameStats().indexUploads;
             state.SetLabel(dg::QualitySettings::names()[static_cast<std::size_t>(quality)]);
         }
         hospital_bench::EndBattle(b);
@@ -67,7 +72,7 @@ void BattleFrame(benchmark::State& state, int location) {
 
 void BM_GLBattleHospital30(benchmark::State& state) { BattleFrame(state, 1); }
 void BM_GLBattleStreetCorner30(benchmark::State& state) { BattleFrame(state, 22); }
-BENCHMARK(BM_GLBattleHospital30)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_GLBattleStreetCorner30)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GLBattleHospital30)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
+BENCHMARK(BM_GLBattleStreetCorner30)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(2.0);
 
 } // namespace

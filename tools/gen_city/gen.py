@@ -423,14 +423,7 @@ def building(kind, lid):
             ('Dumpster', (-0.07, 0.015, -0.06), (0.04, 0.03, 0.025), '#3C6B3C'),
         ]
     if kind == 'Slum':
-        w, h, d = 0.07, 0.05, 0.06
-        parts = [('Roof0', (0, h + 0.004, 0), (w * 1.2, 0.008, d * 1.2), '#A0663A')]
-        for i, (x, z, s, c) in enumerate([(0.08, 0.02, 0.9, '#8C7A5B'), (0.02, 0.085, 0.8, '#6E7F6A'),
-                                          (0.09, 0.09, 0.7, '#8A5F4A'), (-0.06, 0.07, 0.75, '#7D7468')]):
-            parts.append(('Shack%d' % i, (x, h * s / 2, z), (w * s, h * s, d * s), c))
-            parts.append(('Roof%d' % (i + 1), (x, h * s + 0.004, z), (w * s * 1.2, 0.008, d * s * 1.2),
-                          ['#B5763F', '#5F7C8C', '#A9493A', '#98864E'][i]))
-        return (w, h, d), parts
+        return slum()
     if kind == 'Biolab':
         w, h, d = 0.2, 0.09, 0.14
         return (w, h, d), [
@@ -472,6 +465,60 @@ def building(kind, lid):
             ('Windows', (0, h * 0.5, -d / 2 - 0.002), (w * 0.7, h * 0.8, 0.003), '#D6B85A'),
         ]
     raise ValueError(kind)
+
+
+def tin_roof(name, x, top, z, w, d, colour, ribs=5):
+    """A corrugated sheet over a shack: the sheet with raised ribs of a lighter tin running front to back, and a
+    rust patch; the sheet overhangs the walls."""
+    parts = [(name, (x, top + 0.003, z), (w * 1.18, 0.005, d * 1.22), colour)]
+    for r in range(ribs):
+        rx = x - w * 0.52 + (r + 0.5) * w * 1.04 / ribs
+        parts.append(('%sRib%d' % (name, r), (rx, top + 0.0065, z), (0.003, 0.002, d * 1.22), '#9BA2A6'))
+    # Rust bleeding in from one corner of the sheet.
+    parts.append(('%sRust' % name, (x + w * 0.36, top + 0.0058, z + d * 0.34), (w * 0.36, 0.0012, d * 0.5), '#7A4526'))
+    return parts
+
+
+def slum():
+    """A huddle of plank shacks under corrugated tin behind a ragged fence, with a fire burning in an oil drum in
+    the yard between them: the body is the biggest shack."""
+    w, h, d = 0.07, 0.05, 0.06
+    parts = tin_roof('Roof', 0, h, 0, w, d, '#737B80')
+    parts += [('Door', (-0.012, 0.017, -d / 2 - 0.002), (0.018, 0.034, 0.003), '#1C1A17'),
+              ('Window', (0.018, 0.03, -d / 2 - 0.002), (0.014, 0.01, 0.003), '#E8B54A', 'Cube', 'Unlit/Color'),
+              ('Plank', (-0.03, h * 0.5, -d / 2 - 0.0015), (0.006, h * 0.9, 0.002), '#5E4A33')]
+    # The smaller shacks around, each of its own boards and tin (a rusty sheet, a blue tarp on one).
+    for i, (x, z, s, wall, tin) in enumerate([(0.085, 0.015, 0.8, '#8C7A5B', '#7E868A'),
+                                              (0.02, 0.085, 0.75, '#6E7F6A', '#8A4E30'),
+                                              (0.095, 0.09, 0.65, '#8A5F4A', '#3F6C9A'),
+                                              (-0.065, 0.065, 0.7, '#7D7468', '#6C7479')]):
+        sw, sh, sd = w * s, h * s, d * s
+        parts.append(('Shack%d' % i, (x, sh / 2, z), (sw, sh, sd), wall))
+        parts += tin_roof('Roof%d' % (i + 1), x, sh, z, sw, sd, tin, ribs=4)
+        parts.append(('Door%d' % i, (x - sw * 0.2, sh * 0.35, z - sd / 2 - 0.002), (sw * 0.28, sh * 0.7, 0.003), '#1C1A17'))
+    # The fence round the front and left of the yard: leaning posts, two rails and odd boards, a gap to walk in.
+    fz, fx0, fx1, wood = -0.085, -0.1, 0.14, '#6B5437'
+    for k in range(9):
+        x = fx0 + k * (fx1 - fx0) / 8
+        if k == 4:
+            continue  # the way in
+        parts.append(('FencePost%d' % k, (x, 0.014, fz), (0.004, 0.028 + 0.004 * (k % 3), 0.004), '#4B3A28'))
+        parts.append(('FenceBoard%d' % k, (x + 0.012, 0.012, fz), (0.013, 0.022 - 0.003 * (k % 2), 0.002),
+                      ['#7A6244', '#8A8F92', '#5F4C35'][k % 3]))
+    for side, (x0, x1) in enumerate(((fx0, fx0 + 3.5 * (fx1 - fx0) / 8), (fx0 + 4.5 * (fx1 - fx0) / 8, fx1))):
+        for r, y in enumerate((0.009, 0.021)):
+            parts.append(('FenceRail%d%d' % (side, r), ((x0 + x1) / 2, y, fz - 0.002), (x1 - x0, 0.003, 0.003), wood))
+    for k in range(5):
+        z = fz + (k + 0.5) * 0.17 / 5
+        parts.append(('FenceLeft%d' % k, (fx0, 0.013, z), (0.003, 0.026, 0.03), ['#7A6244', '#8A8F92'][k % 2]))
+    # The oil drum with its fire, in the yard before the shacks.
+    bx, bz = 0.045, -0.052
+    parts += [('Barrel', (bx, 0.011, bz), (0.016, 0.022, 0.016), '#4A2E22', 'Cylinder'),
+              ('BarrelHoop', (bx, 0.016, bz), (0.017, 0.002, 0.017), '#2A1E18', 'Cylinder'),
+              ('FireCore', (bx, 0.027, bz), (0.012, 0.014, 0.012), '#FFD35A', 'Sphere', 'Unlit/Color'),
+              ('Fire', (bx, 0.031, bz), (0.02, 0.026, 0.02), '#FF7A1ED0', 'Sphere', 'Particles/Additive'),
+              ('FireGlow', (bx, 0.002, bz), (0.06, 0.002, 0.06), '#FF8A2A50', 'Cylinder', 'Particles/Additive')]
+    return (w, h, d), parts
 
 
 def smoke(body):

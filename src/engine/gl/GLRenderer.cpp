@@ -11,9 +11,11 @@
 #include "engine/gl/GLImageEffect.h"
 #include "engine/gl/GLMerge.h"
 #include "engine/gl/GLShaders.h"
+#include "engine/render/BoundsMath.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 
 namespace dg {
@@ -26,6 +28,9 @@ using gl::GpuVertex;
 // instance it draws, so many small meshes are cheaper carried into one buffer, the way the classic engines
 // batch small meshes.
 constexpr int kMergeVertices = 300;
+// A coarse mesh at least this many metres across is lit per pixel by the lamps that reach it (see
+// NeedsPixelLamps).
+constexpr float kPixelLampSize = 1.f;
 
 // Per-instance values (for dynamic geometry: the constants of one draw).
 struct Instance {
@@ -43,6 +48,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint32_t version = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> submeshes; // first index, count
+    std::vector<std::uint32_t> indices; // as sent, to tell whether a new version changed them
     std::int64_t lastUsed = 0;
 };
 
@@ -64,6 +70,7 @@ struct Batch {
     std::uint32_t first = 0, count = 0; // instances (Instanced) or indices (Dynamic, Merged)
     Instance constants;                 // Dynamic and Merged
     bool moving = false;                // Merged: from the buffer of what moved lately
+    bool pixelLit = false;              // its lamps lit per pixel
 };
 
 
@@ -126,10 +133,23 @@ struct GLRenderer::Impl {
     std::vector<GpuVertex> scratch;
     gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
     bool pixelLights = false;         // this view's point lights are lit per pixel
+    std::vector<Vector4> pixelLamps;  // this view's lamps lit per pixel: centre and range
+    // The frame's clear to black, put off to the first view: a software renderer fills every pixel it clears,
+    // and a first camera that covers the whole window and clears its colour fills them all again anyway.
+    bool frameClearDue = false;
 
-    const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false) {
+    void ClearFrame() {
+        frameClearDue = false;
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++stats.clears;
+    }
+
+    const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false, bool pixelLit = false) {
         const ShaderInfo& s = m.shaderInfo();
-        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced, pixelLights && s.lit};
+        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced, pixelLit && s.lit};
         if (const gl::Program* p = Built(v)) return p;
         // A driver that refuses the per-pixel lamps still draws the scene with them per vertex.
         if (!v.pixelLights) return nullptr;
@@ -198,28 +218,70 @@ struct GLRenderer::Impl {
             Color32 col = i < c.size() ? Color32(c[i]) : Color32(255, 255, 255, 255);
             o = GpuVertex{{v[i].x, v[i].y, v[i].z}, {nn.x, nn.y, nn.z}, {t.x, t.y}, {col.r, col.g, col.b, col.a}};
         }
-        std::vector<std::uint32_t> idx;
-        g.submeshes.clear();
-        for (int s = 0; s < m.subMeshCount(); ++s) {
-            const auto& tris = m.GetTriangles(s);
-            g.submeshes.emplace_back(static_cast<std::uint32_t>(idx.size()), static_cast<std::uint32_t>(tris.size()));
-            for (int i : tris) idx.push_back(static_cast<std::uint32_t>(i));
-        }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        // New storage each time (not a sub-data write): the software renderer may still be drawing last frame
+        // from the old one, and writing into it would wait for that.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(GpuVertex)), scratch.data(),
                      g.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        // A skinned mesh moves its vertices every frame over the same triangles: those are sent again only when
+        // they changed.
+        if (!SameTriangles(g, m)) {
+            g.indices.clear();
+            g.submeshes.clear();
+            for (int sm = 0; sm < m.subMeshCount(); ++sm) {
+                const auto& tris = m.GetTriangles(sm);
+                g.submeshes.emplace_back(static_cast<std::uint32_t>(g.indices.size()), static_cast<std::uint32_t>(tris.size()));
+                for (int i : tris) g.indices.push_back(static_cast<std::uint32_t>(i));
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
+                         g.indices.data(), GL_STATIC_DRAW);
+            ++stats.indexUploads;
+        }
         g.version = m.version();
         ++stats.meshUploads;
         return &g;
+    }
+
+    // Whether the GPU copy holds the mesh's submeshes and triangles as they are now.
+    static bool SameTriangles(const GpuMesh& g, const Mesh& m) {
+        if (g.submeshes.size() != static_cast<std::size_t>(m.subMeshCount())) return false;
+        for (int sm = 0; sm < m.subMeshCount(); ++sm) {
+            const auto& tris = m.GetTriangles(sm);
+            const auto [first, count] = g.submeshes[static_cast<std::size_t>(sm)];
+            if (count != tris.size() || first + count > g.indices.size()) return false;
+            const std::uint32_t* kept = g.indices.data() + first;
+            for (std::size_t i = 0; i < tris.size(); ++i)
+                if (kept[i] != static_cast<std::uint32_t>(tris[i])) return false;
+        }
+        return true;
     }
 
     static void Release(GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+    }
+
+    // A lamp's pool of light only shows per pixel across big triangles: a wall, the floor, a bed's top. A detailed
+    // mesh (a zombie) and a small prop have vertices close enough together that the light worked out at each
+    // of them looks the same, and what no per-pixel lamp reaches gains nothing from them; those are drawn with
+    // the per-vertex program, which costs far less per pixel on a software renderer.
+    bool NeedsPixelLamps(const DrawItem& d) const {
+        if (!pixelLights || !d.material->shaderInfo().lit) return false;
+        if (!d.mesh) return true; // lit sprites and text as before
+        if (d.mesh->vertexCount() > kMergeVertices) return false;
+        const Bounds b = TransformBounds(d.mesh->bounds(), d.model);
+        if (std::fmax(b.extents.x, std::fmax(b.extents.y, b.extents.z)) * 2.f < kPixelLampSize) return false;
+        for (const Vector4& lamp : pixelLamps) {
+            // The box's nearest point to the lamp, within its range.
+            const Vector3 c(lamp.x, lamp.y, lamp.z);
+            const Vector3 lo = b.min(), hi = b.max();
+            const Vector3 near(std::fmax(lo.x, std::fmin(c.x, hi.x)), std::fmax(lo.y, std::fmin(c.y, hi.y)),
+                               std::fmax(lo.z, std::fmin(c.z, hi.z)));
+            if ((near - c).sqrMagnitude() < lamp.w * lamp.w) return true;
+        }
+        return false;
     }
 
     void Collect(const ViewPlan& view, const DrawSequence& items) {
@@ -233,10 +295,12 @@ struct GLRenderer::Impl {
                 const GpuMesh* gm = MeshFor(*d.mesh);
                 Instance in;
                 FillInstance(d, in);
+                const bool pixelLit = NeedsPixelLamps(d);
                 Batch* last = batches.empty() ? nullptr : &batches.back();
                 if (!last || last->kind != BatchKind::Instanced || last->material != d.material || last->texture != tex ||
-                    last->mesh != gm || last->submesh != d.submesh) {
-                    batches.push_back(Batch{BatchKind::Instanced, d.material, tex, gm, d.submesh, static_cast<std::uint32_t>(instances.size()), 0, {}});
+                    last->mesh != gm || last->submesh != d.submesh || last->pixelLit != pixelLit) {
+                    batches.push_back(Batch{BatchKind::Instanced, d.material, tex, gm, d.submesh,
+                                            static_cast<std::uint32_t>(instances.size()), 0, {}, false, pixelLit});
                     last = &batches.back();
                 }
                 instances.push_back(in);
@@ -247,7 +311,8 @@ struct GLRenderer::Impl {
                 Batch* last = batches.empty() ? nullptr : &batches.back();
                 if (!last || last->kind != BatchKind::Dynamic || last->material != d.material || last->texture != tex ||
                     !last->constants.SameConstants(in)) {
-                    batches.push_back(Batch{BatchKind::Dynamic, d.material, tex, nullptr, 0, static_cast<std::uint32_t>(ordered.size()), 0, in});
+                    batches.push_back(Batch{BatchKind::Dynamic, d.material, tex, nullptr, 0,
+                                            static_cast<std::uint32_t>(ordered.size()), 0, in, false, NeedsPixelLamps(d)});
                     last = &batches.back();
                 }
                 std::uint32_t end = std::min<std::uint32_t>(d.firstIndex + d.indexCount,
@@ -267,10 +332,11 @@ struct GLRenderer::Impl {
         const float white[4] = {1, 1, 1, 1}, identity[4] = {1, 1, 0, 0};
         std::memcpy(in.tint, white, sizeof white);
         std::memcpy(in.st, identity, sizeof identity);
+        const bool pixelLit = NeedsPixelLamps(d);
         Batch* last = batches.empty() ? nullptr : &batches.back();
         if (!last || last->kind != BatchKind::Merged || last->material != d.material || last->texture != tex ||
-            !last->constants.SameConstants(in) || last->moving != moving) {
-            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving});
+            !last->constants.SameConstants(in) || last->moving != moving || last->pixelLit != pixelLit) {
+            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving, pixelLit});
             last = &batches.back();
         }
         last->count += static_cast<std::uint32_t>(d.mesh->GetTriangles(d.submesh).size());
@@ -423,11 +489,9 @@ void GLRenderer::BeginFrame(const FrameGlobals&) {
     ++s.frame;
     s.stats = Stats();
     s.merger.BeginFrame();
-    // Whatever no camera covers stays black.
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Whatever no camera covers stays black (cleared before the first view that leaves some of it, or at the
+    // end of a frame that drew no view).
+    s.frameClearDue = true;
 }
 
 void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
@@ -436,6 +500,12 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     auto x = static_cast<GLint>(std::lround(view.pixelRect.x)), y = static_cast<GLint>(std::lround(view.pixelRect.y));
     auto w = static_cast<GLsizei>(std::lround(view.pixelRect.width)), h = static_cast<GLsizei>(std::lround(view.pixelRect.height));
     if (w <= 0 || h <= 0) return;
+    if (s.frameClearDue) {
+        const bool clearsColour = view.clearFlags == CameraClearFlags::Skybox || view.clearFlags == CameraClearFlags::SolidColor;
+        const bool coversWindow = x <= 0 && y <= 0 && x + w >= Screen::width() && y + h >= Screen::height();
+        if (clearsColour && coversWindow) s.frameClearDue = false;
+        else s.ClearFrame();
+    }
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -445,11 +515,28 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     case CameraClearFlags::SolidColor:
         glClearColor(view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++s.stats.clears;
         break;
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        ++s.stats.clears;
+        break;
     case CameraClearFlags::Nothing: break;
     }
 
+    // The nearest lamps per pixel, as many as the quality level asks for; with none in view (the street, most
+    // benchmarks) nothing is paid for them. At the lowest level every light is worked out per vertex.
+    s.pixelLamps.clear();
+    {
+        int firstPoint = 0;
+        const int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), FrameGlobals::kMaxLights));
+        while (firstPoint < n && g.lights[static_cast<std::size_t>(firstPoint)].type == LightType::Directional) ++firstPoint;
+        for (int i = firstPoint; i < std::min(n, firstPoint + std::max(g.pixelLamps, 0)); ++i) {
+            const LightData& l = g.lights[static_cast<std::size_t>(i)];
+            s.pixelLamps.emplace_back(l.position.x, l.position.y, l.position.z, std::fmax(l.range, 0.f));
+        }
+    }
+    s.pixelLights = !s.pixelLamps.empty();
     s.batches.clear();
     s.instances.clear();
     s.ordered.clear();
@@ -468,15 +555,11 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.ordered.size() * sizeof(std::uint32_t)), s.ordered.data(), GL_STREAM_DRAW);
 
-    // The nearest lamps per pixel, as many as the quality level asks for; with none in view (the street, most
-    // benchmarks) nothing is paid for them. At the lowest level every light is worked out per vertex.
-    s.pixelLights = g.pixelLamps > 0 &&
-                    std::any_of(g.lights.begin(), g.lights.end(), [](const LightData& l) { return l.type != LightType::Directional; });
     const gl::Program* current = nullptr;
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : s.batches) {
         if (b.count == 0) continue;
-        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr, b.kind == BatchKind::Instanced);
+        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr, b.kind == BatchKind::Instanced, b.pixelLit);
         if (!p) continue;
         if (p != current) {
             s.SetUniforms(*p, view, g);
@@ -511,6 +594,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
 
 void GLRenderer::EndFrame() {
     Impl& s = *impl_;
+    if (s.frameClearDue) s.ClearFrame();
     s.Evict();
     s.last = s.stats;
 }

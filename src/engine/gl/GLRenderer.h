@@ -33,6 +33,8 @@ public:
         int mergedUploads = 0; // views whose merged small meshes that stand still changed and were sent again
         int movingMerged = 0;  // small meshes that moved lately, sent with their view's moving buffer
         int triangles = 0;
+        int clears = 0;       // glClear calls (each fills its whole scissor box)
+        int indexUploads = 0; // meshes whose triangles were sent (a skinned mesh sends only its vertices again)
     };
     const Stats& lastFrameStats() const;
 

@@ -6,6 +6,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/MeshClusters.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/time/Time.h"
 
 namespace dg {
@@ -77,13 +79,45 @@ void SkinnedMeshRenderer::BuildInfluences(const Mesh& m, std::size_t boneCount) 
     tableLive_ = live_;
 }
 
-bool SkinnedMeshRenderer::Skin() {
+const Mesh& SkinnedMeshRenderer::SourceFor(int level) {
+    if (level <= 0 || level >= kLevels) return *mesh_;
+    if (clusteredUid_ != mesh_->uid() || clusteredVersion_ != mesh_->version()) {
+        for (int l = 0; l < kLevels; ++l) {
+            clustered_[l].reset();
+            clusteredTried_[l] = false;
+        }
+        clusteredUid_ = mesh_->uid();
+        clusteredVersion_ = mesh_->version();
+    }
+    if (!clusteredTried_[level]) {
+        clusteredTried_[level] = true;
+        clustered_[level] = ClusterMesh(*mesh_, kLevelCells[level]);
+    }
+    // A level that would not save enough draws the next finer one that exists.
+    for (int l = level; l > 0; --l)
+        if (clustered_[l]) return *clustered_[l];
+    return *mesh_;
+}
+
+int SkinnedMeshRenderer::LevelFor(float pixels) const {
+    if (!mesh_ || mesh_->vertexCount() < kDetailVertices || !(pixels >= 0.f)) return 0;
+    // A tenth either way before the level changes, so a zombie at a threshold does not flicker between two.
+    int level = 0;
+    for (int l = 1; l < kLevels; ++l) {
+        float edge = kLevelPixels[l] * (l <= level_ ? 1.1f : 0.9f);
+        if (pixels < edge) level = l;
+    }
+    return level;
+}
+
+bool SkinnedMeshRenderer::Skin(int level) {
     if (!mesh_ || mesh_->vertexCount() == 0) return false;
     std::int64_t frame = Time::frameCount();
-    if (skinnedFrame_ == frame) return true;
+    if (skinnedFrame_ == frame && skinnedLevel_ == level) return true;
     skinnedFrame_ = frame;
+    skinnedLevel_ = level;
 
-    const Mesh& m = *mesh_;
+    const Mesh& m = SourceFor(level);
     const auto& verts = m.vertices();
     const auto& norms = m.normals();
     const auto& binds = m.bindposes();
@@ -200,11 +234,16 @@ Bounds SkinnedMeshRenderer::bounds() const {
 }
 
 void SkinnedMeshRenderer::PrepareFrame() {
-    if (updateWhenOffscreen) Skin();
+    if (updateWhenOffscreen) Skin(level_);
 }
 
 void SkinnedMeshRenderer::Collect(DrawContext& ctx) {
-    if (!Skin()) return;
+    // The level by the culling box's height on screen (its longest side, so a zombie lying down keeps its
+    // detail as well as one standing), scaled as the primitives' detail is by the quality's LOD bias.
+    const Bounds box = bounds();
+    const float across = 2.f * std::fmax(box.extents.x, std::fmax(box.extents.y, box.extents.z));
+    level_ = LevelFor(ctx.PixelHeight(box.center, across) * QualitySettings::lodBias);
+    if (!Skin(level_)) return;
     const auto& mats = sharedMaterials();
     const Material* fallback = Graphics::DefaultMeshMaterial().get();
     Vector3 centre = skinned_.bounds().center;

@@ -27,8 +27,16 @@ public:
     bool updateWhenOffscreen = false; // skin even when no camera draws it (bounds then follow the pose); headless,
                                       // with no back end attached, nothing is skinned for drawing at all
 
-    // The current pose in the renderer's own space.
+    // The current pose in the renderer's own space, at full detail.
     void BakeMesh(Mesh& out);
+    // The detail level drawn last: 0 the mesh itself, 1.. its clustered forms (see Collect).
+    int detailLevel() const { return level_; }
+    // A detailed mesh (this many vertices or more) small on screen draws a clustered form of itself, with a
+    // sixth as many cells across its box as it stands pixels tall; the levels' heights are below.
+    static constexpr int kDetailVertices = 300;
+    static constexpr int kLevels = 3;
+    static constexpr float kLevelPixels[kLevels] = {0.f, 160.f, 96.f}; // full detail from the first...
+    static constexpr int kLevelCells[kLevels] = {0, 32, 16};
     Bounds bounds() const override;
     void PrepareFrame() override;
     bool PreparesFrames() const override { return true; }
@@ -36,8 +44,10 @@ public:
     void Collect(DrawContext& ctx) override;
 
 private:
-    // Skins into world space once per frame; false when there is nothing to draw.
-    bool Skin();
+    // Skins the mesh of the detail level into world space once per frame; false when there is nothing to draw.
+    bool Skin(int level = 0);
+    const Mesh& SourceFor(int level);
+    int LevelFor(float pixels) const;
     // The influence table of the mesh's weights on the bones there are (see Skin).
     void BuildInfluences(const Mesh& m, std::size_t boneCount);
     std::shared_ptr<Mesh> mesh_;
@@ -58,6 +68,11 @@ private:
     std::vector<char> tableLive_;
     std::uint64_t sourceUid_ = 0;   // the mesh (uid, version) whose streams skinned_ holds
     std::uint32_t sourceVersion_ = 0;
+    int level_ = 0, skinnedLevel_ = 0;
+    std::shared_ptr<Mesh> clustered_[kLevels]; // of mesh_ at clusteredUid_ / clusteredVersion_ (null: none)
+    bool clusteredTried_[kLevels] = {};
+    std::uint64_t clusteredUid_ = 0;
+    std::uint32_t clusteredVersion_ = 0;
 };
 
 } // namespace dg

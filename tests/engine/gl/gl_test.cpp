@@ -134,6 +134,14 @@ protected:
         c->backgroundColor = dg::Color::black();
         return c;
     }
+    // A white point lamp of intensity 1.
+    static void PointLamp(dg::Vector3 at, float range) {
+        auto* lamp = dg::GameObject::Create("Lamp");
+        lamp->transform()->set_position(at);
+        auto* light = lamp->AddComponent<dg::Light>();
+        light->type = dg::LightType::Point;
+        light->range = range;
+    }
     dg::MeshRenderer* QuadAt(dg::Vector3 at, std::shared_ptr<dg::Material> m, float size = 2.f) {
         auto* go = dg::GameObject::Create("Quad");
         go->transform()->set_position(at);
@@ -397,11 +405,7 @@ TEST_F(GLTest, APointLightLightsThePixelsOfABigFaceAboveTheLowestQuality) {
         dg::QualitySettings::SetQualityLevel(c.level);
         dg::Camera* cam = PlainCamera();
         dg::RenderSettings::ambientLight = dg::Color::black();
-        auto* lamp = dg::GameObject::Create("Lamp");
-        lamp->transform()->set_position({0, 0, 4});
-        auto* light = lamp->AddComponent<dg::Light>();
-        light->type = dg::LightType::Point;
-        light->range = 2.f;
+        PointLamp({0, 0, 4}, 2.f);
         auto m = std::make_shared<dg::Material>("Standard");
         if (c.textured) m->set_mainTexture(dg::Texture2D::Solid(4, 4, dg::Color::white()));
         QuadAt({0, 0, 5}, m, 8.f);
@@ -428,13 +432,7 @@ TEST_F(GLTest, EachQualityLevelLightsItsCountOfLampsPerPixelNearestFirst) {
         dg::QualitySettings::SetQualityLevel(c.level);
         dg::Camera* cam = PlainCamera();
         dg::RenderSettings::ambientLight = dg::Color::black();
-        for (float x : {0.f, -2.8f, 2.9f}) {
-            auto* lamp = dg::GameObject::Create("Lamp");
-            lamp->transform()->set_position({x, 0, 4});
-            auto* light = lamp->AddComponent<dg::Light>();
-            light->type = dg::LightType::Point;
-            light->range = 2.f;
-        }
+        for (float x : {0.f, -2.8f, 2.9f}) PointLamp({x, 0, 4}, 2.f);
         QuadAt({0, 0, 5}, std::make_shared<dg::Material>("Standard"), 8.f);
         dg::Engine::Step();
         Picture pic = Grab();
@@ -443,6 +441,105 @@ TEST_F(GLTest, EachQualityLevelLightsItsCountOfLampsPerPixelNearestFirst) {
         EXPECT_TRUE(Near(pic.AtWorld(*cam, {-2.8f, 0, 5}), grey(c.left), 4)) << "level " << c.level << ", left";
         EXPECT_TRUE(Near(pic.AtWorld(*cam, {2.9f, 0, 5}), grey(c.right), 4)) << "level " << c.level << ", right";
     }
+}
+
+// The lamps lit per pixel reach a big coarse face by its box, wherever its middle is (a long floor with the lamp
+// over one end); a detailed mesh near a lamp is lit per vertex, which over its close vertices still shows the
+// pool; a small prop is lit per vertex too, with the lamp's colour at its vertices.
+TEST_F(GLTest, PerPixelLampsGoToTheBigFacesTheyReachAndTheRestIsLitPerVertex) {
+    struct Case {
+        const char* name;
+        dg::Vector3 quadAt;
+        float size;
+        bool detailed;
+        int centre, tolerance; // expected grey under the lamp
+    };
+    // Range 2 at 1 m: (1 - 1/2)^2 = 0.25 of the lamp's white.
+    const Case cases[] = {{"a long face, the lamp over one end", {-7.f, 0, 5}, 16.f, false, 64, 4},
+                          {"a detailed face, per vertex", {0, 0, 5}, 8.f, true, 64, 10}};
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::QualitySettings::SetQualityLevel(1);
+        dg::Camera* cam = PlainCamera();
+        dg::RenderSettings::ambientLight = dg::Color::black();
+        PointLamp({0, 0, 4}, 2.f);
+        auto* quad = QuadAt(c.quadAt, std::make_shared<dg::Material>("Standard"), c.size);
+        if (c.detailed) quad->GetComponent<dg::MeshFilter>()->set_sharedMesh(Grid(64));
+        dg::Engine::Step();
+        Picture pic = Grab();
+        auto grey = [](int v) { return dg::Color32(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), 255); };
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {0, 0, 5}), grey(c.centre), c.tolerance)) << c.name;
+        EXPECT_TRUE(Near(pic.AtWorld(*cam, {2.5f, 0, 5}), grey(0), 2)) << c.name << ": outside the lamp's range";
+    }
+}
+
+// The frame's clear to black is left to a first camera that clears the whole window itself; a camera that
+// leaves part of the window, or clears only depth, has the frame cleared first, and what it leaves is black.
+TEST_F(GLTest, TheFrameIsClearedOnceWhenItsFirstCameraClearsTheWholeWindow) {
+    struct Case {
+        const char* name;
+        dg::Rect rect;
+        dg::CameraClearFlags flags;
+        int clears;
+    };
+    const Case cases[] = {{"whole window", {0, 0, 1, 1}, dg::CameraClearFlags::SolidColor, 1},
+                          {"left half", {0, 0, 0.5f, 1}, dg::CameraClearFlags::SolidColor, 2},
+                          {"depth only", {0, 0, 1, 1}, dg::CameraClearFlags::Depth, 2}};
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::Camera* cam = PlainCamera();
+        // Red frames first: what they left in the buffers must not show through.
+        cam->backgroundColor = dg::Color(1, 0, 0, 1);
+        for (int i = 0; i < 2; ++i) {
+            dg::Engine::Step();
+            Grab();
+        }
+        cam->backgroundColor = dg::Color(0, 0, 1, 1);
+        cam->clearFlags = c.flags;
+        cam->rect = c.rect;
+        dg::Engine::Step();
+        Picture pic = Grab();
+        EXPECT_EQ(renderer->lastFrameStats().clears, c.clears) << c.name;
+        const bool blue = c.flags == dg::CameraClearFlags::SolidColor;
+        EXPECT_TRUE(Near(pic.At(kWidth / 4, kHeight / 2), blue ? dg::Color32(0, 0, 255, 255) : dg::Color32(0, 0, 0, 255), 2)) << c.name;
+        const bool rightCovered = c.rect.width >= 1.f && blue;
+        EXPECT_TRUE(Near(pic.At(kWidth * 3 / 4, kHeight / 2), rightCovered ? dg::Color32(0, 0, 255, 255) : dg::Color32(0, 0, 0, 255), 2))
+            << c.name << ", right half";
+    }
+}
+
+// A big mesh whose vertices change every frame (a skinned body) sends its vertices each frame and its triangles
+// once; new triangles are sent and drawn, not the old ones.
+TEST_F(GLTest, ABigMeshSendsItsTrianglesAgainOnlyWhenTheyChange) {
+    dg::Camera* cam = PlainCamera();
+    auto grid = Grid(24);
+    const std::vector<dg::Vector3> rest = grid->vertices();
+    auto* quad = QuadAt({0, 0, 5}, std::make_shared<dg::Material>("Unlit/Color"), 4.f);
+    quad->GetComponent<dg::MeshFilter>()->set_sharedMesh(grid);
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<dg::Vector3> v = rest;
+        for (auto& p : v) p.y += 0.01f * static_cast<float>(frame);
+        grid->set_vertices(std::move(v));
+        dg::Engine::Step();
+        Grab();
+        EXPECT_EQ(renderer->lastFrameStats().meshUploads, 1) << frame;
+        EXPECT_EQ(renderer->lastFrameStats().indexUploads, frame == 0 ? 1 : 0) << frame;
+    }
+    // Only the left half's triangles from now on: the right half goes dark.
+    std::vector<int> left;
+    const auto& all = grid->GetTriangles(0);
+    for (std::size_t t = 0; t + 2 < all.size(); t += 3)
+        if (rest[static_cast<std::size_t>(all[t])].x < 0.f && rest[static_cast<std::size_t>(all[t + 1])].x <= 0.f &&
+            rest[static_cast<std::size_t>(all[t + 2])].x <= 0.f) {
+            left.insert(left.end(), {all[t], all[t + 1], all[t + 2]});
+        }
+    grid->SetTriangles(left, 0);
+    dg::Engine::Step();
+    Picture pic = Grab();
+    EXPECT_EQ(renderer->lastFrameStats().indexUploads, 1);
+    const dg::Color32 white(255, 255, 255, 255), black(0, 0, 0, 255);
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {-1.f, 0.f, 5.f}), white, 2)) << "left half";
+    EXPECT_TRUE(Near(pic.AtWorld(*cam, {1.f, 0.f, 5.f}), black, 2)) << "right half";
 }
 
 // In a window, realtimeSinceStartup is the wall clock: time that no frame measured (a frame handed 0 s, a
