@@ -36,6 +36,7 @@ echo "== battle lost run" && { tests/battle_lost_run.sh build/debug || status=1;
 echo "== battle places run" && { tests/battle_places_run.sh build/debug || status=1; }
 echo "== walkers run" && { tests/walkers_run.sh build/debug || status=1; }
 echo "== bosses run" && { tests/bosses_run.sh build/debug || status=1; }
+echo "== kinds run" && { tests/kinds_run.sh build/debug || status=1; }
 echo "== pointer run"
 tests/pointer_run.sh build/debug || status=1
 echo "== gun run"
@@ -62,6 +63,8 @@ if [ -x tests/zombie_row_check.sh ]; then
   echo "== zombie row check"
   tests/zombie_row_check.sh build/debug || status=1
 fi
+echo "== kinds screenshot check"
+tests/kinds_screenshot_check.sh build/debug || status=1
 echo "== boss screenshot check"
 tests/boss_screenshot_check.sh build/debug || status=1
 echo "== fuzz"

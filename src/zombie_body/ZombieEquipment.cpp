@@ -5,6 +5,7 @@
 
 #include "battle/FastCollider.h"
 #include "battle/PlayerController.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -22,6 +23,8 @@
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieEvent.h"
+#include "zombies/state_managers/ZombieShieldStateManager.h"
+#include "zombies/state_managers/ZombieWalkStateManager.h"
 
 namespace KelProject {
 
@@ -36,6 +39,24 @@ void Equipment::Describe(dg::Fields& f) {
 DG_REGISTER_COMPONENT(Equipment);
 
 void ShieldEquipment::Describe(dg::Fields& f) { Equipment::Describe(f); }
+
+void ShieldEquipment::PlayShieldAnimation(ShieldAnimation anim, float speed) {
+    dg::Animation* clips = gameObject()->GetComponent<dg::Animation>();
+    if (!clips || broken_) return;
+    const char* name = nullptr;
+    switch (anim) {
+    case ShieldAnimation::AnimIdle: name = "Zombie_0001_Idle_Shield_0001"; break;
+    case ShieldAnimation::AnimMove: name = "Zombie_0001_WalkShield_0001"; break;
+    case ShieldAnimation::AnimAttack: name = "Zombie_0001_Attack_Shield_0001"; break;
+    case ShieldAnimation::AnimBehit: name = "Zombie_0001_Shield_Body_0001"; break;
+    case ShieldAnimation::AnimDead: clips->Stop(); return;
+    default: return;
+    }
+    dg::Ref<dg::AnimationState> state = (*clips)[name];
+    if (!state) return;
+    state->set_speed(speed);
+    clips->CrossFade(name);
+}
 DG_REGISTER_COMPONENT(ShieldEquipment);
 
 void ZombieEquipment::Describe(dg::Fields& f) {
@@ -288,6 +309,10 @@ void ZombieEquipment::BeHit(std::int32_t amount, EquipType type, Vector3 point, 
     if (piece) piece->BeHit(amount, point, force);
 }
 
+void ZombieEquipment::PlayShieldAnimation(ShieldAnimation anim, float speed) {
+    if (Equipment* shield = ShieldEquip.get()) shield->PlayShieldAnimation(anim, speed);
+}
+
 void ZombieEquipment::Remove(EquipType type) {
     Vector3 point, force;
     if (ZombieBase* z = zombie()) z->getForceEffect(point, force);
@@ -307,11 +332,16 @@ void ZombieEquipment::OnBroken(Equipment& piece) {
     if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) system->eventBus->Post(broken);
     AddBonus(piece, -1);
     if (shield) {
+        ShieldEquip = nullptr;
         if (z) {
             z->originalSpeed = speedBeforeShield;
             z->SetMoveSpeed(speedBeforeShield);
+            // Without its shield the bearer walks as a walker. Only the shield bearer's own manager gives way:
+            // a crawler dropping its shield stays crawling, and a body already dying keeps its death.
+            const ZombieStateManager* m = z->stateManager.get();
+            if (m && typeid(*m) == typeid(ZombieShieldStateManager) && !m->IsLock(AnimLock::BeingDead))
+                z->ChangeStateManager<ZombieWalkStateManager>();
         }
-        ShieldEquip = nullptr;
     } else {
         HatEquip = nullptr;
     }

@@ -21,6 +21,9 @@ class ZombieEquipment;
 
 enum class EquipType : std::int32_t { Hat = 0, Shield = 1, Pumpkin = 2 };
 
+// The clip set of a carried shield, which follows its bearer's graph.
+enum class ShieldAnimation : std::int32_t { AnimIdle = 0, AnimMove = 1, AnimAttack = 2, AnimBehit = 3, AnimDead = 4 };
+
 // One worn piece: hit points, the shapes that take shots for it, the bonuses it gives its wearer.
 class Equipment : public dg::Component {
 public:
@@ -30,6 +33,8 @@ public:
     // A hit: a hit that brings the hit points to 0 or below breaks the piece (the wearer forgets it at once),
     // detaches it and knocks it off.
     virtual void BeHit(std::int32_t damage, dg::Vector3 point, dg::Vector3 force);
+    // Plays the piece's clip for its bearer's state (only a shield has them).
+    virtual void PlayShieldAnimation(ShieldAnimation, float) {}
     // Breaks the piece whatever its hit points.
     void Destroy(dg::Vector3 point, dg::Vector3 force) { BeHit(curHp, point, force); }
     // The hat's knock-off: a rigid body pushed by the hit (see KnockOffForce).
@@ -75,6 +80,9 @@ class ShieldEquipment : public Equipment {
 public:
     static void Describe(dg::Fields& f);
     void OnBeHit(dg::Vector3 point, dg::Vector3 force) override;
+    // Cross-fades to the clip of that state at the bearer's clip speed; the death stops them all. A shield
+    // without a clip player or without that clip plays nothing.
+    void PlayShieldAnimation(ShieldAnimation anim, float speed) override;
 };
 
 class ZombieEquipment : public dg::Component {
@@ -89,6 +97,8 @@ public:
     // Wears a piece the template carries (the stand-in bodies); hp 0 or less takes it off.
     void WearAuthored(Equipment* piece, EquipType type, std::uint16_t id, std::int32_t hp);
     void BeHit(std::int32_t damage, EquipType type, dg::Vector3 point, dg::Vector3 force);
+    // Forwards to the carried shield; nothing without one.
+    void PlayShieldAnimation(ShieldAnimation anim, float speed);
     // Knocks the piece off with the zombie's pending ragdoll push.
     void Remove(EquipType type);
     // The piece broke: the break is announced, its bonuses undone and the piece forgotten.

@@ -166,8 +166,13 @@ void ZombieRagdoll::PrepareBones() {
                          0, true, 0.25f, 1.5f);
         AddMirroredJoint("Foot", leftFoot.get(), rightFoot.get(), "Knee", r, f, -90, 0, 0, true, 0.25f, 1.5f);
         AddJoint("Middle Spine", middleSpine.get(), "Root", r, f, -20, 20, 10, false, 1.f, 2.5f);
-        AddMirroredJoint("Arm", leftArm.get(), rightArm.get(), "Middle Spine", u, f, -70, 10, 50, true, 0.25f, 1.f);
-        AddMirroredJoint("Elbow", leftElbow.get(), rightElbow.get(), "Arm", f, u, -90, 0, 0, true, 0.2f, 1.f);
+        // A dog's front legs hang under its chest as a man's legs do, and fold the same way: with a man's arm axes
+        // (twisting about the up axis, the elbow about the forward axis) they cannot fold forward or back, and the
+        // fallen dog sits propped up on two straight front legs with its head held high.
+        AddMirroredJoint("Arm", leftArm.get(), rightArm.get(), "Middle Spine", dog ? r : u, f, -70, 10, 50, true, 0.25f,
+                         1.f);
+        AddMirroredJoint("Elbow", leftElbow.get(), rightElbow.get(), "Arm", dog ? r : f, dog ? f : u, -90, 0, 0, true,
+                         0.2f, 1.f);
         AddMirroredJoint("Hand", leftHand.get(), rightHand.get(), "Elbow", r, f, -90, 0, 10, true, 0.25f, 1.5f);
         AddJoint("Head", head.get(), "Middle Spine", r, f, -40, 25, 25, false, 1.f, 1.f);
     } else {

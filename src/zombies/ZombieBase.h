@@ -198,6 +198,10 @@ public:
     void UnlockBeHit();                // clip event
     void SetAnimationSpeed(float factor);
     void SetOriginalSpeed(float speed) { originalSpeed = speed; }
+    // Plays the carried shield's clip for the bearer's new state; nothing without a shield.
+    void PlayShieldAnimation(ShieldAnimation anim, float speed);
+    // Binds the kind's state manager at its set-up (the walker's by default).
+    virtual void CacheStateManager();
     // Binds a manager of kind T: the same kind is reused, another is unbound and replaced.
     template <class T> void SetStateManager();
     template <class T> void ChangeStateManager() { SetStateManager<T>(); }

@@ -24,9 +24,11 @@
 #include "engine/util/Random.h"
 #include "foundation/config/ConfigManager.h"
 #include "foundation/config/ConfigZombie.h"
+#include "foundation/CDebug.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/ZombieEvent.h"
+#include "zombies/ZombieModelNames.h"
 #include "zombies/ZombiePoolManager.h"
 #include "zombies/ZombieSbApEffControl.h"
 
@@ -41,6 +43,13 @@ namespace {
 std::int32_t PieceId(std::int32_t pieceHp, std::int32_t zombieHp, std::int32_t light) {
     if (pieceHp <= 0) return 0;
     return std::int64_t{pieceHp} < 5 * std::int64_t{zombieHp} ? light : light + 1;
+}
+
+// "Zombie <kind> #id <what> at frame N": one line at each start and each death, whatever the kind, so that a
+// battle's log shows which kinds fought and fell.
+std::string LifeLine(const char* what, const ZombieBase& z) {
+    return "Zombie " + std::string(ZombieModelName(z.zombieType())) + " #" + std::to_string(z.getZombieUniqeId()) +
+           " " + what + " at frame " + std::to_string(dg::Time::frameCount());
 }
 
 void Post(ZombieEvent& message) {
@@ -223,6 +232,7 @@ bool ZombieBase::StartAction(AppearanceType appType, Vector3 pos, float zombieRo
     setEyes(true);
     ZombieEvent spawn(ZombieEvent::Reason::Spawn, this);
     Post(spawn);
+    CDebug::Log(LifeLine("in battle", *this));
     KindStart();
     return true;
 }
@@ -299,6 +309,7 @@ void ZombieBase::Dead(ZombiePart part, AnimSkill skill, AnimStrength strength, S
         timeDead = dg::Time::time();
         if (Gameplay* battle = Gameplay::Find()) battle->ReallyDead(*this);
         isDeadAlready = true;
+        CDebug::Log(LifeLine("is dead", *this));
         OnZombieDie.Invoke();
         if (ZombieEquipment* worn = zombieEquipment.get()) {
             if (worn->hasShield()) worn->Remove(EquipType::Shield);

@@ -91,7 +91,7 @@ void ZombieBase::KindInitStep() {
         initZombieState = InitState::INIT_STEP_SUB_2;
         break;
     case InitState::INIT_STEP_SUB_2:
-        SetStateManager<ZombieWalkStateManager>();
+        CacheStateManager();
         if (!willStartAction) livingState = ZombieLivingState::ZOMBIE_INIT_PENDING;
         initZombieState = InitState::INIT_STEP_SUB_3;
         break;
@@ -104,6 +104,12 @@ void ZombieBase::KindInitStep() {
         break;
     default: break;
     }
+}
+
+void ZombieBase::CacheStateManager() { SetStateManager<ZombieWalkStateManager>(); }
+
+void ZombieBase::PlayShieldAnimation(ShieldAnimation anim, float speed) {
+    if (ZombieEquipment* worn = zombieEquipment.get()) worn->PlayShieldAnimation(anim, speed);
 }
 
 void ZombieBase::KindStart() {

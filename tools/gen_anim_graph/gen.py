@@ -475,31 +475,73 @@ def family_graph(name, group, hit_group, dead_group, biped=True, moves=None, att
     return g
 
 
-# ---- the exploding walkers ---------------------------------------------------------------------------------
-# Every part has its reaction and every cause its death, so that no hit or death request waits for a state the
-# graph lacks (a hit without its reaction would keep the body locked for good).
+# ---- the kinds with one layer of their own (crawler, shield bearer, dog, boomer, toad) ------------------------
+# Their managers know a hit or death state only by its layer and one of the part or cause endings, so every part
+# and cause a request can carry needs a state with such a name: a hit the graph never plays would leave the
+# zombie locked in it, and a name the manager does not know would never release the lock.
 
-EXPLODER_PARTS = [("Head", "HitHead", "Head"), ("BodyUpper", "HitBodyUpper", "Body"),
-                  ("BodyBelow", "HitBodyUpper", "Body"), ("LeftArmUpper", "HitLeftArm", "ArmLeft"),
-                  ("LeftArmBelow", "HitLeftArm", "ArmLeft"), ("RightArmUpper", "HitRightArm", "ArmRight"),
-                  ("RightArmBelow", "HitRightArm", "ArmRight"), ("LeftLegUpper", "HitLeftLeg", "LegLeft"),
-                  ("LeftLegBelow", "HitLeftLeg", "LegLeft"), ("RightLegUpper", "HitRightLeg", "LegRight"),
-                  ("RightLegBelow", "HitRightLeg", "LegRight")]
+# (ending, ActionSkill value, clip body part) of the causes; the burning three only on 17-ending layers.
+KIND_CAUSES = [("Fire", 1, "Body"), ("Ice", 2, "Body"), ("Lightning", 3, "Head")]
+KIND_BURNING = [("OnFire1", 7, "ArmLeft"), ("OnFire2", 8, "ArmRight"), ("OnFire3", 9, "Body")]
 
 
-def exploder_graph(name, fade=0.3, extras=()):
-    hit_layer, dead_layer = "BeHit" + name, "Dead" + name
-    g = family_graph(name, name, hit_layer, dead_layer, fade=fade, extras=extras,
-                     hits=[("%s.%s" % (hit_layer, end), clip, bone) for end, clip, bone in EXPLODER_PARTS],
-                     deaths=[("%s.Fire" % dead_layer, "DeadFire", "<int><ActionSkill><=><1>", 90, 60),
-                             ("%s.Ice" % dead_layer, "DeadIce", "<int><ActionSkill><=><2>", -85, 0),
-                             ("%s.Lightning" % dead_layer, "DeadLightning", "<int><ActionSkill><=><3>", -80, 30),
-                             ("%s.Head" % dead_layer, "DeadHead1", "<int><ActionPart><=><1>", -90, 0),
-                             ("%s.BodyBelow" % dead_layer, "DeadBodyBelow", None, 80, -20)])
-    idle_id = 0
-    for end, skill in (("Fire", 1), ("Ice", 2), ("Lightning", 3)):
-        sid = g.state("%s.%s" % (hit_layer, end), hit("Hit" + end, "Body"), "BeHit")
-        g.go(-1, sid, status(BEHIT) + ",<int><ActionSkill><=><%d>" % skill, "CrossFade", 0.1)
+def kind_graph(name, group, hit_group, dead_group, burning, biped=True, plan=None, head_pitch=0.0, move=None,
+               attacks=None, hit_extra=(), changes=(), extras=(), fade=0.3):
+    """attacks: (state, clip, AttackType or None, arm, high); hit_extra: (state, clip, part, ActionPart);
+    changes: (state, clip maker, type cell, condition from any state, state it plays on to or None);
+    extras: (state, clip maker, type cell) entered only by the kind itself, back to idle when played."""
+    g = Graph(name, biped, plan or ("biped" if biped else "dog"), head_pitch)
+    b = biped
+    idle_id = g.state("%s.Idle" % group, idle("Idle", b), "None")
+    st, clip, speed, length, swing, lean, arms = move or ("%s.Move" % group, "Walk1", 0.8, 1.4, 22, 10, 70)
+    move_id = g.state(st, walk(clip, length, swing, lean, arms, b), "Move|%s" % speed)
+    attack_ids = [(g.state(st, attack(clip, arm, high, b), "Attack|0.5"), at)
+                  for st, clip, at, arm, high in (attacks or [("%s.Attack" % group, "AttackHead", None, "Head", False)])]
+    causes = KIND_CAUSES + (KIND_BURNING if burning else [])
+    # A cause decides before the part (a burning zombie plays its burning); an unknown part or cause falls back
+    # to the upper body or the fire, so no request is left without a state.
+    hits = [("%s.%s" % (hit_group, e), hit("Hit%s" % e, part, b), "<int><ActionSkill><=><%d>" % v)
+            for e, v, part in causes]
+    hits += [(st, hit(clip, part, b), "<int><ActionPart><=><%d>" % num) for st, clip, part, num in hit_extra]
+    hits += [("%s.%s" % (hit_group, e), hit("Hit%s" % e, part, b), "<int><ActionPart><=><%d>" % v)
+             for e, v, part in PART_ENDINGS]
+    hits += [("%s.BodyUpper" % hit_group, None, "<int><ActionPart><!><0>"),
+             ("%s.Fire" % hit_group, None, "<int><ActionSkill><!><0>")]
+    deaths = [("%s.%s" % (dead_group, e), death("Dead%s" % e, 90 if v % 2 else -85, 15 * v, b),
+               "<int><ActionSkill><=><%d>" % v) for e, v, _ in causes]
+    deaths += [("%s.%s" % (dead_group, e), death("Dead%s" % e, 90 if v % 2 else -90, 10 * v, b),
+                "<int><ActionPart><=><%d>" % v) for e, v, _ in PART_ENDINGS]
+    deaths += [("%s.BodyUpper" % dead_group, None, "<int><ActionPart><!><0>"),
+               ("%s.Fire" % dead_group, None, "<int><ActionSkill><!><0>")]
+    ids = {}
+
+    def state_of(st, made, cell):
+        if st not in ids:
+            ids[st] = g.state(st, made, cell)
+        return ids[st]
+
+    dead_rows = [(state_of(st, made, "Dead"), cond) for st, made, cond in deaths]
+    hit_rows = [(state_of(st, made, "BeHit"), cond) for st, made, cond in hits]
+    change_rows = [(state_of(st, maker(b), cell), cond, then) for st, maker, cell, cond, then in changes]
+    extra_ids = [state_of(st, maker(b), cell) for st, maker, cell in extras]
+    for sid, cond in dead_rows:
+        g.go(-1, sid, status(DEAD) + "," + cond, "CrossFade", 0.15)
+    for sid, cond, _ in change_rows:
+        if cond is not None:  # None: entered only by playing on from another change state
+            g.go(-1, sid, status(CHANGE) + "," + cond, "CrossFade", 0.15)
+    for sid, cond in hit_rows:
+        g.go(-1, sid, status(BEHIT) + "," + cond, "CrossFade", 0.1)
+    for sid, _, then in change_rows:
+        if then is not None:
+            g.exit_to(sid, ids[then])
+    g.go(idle_id, move_id, status(MOVE), "CrossFade", fade)
+    g.go(move_id, idle_id, status(IDLE), "CrossFade", fade)
+    for sid, at in attack_ids:
+        cond = status(ATTACK) + (",<int><AttackType><=><%d>" % at if at is not None else "")
+        g.go(idle_id, sid, cond, "CrossFade", 0.2)
+        g.go(move_id, sid, cond, "CrossFade", 0.2)
+        g.exit_to(sid, idle_id)
+    for sid in sorted({sid for sid, _ in hit_rows}) + extra_ids:
         g.exit_to(sid, idle_id)
     return g
 
@@ -555,6 +597,37 @@ def scientist_graph():
         g.go(src, attack_id, status(ATTACK), "CrossFade", 0.2)
     g.exit_to(attack_id, idle_id)
     return g
+
+
+def kind_graphs():
+    crawl_move = ("Crawl.Move", "Crawl1", 0.5, 1.6, 15, 80, 90)
+    return [
+        # The crawler attacks with the left hand low (1) or high (2), as its zombie draws them.
+        kind_graph("Crawl", "Crawl", "BeHitCrawl", "DeadCrawl", True, head_pitch=CRAWL_HEAD, move=crawl_move,
+                   attacks=[("CrawlAttack.LeftHand", "AttackLeftDown", 1, "Left", False),
+                            ("CrawlAttack.RightHand", "AttackRightDown", 2, "Right", False)]),
+        # An exploding shield hit drops the shield and hands the zombie to the walker (NextState 1); an exploding
+        # leg hit drops it to the floor and hands it to the crawler (NextState 2).
+        kind_graph("BringShield", "BringShield", "BeHitBS", "DeadBS", True,
+                   move=("BringShield.Move", "WalkShield", 0.8, 1.4, 22, 10, 20),
+                   attacks=[("BringShield.Attack", "AttackShield", None, "Right", False)],
+                   hit_extra=[("BeHitBS.Shield", "HitShield", "ArmRight", 12)],
+                   changes=[("BringShield.NormalIde", lambda b: hit("DropShield", "ArmRight", b), "None",
+                             "<int><NextState><=><1>", None),
+                            ("BringShield.BeforeCrawl", lambda b: change_state("ChangeState", b), "ChangeState",
+                             "<int><NextState><=><2>", "BringShield.CrawlIde"),
+                            ("BringShield.CrawlIde", lambda b: crawl("CrawlIdle", 1.6, b), "None",
+                             None, None)]),
+        kind_graph("Dog", "Dog", "BeHitDog", "DeadDog", False, biped=False,
+                   move=("Dog.Move", "Run1", 3.0, 0.5, 40, 5, 0),
+                   attacks=[("Dog.Attack", "AttackHead", None, "Head", False)]),
+        kind_graph("Boomer", "Boomer", "BeHitBoomer", "DeadBoomer", False,
+                   attacks=[("Boomer.Attack", "AttackHead", None, "Head", False)]),
+        kind_graph("Toad", "Toad", "BeHitToad", "DeadToad", False, fade=0.0,
+                   attacks=[("Toad.Attack", "AttackHead", None, "Head", False)],
+                   extras=[("Toad.Stand", lambda b: idle("Stand", b), "None"),
+                           ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None")]),
+    ]
 
 
 # ---- the flying head -------------------------------------------------------------------------------------
@@ -790,18 +863,8 @@ CRAWL_HEAD = -75.0
 
 
 def graphs():
-    quad = [("Dog.Move", "Run1", None, 3.0, 0.5, 40, 5, 0)]
     return [
         walk_graph(),
-        family_graph("Crawl", "Crawl", "BeHitCrawl", "DeadCrawl",
-                     moves=[("Crawl.Move", "Crawl1", None, 0.5, 1.6, 15, 80, 90)], head_pitch=CRAWL_HEAD,
-                     attacks=[("CrawlAttack.LeftHand", "AttackLeftDown", 1, "Left", False, 0.5),
-                              ("CrawlAttack.RightHand", "AttackRightDown", 3, "Right", False, 0.5)],
-                     hits=[("BeHitCrawl.Head", "HitHead", "Head"), ("BeHitCrawl.Body", "HitBodyUpper", "Body")]),
-        family_graph("BringShield", "BringShield", "BeHitBS", "DeadBS",
-                     hits=[("BeHitBS.Shield", "HitShield", "ArmLeft"), ("BeHitBS.Head", "HitHead", "Head")],
-                     extras=[("BringShield.BeforeCrawl", lambda b: change_state("ChangeState", b), "ChangeState", CHANGE),
-                             ("BringShield.CrawlIde", lambda b: crawl("CrawlIdle", 1.6, b), "None", None)]),
         family_graph("CrawlCeiling", "CrawlCeiling", "BeHitCC", "DeadCC",
                      moves=[("CrawlCeiling.Move", "Crawl1", None, 0.6, 1.2, 15, 80, 90)], head_pitch=CRAWL_HEAD,
                      hits=[("BeHitCC.OnFire1", "HitBodyUpper", "Body"), ("BeHitCC.Head", "HitHead", "Head")]),
@@ -814,20 +877,13 @@ def graphs():
                              ("DeadBoss.Body", "DeadBodyUpper1", NOT_DYING, -90, -20)],
                      skill_hits=[("BeHitBoss.Fire", "HitBodyUpper", "Body", 1)],
                      extras=[("Boss.Throw", lambda b: throw("Throw", b), "Throw|0.5", THROW)]),
-        family_graph("Dog", "Dog", "BeHitDog", "DeadDog", biped=False, moves=quad,
-                     attacks=[("Dog.Attack", "AttackHead", None, "Head", False, 0.5)],
-                     hits=[("BeHitDog.LeftLegBelow", "HitLeftLeg", "LegLeft"), ("BeHitDog.Head", "HitHead", "Head")]),
         family_graph("Desmodus", "Desmodus", "BeHitCC", "DeadCC",  # the crawler's layer names
                      moves=[("Desmodus.Move", "Fly1", None, 1.0, 0.8, 10, 20, 40)], plan="bat"),
-        exploder_graph("Boomer"),
         troll_graph(),
-        exploder_graph("Toad", fade=0.0,
-                       extras=[("Toad.Stand", lambda b: idle("Stand", b), "None", None),
-                               ("Toad.ToEarth", lambda b: change_state("ToEarth", b), "None", None)]),
         butcher_graph(),
         scientist_graph(),
         fly_graph(),
-    ]
+    ] + kind_graphs()
 
 
 def main():

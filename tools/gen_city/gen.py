@@ -197,6 +197,36 @@ def boss_groups(loc):
     return [g]
 
 
+# The hospital wing whose battle brings out the zombies that are no plain walkers: shield bearers, dogs, the
+# exploding boomer and toad, the venom spitter and the poison thrower (tests/kinds_run.sh plays it).
+KINDS_LOCATION = 2
+
+
+def kinds_battle():
+    """Shield bearers come through the two doors with way points (walkers only may take those); every other
+    kind through the third, straight door, one group after another so that several kinds share the room."""
+    def kind(kind, health, damage, door, speed, count, start, shield=0):
+        # A counted group is never thinned out at its door, so the kinds that share the third door all come.
+        g = group(kind, health, damage, door, speed, 8, start)
+        g['ammorShield'] = shield
+        g['quantity'] = count
+        return g
+    battle = json.loads(json.dumps(HOSPITAL_1))
+    battle['scene']['seed'] = 23
+    battle['scene']['duration'] = 1.5
+    battle['zombies'] = [
+        kind('Homeless', 100, 18, 1, 1.0, 4, 0.0, shield=150),
+        kind('Dog', 70, 9, 3, 1.0, 3, 0.0),
+        kind('Policeman', 200, 28, 2, 1.0, 3, 0.05, shield=300),
+        kind('Boomer', 160, 30, 3, 0.9, 2, 0.1),
+        kind('Venom', 180, 14, 3, 1.0, 2, 0.15),
+        kind('Toad', 260, 18, 3, 1.0, 2, 0.2),
+        kind('Scientist', 300, 20, 3, 0.9, 1, 0.25),
+        kind('Machinist', 150, 22, 1, 0.9, 2, 0.3, shield=150),
+    ]
+    return battle
+
+
 def battle(loc):
     """A hospital battle for a generated location: the three walker kinds the hospital's doors take, harder
     in the outer quarters. Its first group also marches on the neighbours that draw from it."""
@@ -204,6 +234,8 @@ def battle(loc):
         return json.loads(json.dumps(HOSPITAL_1))
     if loc['id'] in BOSS_BATTLES:
         return boss_battle(loc)
+    if loc['id'] == KINDS_LOCATION:
+        return kinds_battle()
     z = loc['zone']
     hard = 1.0 + 0.25 * (z - 1)
     base = loc['id'] == 4

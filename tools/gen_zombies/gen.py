@@ -132,7 +132,7 @@ UNLISTED = [
 KINDS += [(model, name, "ZombieBase", "", "Unlisted/" + name, pl, look, extras, pose, behaviour)
           for model, name, pl, look, extras, pose, behaviour in UNLISTED]
 
-DOG = (13, "Dog", "ZombieBase", "Z_Dog00_00_Idle", "Dog",
+DOG = (13, "Dog", "ZombieDog", "Z_Dog00_00_Idle", "Dog",
        {"walkSpeed": 2.0, "attackRange": 1.2})
 BAT = (15, "Desmodus", "ZombieDesmodus", "ZBat_Fly_Mesh", "Desmodus",
        {"walkSpeed": 1.8, "attackRange": 1.2})

@@ -8,6 +8,7 @@ from gen import (HEADLESS_NO_RIGHT_HAND, WITH_BUILDER, bone_tree, hat_meshes, hi
 BEHAVIOUR = {"ZombieBase", "ZombieCrawlCeiling", "ZombieDesmodus", "ZombieWalk", "ZombieMachinist", "ZombiePoliceman", "ZombieBoss1", "ZombieTroll", "ZombieBossButcher", "ButcherColliderTrigger", "ZombieEquipment", "ZombieSbApEffControl", "BoxCollider",
              "FastCollider", "ZombiePartDetectOnHit", "Equipment", "ShieldEquipment", "MeshDynamicCutting", "SkinnedMeshPart"}
 BEHAVIOUR |= {"ZombieScientist", "ZombieVenom", "ZombieBoomer", "ZombieToad"}  # the throwing and exploding kinds
+BEHAVIOUR |= {"ZombieDog"}  # the four-legged dog
 
 
 def part_template(name, mesh_path, sk):

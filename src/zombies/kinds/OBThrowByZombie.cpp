@@ -16,6 +16,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "engine/time/Time.h"
 #include "engine/util/Random.h"
 #include "foundation/CDebug.h"
 #include "foundation/KelUtil.h"
@@ -177,6 +178,8 @@ void OBThrowByZombie::ZombieThrow(Vector3 fromPoint, Vector3 toPoint) {
                        .SetTarget(this);
     }
     Update(); // the thrower's slow motion applies from the first step of the flight
+    CDebug::Log("Thrown " + gameObject()->name() + " flies " + std::to_string(time1) + " s at frame " +
+                std::to_string(dg::Time::frameCount()));
 }
 
 void OBThrowByZombie::Fall() {
@@ -190,6 +193,7 @@ void OBThrowByZombie::Fall() {
 }
 
 void OBThrowByZombie::ReachPlayer() {
+    CDebug::Log("Thrown " + gameObject()->name() + " lands on the player for " + std::to_string(damage));
     KelSystem* system = KelSystem::instance.get();
     if (PlayerController* player = system ? system->player.get() : nullptr)
         player->BeHit(damage, model, attacker.get());
@@ -208,7 +212,9 @@ void OBThrowByZombie::Behit(Vector3 pointHitFast, std::int32_t hitDamage, bool) 
     currentHealth = static_cast<std::int32_t>(std::max<std::int64_t>(left, INT32_MIN));
     if (currentHealth > 0) return;
     currentHealth = 0;
-    if (cankill) DeadImmediate();
+    if (!cankill) return;
+    CDebug::Log("Thrown " + gameObject()->name() + " shot down");
+    DeadImmediate();
 }
 
 void OBThrowByZombie::OBDead() {

@@ -179,7 +179,7 @@ void ZombieExploder::DeadStep() {
 
 // ---- the boomer ----------------------------------------------------------------------------------------------
 
-void ZombieBoomer::BindStateManager() { SetStateManager<ZombieBoomerStateManager>(); }
+void ZombieBoomer::CacheStateManager() { SetStateManager<ZombieBoomerStateManager>(); }
 
 float ZombieBoomer::CountdownAfterDeathClip(float timeLength) const { return timeLength + RemainingSlowMotion(); }
 
@@ -221,7 +221,7 @@ void ZombieBoomer::Step(float deltaTime) {
 
 // ---- the toad ------------------------------------------------------------------------------------------------
 
-void ZombieToad::BindStateManager() { SetStateManager<ZombieToadStateManager>(); }
+void ZombieToad::CacheStateManager() { SetStateManager<ZombieToadStateManager>(); }
 
 void ZombieToad::KindStart() {
     curHeight = 0.f;

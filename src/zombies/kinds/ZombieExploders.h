@@ -62,9 +62,9 @@ class ZombieBoomer : public ZombieExploder {
 public:
     static void Describe(dg::Fields& f);
     ZombieModel ZOMBIE_TYPE() const override { return ZombieModel::Boomer; }
+    void CacheStateManager() override;
 
 protected:
-    void BindStateManager() override;
     float CountdownAfterDeathClip(float timeLength) const override;
     void Step(float deltaTime) override;
 };
@@ -87,9 +87,9 @@ public:
     dg::Ref<dg::Transform> myShadow;   // authored: the ground shadow under the toad
     float curHeight = 0.f;
     dg::MaterialPropertyBlock myShadowColor;
+    void CacheStateManager() override;
 
 protected:
-    void BindStateManager() override;
     void KindStart() override;
     void StartMoving() override;
     float CountdownAfterDeathClip(float) const override { return 0.f; }

@@ -179,7 +179,7 @@ void ZombieScientist::Awake() {
         fx->InitOneTime(boomExplore, 5);
 }
 
-void ZombieScientist::BindStateManager() { SetStateManager<ZombieScientistStateManager>(); }
+void ZombieScientist::CacheStateManager() { SetStateManager<ZombieScientistStateManager>(); }
 
 void ZombieScientist::RequestThrow() {
     if (stateManager) stateManager->Throw(AnimAttackType::Throw_Poison);
@@ -280,7 +280,7 @@ dg::Routine ZombieScientist::ExploseLater(std::uint64_t life) {
 
 ZombieVenom::ZombieVenom() { distance = 4.f; }
 
-void ZombieVenom::BindStateManager() { SetStateManager<ZombieWalkStateManager>(); }
+void ZombieVenom::CacheStateManager() { SetStateManager<ZombieWalkStateManager>(); }
 
 void ZombieVenom::RequestThrow() { Throw(); }
 

@@ -82,9 +82,9 @@ public:
     bool hasPoison = false;
     int attackStep = 0;                               // 0: the next "AttackDone" prepares, 1: it throws
     dg::Vector3 poisonPos{-0.14f, 0.139f, 0.f};      // the flask in the hand
+    void CacheStateManager() override;
 
 protected:
-    void BindStateManager() override;
     void RequestThrow() override;
     void KindStart() override;
 
@@ -107,9 +107,9 @@ public:
     dg::Ref<dg::GameObject> venom;     // authored, not used
     std::string effectVenom;           // authored: the ball's resource path in the effect pool
     int indexStone = 0;                // not used
+    void CacheStateManager() override;
 
 protected:
-    void BindStateManager() override;
     void RequestThrow() override;
     AnimAppearType AppearFor(AppearanceType t) const override;
 };

@@ -17,6 +17,7 @@
 #include "zombie_body/ZombieEquipment.h"
 #include "zombie_body/ZombieModelData.h"
 #include "zombies/routes/ZombieWayPoint.h"
+#include "zombies/state_managers/ZombieShieldStateManager.h"
 #include "zombies/state_managers/ZombieWalkStateManager.h"
 
 namespace KelProject {
@@ -78,6 +79,12 @@ float ZombieWalk::AGENT_RADIUS() const {
     const dg::NavMeshAgent* agent = navAgent.get();
     if ((worn && worn->hasShield()) || (agent && agent->enabled() && agent->speed() > 2.5f)) return 0.4f;
     return 0.3f;
+}
+
+void ZombieWalk::CacheStateManager() {
+    const ZombieEquipment* worn = zombieEquipment.get();
+    if (worn && worn->hasShield()) SetStateManager<ZombieShieldStateManager>();
+    else SetStateManager<ZombieWalkStateManager>();
 }
 
 void ZombieWalk::ChooseDestination() {

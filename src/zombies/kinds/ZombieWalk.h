@@ -36,6 +36,8 @@ public:
     // Wider with a shield, or while running fast (above 2.5), so a runner keeps clear of the walkers it passes.
     float AGENT_RADIUS() const override;
     std::int32_t AGENT_PRIORITY() const override { return 50; }
+    // The shield bearer's manager while the zombie carries a shield, else the walker's.
+    void CacheStateManager() override;
     // The way point while one is set, else the shuffled point round the player.
     void ChooseDestination() override;
 

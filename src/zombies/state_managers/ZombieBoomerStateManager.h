@@ -1,19 +1,18 @@
 #pragma once
-// The boomer's state manager on graph 8 ("Boomer"): one layer for idle, move and attack, with hit and death layers of their own. It follows the common pattern exactly.
-#include "zombies/state_managers/ZombieStateManager.h"
+// The boomer's state manager on graph 8 ("Boomer"): idle, move and attack on the "Boomer" layer, hit reactions and
+// deaths on "BeHitBoomer" and "DeadBoomer" by the fourteen part and cause endings. The common pattern exactly.
+#include "zombies/state_managers/ZombieLayeredStateManager.h"
 
 namespace KelProject {
 
-class ZombieBoomerStateManager : public ZombieStateManager {
+class ZombieBoomerStateManager : public ZombieLayeredStateManager {
 public:
     StateManagerID Kind() const override { return StateManagerID::Boomer; }
 
-    void InitCurrentLayer() override;
-    void OnStateChanged(const AnimationInfo& previous, const AnimationInfo& current) override;
-    void SetMoveSpeed(float moveSpeed) override { SetFloat("Speed", moveSpeed); }
-    void BeHit(ZombiePart beHitPart, AnimSkill beHitSkill, bool) override { CommonBeHit(beHitPart, beHitSkill); }
-    void Dead(ZombiePart beDeadPart, AnimSkill beHitSkill, AnimStrength beHitStrength) override {
-        CommonDead(beDeadPart, beHitSkill, beHitStrength, kDeathBlocked);
+protected:
+    const Layers& Names() const override {
+        static const Layers names{"Boomer", "BeHitBoomer", "DeadBoomer", {"Boomer.Attack", ""}, "", false, true};
+        return names;
     }
 };
 

@@ -4,7 +4,7 @@ namespace KelProject {
 
 const ZombieLayeredStateManager::Layers& ZombieBossStateManager::Names() const {
     static const Layers names{"Boss", "BeHitBoss", "DeadBoss", {"Boss.AttackLeftHand", "Boss.AttackRightHand"},
-                              "Boss.Throw", false};
+                              "Boss.Throw", false, false};
     return names;
 }
 

@@ -10,7 +10,7 @@ public:
 
 protected:
     const Layers& Names() const override {
-        static const Layers names{"CrawlCeiling", "BeHitCC", "DeadCC", {"CrawlCeiling.Attack", ""}, "", true};
+        static const Layers names{"CrawlCeiling", "BeHitCC", "DeadCC", {"CrawlCeiling.Attack", ""}, "", true, false};
         return names;
     }
 };

@@ -1,30 +1,15 @@
 #include "zombies/state_managers/ZombieCrawlStateManager.h"
 
-#include <array>
-#include <string_view>
-
 #include "zombies/ZombieBase.h"
 
 namespace KelProject {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kEndings = {
-    "Head",          "BodyUpper",     "BodyBelow",    "LeftArmUpper", "LeftArmBelow", "RightArmUpper",
-    "RightArmBelow", "LeftLegUpper",  "LeftLegBelow", "RightLegUpper", "RightLegBelow", "Fire",
-    "Ice",           "Lightning",     "OnFire1",      "OnFire2",      "OnFire3"};
-
-// "<prefix>.<one of the 17 endings>".
-bool IsOneOf(const std::string& name, std::string_view prefix) {
-    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '.')
-        return false;
-    const std::string_view ending = std::string_view(name).substr(prefix.size() + 1);
-    for (std::string_view e : kEndings)
-        if (e == ending) return true;
-    return false;
-}
-
 bool IsAttack(const AnimationInfo& i) { return i.IsName("CrawlAttack.LeftHand") || i.IsName("CrawlAttack.RightHand"); }
+// Every hit-reaction and death name, the burning ones included: a crawler can burn.
+bool IsHit(const AnimationInfo& i) { return ZombieStateManager::IsLayerState(i.stateName, "BeHitCrawl", 17); }
+bool IsDeath(const AnimationInfo& i) { return ZombieStateManager::IsLayerState(i.stateName, "DeadCrawl", 17); }
 
 } // namespace
 
@@ -51,7 +36,7 @@ void ZombieCrawlStateManager::OnStateChanged(const AnimationInfo& previous, cons
         Enter(ZombieState::Idle);
         if (IsAttack(previous)) {
             if (ZombieBase* z = zombie.get()) z->StartCoroutine(WaitForAttackDone());
-        } else if (IsOneOf(previous.stateName, "BeHitCrawl")) {
+        } else if (IsHit(previous)) {
             UnLock(AnimLock::BeHitting);
         }
     } else if (current.IsName("Crawl.Move")) {
@@ -59,9 +44,9 @@ void ZombieCrawlStateManager::OnStateChanged(const AnimationInfo& previous, cons
     } else if (IsAttack(current)) {
         Enter(ZombieState::Attack);
         SetInt("AttackType", 0);
-    } else if (IsOneOf(current.stateName, "BeHitCrawl")) {
+    } else if (IsHit(current)) {
         EnterHitReaction();
-    } else if (IsOneOf(current.stateName, "DeadCrawl")) {
+    } else if (IsDeath(current)) {
         EnterDeath();
         DropEquipment();
     }

@@ -11,7 +11,7 @@ public:
 
 protected:
     const Layers& Names() const override {
-        static const Layers names{"Desmodus", "BeHitCC", "DeadCC", {"Desmodus.Attack", ""}, "", false};
+        static const Layers names{"Desmodus", "BeHitCC", "DeadCC", {"Desmodus.Attack", ""}, "", false, false};
         return names;
     }
 };

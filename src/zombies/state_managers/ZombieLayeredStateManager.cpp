@@ -24,6 +24,7 @@ void ZombieLayeredStateManager::Dead(ZombiePart beDeadPart, AnimSkill beHitSkill
 bool ZombieLayeredStateManager::OnLayer(const std::string& name, std::string_view layer) const {
     if (name.size() <= layer.size() + 1 || name.compare(0, layer.size(), layer) != 0 || name[layer.size()] != '.')
         return false;
+    if (Names().exactEndings) return IsLayerState(name, layer, Names().burning ? 17 : 14);
     const std::string_view ending = std::string_view(name).substr(layer.size() + 1);
     return Names().burning || ending.substr(0, 6) != "OnFire";
 }
@@ -48,6 +49,7 @@ void ZombieLayeredStateManager::OnStateChanged(const AnimationInfo& previous, co
         }
     } else if (name == group + ".Move") {
         Enter(ZombieState::Move);
+    } else if (EnterExtraState(current)) {
     } else if (IsAttack(name)) {
         Enter(!n.throwState.empty() && name == n.throwState ? ZombieState::Throw : ZombieState::Attack);
         SetInt("AttackType", 0);

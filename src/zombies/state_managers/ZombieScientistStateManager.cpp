@@ -6,7 +6,6 @@
 #include "engine/util/Random.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/kinds/ZombieThrowers.h"
-#include "zombies/state_managers/ZombieWalkStateManager.h"
 
 namespace KelProject {
 
@@ -31,12 +30,6 @@ void ZombieScientistStateManager::SetMoveSpeed(float moveSpeed) {
     SetInt("MoveType", moveType);
 }
 
-void ZombieScientistStateManager::SetMoveType() {
-    if (!animManager) return;
-    moveType = dg::Random::Range(10, 12);
-    SetInt("MoveType", moveType);
-}
-
 void ZombieScientistStateManager::InitCurrentLayer() {
     BeHitByFire = false;
     currentStateManager = StateManagerID::Scientist;
@@ -57,28 +50,6 @@ void ZombieScientistStateManager::Appear(AnimAppearType apType) {
 
 // The graph has no throw state: a throw is its attack.
 void ZombieScientistStateManager::Throw(AnimAttackType atType) { AttackRequest(ZombieState::Attack, atType); }
-
-void ZombieScientistStateManager::Buff(AnimAttackType atType) { AttackRequest(ZombieState::Buff, atType); }
-
-void ZombieScientistStateManager::Jump() {
-    if (curLock != 0 || nextState != ZombieState::None) return;
-    nextState = ZombieState::Jump;
-    UpdateState();
-}
-
-void ZombieScientistStateManager::ClimbUp() {
-    if (curLock != 0 || nextState != ZombieState::None) return;
-    nextState = ZombieState::ClimbUp;
-    curLock = static_cast<int>(AnimLock::Disappear);
-    UpdateState();
-}
-
-void ZombieScientistStateManager::ClimbDown() {
-    if (curLock != 0 || nextState != ZombieState::None) return;
-    nextState = ZombieState::ClimbDown;
-    curLock = static_cast<int>(AnimLock::Disappear);
-    UpdateState();
-}
 
 void ZombieScientistStateManager::BeHit(ZombiePart beHitPart, AnimSkill beHitSkill, bool) {
     CommonBeHit(beHitPart, beHitSkill);

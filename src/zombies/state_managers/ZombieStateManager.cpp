@@ -10,7 +10,22 @@ namespace KelProject {
 
 namespace {
 int Bits(ZombiePart p) { return static_cast<int>(p); }
+
+constexpr std::string_view kEndings[] = {
+    "Head",          "BodyUpper",    "BodyBelow",    "LeftArmUpper",  "LeftArmBelow", "RightArmUpper",
+    "RightArmBelow", "LeftLegUpper", "LeftLegBelow", "RightLegUpper", "RightLegBelow", "Fire",
+    "Ice",           "Lightning",    "OnFire1",      "OnFire2",       "OnFire3"};
 } // namespace
+
+bool ZombieStateManager::IsLayerState(const std::string& name, std::string_view layer, int endings) {
+    if (name.size() <= layer.size() + 1 || name.compare(0, layer.size(), layer) != 0 || name[layer.size()] != '.')
+        return false;
+    const std::string_view ending = std::string_view(name).substr(layer.size() + 1);
+    const int count = endings < 0 ? 0 : endings > 17 ? 17 : endings;
+    for (int i = 0; i < count; ++i)
+        if (kEndings[i] == ending) return true;
+    return false;
+}
 
 ZombieStateManager::~ZombieStateManager() {
     // A manager dropped while bound must not leave its handler on the runtime it no longer owns.

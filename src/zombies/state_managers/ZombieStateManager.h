@@ -8,6 +8,7 @@
 // write is skipped.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -79,6 +80,9 @@ public:
     static bool IsZombiePart(ZombiePart mPart) { return (static_cast<int>(mPart) & ~static_cast<int>(ZombiePart::Shield)) != 0; }
     // The graph's number of a part: 1 plus the position of its highest bit, 0 for none.
     static int GetPartNum(ZombiePart inPart);
+    // "<layer>.<ending>" for one of the first `endings` part and cause endings: the 14 of every kind's hit and
+    // death layers ("Head" .. "RightLegBelow", "Fire", "Ice", "Lightning"), or 17 with the three burning ones.
+    static bool IsLayerState(const std::string& name, std::string_view layer, int endings);
 
     dg::Ref<ZombieBase> zombie;
     AnimationManager* animManager = nullptr; // the zombie's runtime (the zombie owns it); null when unbound
