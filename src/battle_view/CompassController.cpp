@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/PlayerController.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,20 @@ void CompassController::Describe(dg::Fields& f) {
 }
 
 DG_REGISTER_COMPONENT(CompassController);
+
+namespace {
+
+// To the bit, so that a skipped edit leaves exactly the pose the edit would have made.
+bool SameBits(dg::Vector3 a, dg::Vector3 b) {
+    const float x[3] = {a.x, a.y, a.z}, y[3] = {b.x, b.y, b.z};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+bool IsIdentity(dg::Quaternion q) {
+    const float x[4] = {q.x, q.y, q.z, q.w}, y[4] = {0.f, 0.f, 0.f, 1.f};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+
+} // namespace
 
 SkullRef::SkullRef(ZombieBase* z, dg::Transform* s) : zombie(z), skull(s) {}
 
@@ -96,11 +111,19 @@ void CompassController::updateSkull(SkullRef& s) {
 void CompassController::LateUpdate() {
     KelSystem* system = KelSystem::instance.get();
     const PlayerController* player = system ? system->player.get() : nullptr;
-    if (player && followPlayer) transform()->set_position(player->transform()->position());
+    // The ring is set only when it moved or turned: each edit marks every skull below it for a rebuild, and the
+    // player mostly stands.
+    dg::Transform* self = transform();
+    if (player && followPlayer) {
+        const dg::Vector3 to = player->transform()->position();
+        if (!SameBits(self->position(), to)) self->set_position(to);
+    }
     // Fixed in the world, unturned. A skull's local place is the direction from the player to its zombie
     // (dir points the other way and the radius term is negative); turned half a circle, as the rule had it, the
     // ring showed a zombie behind the player by a skull in front of it.
-    transform()->set_rotation(dg::Quaternion::identity());
+    const dg::Transform* up = self->parent();
+    if (!IsIdentity(self->localRotation()) || (up && !IsIdentity(up->rotation())))
+        self->set_rotation(dg::Quaternion::identity());
     if (player && ring) {
         if (auto* r = ring->GetComponent<dg::MeshRenderer>(); r && r->sharedMaterial())
             r->sharedMaterial()->SetTextureOffset("_MainTex", dg::Vector2((1.f - player->GetHpPercent()) * 0.5f, 0.f));

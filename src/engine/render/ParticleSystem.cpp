@@ -204,13 +204,15 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+    const std::size_t before = particles_.size();
     for (int i = 0; i < count; ++i) EmitOne(nullptr);
-    UpdateBounds();
+    ExtendBounds(before);
 }
 
 void ParticleSystem::Emit(const EmitParams& params, int count) {
+    const std::size_t before = particles_.size();
     for (int i = 0; i < count; ++i) EmitOne(&params);
-    UpdateBounds();
+    ExtendBounds(before);
 }
 
 void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
@@ -218,6 +220,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
     ForSelfAndChildren(withChildren, [t, restart](ParticleSystem& p) {
         if (restart) {
             p.particles_.clear();
+            p.foldValid_ = false;
             p.state_ = State::Stopped;
         }
         if (p.state_ != State::Playing) {
@@ -405,21 +408,54 @@ void ParticleSystem::AdvanceFrame() {
     Step(dt * std::fmax(0.f, Finite(main.simulationSpeed, 1.f)));
 }
 
+namespace {
+
+// The box's fold over particles [from, end) in world space, on from lo and hi.
+void FoldIn(const std::vector<Particle>& particles, std::size_t from, bool local, const Matrix4x4& m, Vector3& lo,
+            Vector3& hi) {
+    for (std::size_t i = from; i < particles.size(); ++i) {
+        const Vector3 p = particles[i].position;
+        const Vector3 w = local ? m.MultiplyPoint3x4(p) : p;
+        lo = Vector3::Min(lo, w);
+        hi = Vector3::Max(hi, w);
+    }
+}
+
+} // namespace
+
 void ParticleSystem::UpdateBounds() {
+    foldValid_ = false;
     if (particles_.empty()) {
         bounds_ = Bounds(transform()->position(), Vector3::zero());
         return;
     }
     bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
     const Matrix4x4& m = transform()->localToWorldMatrix();
-    Vector3 first = local ? m.MultiplyPoint3x4(particles_[0].position) : particles_[0].position;
-    Vector3 lo = first, hi = first;
-    for (const Particle& p : particles_) {
-        Vector3 w = local ? m.MultiplyPoint3x4(p.position) : p.position;
-        lo = Vector3::Min(lo, w);
-        hi = Vector3::Max(hi, w);
+    foldLo_ = foldHi_ = local ? m.MultiplyPoint3x4(particles_[0].position) : particles_[0].position;
+    FoldIn(particles_, 0, local, m, foldLo_, foldHi_);
+    bounds_.SetMinMax(foldLo_, foldHi_);
+    foldCount_ = particles_.size();
+    foldLocal_ = local;
+    foldVersion_ = transform()->changeVersion();
+    foldValid_ = true;
+}
+
+// A shared impact system holds hundreds of live sparks and takes a burst for every bullet that lands, so folding
+// all of them again at each burst cost a tenth of a volley's time. The fold goes on from where UpdateBounds left
+// it, in the same order over the same values, so the box is the one a whole fold would give: only while nothing
+// else touched the particles since (every other change ends in UpdateBounds or leaves the fold invalid) and, in
+// local space, while the matrix it read stands.
+void ParticleSystem::ExtendBounds(std::size_t from) {
+    const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
+    if (!foldValid_ || from == 0 || foldCount_ != from || foldLocal_ != local || from > particles_.size() ||
+        (local && foldVersion_ != transform()->changeVersion())) {
+        UpdateBounds();
+        return;
     }
-    bounds_.SetMinMax(lo, hi);
+    if (particles_.size() == from) return;
+    FoldIn(particles_, from, local, transform()->localToWorldMatrix(), foldLo_, foldHi_);
+    bounds_.SetMinMax(foldLo_, foldHi_);
+    foldCount_ = particles_.size();
 }
 
 } // namespace dg

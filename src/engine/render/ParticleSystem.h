@@ -158,7 +158,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // The live particles to change in place (velocity, colour, lifetime...), the GetParticles/SetParticles pair
     // without the two copies. Valid until the next emission or simulation step; the count stays the system's.
-    std::vector<Particle>& mutableParticles() { return particles_; }
+    std::vector<Particle>& mutableParticles() { foldValid_ = false; return particles_; }
 
     Color CurrentColor(const Particle& p) const;
     float CurrentSize(const Particle& p) const;
@@ -176,6 +176,7 @@ private:
     void RunBursts(float from, float to);
     float Random01();
     void UpdateBounds();
+    void ExtendBounds(std::size_t from);
 
     std::vector<Particle> particles_;
     State state_ = State::Stopped;
@@ -185,6 +186,14 @@ private:
     float emitAccumulator_ = 0.f;
     std::uint32_t rng_ = 0;
     Bounds bounds_;
+    // The bounds' fold as UpdateBounds left it, so that an emission folds in only its new particles: the ends
+    // themselves (the box keeps centre and extents, which do not give them back to the bit), how many particles
+    // it covered, and in local space the transform's change count the matrix was read at.
+    Vector3 foldLo_, foldHi_;
+    std::size_t foldCount_ = 0;
+    std::uint32_t foldVersion_ = 0;
+    bool foldLocal_ = false;
+    bool foldValid_ = false;
 };
 
 } // namespace dg

@@ -165,6 +165,50 @@ TEST_F(ParticleTest, ParticlesCanBeReadWrittenAndEmittedOneByOne) {
     EXPECT_EQ(ps->particles()[1].position, dg::Vector3(9, 9, 9));
 }
 
+// A burst folds only its new particles into the box; the box must stay the one a fold over every live particle
+// gives, to the bit, whatever happened between the bursts.
+TEST_F(ParticleTest, TheBoxAfterBurstsIsTheWholeFoldsEvenAfterAMoveOrAnEdit) {
+    struct Case {
+        const char* name;
+        dg::ParticleSystemSimulationSpace space;
+        bool moveBetween;  // the system is carried to each burst's place, as a pooled impact is
+        bool editBetween;  // a particle is pushed through the mutable list between bursts
+    };
+    const Case cases[] = {
+        {"world space, standing", dg::ParticleSystemSimulationSpace::World, false, false},
+        {"world space, carried", dg::ParticleSystemSimulationSpace::World, true, false},
+        {"local space, standing", dg::ParticleSystemSimulationSpace::Local, false, false},
+        {"local space, carried", dg::ParticleSystemSimulationSpace::Local, true, false},
+        {"world space, edited", dg::ParticleSystemSimulationSpace::World, false, true},
+        {"local space, edited", dg::ParticleSystemSimulationSpace::Local, false, true},
+    };
+    for (const Case& c : cases) {
+        dg::ParticleSystem* ps = Make(c.name);
+        ps->main.simulationSpace = c.space;
+        ps->main.maxParticles = 100;
+        ps->shape.enabled = true; // each particle at its own place in the sphere
+        ps->shape.shapeType = dg::ParticleSystemShapeType::Sphere;
+        ps->shape.radius = 0.5f;
+        ps->transform()->set_localRotation(dg::Quaternion::Euler(10.f, 30.f, 0.f));
+        for (int burst = 0; burst < 5; ++burst) {
+            if (c.moveBetween) ps->transform()->set_position(dg::Vector3(3.f * burst, 0.25f * burst, -1.5f * burst));
+            if (c.editBetween && ps->particleCount() > 0)
+                ps->mutableParticles()[0].position = dg::Vector3(-20.f + static_cast<float>(burst), 7.f, 0.f);
+            ps->Emit(3 + burst);
+        }
+        const dg::Bounds folded = ps->particleBounds();
+        std::vector<dg::Particle> list;
+        ps->GetParticles(list);
+        ps->SetParticles(list); // the same particles, folded whole
+        const dg::Bounds whole = ps->particleBounds();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(folded.center[k], whole.center[k]) << c.name << ", axis " << k;
+            EXPECT_EQ(folded.extents[k], whole.extents[k]) << c.name << ", axis " << k;
+        }
+        EXPECT_EQ(ps->particleCount(), 25) << c.name;
+    }
+}
+
 TEST_F(ParticleTest, ColourAndSizeFollowTheLifetimeCurves) {
     dg::ParticleSystem* ps = Make();
     ps->colorOverLifetime.enabled = true;
