@@ -65,6 +65,8 @@ if [ -x tests/zombie_row_check.sh ]; then
 fi
 echo "== kinds screenshot check"
 tests/kinds_screenshot_check.sh build/debug || status=1
+echo "== boss screenshot check"
+tests/boss_screenshot_check.sh build/debug || status=1
 echo "== fuzz"
 # Every reader of outside input, fuzzed for a few seconds on its seed corpus plus fresh inputs (the build of its
 # own, with clang, is the long part; fuzz/run_fuzzers.sh with more seconds is the long run, see the README).

@@ -36,11 +36,18 @@ PY
   [[ -f "$log.missed" ]] && why=${why:-"the log missed: $(cat "$log.missed")"}
   if [[ -n "$why" ]]; then
     echo "bosses run: $name at location $location: $why"
-    grep -E "Game state|Battle result|Rocky|Troll|Butcher|Scripted aim|error" "$log" | head -40
+    grep -E "Game state|Battle result|Rocky|Boss|Achievement|Scripted aim|error" "$log" | head -40
     status=1
   else
     echo "bosses run: $name at location $location: $(grep -oE "Battle result: [a-z]+" "$log" | head -1)"
   fi
 }
-boss Rocky 5 9000 "Scripted aim on|GAME_STATE_ACTION_PHRASE|Rocky came out|Rocky threw a stone|Rocky: died|Battle result: won|Rocky: the death blast"
+# Each boss is counted (KillBoss) when it is finished off: the troll with its death fire, the others at their
+# despawn 8 s after the death.
+boss Rocky 5 9000 "Scripted aim on|GAME_STATE_ACTION_PHRASE|Rocky came out|Rocky threw a stone|Rocky: died|Battle result: won|Rocky: the death blast|Achievement count: type 2 = 1"
+# The troll can be hurt only once it has come down its route to the player; the aim shoots the walkers meanwhile.
+boss Troll 23 11500 "Scripted aim on|GAME_STATE_ACTION_PHRASE|Boss Troll came in|Boss Troll reached the player|Boss Troll staggered|Boss Troll died|Battle result: won|Achievement count: type 2 = 1"
+# The butcher can be hurt only while it stands to throw (or charges): flasks from its attack positions, a stagger
+# when its armour breaks, its death.
+boss Butcher 25 9200 "Scripted aim on|GAME_STATE_ACTION_PHRASE|Boss Butcher came in|Boss Butcher threw a flask|Boss Butcher staggered|Boss Butcher died|Battle result: won|Achievement count: type 2 = 1"
 exit $status

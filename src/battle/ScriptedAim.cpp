@@ -28,6 +28,9 @@ constexpr float kGain = 0.35f;
 constexpr float kHiddenPenalty = 1000.f;
 // A zombie this close (metres) is dealt with before a far one being followed.
 constexpr float kUrgentReach = 4.f;
+// A boss that shrugs off shots for now (walking in, howling) is looked at only when no other zombie is in play:
+// a player shoots the walkers while the boss cannot be hurt (a penalty in metres, below a hidden one).
+constexpr float kProtectedPenalty = 500.f;
 
 bool InPlay(const ZombieBase* z) { return z && z->IsInitialized() && !z->isDead(); }
 
@@ -57,10 +60,11 @@ void ScriptedAim::Step(Vector3 eye, Vector3 forward, float deltaTime) {
     ZombiePoolManager* pool = ZombiePoolManager::FindInScene();
     if (!pool) return;
     // The player shoots the nearest threat first: a zombie's score is its distance in metres plus a metre for
-    // every 20 degrees the view must turn to it, with the ones a wall hides last. The followed zombie is kept
-    // until it dies or a wall hides it, or until another one comes within arm's reach while it is still far.
+    // every 20 degrees the view must turn to it, with a protected boss after the others and the ones a wall
+    // hides last. The followed zombie is kept until it dies, a wall hides it or it turns protected, or until
+    // another one comes within arm's reach while it is still far.
     ZombieBase* current = target_.get();
-    const bool keep = InPlay(current) && !Hidden(eye, AimPoint(*current));
+    const bool keep = InPlay(current) && !current->isProtected && !Hidden(eye, AimPoint(*current));
     const float currentDistance = keep ? Vector3::Distance(eye, AimPoint(*current)) : 0.f;
     float best = std::numeric_limits<float>::max();
     dg::Ref<ZombieBase> choice;
@@ -73,6 +77,7 @@ void ScriptedAim::Step(Vector3 eye, Vector3 forward, float deltaTime) {
             continue;
         float score = distance + Vector3::Angle(forward, point - eye) / 20.f;
         if (Hidden(eye, point)) score += kHiddenPenalty;
+        if (candidate->isProtected) score += kProtectedPenalty;
         if (score < best) {
             best = score;
             choice = ref;

@@ -23,6 +23,7 @@
 #include "game/KelSystem.h"
 #include "zombie_body/ZombieModelData.h"
 #include "zombies/ZombieBosses.h"
+#include "zombies/kinds/BossShared.h"
 #include "zombies/kinds/OBThrowByZombie.h"
 #include "zombies/state_managers/ZombieBossStateManager.h"
 
@@ -366,6 +367,15 @@ dg::Routine ZombieBoss1::DestroyedObject() {
     const std::uint64_t life = lifeId;
     co_await dg::WaitForSeconds(8.f);
     if (life == lifeId) Despawn();
+}
+
+void ZombieBoss1::Despawn() {
+    if (isDespawned) return;
+    const bool killed = isDeadAlready;
+    ZombieWalkingBase::Despawn();
+    // Whichever comes first takes it off (the dissolve after the blast, or the 8-s routine); a boss taken off
+    // alive (a battle left early) was not killed.
+    if (killed) CountBossKill();
 }
 
 // ---- contacts --------------------------------------------------------------------------------------------------

@@ -54,6 +54,8 @@ public:
     void ThrowDone() override;
     // The death clip's end waits for the death blast: the body dissolves after it, never before.
     void DeadDone(float timeLength) override;
+    // The walking base's despawn; a boss that died is counted as a boss kill (KillBoss) as it leaves.
+    void Despawn() override;
     void BeHit(std::int32_t damage, ZombiePart part, dg::Vector3 pointHit, dg::Vector3 dir, bool isCrit,
                bool byFlameThrower) override;
     void BeHitSkill(ZombiePart part, AnimSkill skill, std::int32_t damage, bool isCrit, dg::Vector3 pointHit,

@@ -173,8 +173,19 @@ def boss_battle(loc):
 # The locations whose battle ends with a boss: the troll in the prison yard, on its two routes, and the butcher
 # in the street corner's arena. One of each comes a little into the battle, with the hit points a steady
 # player's pistol can take from it. They come through the third door, the one without a way point: a door with
-# one takes walkers only, and a boss would never be drawn.
-ENDING_BOSSES = {23: ('Troll', 1500, 60, 0.35), 25: ('Butcher', 1500, 80, 4.5)}
+# one takes walkers only, and a boss would never be drawn. The butcher is hurt only while it stands to throw,
+# some 20 units out, and its flasks fly all the while: it has fewer hit points and a lighter flask than the
+# troll, which fights at arm's length.
+ENDING_BOSSES = {23: ('Troll', 1500, 60, 0.35), 25: ('Butcher', 700, 40, 4.5)}
+
+
+def thin_for_ending_boss(loc, zombies):
+    """The battle of an ending boss is the boss's: its walkers come a quarter as thick, as at a boss location,
+    so a steady player can turn to the boss whenever it can be hurt instead of holding off a full wave."""
+    if loc['id'] in ENDING_BOSSES:
+        for g in zombies:
+            g['density'] = max(1, g['density'] // 4)
+    return zombies
 
 
 def boss_groups(loc):
@@ -236,7 +247,7 @@ def battle(loc):
         zombies.append(group('Policeman', int(200 * hard), 28 + 3 * z, 3, 1.1, 2 + z // 2, 0.45))
     if loc['scene'] in ENDLESS_SCENES:
         zombies.append(endless_boss(loc))
-    zombies += boss_groups(loc)
+    zombies = thin_for_ending_boss(loc, zombies) + boss_groups(loc)
     doors = json.loads(json.dumps(HOSPITAL_1['doorInfos']))
     return {
         'scene': {'type': loc['scene'], 'unlockCondition': 0, 'fog': [0.01, 0.03 + 0.005 * z],

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle_view/SoundManager.h"
+#include "campaign/KelAchievementManager.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 #include "foundation/KelUtil.h"
@@ -21,6 +22,11 @@ void LogBoss(const ZombieBase& boss, std::string_view name, std::string_view wha
     std::snprintf(where, sizeof where, " at frame %lld at (%.2f, %.2f)", static_cast<long long>(dg::Time::frameCount()),
                   at.x, at.z);
     dg::Debug::Log("Boss " + std::string(name) + " " + std::string(what) + where);
+}
+
+void CountBossKill() {
+    if (KelAchievementManager* achievements = KelAchievementManager::instance())
+        achievements->_Counter(AchievementType::KillBoss);
 }
 
 } // namespace KelProject

@@ -313,7 +313,11 @@ Vector3 ZombieBossButcher::GetTargetPos() const {
 }
 
 bool ZombieBossButcher::IsReachTarget(Vector3 target) const {
-    const float d = Vector3::Distance(transform()->position(), target);
+    // Measured on the ground plane: the body stands on the navigation mesh, whose surface lies a few tenths
+    // above the authored ground the arena's points are set on. Counted in 3D, a point 0.1 off the mesh could
+    // never be reached, and the butcher would stand protected in Move on its attack position for ever.
+    const Vector3 at = transform()->position();
+    const float d = Vector3::Distance(Vector3(at.x, 0.f, at.z), Vector3(target.x, 0.f, target.z));
     if (d <= 0.1f) return true;
     if (CurTargetIndex != kPlayerTarget) return false;
     const TargetPositionZombie* t = PlayerPoint();
@@ -568,6 +572,7 @@ void ZombieBossButcher::ThrowFlask() {
         hasPoison = true;
     }
     PlayBossSound(EffectID::fire_explosion);
+    LogBoss(*this, "Butcher", "threw a flask");
     if (thrown) {
         thrown->damage = damage;
         // Out of the hand for the flight: the arc is tweened in the world, not after the moving arm.
@@ -629,6 +634,7 @@ void ZombieBossButcher::UpdateBossState(float h) {
     }
     bossArmor.AfterStagger(eBossState::RegenArmor);
     ++damageCount;
+    LogBoss(*this, "Butcher", "staggered");
 }
 
 void ZombieBossButcher::BeHit(std::int32_t damage, ZombiePart beHitPart, Vector3 pointHit, Vector3 dir, bool,
@@ -673,7 +679,11 @@ void ZombieBossButcher::UnfreezeZombie() {
 
 void ZombieBossButcher::Despawn() {
     if (isDespawned) return;
+    const bool killed = isDeadAlready;
     ZombieWalkingBase::Despawn();
+    // Counted as it leaves, 8 s after its death, as the stone-throwing boss is; a butcher taken off alive (a
+    // battle left early) was not killed.
+    if (killed) CountBossKill();
     // The flasks belong to this life: a later start makes its own.
     for (const auto& flask : goPoisons)
         if (dg::GameObject* g = flask.get()) dg::Destroy(g);

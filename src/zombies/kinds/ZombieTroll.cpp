@@ -146,6 +146,7 @@ void ZombieTroll::Update() {
             currentTimeBoom = 0.f;
             beBoom = false;
             if (KelSystem* system = KelSystem::instance.get()) system->set_BattleResult(1);
+            CountBossKill();
         }
     }
     // The armour runs once a frame but on the physics step's clock, as the troll always has.
@@ -226,6 +227,7 @@ void ZombieTroll::TrollLogic(float t) {
         if (routeFactor >= 1.f) m->WaitingToAttack();
         break;
     case ZombieState::WaitingToAttack:
+        if (!targetReached) LogBoss(*this, "Troll", "reached the player");
         targetReached = true;
         m->Idle();
         break;
@@ -370,6 +372,7 @@ void ZombieTroll::UpdateBossState(float h) {
     // The stagger: one fire hit reaction; the armour stays off until the route is reset.
     if (ZombieStateManager* m = stateManager.get()) m->BeHit(ZombiePart::None, AnimSkill::Fire, false);
     PlayBossSound(EffectID::TrollBehit);
+    LogBoss(*this, "Troll", "staggered");
     bossArmor.AfterStagger(eBossState::None);
 }
 

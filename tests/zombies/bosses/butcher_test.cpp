@@ -4,11 +4,13 @@
 // death wins the battle and drops its knife.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "foundation/config/ConfigManager.h"
 #include "zombies/ZombieFixture.h"
+#include "zombies/bosses/KillBossProbe.h"
 #include "zombies/kinds/OBThrowByZombie.h"
 #include "zombies/kinds/ZombieBossButcher.h"
 #include "zombies/routes/ButcherPositionManager.h"
@@ -67,12 +69,26 @@ protected:
     static void Shoot(ZombieBase* z, std::int32_t damage) {
         z->bodyPart->BeHit(z->transform()->position() + Vector3(0, 1.5f, 0), Vector3(0, 0, -1), damage, false);
     }
-    // The attack position the butcher stands on, or -1.
+    // The attack position the butcher stands on (on the ground plane), or -1.
     int AtPosition(const ZombieBase* b) const {
+        const auto flat = [](Vector3 v) { return Vector3(v.x, 0.f, v.z); };
         for (int i = 0; i < static_cast<int>(arena->GunAttackPos.size()); ++i)
-            if (Vector3::Distance(b->transform()->position(), arena->GunAttackPos[static_cast<std::size_t>(i)]->position()) < 0.3f)
+            if (Vector3::Distance(flat(b->transform()->position()),
+                                  flat(arena->GunAttackPos[static_cast<std::size_t>(i)]->position())) < 0.3f)
                 return i;
         return -1;
+    }
+    // The attack positions the butcher's attacks start at, until `count` attacks or `frames` have passed.
+    std::vector<int> AttackPositions(const ZombieBossButcher* b, std::size_t count, int frames) {
+        std::vector<int> at;
+        ZombieState last = State(b);
+        StepUntil([&] {
+            const ZombieState now = State(b);
+            if (now == ZombieState::Attack && last != ZombieState::Attack) at.push_back(AtPosition(b));
+            last = now;
+            return at.size() >= count;
+        }, frames);
+        return at;
     }
     // Breaks the armour with shots whenever the butcher can be hurt, until the given number of staggers.
     bool BreakArmour(ZombieBossButcher* b, int staggers, int frames) {
@@ -232,6 +248,104 @@ TEST_F(ButcherTest, DeathWinsAfterTheFireAndDropsTheKnife) {
     EXPECT_FLOAT_EQ(knife->transform()->localScale().x, 1.75f);
     ASSERT_TRUE(StepUntil([&] { return b->isDespawned; }, 1500));
     EXPECT_NEAR(dg::Time::time() - died, 8.f, 0.1f);
+}
+
+TEST_F(ButcherTest, ReachesAttackPositionsSetBelowTheWalkableSurface) {
+    // A battle's navigation mesh lies a few tenths above the ground its arena is authored on: the butcher stands
+    // on the mesh and still counts itself at the position below it (once it never did, and stood protected in
+    // Move there for the rest of the battle).
+    for (const auto& pos : arena->GunAttackPos) pos->set_position(pos->position() + Vector3(0, -0.3f, 0));
+    ZombieBossButcher* b = Butcher();
+    ASSERT_NE(b, nullptr);
+    const std::vector<int> at = AttackPositions(b, 3, 6000);
+    ASSERT_EQ(at.size(), 3u) << "it goes on attacking from position to position";
+    EXPECT_EQ(at[0], 2);
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_EQ(std::abs(at[i] - at[i - 1]), 1) << "attack " << i;
+}
+
+TEST_F(ButcherTest, ChangeTargetStepsOnlyBetweenAttackPositions) {
+    ZombieBossButcher* b = Butcher();
+    ASSERT_NE(b, nullptr);
+    const struct {
+        const char* name;
+        int from;
+        std::vector<int> allowed; // the targets it may step to
+    } cases[] = {
+        {"the first position", 0, {1}},
+        {"the last position", 3, {2}},
+        {"a middle position", 2, {1, 3}},
+        {"the player", ZombieBossButcher::kPlayerTarget, {ZombieBossButcher::kPlayerTarget}},
+        {"the middle way point", ZombieBossButcher::kMiddle, {ZombieBossButcher::kMiddle}},
+        {"past the positions", 4, {4}},
+        {"no target yet", -1, {-1}},
+    };
+    for (const auto& c : cases) {
+        for (int draw = 0; draw < 8; ++draw) { // a middle position goes up or down by chance
+            b->CurTargetIndex = c.from;
+            b->ChangeTarget();
+            EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), b->CurTargetIndex), c.allowed.end())
+                << c.name << ": stepped to " << b->CurTargetIndex;
+        }
+    }
+    // An arena of one attack position has no neighbour to step to.
+    arena->GunAttackPos.resize(1);
+    b->CurTargetIndex = 0;
+    b->ChangeTarget();
+    EXPECT_EQ(b->CurTargetIndex, 0);
+}
+
+TEST_F(ButcherTest, TheBurnGoesOnWhileItIsProtectedAndKillsIt) {
+    // Shots and skills do nothing while it walks, but a burn it caught while throwing keeps ticking, and the
+    // tick that takes its last HP kills it even then: it must not stand at 0 HP, unhittable, for ever.
+    // Each butcher here has no armour to swallow the flame and catches fire as its first throw starts: a hit of
+    // 200 burns 100 a tick. A first one, too strong to die, counts the ticks until it walks on (protected).
+    auto ignite = [&](std::int32_t hp) {
+        ZombieBossButcher* b = Butcher(hp);
+        if (!b) return b;
+        b->armor = 0;
+        b->bossArmor.Reset(*b);
+        EXPECT_TRUE(StepUntil([&] { return State(b) == ZombieState::Attack; }, 3000));
+        b->BeHit(200, KelProject::ZombiePart::BodyUpper, b->transform()->position(), Vector3(0, 0, -1), false, true);
+        EXPECT_TRUE(b->beingFire);
+        EXPECT_TRUE(StepUntil([&] { return b->ProtectedNow(); }, 1000));
+        return b;
+    };
+    ZombieBossButcher* probe = ignite(100000);
+    ASSERT_NE(probe, nullptr);
+    const std::int32_t ticks = (100000 - 200 - probe->curTotalHP) / 100;
+    ASSERT_TRUE(probe->beingFire && ticks > 0) << "it walks on while it burns";
+    probe->Despawn();
+
+    // The second has HP for one tick more.
+    ZombieBossButcher* b = ignite(200 + 100 * (ticks + 1));
+    ASSERT_NE(b, nullptr);
+    ASSERT_FALSE(b->isDeadAlready) << "alive when it walks on";
+    Shoot(b, 10000);
+    EXPECT_FALSE(b->isDeadAlready) << "a shot does nothing now";
+    ASSERT_TRUE(StepUntil([&] { return b->isDeadAlready || !b->ProtectedNow(); }, 400));
+    EXPECT_TRUE(b->isDeadAlready) << "the burn finished it while it walked";
+    ASSERT_TRUE(StepUntil([&] { return State(b) == ZombieState::Dead; }, 50));
+}
+
+TEST_F(ButcherTest, ItsDespawnAfterItsDeathCountsOneBossKill) {
+    KillBossProbe achievements;
+    ASSERT_EQ(achievements.Count(), 0);
+    ZombieBossButcher* alive = Butcher();
+    ASSERT_NE(alive, nullptr);
+    alive->Despawn();
+    EXPECT_EQ(achievements.Count(), 0) << "a butcher taken off alive was not killed";
+
+    ZombieBossButcher* b = Butcher(100);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+        if (!b->ProtectedNow()) Shoot(b, 900);
+        return b->isDeadAlready;
+    }, 3000));
+    ASSERT_TRUE(StepUntil([&] { return system->BattleResult() == 1; }, 300));
+    EXPECT_EQ(achievements.Count(), 0) << "counted at the despawn, not the death fire";
+    ASSERT_TRUE(StepUntil([&] { return b->isDespawned; }, 1500));
+    EXPECT_EQ(achievements.Count(), 1);
+    EXPECT_EQ(achievements.announced, 1) << "the first boss kill completes the first KillBoss achievement";
 }
 
 } // namespace

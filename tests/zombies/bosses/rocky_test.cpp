@@ -8,10 +8,12 @@
 
 #include "battle/Flame.h"
 #include "engine/core/Log.h"
+#include "foundation/config/ConfigManager.h"
 #include "game/KelSystem.h"
 #include "zombie_body/ZombiePartDetectOnHit.h"
 #include "zombies/ZombieBosses.h"
 #include "zombies/ZombieFixture.h"
+#include "zombies/bosses/KillBossProbe.h"
 #include "zombies/kinds/OBThrowByZombie.h"
 
 namespace {
@@ -238,6 +240,22 @@ TEST_F(RockyTest, ItsDeathBlastWinsTheBattleThreeAndAHalfSecondsLater) {
     Run(0.3f);
     EXPECT_FALSE(boss->beBoom);
     EXPECT_EQ(system->BattleResult(), 1) << "the blast wins the battle";
+}
+
+TEST_F(RockyTest, ItsDespawnAfterItsDeathCountsOneBossKill) {
+    KelProject::ConfigManager::instance().Init(); // the achievement table
+    KillBossProbe achievements;
+    ASSERT_EQ(achievements.Count(), 0);
+    ZombieBoss1* boss = Rocky(100, 0, 0.f);
+    ASSERT_NE(boss, nullptr);
+    dg::Engine::Step();
+    Shoot(boss, ZombiePart::BodyUpper, 100);
+    ASSERT_TRUE(boss->isDeadAlready);
+    ASSERT_TRUE(StepUntil([&] { return system->BattleResult() == 1; }, 300));
+    EXPECT_EQ(achievements.Count(), 0) << "counted when it leaves, not at the blast";
+    ASSERT_TRUE(StepUntil([&] { return boss->isDespawned; }, 600));
+    EXPECT_EQ(achievements.Count(), 1);
+    EXPECT_EQ(achievements.announced, 1);
 }
 
 } // namespace

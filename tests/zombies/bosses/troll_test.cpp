@@ -9,6 +9,7 @@
 #include "engine/spline/Spline.h"
 #include "foundation/config/ConfigManager.h"
 #include "zombies/ZombieFixture.h"
+#include "zombies/bosses/KillBossProbe.h"
 #include "zombies/kinds/ZombieTroll.h"
 #include "zombies/routes/KelRoute.h"
 #include "zombies/routes/RouteManagers.h"
@@ -191,6 +192,24 @@ TEST_F(TrollTest, DeathFiresTheAreaFireAfterThreeAndAHalfSecondsWinsAndDespawnsA
     EXPECT_FALSE(troll->isDespawned) << "the body stays for the fire";
     ASSERT_TRUE(StepUntil([&] { return troll->isDespawned; }, 400));
     EXPECT_NEAR(Now() - died, ZombieTroll::kDespawnSeconds, 0.1f);
+}
+
+TEST_F(TrollTest, ItsDeathFireCountsOneBossKill) {
+    KillBossProbe achievements;
+    ZombieTroll* troll = Troll(5.f, 300);
+    ASSERT_NE(troll, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return troll->targetReached; }, 3000));
+    ASSERT_TRUE(StepUntil([&] {
+        if (!troll->ProtectedNow()) Shoot(troll, 1000);
+        return troll->isDeadAlready;
+    }, 1500));
+    ASSERT_TRUE(StepUntil([&] { return troll->beBoom; }, 50));
+    EXPECT_EQ(achievements.Count(), 0) << "not before the fire";
+    ASSERT_TRUE(StepUntil([&] { return system->BattleResult() == 1; }, 400));
+    EXPECT_EQ(achievements.Count(), 1) << "the fire that wins the battle counts the kill";
+    EXPECT_EQ(achievements.announced, 1);
+    ASSERT_TRUE(StepUntil([&] { return troll->isDespawned; }, 400));
+    EXPECT_EQ(achievements.Count(), 1) << "its despawn counts nothing more";
 }
 
 } // namespace
