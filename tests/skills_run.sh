@@ -18,7 +18,7 @@ db = sqlite3.connect(sys.argv[1])
 db.execute("update prefs set ivalue = 3 where key = 'grenadesCount'")
 db.commit()
 PY
-# Buttons sit at the left edge (mouse positions from the bottom left): FIRE at y 480, ICE 400, BOLT 320, MOVE 240;
+# Buttons sit at the left edge (mouse positions from the bottom left): FIRE at y 450, ICE 390, BOLT 330, MOVE 270;
 # the screen's fire button at the bottom right. Head turns are relative: yaw to the right, pitch downwards.
 tap() { printf ', {"frame": %d, "mouse": [%d, %d]}, {"frame": %d, "press": "Mouse0"}, {"frame": %d, "release": "Mouse0"}' \
   "$1" "$2" "$3" $(($1 + 1)) $(($1 + 3)); }
@@ -26,8 +26,8 @@ tap() { printf ', {"frame": %d, "mouse": [%d, %d]}, {"frame": %d, "press": "Mous
 shoot() { for ((k = 0; k < $2; k++)); do tap $(($1 + 20 * k)) 1160 120; done; }
 {
   printf '{"events": [{"frame": 280, "mouse": [640, 360]}'
-  tap 300 100 400                                   # ice
-  tap 320 100 480                                   # fire
+  tap 300 100 390                                   # ice
+  tap 320 100 450                                   # fire
   printf ', {"frame": 420, "head": [-8.1, -1.8]}'   # the left window, 32 units ahead
   shoot 425 4
   printf ', {"frame": 1500, "head": [-8.9, 7.9]}'   # the fuel tank on the floor to the left, zombies about it
@@ -35,7 +35,7 @@ shoot() { for ((k = 0; k < $2; k++)); do tap $(($1 + 20 * k)) 1160 120; done; }
   printf ', {"frame": 1620, "head": [17, -6.1]}'    # back to the middle
   # The grenade's fuse is a second of wall-clock time, which headless frames may outrun: the run goes on long after.
   printf ', {"frame": 1640, "press": "G"}, {"frame": 1642, "release": "G"}'
-  tap 1660 100 240                                  # move
+  tap 1660 100 270                                  # move
   printf ']}\n'
 } > "$tmp/input.json"
 "$build/deadgaze" --headless --frames 2400 --dt 0.0166667 --seed 42 --assets assets --data-dir "$tmp/data" \

@@ -277,7 +277,7 @@ def stand_points():
 def hud_button(name, caption, y, color, method):
     return {'name': name, 'components': [
         {'type': 'RectTransform', 'anchorMin': [0, 0.5], 'anchorMax': [0, 0.5], 'pivot': [0, 0.5],
-         'anchoredPosition': [24, y], 'sizeDelta': [130, 60]},
+         'anchoredPosition': [24, y], 'sizeDelta': [130, 52]},
         {'type': 'Image', 'color': color},
         {'type': 'ClickButtonHandle', 'onDownHandle': {'calls': [{'target': 'Gameplay', 'method': method}]}}],
         'children': [{'name': 'Caption', 'components': [
@@ -286,11 +286,13 @@ def hud_button(name, caption, y, color, method):
              'raycastTarget': False}]}]}
 
 
+# The column stays between the pause button in the top left corner and the reload disc in the bottom left one,
+# in a window as small as 960x540: 52 px buttons 60 px apart about the middle.
 def hud_buttons():
-    return [hud_button('SkillFire', 'FIRE', 120, [0.85, 0.35, 0.1, 0.85], 'UseFireSpAb'),
-            hud_button('SkillIce', 'ICE', 40, [0.2, 0.55, 0.9, 0.85], 'UseNovaSpAb'),
-            hud_button('SkillLightning', 'BOLT', -40, [0.75, 0.7, 0.15, 0.85], 'UseLightningSpAb'),
-            hud_button('MoveStand', 'MOVE', -120, [0.3, 0.7, 0.4, 0.85], 'MoveToNextStand')]
+    return [hud_button('SkillFire', 'FIRE', 90, [0.85, 0.35, 0.1, 0.85], 'UseFireSpAb'),
+            hud_button('SkillIce', 'ICE', 30, [0.2, 0.55, 0.9, 0.85], 'UseNovaSpAb'),
+            hud_button('SkillLightning', 'BOLT', -30, [0.75, 0.7, 0.15, 0.85], 'UseLightningSpAb'),
+            hud_button('MoveStand', 'MOVE', -90, [0.3, 0.7, 0.4, 0.85], 'MoveToNextStand')]
 
 
 def main():

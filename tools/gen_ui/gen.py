@@ -779,8 +779,10 @@ def make_views_of_the_player():
         quad("Blood", [0, 0, 0.35], [1.2, 0.7, 1], "#A00000FF", active=False),
     ]))
     write_json("Prefab/UI/CompassSkull.json", obj("CompassSkull", [], [
+        # Small enough that a crowd ahead leaves the floor in view: the skulls ring the player 2-3 m out, just
+        # below the middle of the view.
         obj("Skull", [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "material": skull_material("#F0E6D2")}],
-            scale=[0.25, 0.25, 0.25])]))
+            scale=[0.14, 0.14, 0.14])]))
     write_json("Prefab/UI/Compass.json", obj("Compass", [
         {"type": "CompassController", "ring": ref("Ring", "Transform"), "pool": ref("Pool", "MyPoolManager")}], [
         obj("Pool", [{"type": "MyPoolManager", "prefabPools": [
