@@ -43,7 +43,7 @@ check Boomer    box=285,325,320,350:near=136,122,90:tol=25:min=0.6    # the swol
 check Toad      box=300,262,320,280:near=64,96,40:tol=28:min=0.4      # green, in the air behind the boomer
 check Venom     box=340,280,360,292:near=80,48,80:tol=24:min=0.15     # the purple shirt
 check Policeman box=489,285,497,305:near=28,34,60:tol=20:min=0.4      # the navy uniform beside his shield
-check Scientist box=560,276,590,292:near=205,200,190:tol=35:min=0.1   # the lit sleeves of the white coat
+check Scientist box=560,276,590,292:near=205,200,190:tol=35:min=0.06  # the lit sleeves of the white coat (lit per vertex)
 if [ "$status" != 0 ]; then cp "$shot" /tmp/kinds-screenshot-failed.png; echo "picture kept as /tmp/kinds-screenshot-failed.png"; fi
 [ "$status" = 0 ] && echo "kinds screenshot: a boomer, a toad, a venom spitter, a policeman and the poison thrower in view at frame $frame"
 exit $status
