@@ -4,15 +4,11 @@
 
 #include <string>
 
-#include "engine/anim/AnimationClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
-#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
-#include "engine/util/Random.h"
 #include "game/KelSystem.h"
-#include "support/EngineFixture.h"
-#include "zombie_body/AnimationLoader.h"
+#include "zombies/StateManagerFixture.h"
 #include "zombies/ZombieBase.h"
 #include "zombies/kinds/ZombieBossButcher.h"
 #include "zombies/routes/ButcherPositionManager.h"
@@ -23,30 +19,11 @@ namespace {
 
 using namespace KelProject;
 
-constexpr int kBeHitting = 1, kBeingDead = 2, kAttacking = 4, kAppear = 32;
-
 AnimationInfo Named(const char* name) { return AnimationInfo{name, 1.f}; }
 
-class BossManagerTest : public testing_support::EngineTest {
+// The kinds' fixture (the system and the real animation tables), with the bosses bound by kind and manager.
+class BossManagerTest : public StateManagerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        dg::AnimationClip::ClearCache();
-        dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
-        auto* systemObject = dg::GameObject::Create("System");
-        systemObject->SetActive(false);
-        system = systemObject->AddComponent<KelSystem>();
-        KelSystem::instance = dg::Ref<KelSystem>(system);
-        system->animLoader = std::make_shared<AnimationLoader>();
-        system->animLoader->LoadAll();
-        dg::Random::InitState(7);
-    }
-    void TearDown() override {
-        KelSystem::instance = dg::Ref<KelSystem>();
-        dg::AnimationClip::ClearCache();
-        EngineTest::TearDown();
-    }
-
     // A zombie of kind Z bound to manager M on the real graph, set up but not acting by itself (not started), so
     // that only the test's requests and notices move the manager.
     template <class Z, class M>
@@ -62,14 +39,11 @@ protected:
         z->template SetStateManager<M>();
         return z;
     }
-    static int Var(ZombieBase* z, const char* name) { return z->animManager->GetInteger(name); }
     static std::string StateName(ZombieBase* z) {
         const auto* states = z->animManager->stateData();
         const int id = z->animManager->curStateID();
         return states && id >= 0 && id < static_cast<int>(states->size()) ? (*states)[static_cast<std::size_t>(id)].name : "";
     }
-
-    KelSystem* system = nullptr;
 };
 
 // ---- the troll ------------------------------------------------------------------------------------------------
