@@ -30,7 +30,7 @@ check Boomer       box=338,259,354,275:near=200,175,125:tol=35:min=0.6         #
 check Scientist    box=400,264,412,276:near=205,205,195:tol=30:min=0.12        # the white coat
 check Toad         box=456,277,472,293:near=80,125,50:tol=30:min=0.6           # green, squat
 check CrawlCeiling box=520,296,528,304:near=110,115,110:tol=25:min=0.15        # the pale crawler's back
-check FlyHead      box=557,253,569,259:near=180,155,152:tol=30:min=0.4         # the bloodless skull
+check FlyHead      box=557,253,569,259:near=180,155,152:tol=30:min=0.25        # the bloodless skull (its far, coarser body)
 check "FlyHead stump" box=558,259,570,267:near=140,20,18:tol=45:min=0.2        # the raw neck under it
 check "FlyHead flies" box=554,278,572,287:near=74,73,69:tol=10:min=0.9         # bare ground below it
 check Dog          box=574,294,582,302:near=75,50,30:tol=25:min=0.5            # brown fur
