@@ -106,12 +106,11 @@ void HpBarController::LateUpdate() {
         if (camera) KelUtil::FaceObjectTo(*t, *camera->transform());
         const float hp = std::clamp(zombie->getHpPercent(), 0.f, 1.f);
         if (dg::MeshRenderer* bar = view->barValue.get()) {
-            // Set on a change of health only: most zombies keep theirs from one frame to the next.
+            // Set every frame: the bar's pivot follows the zombie and faces the camera, which already marks the
+            // fill for a rebuild, so skipping an unchanged scale would save nothing.
             dg::Vector3 s = bar->transform()->localScale();
-            if (s.z != hp || std::signbit(s.z) != std::signbit(hp)) {
-                s.z = hp;
-                bar->transform()->set_localScale(s);
-            }
+            s.z = hp;
+            bar->transform()->set_localScale(s);
         }
         if (hide != hidden_) view->gameObject()->SetActive(!hide);
     }

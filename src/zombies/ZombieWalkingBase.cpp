@@ -340,7 +340,7 @@ bool ZombieWalkingBase::CountStop(float& delay, dg::Vector3& marker, const dg::G
                                   float deltaTime) {
     const dg::Vector3 from = delay > 0.f ? marker : transform()->position();
     if (!(dg::Vector3::Distance(from, explorer.transform()->position()) < STOPPING_DISTANCE())) {
-        delay = std::numeric_limits<float>::lowest();
+        delay = kNotStarted;
         return false;
     }
     if (delay < -100.f) {

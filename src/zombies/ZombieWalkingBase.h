@@ -13,6 +13,7 @@
 // Walkers head for a shuffled point around the player rather than the player's own point, so that they spread
 // round it instead of queueing up at one spot.
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -103,6 +104,8 @@ protected:
     // `period` seconds. A delay below -100 has not started; it starts, at the zombie's position, on the first
     // step within reach, and leaving the reach starts it over.
     bool CountStop(float& delay, dg::Vector3& marker, const dg::GameObject& explorer, float period, float deltaTime);
+    // A stop delay not counting (the explorer is away, or nothing started the count).
+    static constexpr float kNotStarted = std::numeric_limits<float>::lowest();
     dg::BoxCollider* MainCollider() const;
     // The player's object, which an attack is aimed at (at an obstacle too), or null in a scene without one.
     static dg::GameObject* PlayerObject();

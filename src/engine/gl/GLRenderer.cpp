@@ -273,14 +273,8 @@ struct GLRenderer::Impl {
         if (d.mesh->vertexCount() > kMergeVertices) return false;
         const Bounds b = TransformBounds(d.mesh->bounds(), d.model);
         if (std::fmax(b.extents.x, std::fmax(b.extents.y, b.extents.z)) * 2.f < kPixelLampSize) return false;
-        for (const Vector4& lamp : pixelLamps) {
-            // The box's nearest point to the lamp, within its range.
-            const Vector3 c(lamp.x, lamp.y, lamp.z);
-            const Vector3 lo = b.min(), hi = b.max();
-            const Vector3 near(std::fmax(lo.x, std::fmin(c.x, hi.x)), std::fmax(lo.y, std::fmin(c.y, hi.y)),
-                               std::fmax(lo.z, std::fmin(c.z, hi.z)));
-            if ((near - c).sqrMagnitude() < lamp.w * lamp.w) return true;
-        }
+        for (const Vector4& lamp : pixelLamps) // the box's nearest point within the lamp's range
+            if (b.SqrDistance(Vector3(lamp.x, lamp.y, lamp.z)) < lamp.w * lamp.w) return true;
         return false;
     }
 

@@ -74,7 +74,7 @@ std::shared_ptr<Mesh> ClusterMesh(const Mesh& m, int cellsAcross) {
         std::uint64_t key = CellOf(p.x, lo.x, cell, cellsAcross) | CellOf(p.y, lo.y, cell, cellsAcross) << 10 |
                             CellOf(p.z, lo.z, cell, cellsAcross) << 20;
         const int bone = skinned ? MainBone(weights[i]) : -1;
-        key |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(bone + 1)) << 30;
+        key |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(static_cast<unsigned>(bone) + 1u)) << 30;
         if (textured) {
             const auto quant = [](float t) -> std::uint64_t {
                 const float f = (t - std::floor(t)) * 8.f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
@@ -11,6 +12,32 @@
 #include "engine/time/Time.h"
 
 namespace dg {
+
+namespace {
+
+// The clustered forms of each detailed mesh, shared by every renderer that draws it (a crowd shares one body):
+// made on first need, per level, for the mesh as it is now; a mesh that changed or is gone loses its forms.
+struct ClusteredForms {
+    std::weak_ptr<const Mesh> source;
+    std::uint32_t version = 0;
+    std::shared_ptr<Mesh> form[SkinnedMeshRenderer::kLevels]; // null: none saves enough at that level
+    bool tried[SkinnedMeshRenderer::kLevels] = {};
+};
+
+ClusteredForms& FormsOf(const std::shared_ptr<Mesh>& mesh) {
+    static std::unordered_map<std::uint64_t, ClusteredForms> forms;
+    auto it = forms.find(mesh->uid());
+    if (it == forms.end()) {
+        // A new mesh: the forms of meshes no longer loaded go first, so the table holds the live meshes only.
+        std::erase_if(forms, [](const auto& e) { return e.second.source.expired(); });
+        it = forms.emplace(mesh->uid(), ClusteredForms{mesh, mesh->version()}).first;
+    }
+    ClusteredForms& f = it->second;
+    if (f.source.expired() || f.version != mesh->version()) f = ClusteredForms{mesh, mesh->version()};
+    return f;
+}
+
+} // namespace
 
 void SkinnedMeshRenderer::Describe(Fields& f) {
     Renderer::Describe(f);
@@ -81,21 +108,15 @@ void SkinnedMeshRenderer::BuildInfluences(const Mesh& m, std::size_t boneCount) 
 
 const Mesh& SkinnedMeshRenderer::SourceFor(int level) {
     if (level <= 0 || level >= kLevels) return *mesh_;
-    if (clusteredUid_ != mesh_->uid() || clusteredVersion_ != mesh_->version()) {
-        for (int l = 0; l < kLevels; ++l) {
-            clustered_[l].reset();
-            clusteredTried_[l] = false;
+    ClusteredForms& forms = FormsOf(mesh_);
+    // A level that would not save enough draws the next finer one that does (made now if it never was).
+    for (int l = level; l > 0; --l) {
+        if (!forms.tried[l]) {
+            forms.tried[l] = true;
+            forms.form[l] = ClusterMesh(*mesh_, kLevelCells[l]);
         }
-        clusteredUid_ = mesh_->uid();
-        clusteredVersion_ = mesh_->version();
+        if (forms.form[l]) return *forms.form[l];
     }
-    if (!clusteredTried_[level]) {
-        clusteredTried_[level] = true;
-        clustered_[level] = ClusterMesh(*mesh_, kLevelCells[level]);
-    }
-    // A level that would not save enough draws the next finer one that exists.
-    for (int l = level; l > 0; --l)
-        if (clustered_[l]) return *clustered_[l];
     return *mesh_;
 }
 

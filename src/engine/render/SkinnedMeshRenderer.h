@@ -69,10 +69,6 @@ private:
     std::uint64_t sourceUid_ = 0;   // the mesh (uid, version) whose streams skinned_ holds
     std::uint32_t sourceVersion_ = 0;
     int level_ = 0, skinnedLevel_ = 0;
-    std::shared_ptr<Mesh> clustered_[kLevels]; // of mesh_ at clusteredUid_ / clusteredVersion_ (null: none)
-    bool clusteredTried_[kLevels] = {};
-    std::uint64_t clusteredUid_ = 0;
-    std::uint32_t clusteredVersion_ = 0;
 };
 
 } // namespace dg

@@ -183,10 +183,12 @@ const char* ScanFloatSlow(const char* begin, const char* end, float& out, CellEr
     return stop;
 }
 
+// Exact float powers of ten, for the divisions of the plain decimal readings.
+constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 // A plain decimal [-]digits[.digits]. Up to seven digits and ten decimals the value is exact: both operands of the
 // division are exact floats, so the quotient is correctly rounded, as from_chars would give it.
 inline const char* ScanFloat(const char* p, const char* end, float& out, CellError& error) {
-    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const char* begin = p;
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
@@ -420,7 +422,6 @@ inline const char* FastInteger(const char* p, const char* limit, I& out) {
 }
 
 inline const char* FastFloat(const char* p, const char* e, const char* limit, float& out) {
-    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
     const char* begin = p;
     const bool negative = *p == '-';
     p += negative;
@@ -447,12 +448,6 @@ inline const char* FastFloat(const char* p, const char* e, const char* limit, fl
     const float value = static_cast<float>(mantissa) / kPow10[fraction];
     out = negative ? -value : value;
     return p;
-}
-
-inline const char* FastBool(const char* p, const char* e, bool& out) {
-    CellError error = CellError::None;
-    const char* q = ScanBool(p, e, out, error);
-    return error == CellError::None ? q : nullptr;
 }
 
 // ---- the structural pass -----------------------------------------------------------------------------------------
@@ -626,7 +621,6 @@ DG_ALWAYS_INLINE bool KnownInteger(const char* s, const char* e, const char* lim
 
 // [-]digits[.digits] of up to seven digits in all: the exact division of the fast path; longer forms through it.
 DG_ALWAYS_INLINE bool KnownFloat(const char* s, const char* e, const char* limit, float& out) {
-    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
     const bool negative = *s == '-';
     const char* p = s + negative;
     const auto n = static_cast<std::size_t>(e - p);
@@ -703,6 +697,9 @@ DG_ALWAYS_INLINE bool KnownNull(char* record, const ColumnSlot& slot) {
 // One cell of a row at its known extent [s, e) (e > s); false when the cell readers must read the line.
 DG_ALWAYS_INLINE bool KnownCell(char* record, const ColumnSlot& slot, const char* s, const char* e, const char* limit,
                                 char*& kept) {
+    // The 8-byte reads below take a cell's last byte as the word's highest: on another byte order every cell goes
+    // to the cell readers.
+    if constexpr (std::endian::native != std::endian::little) return false;
     switch (slot.kind) {
     case CellKind::UInt8: return KnownInteger(s, e, limit, FieldAt<CellKind::UInt8>(record, slot));
     case CellKind::UInt16: return KnownInteger(s, e, limit, FieldAt<CellKind::UInt16>(record, slot));
@@ -799,8 +796,9 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
     SeparatorIndex index(p, end, count);
     // Offsets are 32 bits: a piece of 4 GB (one line that long) is left to the cell readers.
     const bool indexed = static_cast<std::size_t>(end - p) < (std::size_t{1} << 32) - 128;
-    // The characters of the TableText cells: never more than the piece holds.
-    char* kept = r.shape.keepsText ? r.sink.KeepText(r.piece, static_cast<std::size_t>(end - p)) : nullptr;
+    // The characters of the TableText cells: never more than the piece holds, and room for a short cell's 16-byte
+    // move past the last of them.
+    char* kept = r.shape.keepsText ? r.sink.KeepText(r.piece, static_cast<std::size_t>(end - p) + 16) : nullptr;
     ReadPlace at{r.source, firstLine - 1};
     std::size_t made = 0;
     // One line break after the last record ends that line; every further one starts a new (empty) line.

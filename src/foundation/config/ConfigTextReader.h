@@ -83,7 +83,7 @@ public:
     }
     char* KeepText(std::size_t piece, std::size_t bytes) override {
         Block& block = *pieces_[piece].block;
-        block.text = std::make_unique_for_overwrite<char[]>(bytes + 16); // room for the reader's 16-byte moves
+        block.text = std::make_unique_for_overwrite<char[]>(bytes);
         return block.text.get();
     }
     void Seal(std::size_t piece, std::size_t count) override {

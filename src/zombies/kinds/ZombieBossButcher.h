@@ -47,7 +47,6 @@ public:
     static constexpr int kPlayerTarget = 5;        // target index of the player
     static constexpr int kWayPointBase = 10;       // target indexes from 10 name MovingCheckPoint[index - 10]
     static constexpr int kMiddle = 11;             // the middle of the arena
-    static constexpr float kNotStarted = std::numeric_limits<float>::lowest();
 
     bool IsBoss() const override { return true; }
     ZombieModel ZOMBIE_TYPE() const override { return ZombieModel::Butcher; }

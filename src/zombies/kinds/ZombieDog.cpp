@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/PlayerController.h"
 #include "battle/TargetPositionZombie.h"
 #include "battle_view/SoundManager.h"
 #include "engine/core/Registry.h"
@@ -11,7 +10,6 @@
 #include "engine/time/Time.h"
 #include "foundation/CDebug.h"
 #include "foundation/DeviceInfo.h"
-#include "game/KelSystem.h"
 #include "zombies/state_managers/ZombieDogStateManager.h"
 
 namespace KelProject {
@@ -27,12 +25,6 @@ std::string Where(const char* what, const ZombieBase& dog) {
     std::snprintf(buf, sizeof buf, "Dog %s #%d %s at frame %lld at (%.2f, %.2f)", dog.gameObject()->name().c_str(),
                   dog.getZombieUniqeId(), what, static_cast<long long>(dg::Time::frameCount()), at.x, at.z);
     return buf;
-}
-
-dg::GameObject* PlayerObject() {
-    const KelSystem* system = KelSystem::instance.get();
-    PlayerController* player = system ? system->player.get() : nullptr;
-    return player ? player->gameObject() : nullptr;
 }
 
 } // namespace
@@ -153,21 +145,7 @@ bool ZombieDog::IsStopable(float deltaTime) {
         stopDelay = -0.1f;
         return false;
     }
-    const Vector3 from = stopDelay > 0.f ? stopMarker : transform()->position();
-    if (!(Vector3::Distance(from, e->transform()->position()) < STOPPING_DISTANCE())) {
-        stopDelay = kNotStarted;
-        return false;
-    }
-    if (stopDelay < -100.f) {
-        stopDelay = STOP_DELAY_PERIOD;
-        stopMarker = transform()->position();
-        return false;
-    }
-    if (stopDelay > 0.f) {
-        stopDelay -= deltaTime;
-        return false;
-    }
-    return true;
+    return CountStop(stopDelay, stopMarker, *e, STOP_DELAY_PERIOD, deltaTime);
 }
 
 void ZombieDog::OnPlayerReached(float deltaTime) {

@@ -25,12 +25,6 @@ namespace {
 const Vector3 kStandCenter{0.f, 1.05f, 0.f};
 const Vector3 kStandSize{1.f, 2.f, 1.f};
 
-dg::GameObject* PlayerObject() {
-    const KelSystem* system = KelSystem::instance.get();
-    PlayerController* player = system ? system->player.get() : nullptr;
-    return player ? player->gameObject() : nullptr;
-}
-
 bool BattleRunning() {
     const KelSystem* system = KelSystem::instance.get();
     return system && system->isGameStarted && !system->isGameEnded;

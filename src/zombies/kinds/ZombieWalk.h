@@ -28,7 +28,6 @@ public:
 
     static constexpr float MOVE_DELAY_PERIOD = 0.5f;
     static constexpr float STOP_DELAY_PERIOD = 0.5f;
-    static constexpr float kNotStarted = std::numeric_limits<float>::lowest();
 
     // The zombie model this kind shows.
     ZombieModel ZOMBIE_TYPE() const override { return ZombieModel::Homeless; }

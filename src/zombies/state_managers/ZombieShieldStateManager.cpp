@@ -9,11 +9,6 @@ namespace KelProject {
 
 namespace {
 
-bool IsExactlyOneLeg(ZombiePart p) {
-    return p == ZombiePart::LeftLegUpper || p == ZombiePart::LeftLegBelow || p == ZombiePart::RightLegUpper ||
-           p == ZombiePart::RightLegBelow;
-}
-
 // The 17 part and cause reactions, and the shield's own.
 bool IsHit(const AnimationInfo& i) {
     return i.IsName("BeHitBS.Shield") || ZombieStateManager::IsLayerState(i.stateName, "BeHitBS", 17);
@@ -31,22 +26,14 @@ void ZombieShieldStateManager::InitCurrentLayer() {
 
 void ZombieShieldStateManager::SetMoveSpeed(float moveSpeed) { SetFloat("Speed", moveSpeed); }
 
-void ZombieShieldStateManager::RequestChange(StateManagerID to) {
-    nextState = ZombieState::ChangeState;
-    nextStateManager = to;
-    UnLock(AnimLock::Attacking);
-    SetLock(AnimLock::ChangingState);
-    UpdateState();
-}
-
 void ZombieShieldStateManager::BeHit(ZombiePart beHitPart, AnimSkill beHitSkill, bool isExplode) {
     const bool free = (curLock & kWalkDeathBlocked) == 0;
     if (isExplode && free && beHitPart == ZombiePart::Shield) {
-        RequestChange(StateManagerID::Normal);
+        RequestManagerChange(StateManagerID::Normal);
         return;
     }
-    if (isExplode && free && IsExactlyOneLeg(beHitPart)) {
-        RequestChange(StateManagerID::Crawl);
+    if (isExplode && free && IsSingleLeg(beHitPart)) {
+        RequestManagerChange(StateManagerID::Crawl);
         return;
     }
     if (!IsZombiePart(beHitPart) && beHitSkill == AnimSkill::None) return;

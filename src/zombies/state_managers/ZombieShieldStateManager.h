@@ -18,9 +18,6 @@ public:
     // common hit, refused on the shield alone.
     void BeHit(ZombiePart beHitPart, AnimSkill beHitSkill, bool isExplode) override;
     void Dead(ZombiePart beDeadPart, AnimSkill beHitSkill, AnimStrength beHitStrength) override;
-
-private:
-    void RequestChange(StateManagerID to);
 };
 
 } // namespace KelProject

@@ -1,6 +1,8 @@
 #include "zombies/state_managers/ZombieStateManager.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 
 #include "engine/util/Random.h"
 #include "zombie_body/ZombieEquipment.h"
@@ -21,10 +23,16 @@ bool ZombieStateManager::IsLayerState(const std::string& name, std::string_view 
     if (name.size() <= layer.size() + 1 || name.compare(0, layer.size(), layer) != 0 || name[layer.size()] != '.')
         return false;
     const std::string_view ending = std::string_view(name).substr(layer.size() + 1);
-    const int count = endings < 0 ? 0 : endings > 17 ? 17 : endings;
-    for (int i = 0; i < count; ++i)
-        if (kEndings[i] == ending) return true;
-    return false;
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(endings, 0)), std::size(kEndings));
+    return std::find(kEndings, kEndings + count, ending) != kEndings + count;
+}
+
+void ZombieStateManager::RequestManagerChange(StateManagerID to) {
+    nextState = ZombieState::ChangeState;
+    nextStateManager = to;
+    UnLock(AnimLock::Attacking);
+    SetLock(AnimLock::ChangingState);
+    UpdateState();
 }
 
 ZombieStateManager::~ZombieStateManager() {

@@ -78,6 +78,11 @@ public:
     bool IsLock() const { return curLock != 0; }
     // A body part other than the shield.
     static bool IsZombiePart(ZombiePart mPart) { return (static_cast<int>(mPart) & ~static_cast<int>(ZombiePart::Shield)) != 0; }
+    // Exactly one leg part (the hit that turns a walker or a shield bearer into a crawler when it explodes).
+    static bool IsSingleLeg(ZombiePart p) {
+        return p == ZombiePart::LeftLegUpper || p == ZombiePart::LeftLegBelow || p == ZombiePart::RightLegUpper ||
+               p == ZombiePart::RightLegBelow;
+    }
     // The graph's number of a part: 1 plus the position of its highest bit, 0 for none.
     static int GetPartNum(ZombiePart inPart);
     // "<layer>.<ending>" for one of the first `endings` part and cause endings: the 14 of every kind's hit and
@@ -118,6 +123,9 @@ protected:
     void WriteInitialLayer();
     // An attack, throw or buff: refused on any lock; the mask becomes exactly Attacking.
     void AttackRequest(ZombieState s, AnimAttackType atType);
+    // A change of kind (to the walker, the crawler): the graph plays the change and the new manager binds at its
+    // end; an attack under way is dropped.
+    void RequestManagerChange(StateManagerID to);
     // The common request forms most kinds share.
     void CommonBeHit(ZombiePart beHitPart, AnimSkill beHitSkill);
     // The ordinary death when the mask allows (`blocked`), else the special-state death; true when accepted.

@@ -41,11 +41,6 @@ constexpr std::string_view kAppear[] = {"Appear.CreepOut",    "Appear.ClimbUp", 
                            "Appear.JumpRight",   "Appear.JumpWindow1", "Appear.JumpWindow2", "Appear.JumpWindow3",
                            "Appear.JumpWindow4", "Appear.JumpTube",    "Appear.JumpContainer", "Appear.JumpLancan"};
 
-bool IsExactlyOneLeg(ZombiePart p) {
-    return p == ZombiePart::LeftLegUpper || p == ZombiePart::LeftLegBelow || p == ZombiePart::RightLegUpper ||
-           p == ZombiePart::RightLegBelow;
-}
-
 } // namespace
 
 int ZombieWalkStateManager::MoveBandStart(float moveSpeed) {
@@ -108,12 +103,8 @@ void ZombieWalkStateManager::Appear(AnimAppearType apType) {
 }
 
 void ZombieWalkStateManager::BeHit(ZombiePart beHitPart, AnimSkill beHitSkill, bool isExplode) {
-    if (IsExactlyOneLeg(beHitPart) && isExplode && (curLock & kWalkDeathBlocked) == 0) {
-        nextState = ZombieState::ChangeState;
-        nextStateManager = StateManagerID::Crawl;
-        UnLock(AnimLock::Attacking);
-        SetLock(AnimLock::ChangingState);
-        UpdateState();
+    if (IsSingleLeg(beHitPart) && isExplode && (curLock & kWalkDeathBlocked) == 0) {
+        RequestManagerChange(StateManagerID::Crawl);
         return;
     }
     CommonBeHit(beHitSkill == AnimSkill::Lightning ? ZombiePart::None : beHitPart, beHitSkill);
