@@ -8,6 +8,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "zombie_body/ZombiePartDetectOnHit.h"
 #include "zombies/ZombieBase.h"
 
 namespace KelProject {
@@ -80,6 +81,15 @@ FastCollider* ShapeOf(dg::Transform* bone) {
 }
 
 } // namespace
+
+ZombiePartDetectOnHit* FastCollider::detector() const {
+    // A component stays on its object, and one added later comes after it: while the last answer lives it is
+    // still the first live detector here.
+    if (ZombiePartDetectOnHit* d = detector_.get()) return d;
+    ZombiePartDetectOnHit* d = GetComponent<ZombiePartDetectOnHit>();
+    detector_ = d;
+    return d;
+}
 
 float FastCollider::GetFloatDistance(BonePartName startBone, BonePartName endBone, const dg::Transform* root) {
     const dg::Transform* a = FindBone(root, startBone);

@@ -16,6 +16,7 @@
 namespace KelProject {
 
 enum class ZombiePart : std::int32_t;
+class ZombiePartDetectOnHit;
 
 class FastCollider : public dg::Component {
 public:
@@ -59,6 +60,9 @@ public:
     void SetZombieDetectScript(dg::Transform* boneTransform, ZombiePart part, dg::GameObject* root);
     // World distance between two bones below root; 0 when either is missing.
     static float GetFloatDistance(BonePartName startBone, BonePartName endBone, const dg::Transform* root);
+    // The part detector on this object, as GetComponent<ZombiePartDetectOnHit>() finds it; the one found last is
+    // kept while it lives (a component added later comes after it, so it stays the first).
+    ZombiePartDetectOnHit* detector() const;
 
     std::vector<FastColliderNode> colliderNodes; // tested in list order
     bool isPart = true;                          // builder: off labels every detector BodyBelow
@@ -70,6 +74,9 @@ public:
     bool isWall = false;                         // a wall of the scene: swept shots test it as thin ones
     dg::Ref<dg::GameObject> zombieRoot;          // set by the builder
     int countNode = 0;                           // the builder's running node number
+
+private:
+    mutable dg::Ref<ZombiePartDetectOnHit> detector_; // detector()'s last answer
 };
 
 } // namespace KelProject

@@ -221,7 +221,11 @@ Vector3 GameplayEvent::RandomPoint(Vector3 fromPoint, Vector3 toPoint, float ang
 
 ZombiePartDetectOnHit* GameplayEvent::DetectorOf(const BulletHit& h) {
     const dg::Transform* object = h.hitObject.get();
-    return object ? object->gameObject()->GetComponent<ZombiePartDetectOnHit>() : nullptr;
+    if (!object) return nullptr;
+    // The shape's detector, while it lives on the hit object: the first live detector there (components are
+    // only ever appended).
+    if (ZombiePartDetectOnHit* d = h.detector.get(); d && d->gameObject() == object->gameObject()) return d;
+    return object->gameObject()->GetComponent<ZombiePartDetectOnHit>();
 }
 
 bool GameplayEvent::CastHits(Vector3 from, Vector3 to, float castRadius, float partRadius, std::int32_t limit,
@@ -336,7 +340,9 @@ void GameplayEvent::BulletFreeHit(const BulletHit& bulletHit, GunType gunType, f
     // gifts.
     const dg::Transform* object = bulletHit.hitObject.get();
     if (!object) return;
-    if (auto* thrown = object->GetComponentInParent<OBThrowByZombie>()) {
+    // The search of the object and its parents only while thrown objects exist at all (pooled ones count).
+    auto* thrown = OBThrowByZombie::Existing() > 0 ? object->GetComponentInParent<OBThrowByZombie>() : nullptr;
+    if (thrown) {
         // A flask, stone or venom ball in flight: its capsule takes the bullet's damage.
         if (!thrown->IsShootable()) return;
         thrown->Behit(bulletHit.hitPosition, gunConfigCur ? gunConfigCur->damage : GunDamage(), false);

@@ -127,7 +127,6 @@ bool KelUtil::GetZombiePartColForGun(Vector3 fromPoint, Vector3 toPoint, const s
     std::int32_t count = 0;
     if (raycastHits.empty() || penetrateLimit <= 0) return false;
     const Vector3 u = UnitFromTo(fromPoint, toPoint);
-    const int groundLayer = dg::LayerMask::NameToLayer("Ground");
     for (const dg::RaycastHit& candidate : raycastHits) {
         dg::Collider* collider = candidate.collider.get();
         if (collider) {
@@ -142,7 +141,7 @@ bool KelUtil::GetZombiePartColForGun(Vector3 fromPoint, Vector3 toPoint, const s
                                            : (Vector3::Dot(candidate.point, n) - Vector3::Dot(fromPoint, n)) / k;
                 AddBulletHit({collider->transform(), candidate.point, distance}, bulletHits);
                 ++count;
-                if (!isArmorPiercing && collider->gameObject()->layer() == groundLayer) break;
+                if (!isArmorPiercing && IsLayerNamed(collider->gameObject()->layer(), "Ground")) break;
             }
         }
         if (count >= penetrateLimit) break;

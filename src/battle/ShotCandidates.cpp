@@ -69,9 +69,8 @@ void TakeColliders(ZombieEntry& e, const dg::GameObject& root) {
     for (dg::Collider* c : root.GetComponents<dg::Collider>()) e.shapes.push_back({dg::Ref<dg::Collider>(c)});
 }
 
-bool Refresh(CoarseShape& s, const dg::Collider& c) {
+bool Refresh(CoarseShape& s, const dg::Collider& c, std::int64_t frame) {
     const std::uint32_t version = c.transform()->changeVersion();
-    const std::int64_t frame = dg::Time::frameCount();
     if (s.frame == frame && s.version == version) return s.ok;
     s.frame = frame;
     s.version = version;
@@ -103,11 +102,26 @@ bool MayMeet(const CoarseShape& s, Vector3 origin, Vector3 dir, float length, fl
         const float inv = 1.f / dir[i];
         float t0 = (-reach - o) * inv, t1 = (reach - o) * inv;
         if (t0 > t1) std::swap(t0, t1);
-        enter = std::fmax(enter, t0 - slack);
-        leave = std::fmin(leave, t1 + slack);
+        // std::fmax and std::fmin without their calls: a NaN bound leaves the interval as it is, as they do.
+        if (const float e = t0 - slack; e > enter) enter = e;
+        if (const float l = t1 + slack; l < leave) leave = l;
         if (enter > leave) return false;
     }
     return true;
+}
+
+// Whether the segment comes within the shape's bounding sphere grown by the radius: a screen cheaper than the box
+// and ahead of it, for the many zombies a shot passes far away. The sphere holds the box, and the slack covers
+// the rounding of the distance, so nothing the box screen lets through is turned away here.
+bool NearSphere(const CoarseShape& s, Vector3 origin, Vector3 dir, float length, float radius) {
+    const Vector3 o = s.center - origin;
+    const float slack = 1e-3f + 1e-5f * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z) + std::fabs(origin.x) +
+                                         std::fabs(origin.y) + std::fabs(origin.z) + length + s.bound);
+    float t = o.x * dir.x + o.y * dir.y + o.z * dir.z;
+    t = t < 0.f ? 0.f : (t > length ? length : t);
+    const float dx = o.x - dir.x * t, dy = o.y - dir.y * t, dz = o.z - dir.z * t;
+    const float reach = s.bound + radius + 2.f * slack;
+    return !(dx * dx + dy * dy + dz * dz > reach * reach);
 }
 
 } // namespace
@@ -120,6 +134,7 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
     if (!(length >= 0.f) || !(radius >= 0.f) || !std::isfinite(radius)) return;
     length = std::fmin(length, kMaxQueryDistance);
     const bool triggers = dg::Physics::queriesHitTriggers();
+    const std::int64_t frame = dg::Time::frameCount();
     TakeEntries();
     for (ZombieEntry& e : entries) {
         const ZombieBase* zombie = e.zombie.get();
@@ -130,7 +145,9 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
         for (CoarseShape& s : e.shapes) {
             const dg::Collider* c = s.collider.get();
             if (!c || !c->enabled() || (!triggers && c->isTrigger())) continue;
-            if (!Refresh(s, *c) || !MayMeet(s, origin, dir, length, radius)) continue;
+            if (!Refresh(s, *c, frame) || !NearSphere(s, origin, dir, length, radius) ||
+                !MayMeet(s, origin, dir, length, radius))
+                continue;
             dg::phys::SurfaceHit h;
             if (radius > 0.f) {
                 switch (dg::phys::SphereSweepShape(s.world, origin, radius, dir, length, h)) {

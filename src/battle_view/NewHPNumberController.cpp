@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle_view/BitmapFontSequenceSpriteRenderer.h"
+#include "battle_view/ParentInverse.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,6 +69,13 @@ const NewHPNumberController::NewHPNumberLostStruct* NewHPNumberController::Entry
     return nullptr;
 }
 
+namespace {
+
+// The numbers' parent: a burst of hits relaunches dozens of numbers a frame under it (main thread only).
+ParentInverse numberParent;
+
+} // namespace
+
 void NewHPNumberController::ShowSubNumber(std::int32_t damage, bool isUp, MyType kind, dg::Vector3 position,
                                           dg::Quaternion rotation, float scale, float force) {
     if (const NewHPNumberLostStruct* e = Entry(kind)) Spawn(damage, isUp, position, rotation, scale, force, *e);
@@ -84,7 +92,7 @@ Number* NewHPNumberController::Take(std::int32_t templateIndex, std::vector<dg::
         if (number && number->inFlight_) number = nullptr; // taken again since it waited
     }
     if (number) {
-        number->transform()->SetPositionAndRotation(position, rotation);
+        numberParent.SetPositionAndRotation(*number->transform(), position, rotation);
         number->OnSpawn();
     } else {
         // More in flight than ever before: the pool makes (or hands out a preloaded) one, kept from now on.
@@ -123,7 +131,7 @@ void NewHPNumberController::Spawn(std::int32_t damage, bool isUp, dg::Vector3 po
     NewHPNumberLost* number = nullptr;
     if (damageIdle_.empty() && damageMade_.size() >= kMaxDamageNumbers) number = OldestInFlight();
     if (number) {
-        number->transform()->SetPositionAndRotation(position, rotation);
+        numberParent.SetPositionAndRotation(*number->transform(), position, rotation);
         number->OnSpawn();
     } else {
         number = Take(0, damageIdle_, damageMade_, position, rotation);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle_view/ParentInverse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -96,11 +97,17 @@ std::shared_ptr<dg::AudioClip> VRSoundManager::Clip(const ClipSet& set, int inde
     return it->second;
 }
 
+namespace {
+
+ParentInverse channelParent; // the one-shot channel's parent (main thread only, as every sound start)
+
+} // namespace
+
 void VRSoundManager::play(int id, float pos_x, float pos_y, float pos_z, const ClipSet& clips) {
     dg::AudioSource* channel = getAudioSouce();
     auto clip = Clip(clips, id);
     if (!channel || !clip) return;
-    channel->transform()->set_position({pos_x, pos_y, pos_z});
+    channelParent.SetPosition(*channel->transform(), {pos_x, pos_y, pos_z});
     channel->PlayOneShot(clip, 1.f);
 }
 

@@ -90,7 +90,15 @@ bool ZombiePartDetectOnHit::BeHit(Vector3 point, Vector3 direction, std::int32_t
 }
 
 ZombieBase* ZombiePartDetectOnHit::zombie() const {
-    return zombieRoot ? zombieRoot->GetComponent<ZombieBase>() : nullptr;
+    dg::GameObject* root = zombieRoot.get();
+    if (!root) return nullptr;
+    // Every shot asks this for every part it meets, and the search casts each of the root's components. The
+    // last answer is still the first live ZombieBase of the root while it lives there (components are only ever
+    // appended), so it is searched again only when it died or zombieRoot was pointed elsewhere.
+    if (ZombieBase* z = zombie_.get(); z && z->gameObject() == root) return z;
+    ZombieBase* z = root->GetComponent<ZombieBase>();
+    zombie_ = z;
+    return z;
 }
 
 void ZombiePartDetectOnHit::OnMissPartChange() {

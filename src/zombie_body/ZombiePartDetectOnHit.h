@@ -54,7 +54,7 @@ public:
     // a shotgun or a toad while the zombie is in the air. False only while the zombie is protected and alive;
     // true, doing nothing, for a part of no zombie.
     bool BeHit(dg::Vector3 point, dg::Vector3 direction, std::int32_t damage, bool isShotGun);
-    // The zombie this part belongs to; null for a part of no zombie.
+    // The zombie this part belongs to (the ZombieBase on zombieRoot); null for a part of no zombie.
     ZombieBase* zombie() const;
     // The zombie's missing parts changed: a box of a lost part (or of a limb that lost its other half) stops
     // taking shots until the zombie's next set-up.
@@ -76,6 +76,10 @@ public:
     ZombiePart part = ZombiePart::None;
     dg::Ref<dg::GameObject> zombieRoot;  // the object carrying the ZombieBase
     dg::Ref<FastCollider> fastCollider;  // the shape on this object
+
+private:
+    // zombie()'s last answer: kept while it lives on the object zombieRoot names now.
+    mutable dg::Ref<ZombieBase> zombie_;
 };
 
 } // namespace KelProject

@@ -235,8 +235,8 @@ bool ZombieBase::IsBulletHit(Vector3 from, Vector3 to, float radius, std::vector
         return shape.IsLineSegmentIntersect(from, to, point);
     };
     std::int32_t added = 0;
-    auto add = [&](dg::Transform* object, Vector3 point) {
-        BulletHit::InsertOrdered({object, point, Vector3::Distance(point, from)}, hits);
+    auto add = [&](dg::Transform* object, Vector3 point, ZombiePartDetectOnHit* detector) {
+        BulletHit::InsertOrdered({object, point, Vector3::Distance(point, from), detector}, hits);
         ++added;
     };
 
@@ -247,7 +247,7 @@ bool ZombieBase::IsBulletHit(Vector3 from, Vector3 to, float radius, std::vector
     if (shield) {
         for (const dg::Ref<FastCollider>& s : shield->fastColliders) {
             if (s && touches(*s, point)) {
-                add(s->transform(), point);
+                add(s->transform(), point, s->detector());
                 touched = true;
                 break;
             }
@@ -256,8 +256,8 @@ bool ZombieBase::IsBulletHit(Vector3 from, Vector3 to, float radius, std::vector
     isHeadshot = false;
     if (headCollider && touches(*headCollider, point)) {
         // The hat takes the shot first; both sit at the head's point, so the list keeps the hat in front.
-        if (hat) add(hat->transform(), point);
-        add(headCollider->transform(), point);
+        if (hat) add(hat->transform(), point, nullptr);
+        add(headCollider->transform(), point, headCollider->detector());
         isHeadshot = true;
         // The battle counts the heads one shot takes (a shot through two heads pays as a multiple head shot).
         if (Gameplay* battle = Gameplay::Find())
@@ -266,7 +266,7 @@ bool ZombieBase::IsBulletHit(Vector3 from, Vector3 to, float radius, std::vector
     }
     for (const dg::Ref<FastCollider>& b : fastColliders) {
         if (b && touches(*b, point)) {
-            add(b->transform(), point);
+            add(b->transform(), point, b->detector());
             touched = true;
             break;
         }
@@ -276,13 +276,12 @@ bool ZombieBase::IsBulletHit(Vector3 from, Vector3 to, float radius, std::vector
         count += added;
     } else {
         // Armour stops a normal bullet: count up to and including the first piece of equipment in shot order.
-        const int equipmentLayer = dg::LayerMask::NameToLayer("Equipment");
         for (std::int32_t i = 0; i < added; ++i) {
             const auto at = static_cast<std::size_t>(count);
             if (at >= hits.size()) break;
             ++count;
             const dg::Transform* object = hits[at].hitObject.get();
-            if (object && object->gameObject()->layer() == equipmentLayer) break;
+            if (object && IsLayerNamed(object->gameObject()->layer(), "Equipment")) break;
         }
     }
     count = std::min(count, penetrateLimit);

@@ -9,6 +9,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/resources/Resources.h"
 #include "engine/util/Random.h"
 #include "foundation/config/ConfigManager.h"
@@ -192,6 +194,58 @@ TEST_F(SoundTest, ClipSetIndexesOutsideTheSetPlayNothingAndLogOnce) {
     int lines = 0;
     for (const auto& l : log.lines()) lines += l.find("asked of a set of") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 2); // once for the combos, once for the guns
+}
+
+TEST_F(SoundTest, AHitSoundStandsWhereItLandsWhateverItsChannelHangsFrom) {
+    // The one-shot channel is placed through a kept inverse of its parent's matrix: after any change of the
+    // parent, of what the parent hangs from, or of the parent itself, the channel must land where set_position
+    // puts a twin under the same parent, to the bit.
+    vr->combos = {"Sounds/VR/Combo1", "Sounds/VR/Combo2", "Sounds/VR/Combo3"};
+    dg::Transform* channel = vr->getAudioSouce()->transform();
+    dg::Transform* first = channel->parent();
+    ASSERT_NE(first, nullptr);
+    dg::Transform* rig = dg::GameObject::Create("Rig")->transform();
+    first->SetParent(rig, true);
+    dg::Transform* second = dg::GameObject::Create("Other parent")->transform();
+    second->set_position({-3, 1, 8});
+    second->set_localScale({2, 2, 2});
+    dg::Transform* twin = dg::GameObject::Create("Twin")->transform();
+    struct Step {
+        const char* name;
+        void (*change)(dg::Transform& channel, dg::Transform& first, dg::Transform& rig, dg::Transform& second);
+        dg::Vector3 at;
+    };
+    using T = dg::Transform;
+    const Step steps[] = {
+        {"the first sound", [](T&, T&, T&, T&) {}, {1, 2, 3}},
+        {"the parent moved", [](T&, T& f, T&, T&) { f.set_position({4, 0, -2}); }, {1, 2, 3}},
+        {"the parent turned and stretched",
+         [](T&, T& f, T&, T&) {
+             f.set_rotation(dg::Quaternion::Euler(10, 73, -5));
+             f.set_localScale({1.5f, 0.5f, 2});
+         },
+         {-7.25f, 0.5f, 11}},
+        {"what the parent hangs from moved", [](T&, T&, T& r, T&) { r.set_position({0, 3, 30}); }, {2, 2, 2}},
+        {"nothing moved since", [](T&, T&, T&, T&) {}, {9, -1, 0.125f}},
+        {"the channel under another parent", [](T& c, T&, T&, T& o) { c.SetParent(&o, false); }, {2, 2, 2}},
+        {"back under the first, which moved meanwhile",
+         [](T& c, T& f, T&, T&) {
+             f.set_localPosition({5, 5, 5});
+             c.SetParent(&f, false);
+         },
+         {2, 2, 2}},
+    };
+    for (const Step& step : steps) {
+        step.change(*channel, *first, *rig, *second);
+        vr->playBrass(step.at.x, step.at.y, step.at.z, 3);
+        twin->SetParent(channel->parent(), false);
+        twin->set_position(step.at);
+        const dg::Vector3 got = channel->localPosition(), want = twin->localPosition();
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z)
+            << step.name << ": (" << got.x << ", " << got.y << ", " << got.z << ") against (" << want.x << ", "
+            << want.y << ", " << want.z << ")";
+        EXPECT_NEAR(dg::Vector3::Distance(channel->position(), step.at), 0.f, 1e-4f) << step.name;
+    }
 }
 
 TEST_F(SoundTest, TheMenuClickAndTheMusicDoNotRestartThemselves) {

@@ -42,7 +42,8 @@ void OBThrowByZombie::Describe(dg::Fields& f) {
 }
 DG_REGISTER_COMPONENT(OBThrowByZombie);
 
-OBThrowByZombie::OBThrowByZombie() = default;
+OBThrowByZombie::OBThrowByZombie() { ++existing_; }
+OBThrowByZombie::~OBThrowByZombie() { --existing_; }
 
 void OBThrowByZombie::Awake() {
     // Kept at the first activation rather than at the start: a pooled ball is thrown in the frame it is spawned,

@@ -40,6 +40,10 @@ class OBThrowByZombie : public dg::Component {
 public:
     static void Describe(dg::Fields& f);
     OBThrowByZombie();
+    ~OBThrowByZombie() override;
+    // How many are made and not yet destroyed, pooled ones too. With none, no object can carry a live one, and
+    // a shot's world hit need not search the object and its parents for one.
+    static std::int64_t Existing() { return existing_; }
 
     void Awake() override;
     void Start() override;
@@ -106,6 +110,7 @@ private:
     dg::Tween tweener3, tweener1, tweener2, tweener4; // the fall, the travel, the rise and hold, the spin
     bool localPosKept_ = false;
     static inline std::vector<dg::Ref<OBThrowByZombie>> throwList;
+    static inline std::int64_t existing_ = 0; // main thread only, as every object's making and destruction
 };
 
 } // namespace KelProject

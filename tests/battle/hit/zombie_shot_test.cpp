@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HitFixture.h"
+#include "battle/BulletHit.h"
 #include "battle/Gameplay.h"
 
 namespace {
@@ -54,6 +55,27 @@ TEST_F(ZombieShotTest, ArmourStopsNormalBulletsAndNotPiercingOnes) {
         EXPECT_EQ(Names(hits), c.kept) << c.name;
         EXPECT_EQ(count, c.count) << c.name;
     }
+}
+
+TEST_F(ZombieShotTest, ALayerIsNamedOnlyWhenTheTableGivesThatNameThatLayer) {
+    // The armour and ground checks of a hit list ask whether a hit object's layer is the one a name gives.
+    using KelProject::KelLayer;
+    struct Case {
+        const char* name;
+        int layer;
+        const char* layerName;
+        bool named;
+    };
+    const Case cases[] = {
+        {"the ground", KelLayer::Ground, "Ground", true},
+        {"equipment", KelLayer::Equipment, "Equipment", true},
+        {"another layer's name", KelLayer::Ground, "Equipment", false},
+        {"a name that only starts the same", KelLayer::Ground, "Groun", false},
+        {"no layer", -1, "Ground", false},
+        {"past the last layer", 32, "Ground", false},
+        {"an unnamed layer and the empty name, which names none", 30, "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KelProject::IsLayerNamed(c.layer, c.layerName), c.named) << c.name;
 }
 
 TEST_F(ZombieShotTest, HitsJoinTheListByDistanceFromTheShotStart) {

@@ -80,6 +80,64 @@ TEST_F(ShotTest, APowerModeBulletPassesThroughEveryZombieOnTheLine) {
     for (ZombieBase* z : line) EXPECT_EQ(Lost(z), 10) << z->gameObject()->name();
 }
 
+TEST_F(ShotTest, AHitGoesToTheDetectorAndZombieThatLiveNow) {
+    // A shape keeps the detector it found and a detector the zombie it found, shot after shot: whatever changed
+    // between two shots must still decide the second one.
+    using KelProject::ZombiePartDetectOnHit;
+    struct Case {
+        const char* name;
+        void (*change)(dg::GameObject& bone, ZombiePartDetectOnHit& detector, ZombieBase& other);
+        std::int32_t aimedLost, otherLost; // by the second shot
+    };
+    const Case cases[] = {
+        {"nothing changed", [](dg::GameObject&, ZombiePartDetectOnHit&, ZombieBase&) {}, 10, 0},
+        {"the detector names the other zombie",
+         [](dg::GameObject&, ZombiePartDetectOnHit& d, ZombieBase& other) { d.zombieRoot = other.gameObject(); }, 0,
+         10},
+        {"the detector destroyed: the shape is a part of nothing",
+         [](dg::GameObject&, ZombiePartDetectOnHit& d, ZombieBase&) { dg::DestroyImmediate(&d); }, 0, 0},
+        {"the detector destroyed and another added, naming the other zombie",
+         [](dg::GameObject& bone, ZombiePartDetectOnHit& d, ZombieBase& other) {
+             const ZombiePart part = d.part;
+             dg::DestroyImmediate(&d);
+             auto* fresh = bone.AddComponent<ZombiePartDetectOnHit>();
+             fresh->part = part;
+             fresh->zombieRoot = other.gameObject();
+         },
+         0, 10},
+    };
+    Hold(101);
+    for (const Case& c : cases) {
+        ZombieBase* aimed = Stand(10.f);
+        ZombieBase* other = Stand(10.f, 1000, 4.f); // off the line
+        Fire(); // the first shot finds the shape's detector and its zombie
+        ASSERT_FALSE(shots->bulletHits.empty()) << c.name;
+        dg::Transform* bone = shots->bulletHits.front().hitObject.get();
+        ASSERT_NE(bone, nullptr) << c.name;
+        auto* detector = bone->gameObject()->GetComponent<ZombiePartDetectOnHit>();
+        ASSERT_NE(detector, nullptr) << c.name;
+        ASSERT_EQ(detector->zombie(), aimed) << c.name;
+        const ZombiePart part = detector->part;
+        const std::int32_t aimedBefore = Lost(aimed), otherBefore = Lost(other);
+        ASSERT_EQ(aimedBefore, 10) << c.name;
+        c.change(*bone->gameObject(), *detector, *other);
+        Fire();
+        EXPECT_EQ(Lost(aimed) - aimedBefore, c.aimedLost) << c.name;
+        EXPECT_EQ(Lost(other) - otherBefore, c.otherLost) << c.name;
+        // The bone as the template made it, for the zombie's next hand-out.
+        auto* now = bone->gameObject()->GetComponent<ZombiePartDetectOnHit>();
+        if (!now) {
+            now = bone->gameObject()->AddComponent<ZombiePartDetectOnHit>();
+            now->part = part;
+        }
+        now->zombieRoot = aimed->gameObject();
+        now->Init();
+        aimed->Despawn();
+        other->Despawn();
+        dg::Engine::Step();
+    }
+}
+
 TEST_F(ShotTest, AShotThatMeetsNothingDrawsAndHitsNothing) {
     ZombieBase* z = Stand(10.f, 1000, 5.f); // beside the line
     Hold(101);

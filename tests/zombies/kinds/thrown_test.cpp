@@ -116,6 +116,34 @@ TEST_F(ThrownTest, AFlaskShotDownBeforeItLandsHurtsNobody) {
     EXPECT_EQ(PlayerHP(), before) << "no flask lands";
 }
 
+TEST_F(ThrownTest, TheThrownObjectsAreCountedFromTheirMakingToTheirDestruction) {
+    // A shot's world hit searches for a thrown object only while one exists: the count must not miss one.
+    const std::int64_t start = OBThrowByZombie::Existing();
+    OBThrowByZombie* first = Loose("Prefab/ObjectThrow/Z_Scientist_Poison");
+    OBThrowByZombie* second = Loose("Prefab/ObjectThrow/Z_Scientist_Poison");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    struct Step {
+        const char* name;
+        void (*act)(OBThrowByZombie& first, OBThrowByZombie& second);
+        std::int64_t more; // than at the start
+    };
+    const Step steps[] = {
+        {"two made", [](OBThrowByZombie&, OBThrowByZombie&) {}, 2},
+        {"one put away, as a pool keeps it",
+         [](OBThrowByZombie& f, OBThrowByZombie&) { f.gameObject()->SetActive(false); }, 2},
+        {"one destroyed at once",
+         [](OBThrowByZombie& f, OBThrowByZombie&) { dg::DestroyImmediate(f.gameObject()); }, 1},
+        {"the other destroyed at the frame's end: still there within the frame",
+         [](OBThrowByZombie&, OBThrowByZombie& s) { dg::Destroy(s.gameObject()); }, 1},
+        {"the frame ended", [](OBThrowByZombie&, OBThrowByZombie&) { dg::Engine::Step(); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.act(*first, *second);
+        EXPECT_EQ(OBThrowByZombie::Existing() - start, step.more) << step.name;
+    }
+}
+
 TEST_F(ThrownTest, AHeldFlaskCannotBeShotAndTheScientistKeepsThrowingAfterItsTwoFlasks) {
     auto* scientist = dynamic_cast<ZombieScientist*>(Thrower(ZombieModel::Scientist, 8.f, 200));
     ASSERT_NE(scientist, nullptr);

@@ -1,0 +1,46 @@
+#pragma once
+// The inverse of one parent's world matrix, kept while the parent's change count stays. A piece that is moved to
+// a world point many times a frame under the same parent (a hit sound's channel, a flying damage number) pays
+// Transform::set_position's inversion of the parent's matrix every time; this inverts it once per change of the
+// parent. It is the same inverse of the same matrix, so the piece lands where set_position puts it, to the bit.
+// Main thread only, as every transform edit.
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+
+namespace KelProject {
+
+class ParentInverse {
+public:
+    // t.set_position(at), with the kept inverse of t's parent.
+    void SetPosition(dg::Transform& t, dg::Vector3 at) {
+        dg::Transform* parent = t.parent();
+        if (!parent) {
+            t.set_position(at);
+            return;
+        }
+        // Brought up to date first: a dirty transform does not count a further change above it again.
+        const dg::Matrix4x4& world = parent->localToWorldMatrix();
+        if (parent_.get() != parent || version_ != parent->changeVersion()) {
+            parent_ = parent;
+            version_ = parent->changeVersion();
+            inverse_ = world.inverse();
+        }
+        t.set_localPosition(inverse_.MultiplyPoint3x4(at));
+    }
+    // t.SetPositionAndRotation(at, rotation), the same way.
+    void SetPositionAndRotation(dg::Transform& t, dg::Vector3 at, dg::Quaternion rotation) {
+        SetPosition(t, at);
+        t.set_rotation(rotation);
+    }
+
+private:
+    dg::Ref<dg::Transform> parent_;
+    std::uint32_t version_ = 0;
+    dg::Matrix4x4 inverse_;
+};
+
+} // namespace KelProject
