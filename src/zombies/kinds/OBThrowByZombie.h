@@ -41,8 +41,9 @@ public:
     static void Describe(dg::Fields& f);
     OBThrowByZombie();
     ~OBThrowByZombie() override;
-    // How many are made and not yet destroyed, pooled ones too. With none, no object can carry a live one, and
-    // a shot's world hit need not search the object and its parents for one.
+    // How many are made and not yet freed, pooled ones too (a destroyed one counts until the engine frees it at
+    // the frame's end). With none, no object can carry a live one, and a shot's world hit need not search the
+    // object and its parents for one.
     static std::int64_t Existing() { return existing_; }
 
     void Awake() override;

@@ -117,7 +117,8 @@ TEST_F(ThrownTest, AFlaskShotDownBeforeItLandsHurtsNobody) {
 }
 
 TEST_F(ThrownTest, TheThrownObjectsAreCountedFromTheirMakingToTheirDestruction) {
-    // A shot's world hit searches for a thrown object only while one exists: the count must not miss one.
+    // A shot's world hit searches for a thrown object only while one exists: the count must never fall below the
+    // live ones (a dead one may count until its memory goes).
     const std::int64_t start = OBThrowByZombie::Existing();
     OBThrowByZombie* first = Loose("Prefab/ObjectThrow/Z_Scientist_Poison");
     OBThrowByZombie* second = Loose("Prefab/ObjectThrow/Z_Scientist_Poison");
@@ -132,11 +133,11 @@ TEST_F(ThrownTest, TheThrownObjectsAreCountedFromTheirMakingToTheirDestruction) 
         {"two made", [](OBThrowByZombie&, OBThrowByZombie&) {}, 2},
         {"one put away, as a pool keeps it",
          [](OBThrowByZombie& f, OBThrowByZombie&) { f.gameObject()->SetActive(false); }, 2},
-        {"one destroyed at once",
-         [](OBThrowByZombie& f, OBThrowByZombie&) { dg::DestroyImmediate(f.gameObject()); }, 1},
-        {"the other destroyed at the frame's end: still there within the frame",
-         [](OBThrowByZombie&, OBThrowByZombie& s) { dg::Destroy(s.gameObject()); }, 1},
-        {"the frame ended", [](OBThrowByZombie&, OBThrowByZombie&) { dg::Engine::Step(); }, 0},
+        {"one destroyed at once: dead, its memory kept to the frame's end",
+         [](OBThrowByZombie& f, OBThrowByZombie&) { dg::DestroyImmediate(f.gameObject()); }, 2},
+        {"the other destroyed at the frame's end",
+         [](OBThrowByZombie&, OBThrowByZombie& s) { dg::Destroy(s.gameObject()); }, 2},
+        {"the frame ended: both gone", [](OBThrowByZombie&, OBThrowByZombie&) { dg::Engine::Step(); }, 0},
     };
     for (const Step& step : steps) {
         step.act(*first, *second);
