@@ -39,7 +39,7 @@ struct Variant {
     // unrolled, never looped.
     int pixelLamps = 0;
     int Key() const {
-        const int lamps = lit ? pixelLamps : 0;
+        const int lamps = !lit || pixelLamps < 0 ? 0 : pixelLamps > kMaxPixelLamps ? kMaxPixelLamps : pixelLamps;
         return (lit ? 1 : 0) | (cutout ? 2 : 0) | (dissolve ? 4 : 0) | (textured ? 8 : 0) | (instanced ? 16 : 0) |
                lamps << 5;
     }
