@@ -1,6 +1,7 @@
 #include "engine/gl/GLRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -48,7 +49,8 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint32_t version = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> submeshes; // first index, count
-    std::vector<std::uint32_t> indices; // as sent, to tell whether a new version changed them
+    bool trianglesSent = false;
+    std::uint32_t trianglesVersion = 0; // of the triangles sent
     std::int64_t lastUsed = 0;
 };
 
@@ -70,7 +72,18 @@ struct Batch {
     std::uint32_t first = 0, count = 0; // instances (Instanced) or indices (Dynamic, Merged)
     Instance constants;                 // Dynamic and Merged
     bool moving = false;                // Merged: from the buffer of what moved lately
-    bool pixelLit = false;              // its lamps lit per pixel
+    std::uint32_t lamps = 0;            // the frame's per-pixel lamps that reach it, one bit each
+};
+
+// The frame's lights as the programs take them, worked out once a frame.
+struct FrameLights {
+    static constexpr int kMax = FrameGlobals::kMaxLights;
+    int count = 0;
+    int firstPoint = 0; // the directional lights lead the list (Graphics ranks them first)
+    int pixelEnd = 0;   // the lamps from firstPoint up to it are the per-pixel ones
+    float pos[kMax * 4] = {}, dir[kMax * 4] = {}, col[kMax * 4] = {};
+    std::vector<Vector4> pixelLamps; // centre and range of each per-pixel lamp, in list order
+    std::uint32_t allLamps = 0;      // a bit for each of them
 };
 
 
@@ -132,8 +145,12 @@ struct GLRenderer::Impl {
     std::vector<Batch> batches;
     std::vector<GpuVertex> scratch;
     gl::ImageEffectPass imageEffects; // the camera's full-screen passes, after its view
-    bool pixelLights = false;         // this view's point lights are lit per pixel
-    std::vector<Vector4> pixelLamps;  // this view's lamps lit per pixel: centre and range
+    FrameLights lights;
+    // What each program was last given: the view's uniforms (by view serial) and the batch's lamps.
+    std::int64_t viewSerial = 0;
+    std::int64_t uniformsFor[gl::Variant::kCount] = {};
+    std::uint32_t lampsSet[gl::Variant::kCount] = {};
+    std::vector<std::uint32_t> indexScratch;
     // The frame's clear to black, put off to the first view: a software renderer fills every pixel it clears,
     // and a first camera that covers the whole window and clears its colour fills them all again anyway.
     bool frameClearDue = false;
@@ -147,13 +164,15 @@ struct GLRenderer::Impl {
         ++stats.clears;
     }
 
-    const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false, bool pixelLit = false) {
+    // `lamps`: the per-pixel lamps the draw takes, one bit each.
+    const gl::Program* ProgramFor(const Material& m, bool textured, bool instanced = false, std::uint32_t lamps = 0) {
         const ShaderInfo& s = m.shaderInfo();
-        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced, pixelLit && s.lit};
+        gl::Variant v{s.lit, s.blend == BlendMode::Cutout, s.dissolve, textured, instanced,
+                      s.lit ? std::popcount(lamps) : 0};
         if (const gl::Program* p = Built(v)) return p;
         // A driver that refuses the per-pixel lamps still draws the scene with them per vertex.
-        if (!v.pixelLights) return nullptr;
-        v.pixelLights = false;
+        if (v.pixelLamps == 0) return nullptr;
+        v.pixelLamps = 0;
         return Built(v);
     }
 
@@ -226,35 +245,23 @@ struct GLRenderer::Impl {
                      g.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
         // A skinned mesh moves its vertices every frame over the same triangles: those are sent again only when
         // they changed.
-        if (!SameTriangles(g, m)) {
-            g.indices.clear();
+        if (!g.trianglesSent || g.trianglesVersion != m.trianglesVersion()) {
+            indexScratch.clear();
             g.submeshes.clear();
             for (int sm = 0; sm < m.subMeshCount(); ++sm) {
                 const auto& tris = m.GetTriangles(sm);
-                g.submeshes.emplace_back(static_cast<std::uint32_t>(g.indices.size()), static_cast<std::uint32_t>(tris.size()));
-                for (int i : tris) g.indices.push_back(static_cast<std::uint32_t>(i));
+                g.submeshes.emplace_back(static_cast<std::uint32_t>(indexScratch.size()), static_cast<std::uint32_t>(tris.size()));
+                for (int i : tris) indexScratch.push_back(static_cast<std::uint32_t>(i));
             }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
-                         g.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexScratch.size() * sizeof(std::uint32_t)),
+                         indexScratch.data(), GL_STATIC_DRAW);
+            g.trianglesSent = true;
+            g.trianglesVersion = m.trianglesVersion();
             ++stats.indexUploads;
         }
         g.version = m.version();
         ++stats.meshUploads;
         return &g;
-    }
-
-    // Whether the GPU copy holds the mesh's submeshes and triangles as they are now.
-    static bool SameTriangles(const GpuMesh& g, const Mesh& m) {
-        if (g.submeshes.size() != static_cast<std::size_t>(m.subMeshCount())) return false;
-        for (int sm = 0; sm < m.subMeshCount(); ++sm) {
-            const auto& tris = m.GetTriangles(sm);
-            const auto [first, count] = g.submeshes[static_cast<std::size_t>(sm)];
-            if (count != tris.size() || first + count > g.indices.size()) return false;
-            const std::uint32_t* kept = g.indices.data() + first;
-            for (std::size_t i = 0; i < tris.size(); ++i)
-                if (kept[i] != static_cast<std::uint32_t>(tris[i])) return false;
-        }
-        return true;
     }
 
     static void Release(GpuMesh& m) {
@@ -264,18 +271,23 @@ struct GLRenderer::Impl {
     }
 
     // A lamp's pool of light only shows per pixel across big triangles: a wall, the floor, a bed's top. A detailed
-    // mesh (a zombie) and a small prop have vertices close enough together that the light worked out at each
-    // of them looks the same, and what no per-pixel lamp reaches gains nothing from them; those are drawn with
-    // the per-vertex program, which costs far less per pixel on a software renderer.
-    bool NeedsPixelLamps(const DrawItem& d) const {
-        if (!pixelLights || !d.material->shaderInfo().lit) return false;
-        if (!d.mesh) return true; // lit sprites and text as before
-        if (d.mesh->vertexCount() > kMergeVertices) return false;
+    // mesh (a zombie, skinned at any detail level) and a small prop have vertices close enough together that the
+    // light worked out at each of them looks the same, and what no per-pixel lamp reaches gains nothing from
+    // them; those are drawn with the per-vertex program, which costs far less per pixel on a software renderer.
+    // The answer is the per-pixel lamps whose range reaches the item's box, one bit each: its pixels work out
+    // only those (a lamp that reaches no point of the box adds nothing to it, per pixel or per vertex).
+    std::uint32_t LampsReaching(const DrawItem& d) const {
+        if (lights.allLamps == 0 || !d.material->shaderInfo().lit) return 0;
+        if (!d.mesh) return lights.allLamps; // lit sprites and text as before
+        if (d.mesh->isDynamic() || d.mesh->vertexCount() > kMergeVertices) return 0;
         const Bounds b = TransformBounds(d.mesh->bounds(), d.model);
-        if (std::fmax(b.extents.x, std::fmax(b.extents.y, b.extents.z)) * 2.f < kPixelLampSize) return false;
-        for (const Vector4& lamp : pixelLamps) // the box's nearest point within the lamp's range
-            if (b.SqrDistance(Vector3(lamp.x, lamp.y, lamp.z)) < lamp.w * lamp.w) return true;
-        return false;
+        if (std::fmax(b.extents.x, std::fmax(b.extents.y, b.extents.z)) * 2.f < kPixelLampSize) return 0;
+        std::uint32_t reach = 0;
+        for (std::size_t i = 0; i < lights.pixelLamps.size(); ++i) { // the box's nearest point within the range
+            const Vector4& lamp = lights.pixelLamps[i];
+            if (b.SqrDistance(Vector3(lamp.x, lamp.y, lamp.z)) < lamp.w * lamp.w) reach |= 1u << i;
+        }
+        return reach;
     }
 
     void Collect(const ViewPlan& view, const DrawSequence& items) {
@@ -289,12 +301,12 @@ struct GLRenderer::Impl {
                 const GpuMesh* gm = MeshFor(*d.mesh);
                 Instance in;
                 FillInstance(d, in);
-                const bool pixelLit = NeedsPixelLamps(d);
+                const std::uint32_t lamps = LampsReaching(d);
                 Batch* last = batches.empty() ? nullptr : &batches.back();
                 if (!last || last->kind != BatchKind::Instanced || last->material != d.material || last->texture != tex ||
-                    last->mesh != gm || last->submesh != d.submesh || last->pixelLit != pixelLit) {
+                    last->mesh != gm || last->submesh != d.submesh || last->lamps != lamps) {
                     batches.push_back(Batch{BatchKind::Instanced, d.material, tex, gm, d.submesh,
-                                            static_cast<std::uint32_t>(instances.size()), 0, {}, false, pixelLit});
+                                            static_cast<std::uint32_t>(instances.size()), 0, {}, false, lamps});
                     last = &batches.back();
                 }
                 instances.push_back(in);
@@ -306,7 +318,7 @@ struct GLRenderer::Impl {
                 if (!last || last->kind != BatchKind::Dynamic || last->material != d.material || last->texture != tex ||
                     !last->constants.SameConstants(in)) {
                     batches.push_back(Batch{BatchKind::Dynamic, d.material, tex, nullptr, 0,
-                                            static_cast<std::uint32_t>(ordered.size()), 0, in, false, NeedsPixelLamps(d)});
+                                            static_cast<std::uint32_t>(ordered.size()), 0, in, false, LampsReaching(d)});
                     last = &batches.back();
                 }
                 std::uint32_t end = std::min<std::uint32_t>(d.firstIndex + d.indexCount,
@@ -326,11 +338,11 @@ struct GLRenderer::Impl {
         const float white[4] = {1, 1, 1, 1}, identity[4] = {1, 1, 0, 0};
         std::memcpy(in.tint, white, sizeof white);
         std::memcpy(in.st, identity, sizeof identity);
-        const bool pixelLit = NeedsPixelLamps(d);
+        const std::uint32_t lamps = LampsReaching(d);
         Batch* last = batches.empty() ? nullptr : &batches.back();
         if (!last || last->kind != BatchKind::Merged || last->material != d.material || last->texture != tex ||
-            !last->constants.SameConstants(in) || last->moving != moving || last->pixelLit != pixelLit) {
-            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving, pixelLit});
+            !last->constants.SameConstants(in) || last->moving != moving || last->lamps != lamps) {
+            batches.push_back(Batch{BatchKind::Merged, d.material, tex, nullptr, 0, first, 0, in, moving, lamps});
             last = &batches.back();
         }
         last->count += static_cast<std::uint32_t>(d.mesh->GetTriangles(d.submesh).size());
@@ -369,39 +381,77 @@ struct GLRenderer::Impl {
         }
     }
 
-    void SetUniforms(const gl::Program& p, const ViewPlan& view, const FrameGlobals& g) {
+    // The lights, the lamps lit per pixel and how many of them, worked out once a frame: the nearest lamps (they
+    // come first among the point lights) as many as the quality level asks for; at the lowest level, and with no
+    // lamp in the frame (the street, most benchmarks), every light is worked out per vertex.
+    void TakeLights(const FrameGlobals& g) {
+        FrameLights& f = lights;
+        f = FrameLights();
+        f.count = static_cast<int>(std::min<std::size_t>(g.lights.size(), FrameLights::kMax));
+        for (int i = 0; i < f.count; ++i) {
+            const LightData& l = g.lights[static_cast<std::size_t>(i)];
+            const bool directional = l.type == LightType::Directional;
+            float* pp = f.pos + i * 4;
+            float* dd = f.dir + i * 4;
+            float* cc = f.col + i * 4;
+            pp[0] = l.position.x; pp[1] = l.position.y; pp[2] = l.position.z; pp[3] = directional ? 0.f : 1.f;
+            dd[0] = l.direction.x; dd[1] = l.direction.y; dd[2] = l.direction.z;
+            dd[3] = directional ? 0.f : 1.f / std::max(l.range, 1e-4f);
+            if (directional && f.firstPoint == i) ++f.firstPoint;
+            cc[0] = l.color.r; cc[1] = l.color.g; cc[2] = l.color.b; cc[3] = l.range;
+        }
+        f.pixelEnd = std::min(f.count, f.firstPoint + std::max(g.pixelLamps, 0));
+        for (int i = f.firstPoint; i < f.pixelEnd; ++i) {
+            const LightData& l = g.lights[static_cast<std::size_t>(i)];
+            f.allLamps |= 1u << f.pixelLamps.size();
+            f.pixelLamps.emplace_back(l.position.x, l.position.y, l.position.z, std::fmax(l.range, 0.f));
+        }
+    }
+
+    std::size_t Slot(const gl::Program& p) const { return static_cast<std::size_t>(&p - programs); }
+
+    // The view's uniforms, given to each program once a view.
+    void Use(const gl::Program& p, const ViewPlan& view, const FrameGlobals& g) {
         glUseProgram(p.id);
+        std::int64_t& given = uniformsFor[Slot(p)];
+        if (given == viewSerial) return;
+        given = viewSerial;
+        lampsSet[Slot(p)] = 0;
         const Matrix4x4 viewProj = view.projection * view.view;
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m.data());
         // Eye depth is minus the eye-space z: the view matrix's third row, negated.
         glUniform4f(p.eyeDepth, -view.view(2, 0), -view.view(2, 1), -view.view(2, 2), -view.view(2, 3));
         glUniform1i(p.tex, 0);
         glUniform3f(p.ambient, g.ambientLight.r, g.ambientLight.g, g.ambientLight.b);
-        constexpr int kMax = FrameGlobals::kMaxLights;
-        int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), kMax));
-        float pos[kMax * 4] = {}, dir[kMax * 4] = {}, col[kMax * 4] = {};
-        int firstPoint = 0; // the directional lights lead the list (Graphics ranks them first)
-        for (int i = 0; i < n; ++i) {
-            const LightData& l = g.lights[static_cast<std::size_t>(i)];
-            bool directional = l.type == LightType::Directional;
-            float* pp = pos + i * 4;
-            float* dd = dir + i * 4;
-            float* cc = col + i * 4;
-            pp[0] = l.position.x; pp[1] = l.position.y; pp[2] = l.position.z; pp[3] = directional ? 0.f : 1.f;
-            dd[0] = l.direction.x; dd[1] = l.direction.y; dd[2] = l.direction.z;
-            dd[3] = directional ? 0.f : 1.f / std::max(l.range, 1e-4f);
-            if (directional && firstPoint == i) ++firstPoint;
-            cc[0] = l.color.r; cc[1] = l.color.g; cc[2] = l.color.b; cc[3] = l.range;
-        }
-        glUniform1i(p.lightCount, n);
-        glUniform1i(p.firstPoint, firstPoint);
-        glUniform1i(p.pixelEnd, std::min(n, firstPoint + std::max(g.pixelLamps, 0)));
-        glUniform4fv(p.lightPos, kMax, pos);
-        glUniform4fv(p.lightDir, kMax, dir);
-        glUniform4fv(p.lightColor, kMax, col);
+        const FrameLights& f = lights;
+        glUniform1i(p.lightCount, f.count);
+        glUniform1i(p.firstPoint, f.firstPoint);
+        glUniform1i(p.pixelEnd, f.pixelEnd);
+        glUniform4fv(p.lightPos, FrameLights::kMax, f.pos);
+        glUniform4fv(p.lightDir, FrameLights::kMax, f.dir);
+        glUniform4fv(p.lightColor, FrameLights::kMax, f.col);
         glUniform1i(p.fogMode, g.fog ? static_cast<int>(g.fogMode) : 0);
         glUniform4f(p.fogColor, g.fogColor.r, g.fogColor.g, g.fogColor.b, g.fogColor.a);
         glUniform3f(p.fogParams, g.fogDensity, g.fogStart, g.fogEnd);
+    }
+
+    // A per-pixel program's own short list of lamps: the ones that reach the batch, packed.
+    void SetBatchLamps(const gl::Program& p, std::uint32_t lamps) {
+        if (p.pixelLamp < 0 || lampsSet[Slot(p)] == lamps) return;
+        lampsSet[Slot(p)] = lamps;
+        constexpr int kMax = gl::Variant::kMaxPixelLamps;
+        float at[kMax * 4] = {}, colour[kMax * 3] = {};
+        int n = 0;
+        for (int i = 0; i < static_cast<int>(lights.pixelLamps.size()) && n < kMax; ++i) {
+            if (!(lamps & (1u << i))) continue;
+            const int k = lights.firstPoint + i;
+            const float* pp = lights.pos + k * 4;
+            at[n * 4] = pp[0]; at[n * 4 + 1] = pp[1]; at[n * 4 + 2] = pp[2]; at[n * 4 + 3] = lights.dir[k * 4 + 3];
+            for (int c = 0; c < 3; ++c) colour[n * 3 + c] = lights.col[k * 4 + c];
+            ++n;
+        }
+        glUniform4fv(p.pixelLamp, n, at);
+        glUniform3fv(p.pixelColor, n, colour);
     }
 
     void SetInstancePointers(std::uint32_t first) {
@@ -478,9 +528,10 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::ok() const { return impl_->ok; }
 const GLRenderer::Stats& GLRenderer::lastFrameStats() const { return impl_->last; }
 
-void GLRenderer::BeginFrame(const FrameGlobals&) {
+void GLRenderer::BeginFrame(const FrameGlobals& g) {
     Impl& s = *impl_;
     ++s.frame;
+    s.TakeLights(g);
     s.stats = Stats();
     s.merger.BeginFrame();
     // Whatever no camera covers stays black (cleared before the first view that leaves some of it, or at the
@@ -518,19 +569,7 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     case CameraClearFlags::Nothing: break;
     }
 
-    // The nearest lamps per pixel, as many as the quality level asks for; with none in view (the street, most
-    // benchmarks) nothing is paid for them. At the lowest level every light is worked out per vertex.
-    s.pixelLamps.clear();
-    {
-        int firstPoint = 0;
-        const int n = static_cast<int>(std::min<std::size_t>(g.lights.size(), FrameGlobals::kMaxLights));
-        while (firstPoint < n && g.lights[static_cast<std::size_t>(firstPoint)].type == LightType::Directional) ++firstPoint;
-        for (int i = firstPoint; i < std::min(n, firstPoint + std::max(g.pixelLamps, 0)); ++i) {
-            const LightData& l = g.lights[static_cast<std::size_t>(i)];
-            s.pixelLamps.emplace_back(l.position.x, l.position.y, l.position.z, std::fmax(l.range, 0.f));
-        }
-    }
-    s.pixelLights = !s.pixelLamps.empty();
+    ++s.viewSerial;
     s.batches.clear();
     s.instances.clear();
     s.ordered.clear();
@@ -553,12 +592,13 @@ void GLRenderer::DrawView(const ViewPlan& view, const FrameGlobals& g) {
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : s.batches) {
         if (b.count == 0) continue;
-        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr, b.kind == BatchKind::Instanced, b.pixelLit);
+        const gl::Program* p = s.ProgramFor(*b.material, b.texture != nullptr, b.kind == BatchKind::Instanced, b.lamps);
         if (!p) continue;
         if (p != current) {
-            s.SetUniforms(*p, view, g);
+            s.Use(*p, view, g);
             current = p;
         }
+        if (b.lamps) s.SetBatchLamps(*p, b.lamps);
         s.SetState(*b.material);
         glUniform1i(p->additive, b.material->shaderInfo().blend == BlendMode::Additive ? 1 : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, s.TextureId(*b.texture));

@@ -1,5 +1,6 @@
 #include "engine/gl/GLShaders.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -132,11 +133,10 @@ in vec4 vColor;          // vertex colour times tint, times the light when lit (
 in vec3 vLight;
 in vec3 vWorld;
 in vec3 vNormal;
-uniform int uFirstPoint;     // the lights before it are directional
-uniform int uPixelEnd;       // the lamps after it were lit per vertex
-uniform vec4 uLightPos[9];
-uniform vec4 uLightDir[9];   // w: one over the range
-uniform vec4 uLightColor[9];
+// Only the per-pixel lamps whose range reaches this draw's box, PIXEL_LIGHTS of them: the others add nothing to
+// any of its pixels.
+uniform vec4 uPixelLamp[PIXEL_LIGHTS];  // w: one over the range
+uniform vec3 uPixelColor[PIXEL_LIGHTS];
 #endif
 #if defined(TEXTURED) || defined(DISSOLVE)
 in vec2 vUV;
@@ -174,13 +174,13 @@ void main() {
 #ifdef PIXEL_LIGHTS
     // The normal is not renormalised: across a flat face it is exact, and on a round one the shortfall between
     // vertices is a few per cent, not worth a square root per pixel on a software renderer. The directional
-    // lights come first in the list (they were added per vertex), so the loop starts at the first lamp.
+    // lights and the lamps past the per-pixel count were added per vertex.
     vec3 light = vLight;
-    for (int i = uFirstPoint; i < uPixelEnd; ++i) {
-        vec3 d = uLightPos[i].xyz - vWorld;
+    for (int i = 0; i < PIXEL_LIGHTS; ++i) {
+        vec3 d = uPixelLamp[i].xyz - vWorld;
         float inv = inversesqrt(max(dot(d, d), 1e-8));
-        float fade = clamp(1.0 - dot(d, d) * inv * uLightDir[i].w, 0.0, 1.0);
-        light += uLightColor[i].rgb * (max(dot(vNormal, d), 0.0) * inv * fade * fade);
+        float fade = clamp(1.0 - dot(d, d) * inv * uPixelLamp[i].w, 0.0, 1.0);
+        light += uPixelColor[i] * (max(dot(vNormal, d), 0.0) * inv * fade * fade);
     }
     c.rgb *= light;
 #endif
@@ -280,9 +280,10 @@ Program BuildProgram(const Variant& v) {
     if (v.dissolve) head += "#define DISSOLVE\n";
     if (v.textured) head += "#define TEXTURED\n";
     if (v.instanced) head += "#define INSTANCED\n";
-    if (v.lit && v.pixelLights) head += "#define PIXEL_LIGHTS\n";
+    const bool pixelLamps = v.lit && v.pixelLamps > 0;
+    if (pixelLamps) head += "#define PIXEL_LIGHTS " + std::to_string(std::min(v.pixelLamps, Variant::kMaxPixelLamps)) + "\n";
     // A texture, a dissolve edge or a lamp colours each pixel after the vertex colour, so the fog must follow them.
-    if (v.textured || v.dissolve || (v.lit && v.pixelLights)) head += "#define FOG_PER_PIXEL\n";
+    if (v.textured || v.dissolve || pixelLamps) head += "#define FOG_PER_PIXEL\n";
     Program p;
     const GLuint id = LinkProgram(head + kVertex, head + kFragment);
     if (!id) return p;
@@ -301,6 +302,10 @@ Program BuildProgram(const Variant& v) {
     p.fogColor = glGetUniformLocation(id, "uFogColor");
     p.fogParams = glGetUniformLocation(id, "uFogParams");
     p.additive = glGetUniformLocation(id, "uAdditive");
+    if (pixelLamps) {
+        p.pixelLamp = glGetUniformLocation(id, "uPixelLamp");
+        p.pixelColor = glGetUniformLocation(id, "uPixelColor");
+    }
     return p;
 }
 

@@ -34,18 +34,25 @@ void CreateVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo);
 // (merged meshes, dynamic geometry) and the vertex stage skips the transform.
 struct Variant {
     bool lit = false, cutout = false, dissolve = false, textured = true, instanced = false;
-    bool pixelLights = false; // point lights per pixel (lit variants only)
+    // How many point lights it works out per pixel (lit variants only), a fixed count per program: a software
+    // renderer runs a loop of a uniform length over every lane of a pixel block, so the lamps of a draw are
+    // unrolled, never looped.
+    int pixelLamps = 0;
     int Key() const {
+        const int lamps = !lit || pixelLamps < 0 ? 0 : pixelLamps > kMaxPixelLamps ? kMaxPixelLamps : pixelLamps;
         return (lit ? 1 : 0) | (cutout ? 2 : 0) | (dissolve ? 4 : 0) | (textured ? 8 : 0) | (instanced ? 16 : 0) |
-               (lit && pixelLights ? 32 : 0);
+               lamps << 5;
     }
-    static constexpr int kCount = 64;
+    static constexpr int kMaxPixelLamps = 8; // every lamp of the frame but the main light
+    static constexpr int kCount = 32 * (kMaxPixelLamps + 1);
 };
 
 struct Program {
     GLuint id = 0;
     GLint viewProj = -1, eyeDepth = -1, tex = -1, ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1,
           lightColor = -1, firstPoint = -1, pixelEnd = -1, fogMode = -1, fogColor = -1, fogParams = -1, additive = -1;
+    // Per-pixel programs only (-1 otherwise): the draw's own lamps, packed.
+    GLint pixelLamp = -1, pixelColor = -1;
 };
 
 // Compiles and links a vertex and a fragment shader; 0 (with an error line) when the driver refuses them.

@@ -86,7 +86,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
     submeshes_ = o.submeshes_;
     submeshLimit_ = o.submeshLimit_;
     bounds_ = o.bounds_;
-    Touch();
+    TouchTriangles();
     return *this;
 }
 
@@ -124,7 +124,7 @@ void Mesh::set_subMeshCount(int count) {
     if (count < 0) count = 0;
     submeshes_.resize(static_cast<std::size_t>(count));
     submeshLimit_.resize(static_cast<std::size_t>(count), 0);
-    Touch();
+    TouchTriangles();
 }
 
 const std::vector<int>& Mesh::GetTriangles(int submesh) const {
@@ -156,7 +156,7 @@ void Mesh::SetTriangles(std::vector<int> tris, int submesh, bool calculateBounds
     submeshes_[static_cast<std::size_t>(submesh)] = std::move(tris);
     submeshLimit_[static_cast<std::size_t>(submesh)] = limit;
     if (calculateBounds) RecalculateBounds();
-    Touch();
+    TouchTriangles();
 }
 
 std::vector<int> Mesh::triangles() const {
@@ -267,7 +267,7 @@ void Mesh::Clear() {
     submeshes_.clear();
     submeshLimit_.clear();
     bounds_ = Bounds();
-    Touch();
+    TouchTriangles();
 }
 
 std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& j, std::string_view where) {

@@ -77,6 +77,13 @@ public:
     // Identity and change counter: back ends re-upload a mesh whose version moved.
     std::uint64_t uid() const { return uid_; }
     std::uint32_t version() const { return version_; }
+    // Moves whenever the submeshes or their triangles change (not the vertex streams): a back end sends a mesh's
+    // triangles again only then.
+    std::uint32_t trianglesVersion() const { return trianglesVersion_; }
+    // A mesh rewritten every frame over the same triangles (a skinned pose): back ends light it as the detailed
+    // body it comes from, whatever its vertex count. The mark belongs to this object and is not copied.
+    void MarkDynamic() { dynamic_ = true; }
+    bool isDynamic() const { return dynamic_; }
 
     // A mesh asset (JSON under the asset root, e.g. "Meshes/Crate"), cached by path; null with an error line.
     static std::shared_ptr<Mesh> Load(std::string_view path);
@@ -95,6 +102,10 @@ public:
 
 private:
     void Touch() { ++version_; }
+    void TouchTriangles() {
+        ++trianglesVersion_;
+        Touch();
+    }
     bool CheckStream(std::size_t size, const char* what) const;
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector4> tangents_;
@@ -107,6 +118,8 @@ private:
     Bounds bounds_;
     std::uint64_t uid_;
     std::uint32_t version_ = 0;
+    std::uint32_t trianglesVersion_ = 0;
+    bool dynamic_ = false;
 };
 
 // Scene files name a mesh by primitive ("Cube") or asset path; clones share it.

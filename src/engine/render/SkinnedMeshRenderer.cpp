@@ -218,6 +218,7 @@ bool SkinnedMeshRenderer::Skin(int level) {
     // normals only. Another mesh of the same size would otherwise be drawn with the old one's triangles.
     if (sourceUid_ != m.uid() || sourceVersion_ != m.version() || skinned_.vertexCount() != m.vertexCount()) {
         skinned_ = m;
+        skinned_.MarkDynamic();
         skinned_.set_boneWeights({});
         sourceUid_ = m.uid();
         sourceVersion_ = m.version();

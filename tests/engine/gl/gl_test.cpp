@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Registry.h"
 #include "engine/gl/GLRenderer.h"
@@ -134,13 +137,15 @@ protected:
         c->backgroundColor = dg::Color::black();
         return c;
     }
-    // A white point lamp of intensity 1.
-    static void PointLamp(dg::Vector3 at, float range) {
+    // A point lamp of intensity 1, white unless told.
+    static dg::Light* PointLamp(dg::Vector3 at, float range, dg::Color colour = dg::Color::white()) {
         auto* lamp = dg::GameObject::Create("Lamp");
         lamp->transform()->set_position(at);
         auto* light = lamp->AddComponent<dg::Light>();
         light->type = dg::LightType::Point;
         light->range = range;
+        light->color = colour;
+        return light;
     }
     dg::MeshRenderer* QuadAt(dg::Vector3 at, std::shared_ptr<dg::Material> m, float size = 2.f) {
         auto* go = dg::GameObject::Create("Quad");
@@ -447,16 +452,19 @@ TEST_F(GLTest, EachQualityLevelLightsItsCountOfLampsPerPixelNearestFirst) {
 // over one end); a detailed mesh near a lamp is lit per vertex, which over its close vertices still shows the
 // pool; a small prop is lit per vertex too, with the lamp's colour at its vertices.
 TEST_F(GLTest, PerPixelLampsGoToTheBigFacesTheyReachAndTheRestIsLitPerVertex) {
+    enum class Kind { Coarse, Detailed, Dynamic };
     struct Case {
         const char* name;
         dg::Vector3 quadAt;
         float size;
-        bool detailed;
+        Kind kind;
         int centre, tolerance; // expected grey under the lamp
     };
-    // Range 2 at 1 m: (1 - 1/2)^2 = 0.25 of the lamp's white.
-    const Case cases[] = {{"a long face, the lamp over one end", {-7.f, 0, 5}, 16.f, false, 64, 4},
-                          {"a detailed face, per vertex", {0, 0, 5}, 8.f, true, 64, 10}};
+    // Range 2 at 1 m: (1 - 1/2)^2 = 0.25 of the lamp's white. A mesh rewritten every frame (a skinned pose, at
+    // any detail level) is lit per vertex however few its vertices: four corners out of the lamp's range.
+    const Case cases[] = {{"a long face, the lamp over one end", {-7.f, 0, 5}, 16.f, Kind::Coarse, 64, 4},
+                          {"a detailed face, per vertex", {0, 0, 5}, 8.f, Kind::Detailed, 64, 10},
+                          {"a dynamic face of four corners, per vertex", {0, 0, 5}, 8.f, Kind::Dynamic, 0, 2}};
     for (const Case& c : cases) {
         dg::Engine::Reset();
         dg::QualitySettings::SetQualityLevel(1);
@@ -464,12 +472,68 @@ TEST_F(GLTest, PerPixelLampsGoToTheBigFacesTheyReachAndTheRestIsLitPerVertex) {
         dg::RenderSettings::ambientLight = dg::Color::black();
         PointLamp({0, 0, 4}, 2.f);
         auto* quad = QuadAt(c.quadAt, std::make_shared<dg::Material>("Standard"), c.size);
-        if (c.detailed) quad->GetComponent<dg::MeshFilter>()->set_sharedMesh(Grid(64));
+        if (c.kind == Kind::Detailed) quad->GetComponent<dg::MeshFilter>()->set_sharedMesh(Grid(64));
+        if (c.kind == Kind::Dynamic) {
+            auto posed = std::make_shared<dg::Mesh>(*dg::Mesh::Primitive(dg::PrimitiveType::Quad));
+            posed->MarkDynamic();
+            quad->GetComponent<dg::MeshFilter>()->set_sharedMesh(posed);
+        }
         dg::Engine::Step();
         Picture pic = Grab();
         auto grey = [](int v) { return dg::Color32(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v), 255); };
         EXPECT_TRUE(Near(pic.AtWorld(*cam, {0, 0, 5}), grey(c.centre), c.tolerance)) << c.name;
         EXPECT_TRUE(Near(pic.AtWorld(*cam, {2.5f, 0, 5}), grey(0), 2)) << c.name << ": outside the lamp's range";
+    }
+}
+
+// Each draw works out per pixel only the lamps whose range reaches it, packed into its own short list: faces that
+// share one material and one program, each under its own coloured lamp, show their own lamp's colour and no
+// other's, a face under several lamps shows each pool, and the next frame follows the lamps as they are then.
+TEST_F(GLTest, EachDrawWorksOutOnlyTheLampsThatReachItFrameByFrame) {
+    struct Face {
+        float x, width;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Face> faces;
+        dg::Color lamps[3]; // at x = -2.4, 0, 2.4
+    };
+    const dg::Color red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+    const std::vector<Face> three = {{-2.4f, 1.2f}, {0.f, 1.2f}, {2.4f, 1.2f}};
+    const Case cases[] = {
+        {"a face under each lamp", three, {red, green, blue}},
+        {"the same faces, the lamps' colours turned", three, {green, blue, red}},
+        {"one wide face under all three", {{0.f, 8.f}}, {red, green, blue}},
+        {"a face under two lamps", {{-1.2f, 3.6f}}, {blue, red, green}},
+    };
+    const float lampX[3] = {-2.4f, 0.f, 2.4f};
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        dg::QualitySettings::SetQualityLevel(5);
+        dg::Camera* cam = PlainCamera();
+        dg::RenderSettings::ambientLight = dg::Color::black();
+        dg::Light* lamps[3];
+        for (int i = 0; i < 3; ++i) lamps[i] = PointLamp({lampX[i], 0, 4}, 2.f, c.lamps[i]);
+        auto material = std::make_shared<dg::Material>("Standard");
+        for (const Face& f : c.faces) QuadAt({f.x, 0, 5}, material)->transform()->set_localScale({f.width, 1.2f, 1});
+        for (int frame = 0; frame < 2; ++frame) {
+            // The second frame with the end lamps' colours swapped: every list must follow.
+            if (frame == 1) std::swap(lamps[0]->color, lamps[2]->color);
+            dg::Engine::Step();
+            Picture pic = Grab();
+            for (int i = 0; i < 3; ++i) {
+                bool faceThere = false;
+                for (const Face& f : c.faces) faceThere = faceThere || std::fabs(lampX[i] - f.x) < f.width / 2.f;
+                // Range 2 at 1 m: (1 - 1/2)^2 = 0.25 of the lamp's colour. A face 1.2 m wide under one lamp is
+                // out of the next lamp's range; lit per vertex its corners would give its middle half as much.
+                const dg::Color l = lamps[i]->color;
+                auto quarter = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 64.f)); };
+                const dg::Color32 want = faceThere ? dg::Color32(quarter(l.r), quarter(l.g), quarter(l.b), 255)
+                                                   : dg::Color32(0, 0, 0, 255);
+                EXPECT_TRUE(Near(pic.AtWorld(*cam, {lampX[i], 0, 5}), want, 4))
+                    << c.name << ", frame " << frame << ", lamp " << i;
+            }
+        }
     }
 }
 

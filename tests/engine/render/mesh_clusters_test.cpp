@@ -151,6 +151,9 @@ TEST_F(SkinnedDetailTest, ASkinnedMeshSmallOnScreenDrawsAClusteredFormThatBendsW
     dg::Engine::Step();
     ASSERT_EQ(skin->detailLevel(), 0);
     EXPECT_EQ(Drawn().vertexCount(), sheet->vertexCount());
+    // Every level is the same kind of mesh to the back ends, which light it by that kind and not by its size:
+    // a zombie's body changing level never changes how it is lit.
+    EXPECT_TRUE(Drawn().isDynamic());
     const std::size_t full = Triangles(Drawn());
 
     auto drawnAmongFull = [&](const char* when) {
@@ -161,6 +164,7 @@ TEST_F(SkinnedDetailTest, ASkinnedMeshSmallOnScreenDrawsAClusteredFormThatBendsW
         dg::Engine::Step();
         const dg::Mesh& drawn = Drawn();
         EXPECT_LT(Triangles(drawn) * 2, full) << when;
+        EXPECT_TRUE(drawn.isDynamic()) << when;
         for (const Vector3& p : drawn.vertices()) {
             bool found = false;
             for (const Vector3& q : baked.vertices()) found = found || (toWorld.MultiplyPoint3x4(q) - p).sqrMagnitude() < 1e-8f;

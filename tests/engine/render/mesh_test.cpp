@@ -51,6 +51,37 @@ TEST_F(MeshTest, StreamsAndTrianglesAreCheckedAgainstTheVertices) {
     }
 }
 
+// The triangle count a back end resends triangles by: it moves with the submeshes and their triangles (and with
+// a whole new mesh copied in), never with the vertex streams a skinned pose rewrites every frame.
+TEST_F(MeshTest, TheTriangleCountMovesWithTheTrianglesAndNotWithTheStreams) {
+    struct Case {
+        const char* name;
+        void (*act)(dg::Mesh&);
+        bool moved;
+    };
+    const Case cases[] = {
+        {"new vertices", [](dg::Mesh& m) { m.set_vertices({{0, 0, 0}, {0, 2, 0}, {2, 0, 0}}); }, false},
+        {"new normals", [](dg::Mesh& m) { m.set_normals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}}); }, false},
+        {"new colours", [](dg::Mesh& m) { m.set_colors(std::vector<dg::Color>(3)); }, false},
+        {"normals worked out", [](dg::Mesh& m) { m.RecalculateNormals(); }, false},
+        {"refused triangles", [](dg::Mesh& m) { m.SetTriangles({0, 1, 7}, 0); }, false},
+        {"set_triangles refused", [](dg::Mesh& m) { m.set_triangles({0, 1, 9}); }, false},
+        {"the same submesh's triangles turned", [](dg::Mesh& m) { m.SetTriangles({2, 1, 0}, 0); }, true},
+        {"a second submesh", [](dg::Mesh& m) { m.SetTriangles({2, 1, 0}, 1); }, true},
+        {"one submesh for all", [](dg::Mesh& m) { m.set_triangles({0, 2, 1}); }, true},
+        {"fewer submeshes", [](dg::Mesh& m) { m.set_subMeshCount(0); }, true},
+        {"emptied", [](dg::Mesh& m) { m.Clear(); }, true},
+        {"another mesh copied in", [](dg::Mesh& m) { m = dg::Mesh("other"); }, true},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        dg::Mesh m = Triangle();
+        const std::uint32_t before = m.trianglesVersion();
+        c.act(m);
+        EXPECT_EQ(m.trianglesVersion() != before, c.moved) << c.name;
+    }
+}
+
 TEST_F(MeshTest, ShrinkingVerticesUnderOldTrianglesMakesTheSubmeshUndrawable) {
     dg::Mesh m = Triangle();
     EXPECT_TRUE(m.SubmeshDrawable(0));
