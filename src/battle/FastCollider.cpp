@@ -30,15 +30,8 @@ DG_REGISTER_COMPONENT(FastCollider);
 
 // ---- tests -------------------------------------------------------------------------------------------------
 
-bool FastCollider::IsLineSegmentIntersect(const ShotSegment& shot, Vector3& intersectPt) const {
-    if (isActive) {
-        for (const FastColliderNode& node : colliderNodes) {
-            if (node.IsLineSegmentIntersectScreened(shot, intersectPt)) return true;
-        }
-    }
-    intersectPt = Vector3();
-    return false;
-}
+// The thin tests (IsLineSegmentIntersect, ThinHits) stand in FastColliderNode.cpp, with the zombie's flat list of
+// capsules they walk.
 
 bool FastCollider::IsSphereOverlapped(Vector3 origin, float radius) const {
     if (!isActive) return false;

@@ -28,6 +28,14 @@ public:
     }
     // The same, for one shot tested against many shapes.
     bool IsLineSegmentIntersect(const ShotSegment& shot, dg::Vector3& intersectPt) const;
+    // The thin test of every shape of a list (null ones skipped): the list place and point of each shape
+    // touched, in list order, as IsLineSegmentIntersect answers each. hits is emptied first.
+    struct ThinHit {
+        std::size_t index;
+        dg::Vector3 point;
+    };
+    static void ThinHits(const std::vector<dg::Ref<FastCollider>>& shapes, const ShotSegment& shot,
+                         std::vector<ThinHit>& hits);
     // Whether the sphere reaches any capsule; false when inactive.
     bool IsSphereOverlapped(dg::Vector3 origin, float radius) const;
     // Swept shot: the first capsule hit gives both points. A wall tests with radius 0, so a fat bullet touches a
@@ -61,8 +69,16 @@ public:
     static float GetFloatDistance(BonePartName startBone, BonePartName endBone, const dg::Transform* root);
 
     std::vector<FastColliderNode> colliderNodes; // tested in list order
-    bool isPart = true;                          // builder: off labels every detector BodyBelow
     bool isActive = true;                        // off: every test misses (the part detector switches it)
+
+private:
+    friend class FastColliderNode;
+    // The shape's capsules in its zombie's flat list, for the thin test; beside the list and the switch, which
+    // every shot reads with it.
+    mutable FastColliderNode::FlatView flat_;
+
+public:
+    bool isPart = true;                          // builder: off labels every detector BodyBelow
     float radiusLeg = 0.07f;                     // builder radii, bone units
     float radiusArm = 0.05f;
     float radiusHead = 0.1090137f;
@@ -70,6 +86,7 @@ public:
     bool isWall = false;                         // a wall of the scene: swept shots test it as thin ones
     dg::Ref<dg::GameObject> zombieRoot;          // set by the builder
     int countNode = 0;                           // the builder's running node number
+
 };
 
 } // namespace KelProject
