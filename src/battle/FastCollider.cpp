@@ -16,13 +16,13 @@ using dg::Vector3;
 
 void FastCollider::Describe(dg::Fields& f) {
     f.Field("colliderNodes", &FastCollider::colliderNodes)
-     .Field("isPart",        &FastCollider::isPart)
      .Field("isActive",      &FastCollider::isActive)
+     .Field("isWall",        &FastCollider::isWall)
+     .Field("isPart",        &FastCollider::isPart)
      .Field("radiusLeg",     &FastCollider::radiusLeg)
      .Field("radiusArm",     &FastCollider::radiusArm)
      .Field("radiusHead",    &FastCollider::radiusHead)
      .Field("radiusBody",    &FastCollider::radiusBody)
-     .Field("isWall",        &FastCollider::isWall)
      .Field("zombieRoot",    &FastCollider::zombieRoot)
      .Field("countNode",     &FastCollider::countNode);
 }

@@ -70,10 +70,11 @@ public:
 
     std::vector<FastColliderNode> colliderNodes; // tested in list order
     bool isActive = true;                        // off: every test misses (the part detector switches it)
+    bool isWall = false;                         // a wall of the scene: swept shots test it as thin ones
 
 private:
     friend class FastColliderNode;
-    // The shape's capsules in its zombie's flat list, for the thin test; beside the list and the switch, which
+    // The shape's capsules in its zombie's flat list, for the thin test; beside the list and the switches, which
     // every shot reads with it.
     mutable FastColliderNode::FlatView flat_;
 
@@ -83,10 +84,8 @@ public:
     float radiusArm = 0.05f;
     float radiusHead = 0.1090137f;
     float radiusBody = 0.08f;                    // raised by the builder to cover the spine
-    bool isWall = false;                         // a wall of the scene: swept shots test it as thin ones
     dg::Ref<dg::GameObject> zombieRoot;          // set by the builder
     int countNode = 0;                           // the builder's running node number
-
 };
 
 } // namespace KelProject

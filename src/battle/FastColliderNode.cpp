@@ -22,10 +22,10 @@ using VorFramework::MathfEx;
 
 void FastColliderNode::Describe(dg::Fields& f) {
     f.Field("transform", &FastColliderNode::transform)
-     .Field("name",      &FastColliderNode::name)
      .Field("firstPt",   &FastColliderNode::firstPt)
      .Field("lastPt",    &FastColliderNode::lastPt)
-     .Field("radius",    &FastColliderNode::radius);
+     .Field("radius",    &FastColliderNode::radius)
+     .Field("name",      &FastColliderNode::name);
 }
 
 namespace {

@@ -166,9 +166,9 @@ private:
     // A whole shape's thin test on its zombie's flat list of capsules (FastColliderNode.cpp): the zone holds, for
     // each capsule of the shape in list order, the values it was joined with, its sphere's entry and its own live
     // world values, side by side, so that a shot the zombie's bound turns away costs one comparison of each
-    // capsule's bone and authored values, and a shot it lets through reads no capsule's zone fields again.
+    // capsule's bone and authored values, and one it lets through reads none of the capsule's own cached values.
     struct FlatView {
-        std::shared_ptr<Zone> zone;         // null: not joined (or it could not join; see nodes and count)
+        std::shared_ptr<Zone> zone;         // null: not joined (or it could not join; see nodes and nodesEnd)
         std::uint64_t round = 0;            // the zone's membership round at the join
         const FastColliderNode* nodes = nullptr; // the shape's list as joined, begin and end
         const FastColliderNode* nodesEnd = nullptr;
