@@ -17,13 +17,13 @@ using dg::Vector3;
 
 void FastCollider::Describe(dg::Fields& f) {
     f.Field("colliderNodes", &FastCollider::colliderNodes)
-     .Field("isPart",        &FastCollider::isPart)
      .Field("isActive",      &FastCollider::isActive)
+     .Field("isWall",        &FastCollider::isWall)
+     .Field("isPart",        &FastCollider::isPart)
      .Field("radiusLeg",     &FastCollider::radiusLeg)
      .Field("radiusArm",     &FastCollider::radiusArm)
      .Field("radiusHead",    &FastCollider::radiusHead)
      .Field("radiusBody",    &FastCollider::radiusBody)
-     .Field("isWall",        &FastCollider::isWall)
      .Field("zombieRoot",    &FastCollider::zombieRoot)
      .Field("countNode",     &FastCollider::countNode);
 }
@@ -31,15 +31,8 @@ DG_REGISTER_COMPONENT(FastCollider);
 
 // ---- tests -------------------------------------------------------------------------------------------------
 
-bool FastCollider::IsLineSegmentIntersect(const ShotSegment& shot, Vector3& intersectPt) const {
-    if (isActive) {
-        for (const FastColliderNode& node : colliderNodes) {
-            if (node.IsLineSegmentIntersectScreened(shot, intersectPt)) return true;
-        }
-    }
-    intersectPt = Vector3();
-    return false;
-}
+// The thin tests (IsLineSegmentIntersect, ThinHits) stand in FastColliderNode.cpp, with the zombie's flat list of
+// capsules they walk.
 
 bool FastCollider::IsSphereOverlapped(Vector3 origin, float radius) const {
     if (!isActive) return false;

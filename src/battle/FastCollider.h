@@ -29,6 +29,14 @@ public:
     }
     // The same, for one shot tested against many shapes.
     bool IsLineSegmentIntersect(const ShotSegment& shot, dg::Vector3& intersectPt) const;
+    // The thin test of every shape of a list (null ones skipped): the list place and point of each shape
+    // touched, in list order, as IsLineSegmentIntersect answers each. hits is emptied first.
+    struct ThinHit {
+        std::size_t index;
+        dg::Vector3 point;
+    };
+    static void ThinHits(const std::vector<dg::Ref<FastCollider>>& shapes, const ShotSegment& shot,
+                         std::vector<ThinHit>& hits);
     // Whether the sphere reaches any capsule; false when inactive.
     bool IsSphereOverlapped(dg::Vector3 origin, float radius) const;
     // Swept shot: the first capsule hit gives both points. A wall tests with radius 0, so a fat bullet touches a
@@ -65,13 +73,21 @@ public:
     ZombiePartDetectOnHit* detector() const;
 
     std::vector<FastColliderNode> colliderNodes; // tested in list order
-    bool isPart = true;                          // builder: off labels every detector BodyBelow
     bool isActive = true;                        // off: every test misses (the part detector switches it)
+    bool isWall = false;                         // a wall of the scene: swept shots test it as thin ones
+
+private:
+    friend class FastColliderNode;
+    // The shape's capsules in its zombie's flat list, for the thin test; beside the list and the switches, which
+    // every shot reads with it.
+    mutable FastColliderNode::FlatView flat_;
+
+public:
+    bool isPart = true;                          // builder: off labels every detector BodyBelow
     float radiusLeg = 0.07f;                     // builder radii, bone units
     float radiusArm = 0.05f;
     float radiusHead = 0.1090137f;
     float radiusBody = 0.08f;                    // raised by the builder to cover the spine
-    bool isWall = false;                         // a wall of the scene: swept shots test it as thin ones
     dg::Ref<dg::GameObject> zombieRoot;          // set by the builder
     int countNode = 0;                           // the builder's running node number
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/FastCollider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TransformEdits.h"
 #include "engine/time/Time.h"
@@ -21,10 +22,10 @@ using VorFramework::MathfEx;
 
 void FastColliderNode::Describe(dg::Fields& f) {
     f.Field("transform", &FastColliderNode::transform)
-     .Field("name",      &FastColliderNode::name)
      .Field("firstPt",   &FastColliderNode::firstPt)
      .Field("lastPt",    &FastColliderNode::lastPt)
-     .Field("radius",    &FastColliderNode::radius);
+     .Field("radius",    &FastColliderNode::radius)
+     .Field("name",      &FastColliderNode::name);
 }
 
 namespace {
@@ -47,7 +48,17 @@ Vector3 ToWorld(const dg::Transform& t, Vector3 local) {
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 // The three components at once, without a branch each: every capsule of a crowd checks its authored ends so on
 // each shot, and the bones of each zombie their local places after every animation step.
-bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+// Read as one 8-byte and one 4-byte word each, compared without a branch between them.
+bool SameBits(const Vector3& a, const Vector3& b) {
+    static_assert(sizeof(Vector3) == 12);
+    std::uint64_t a01, b01;
+    std::uint32_t a2, b2;
+    std::memcpy(&a01, &a, 8);
+    std::memcpy(&b01, &b, 8);
+    std::memcpy(&a2, reinterpret_cast<const char*>(&a) + 8, 4);
+    std::memcpy(&b2, reinterpret_cast<const char*>(&b) + 8, 4);
+    return ((a01 ^ b01) | (a2 ^ b2)) == 0;
+}
 
 // The bounding-sphere screens ahead of the exact tests. The exact segment test rounds by a few units in the last
 // place of the lengths and coordinates it combines (shot start to axis, shot, axis), and so does the screen; the
@@ -139,13 +150,14 @@ Vector3 FastColliderNode::GetWorldCenter() const {
     return t ? ToWorld(*t, (firstPt + lastPt) * 0.5f) : Vector3();
 }
 
-inline bool FastColliderNode::LiveCurrent(const dg::Transform& t) const {
+inline bool FastColliderNode::LiveCurrent(const LiveWorld& w, const dg::Transform& t) const {
     // Any change of the bone's world pose (its own or an ancestor's, a new parent) raises its change version.
     // The held block is never freed while held, so a bone made later can never share it.
-    return live_.version == t.changeVersion() && live_.bone.block() == transform.block() &&
-           live_.bone.rawUnchecked() == &t && SameBits(live_.firstPt, firstPt) && SameBits(live_.lastPt, lastPt) &&
-           SameBits(live_.radius, radius);
+    return w.version == t.changeVersion() && w.bone.block() == transform.block() && w.bone.rawUnchecked() == &t &&
+           SameBits(w.firstPt, firstPt) && SameBits(w.lastPt, lastPt) && SameBits(w.radius, radius);
 }
+
+inline bool FastColliderNode::LiveCurrent(const dg::Transform& t) const { return LiveCurrent(live_, t); }
 
 // Inline (callers in this file only): the thin test of a crowd runs through here once per capsule.
 inline const FastColliderNode::LiveWorld* FastColliderNode::Live() const {
@@ -170,7 +182,7 @@ bool FastColliderNode::UnbuiltBeyondReach(const dg::Transform& bone, const ShotS
     // A point within `reach` of the origin of a bone's space lies within |local position| + reach x the largest
     // stretch of its local scale of the parent's origin, whatever the bone's turn: walked up to the anchor, that
     // bounds the capsule around the anchor's origin in the anchor's space.
-    const float extent = std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius);
+    const float extent = Extent();
     auto reachBelow = [&](const dg::Transform* anchor, const dg::Transform*& reached) {
         float reach = extent;
         const dg::Transform* t = &bone;
@@ -231,6 +243,7 @@ struct FastColliderNode::Zone {
     struct Link {
         dg::Ref<dg::Transform> bone; // holds the bone's liveness block, so no later bone can pass for it
         int parent = -1;             // index of the parent's link; -1: the anchor
+        const dg::Transform* above = nullptr; // the parent's bone, or the anchor
         Vector3 at;                  // the place of its topmost bone below the anchor, in the anchor's space
         float off = 0.f, mul = 1.f;
         // The bone's local place and scale the chain's reaches were last worked out from.
@@ -248,9 +261,30 @@ struct FastColliderNode::Zone {
         float bound = 0.f;
     };
 
+    // One capsule of a shape in the flat list: what it joined with (its bone and authored values, which every
+    // shot compares with the capsule's own), its sphere's entry among the members, and its live world values.
+    // The bone is only compared, never followed: the capsule's own handle says whether it is still alive.
+    struct Flat {
+        const FastCollider* owner = nullptr; // the shape whose list holds the capsule
+        const dg::Transform* bone = nullptr;
+        const void* boneBlock = nullptr;
+        Vector3 firstPt, lastPt;
+        float radius = 0.f;
+        std::size_t member = 0;
+        LiveWorld live;
+
+        // Whether the capsule still stands as it joined.
+        bool Joined(const FastColliderNode& n) const {
+            return bone == n.transform.rawUnchecked() && boneBlock == n.transform.block().get() &&
+                   SameBits(firstPt, n.firstPt) && SameBits(lastPt, n.lastPt) && SameBits(radius, n.radius);
+        }
+    };
+
     dg::Ref<dg::Transform> anchor;
     std::vector<Link> links; // parents before children
     std::vector<Member> members;
+    // The shapes' capsules, each shape's in one run in its list order; cleared with the members.
+    std::vector<Flat> flat;
     // Raised whenever the links and members are cleared: every capsule joins again.
     std::uint64_t round = 1;
     // The transform edit count the bound was renewed at; ~0 forces a renewal.
@@ -309,6 +343,7 @@ std::shared_ptr<FastColliderNode::Zone> FastColliderNode::Zone::For(const dg::Tr
 void FastColliderNode::Zone::Clear() {
     links.clear();
     members.clear();
+    flat.clear();
     ++round;
     edits = ~std::uint64_t{0};
     usable = false;
@@ -329,8 +364,9 @@ void FastColliderNode::Zone::Add(const dg::Transform& bone, float extent) {
             parent = static_cast<int>(found - links.begin());
             continue;
         }
-        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent, Vector3(), 0.f, 1.f,
-                             (*it)->localPosition(), (*it)->localScale()});
+        const dg::Transform* above = parent < 0 ? top : links[static_cast<std::size_t>(parent)].bone.rawUnchecked();
+        links.push_back(Link{dg::Ref<dg::Transform>(const_cast<dg::Transform*>(*it)), parent, above, Vector3(), 0.f,
+                             1.f, (*it)->localPosition(), (*it)->localScale()});
         parent = static_cast<int>(links.size()) - 1;
     }
     members.push_back(Member{parent, extent, Vector3(), 0.f, Vector3(), 0.f});
@@ -350,14 +386,13 @@ bool FastColliderNode::Zone::Renew() {
     bool same = shapeKnown;
     for (Link& l : links) {
         const dg::Transform* t = l.bone.get();
-        const Link* p = l.parent < 0 ? nullptr : &links[static_cast<std::size_t>(l.parent)];
         // A bone gone, or moved out of the chain it was added on: every capsule joins again.
-        if (!t || t->parent() != (p ? p->bone.rawUnchecked() : a)) {
+        if (!t || t->parent() != l.above) [[unlikely]] {
             Clear();
             return false;
         }
         const Vector3 position = t->localPosition(), scale = t->localScale();
-        if (!SameBits(position, l.localPosition) || !SameBits(scale, l.localScale)) {
+        if (!(SameBits(position, l.localPosition) & SameBits(scale, l.localScale))) {
             l.localPosition = position;
             l.localScale = scale;
             same = false;
@@ -431,7 +466,7 @@ bool FastColliderNode::JoinZone() const {
     const dg::Transform& bone = *bonePtr;
     const dg::Transform* anchor = ZombieAnchor(bone);
     if (!zone_ || zone_->anchor.get() != anchor) zone_ = Zone::For(*anchor);
-    zone_->Add(bone, std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius));
+    zone_->Add(bone, Extent());
     zoneMember_ = zone_->members.size() - 1;
     zoneRound_ = zone_->round;
     zoneBone_ = &bone;
@@ -463,20 +498,21 @@ inline FastColliderNode::ZoneReach FastColliderNode::ReachByZone(const ShotSegme
     return BeyondReach(m.center, m.bound, 0.f, shot) ? ZoneReach::Beyond : ZoneReach::Within;
 }
 
-void FastColliderNode::RefillLive(const dg::Transform& bone) const {
+void FastColliderNode::RefillLive(LiveWorld& w, const dg::Transform& bone) const {
     ++liveRefills_;
-    ComputeWorld(live_.a, live_.b, live_.r);
-    live_.center = (live_.a + live_.b) * 0.5f;
-    live_.bound = AxisBound(live_.center, 0.5f * Vector3::Distance(live_.a, live_.b));
+    ComputeWorld(w.a, w.b, w.r);
+    w.center = (w.a + w.b) * 0.5f;
+    w.bound = AxisBound(w.center, 0.5f * Vector3::Distance(w.a, w.b));
     // Counted handles are copied only when the bone changed: a crowd's first shot after a move refills every
     // capsule, and the count's atomic steps would cost it as much as the test.
-    if (live_.bone.block() != transform.block() || live_.bone.rawUnchecked() != transform.rawUnchecked())
-        live_.bone = transform;
-    live_.version = bone.changeVersion();
-    live_.firstPt = firstPt;
-    live_.lastPt = lastPt;
-    live_.radius = radius;
+    if (w.bone.block() != transform.block() || w.bone.rawUnchecked() != transform.rawUnchecked()) w.bone = transform;
+    w.version = bone.changeVersion();
+    w.firstPt = firstPt;
+    w.lastPt = lastPt;
+    w.radius = radius;
 }
+
+void FastColliderNode::RefillLive(const dg::Transform& bone) const { RefillLive(live_, bone); }
 
 inline bool FastColliderNode::ThinTest(const LiveWorld& w, Vector3 lineStart, Vector3 lineEnd,
                                        Vector3& intersectPt) {
@@ -506,6 +542,126 @@ bool FastColliderNode::IsLineSegmentIntersectScreened(const ShotSegment& shot, V
     }
     if (BeyondReach(live_.center, live_.bound, live_.r, shot)) return false;
     return ThinTest(live_, shot.start, shot.end, intersectPt);
+}
+
+// ---- a shape's capsules, flat --------------------------------------------------------------------------------
+
+bool FastColliderNode::JoinFlat(const FastCollider& shape, FlatView& view) {
+    const std::vector<FastColliderNode>& nodes = shape.colliderNodes;
+    view.zone.reset();
+    view.nodes = nodes.data();
+    view.nodesEnd = nodes.data() + nodes.size();
+    if (nodes.empty() || nodes.size() > Zone::kMaxMembers) return false;
+    // Every capsule on a live bone below one anchor; otherwise the capsules answer one by one.
+    const dg::Transform* anchor = nullptr;
+    for (const FastColliderNode& n : nodes) {
+        const dg::Transform* bone = n.transform.get();
+        if (!bone) return false;
+        const dg::Transform* a = ZombieAnchor(*bone);
+        if (anchor && a != anchor) return false;
+        anchor = a;
+    }
+    std::shared_ptr<Zone> zone = Zone::For(*anchor);
+    // All of the shape's members in one round: a zone starting again halfway would drop the first ones.
+    if (zone->members.size() + nodes.size() > Zone::kMaxMembers) zone->Clear();
+    view.first = zone->flat.size();
+    for (const FastColliderNode& n : nodes) {
+        zone->Add(*n.transform.rawUnchecked(), n.Extent());
+        Zone::Flat& f = zone->flat.emplace_back();
+        f.owner = &shape;
+        f.bone = n.transform.rawUnchecked();
+        f.boneBlock = n.transform.block().get();
+        f.firstPt = n.firstPt;
+        f.lastPt = n.lastPt;
+        f.radius = n.radius;
+        f.member = zone->members.size() - 1;
+    }
+    view.round = zone->round;
+    view.zone = std::move(zone);
+    return true;
+}
+
+[[gnu::always_inline]] inline FastColliderNode::FlatAnswer
+FastColliderNode::ThinOnFlat(const FastCollider& shape, FlatView& view, const ShotSegment& shot, Vector3& intersectPt) {
+    const std::vector<FastColliderNode>& nodes = shape.colliderNodes;
+    const FastColliderNode* node = nodes.data();
+    const FastColliderNode* nodeEnd = node + nodes.size();
+    Zone* z = view.zone.get();
+    if (!z || view.round != z->round || view.nodes != node || view.nodesEnd != nodeEnd) [[unlikely]] {
+        // A shape that could not join tries again only once its list changed.
+        if (!z && view.nodes == node && view.nodesEnd == nodeEnd && node != nodeEnd) return FlatAnswer::Unknown;
+        if (!JoinFlat(shape, view)) return FlatAnswer::Unknown;
+        z = view.zone.get();
+    }
+    // Each capsule as it joined: the same bone (by its liveness block too) and authored values.
+    {
+        const Zone::Flat* f = z->flat.data() + view.first;
+        for (const FastColliderNode* n = node; n != nodeEnd; ++n, ++f) {
+            if (!f->Joined(*n)) [[unlikely]] {
+                if (!JoinFlat(shape, view)) return FlatAnswer::Unknown;
+                z = view.zone.get();
+                break;
+            }
+        }
+    }
+    if (!z->Current()) return FlatAnswer::Unknown;
+    if (z->verdictShot != shot.serial) {
+        z->verdictBeyond = BeyondReach(z->center, z->bound, 0.f, shot);
+        z->verdictShot = shot.serial;
+    }
+    if (z->verdictBeyond) return FlatAnswer::Miss;
+    if (!z->membersInWorld) z->PlaceMembers();
+    const Zone::Member* members = z->members.data();
+    Zone::Flat* f = z->flat.data() + view.first;
+    for (const FastColliderNode* n = node; n != nodeEnd; ++n, ++f) {
+        const Zone::Member& m = members[f->member];
+        if (BeyondReach(m.center, m.bound, 0.f, shot)) continue;
+        const dg::Transform* t = n->transform.get();
+        if (!t) continue;
+        if (!n->LiveCurrent(f->live, *t)) n->RefillLive(f->live, *t);
+        if (BeyondReach(f->live.center, f->live.bound, f->live.r, shot)) continue;
+        if (ThinTest(f->live, shot.start, shot.end, intersectPt)) return FlatAnswer::Hit;
+    }
+    return FlatAnswer::Miss;
+}
+
+bool FastColliderNode::ThinEachNode(const FastCollider& shape, const ShotSegment& shot, Vector3& intersectPt) {
+    for (const FastColliderNode& node : shape.colliderNodes) {
+        if (node.IsLineSegmentIntersectScreened(shot, intersectPt)) return true;
+    }
+    return false;
+}
+
+[[gnu::always_inline]] inline bool FastColliderNode::ThinShape(const FastCollider& shape, const ShotSegment& shot,
+                                                               Vector3& intersectPt) {
+    if (shape.isActive) {
+        switch (ThinOnFlat(shape, shape.flat_, shot, intersectPt)) {
+        case FlatAnswer::Hit: return true;
+        case FlatAnswer::Miss: break;
+        case FlatAnswer::Unknown:
+            if (ThinEachNode(shape, shot, intersectPt)) return true;
+            break;
+        }
+    }
+    intersectPt = Vector3();
+    return false;
+}
+
+bool FastCollider::IsLineSegmentIntersect(const ShotSegment& shot, Vector3& intersectPt) const {
+    return FastColliderNode::ThinShape(*this, shot, intersectPt);
+}
+
+void FastCollider::ThinHits(const std::vector<dg::Ref<FastCollider>>& shapes, const ShotSegment& shot,
+                            std::vector<ThinHit>& hits) {
+    hits.clear();
+    const dg::Ref<FastCollider>* begin = shapes.data();
+    const dg::Ref<FastCollider>* end = begin + shapes.size();
+    Vector3 point;
+    for (const dg::Ref<FastCollider>* r = begin; r != end; ++r) {
+        const FastCollider* shape = r->get();
+        if (shape && FastColliderNode::ThinShape(*shape, shot, point))
+            hits.push_back({static_cast<std::size_t>(r - begin), point});
+    }
 }
 
 bool FastColliderNode::IsSphereOverlapped(Vector3 origin, float sphereRadius) const {

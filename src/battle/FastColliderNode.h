@@ -3,6 +3,7 @@
 // shot, sphere and swept-shot tests here decide which body part a bullet meets; the physics engine only finds the
 // candidate zombies. Authored with the zombie template; the world values are cached, once a frame for the swept
 // test and for as long as the bone stands still for the thin and sphere tests.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "engine/math/Vector.h"
 
 namespace KelProject {
+
+class FastCollider;
 
 // A shot segment with what the capsule screens read of it worked out once, for a shot tested against many
 // capsules. The exact tests take start and end as they are.
@@ -94,14 +97,15 @@ public:
     // The frame the cache was filled in; -1 until the first fill, because frame 0 is a real frame.
     std::int64_t curFrame = -1;
 
-    // Authored.
+    // Authored. The bone and the values the thin test compares on every shot side by side, the label after.
     dg::Ref<dg::Transform> transform; // the bone the capsule rides on
-    std::string name;                 // a label; the builder writes "Node " and a running number
     dg::Vector3 firstPt;              // first end of the axis, bone space
     dg::Vector3 lastPt;               // second end of the axis, bone space
     float radius = 0.f;               // in the bone's units
+    std::string name;                 // a label; the builder writes "Node " and a running number
 
 private:
+    friend class FastCollider;
     // One reach bound for every capsule of a zombie, and one for each of them (FastColliderNode.cpp): a shot
     // that cannot come within reach of the zombie, or of a capsule, at any pose passes without reading bones. The capsule joins it
     // on its first thin test and again whenever what it joined with (bone, authored ends and radius, the
@@ -113,6 +117,8 @@ private:
     enum class ZoneReach { Beyond, Within, Unknown };
     ZoneReach ReachByZone(const ShotSegment& shot) const;
     bool JoinZone() const; // false without a bone
+    // The capsule's reach around its bone's origin, in the bone's space.
+    float Extent() const { return std::max(firstPt.magnitude(), lastPt.magnitude()) + std::fabs(radius); }
     mutable std::shared_ptr<Zone> zone_;
     mutable std::size_t zoneMember_ = 0; // this capsule's entry among the zone's members
     mutable std::uint64_t zoneRound_ = 0;
@@ -152,6 +158,32 @@ private:
     bool ComputeWorld(dg::Vector3& a, dg::Vector3& b, float& r) const;
     bool SweptTest(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
                    dg::Vector3& ptCollider) const;
+
+    // Whether the live world values w still stand for the bone, and reading them afresh.
+    bool LiveCurrent(const LiveWorld& w, const dg::Transform& bone) const;
+    void RefillLive(LiveWorld& w, const dg::Transform& bone) const;
+
+    // A whole shape's thin test on its zombie's flat list of capsules (FastColliderNode.cpp): the zone holds, for
+    // each capsule of the shape in list order, the values it was joined with, its sphere's entry and its own live
+    // world values, side by side, so that a shot the zombie's bound turns away costs one comparison of each
+    // capsule's bone and authored values, and one it lets through reads none of the capsule's own cached values.
+    struct FlatView {
+        std::shared_ptr<Zone> zone;         // null: not joined (or it could not join; see nodes and nodesEnd)
+        std::uint64_t round = 0;            // the zone's membership round at the join
+        const FastColliderNode* nodes = nullptr; // the shape's list as joined, begin and end
+        const FastColliderNode* nodesEnd = nullptr;
+        std::size_t first = 0;              // the shape's first entry in the zone's flat list
+    };
+    // What the flat walk says of a shot: a hit (intersectPt written), a miss, or nothing (the zone gives no
+    // bound, or the shape's capsules do not hang below one anchor): the capsules' own tests decide.
+    enum class FlatAnswer { Miss, Hit, Unknown };
+    static FlatAnswer ThinOnFlat(const FastCollider& shape, FlatView& view, const ShotSegment& shot,
+                                 dg::Vector3& intersectPt);
+    static bool JoinFlat(const FastCollider& shape, FlatView& view);
+    // FastCollider::IsLineSegmentIntersect, for one shape or a list of them.
+    static bool ThinShape(const FastCollider& shape, const ShotSegment& shot, dg::Vector3& intersectPt);
+    // The capsules' own tests, where the flat list gives no answer.
+    static bool ThinEachNode(const FastCollider& shape, const ShotSegment& shot, dg::Vector3& intersectPt);
 
     mutable LiveWorld live_;
     // The ancestor the reach bound is measured from: the nearest carrying a zombie, else the top of the bone's

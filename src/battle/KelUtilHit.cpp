@@ -37,6 +37,7 @@ dg::Ray lastRay;
 std::vector<dg::Ref<FastCollider>> scratchColliders;
 std::vector<Vector3> intersectPtTemp;
 std::vector<dg::Ref<FastCollider>> behitFastColliderTemp;
+std::vector<FastCollider::ThinHit> thinHits;
 
 // The unit direction from a to b; zero when they are closer than 0.00001.
 Vector3 UnitFromTo(Vector3 a, Vector3 b) { return Vector3::Normalize(b - a); }
@@ -157,6 +158,17 @@ bool KelUtil::GetColForGun(Vector3 lineStart, Vector3 lineEnd, const std::vector
                            float radius, std::vector<Vector3>& intersectPt,
                            std::vector<dg::Ref<FastCollider>>& behitFastCollider) {
     const ShotSegment shot(lineStart, lineEnd);
+    if (!(radius > 0.f)) {
+        // The thin test walks the zombies' flat lists of capsules, the list's shapes in turn.
+        FastCollider::ThinHits(fastColliders, shot, thinHits);
+        for (const FastCollider::ThinHit& h : thinHits) {
+            const dg::Ref<FastCollider>& r = fastColliders[h.index];
+            if (Contains(behitFastCollider, r.get())) continue;
+            behitFastCollider.push_back(r);
+            intersectPt.push_back(h.point);
+        }
+        return !behitFastCollider.empty();
+    }
     for (const dg::Ref<FastCollider>& r : fastColliders) {
         FastCollider* shape = r.get();
         if (!shape) continue;
