@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "foundation/config/ConfigManager.h"
+#include "foundation/config/ConfigRowReader.h"
 #include "foundation/config/VorConfigDataTable.h"
 
 namespace {
@@ -24,8 +25,9 @@ using VorFramework::RecordLayout;
 
 // Twenty columns mixed the way the game's tables are: mostly integers of several widths, some decimals, two
 // booleans and three texts (the last one free text), held as strings (Text = std::string, as the game's tables hold
-// them) or as views into the characters kept with the records (Text = TableText, no heap block a row).
-template <class Text>
+// them) or as views into the characters kept with the records (Text = TableText, no heap block a row). Read by the
+// row reader built for these columns, or (Listed false) by the reader that follows the layout's column list.
+template <class Text, bool Listed = true>
 struct SynthRowOf {
     using SynthRow = SynthRowOf;
     std::int32_t id = 0;
@@ -70,9 +72,20 @@ struct SynthRowOf {
         r.Field("colour", &SynthRow::colour);
         r.Field("name", &SynthRow::name);
     }
+    static VorFramework::detail::RowReader TableRowReader()
+        requires Listed
+    {
+        return VorFramework::detail::RowReaderFor<
+            SynthRow, &SynthRow::id, &SynthRow::kind, &SynthRow::level, &SynthRow::price, &SynthRow::damage,
+            &SynthRow::count, &SynthRow::offset, &SynthRow::reward, &SynthRow::lifeTime, &SynthRow::clip,
+            &SynthRow::speed, &SynthRow::radius, &SynthRow::angle, &SynthRow::scale, &SynthRow::chance,
+            &SynthRow::enabled, &SynthRow::special, &SynthRow::icon, &SynthRow::colour, &SynthRow::name>();
+    }
 };
 using SynthRow = SynthRowOf<std::string>;
 using SynthViewRow = SynthRowOf<VorFramework::TableText>;
+using SynthShapeRow = SynthRowOf<std::string, false>;
+using SynthShapeViewRow = SynthRowOf<VorFramework::TableText, false>;
 
 const std::string& SynthText() {
     static const std::string text = [] {
@@ -164,6 +177,14 @@ BENCHMARK(BM_ParseIntoRecordsOneThread)->Unit(benchmark::kMillisecond)->UseRealT
 // The same rows with the three text columns as TableText.
 void BM_ParseIntoRecordsOneThreadViews(benchmark::State& state) { ParseIntoRecords<SynthViewRow>(state, OneThreadText()); }
 BENCHMARK(BM_ParseIntoRecordsOneThreadViews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same two, read by the reader that follows the layout's column list (a choice by kind a cell).
+void BM_ParseIntoRecordsOneThreadByShape(benchmark::State& state) { ParseIntoRecords<SynthShapeRow>(state, OneThreadText()); }
+BENCHMARK(BM_ParseIntoRecordsOneThreadByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ParseIntoRecordsOneThreadViewsByShape(benchmark::State& state) {
+    ParseIntoRecords<SynthShapeViewRow>(state, OneThreadText());
+}
+BENCHMARK(BM_ParseIntoRecordsOneThreadViewsByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseIntoRecordsViews(benchmark::State& state) {
     ParseIntoRecords<SynthViewRow>(state, SynthText());
