@@ -2,7 +2,8 @@
 // merely split into lines with memchr on one thread: the one-thread parse must stay within a factor of four of the
 // split of the same text (compare the bytes per second); the threaded parse of the whole text is reported beside
 // it, with as many threads as the process may use CPUs (`taskset -c 0-3` shows a four-core machine). Each parse is
-// run twice: with the texts in string fields, and in TableText fields (no heap block a cell). The whole shipped
+// run twice: with the texts in string fields, and in TableText fields (no heap block a cell), and each again by the
+// reader that follows the layout's column list instead of the one built for the listed columns. The whole shipped
 // catalogue must load in 20 ms or less.
 #include <benchmark/benchmark.h>
 
@@ -191,6 +192,17 @@ void BM_ParseIntoRecordsViews(benchmark::State& state) {
     state.counters["cpus"] = UsableCpus();
 }
 BENCHMARK(BM_ParseIntoRecordsViews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseIntoRecordsByShape(benchmark::State& state) {
+    ParseIntoRecords<SynthShapeRow>(state, SynthText());
+    state.counters["cpus"] = UsableCpus();
+}
+BENCHMARK(BM_ParseIntoRecordsByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ParseIntoRecordsViewsByShape(benchmark::State& state) {
+    ParseIntoRecords<SynthShapeViewRow>(state, SynthText());
+    state.counters["cpus"] = UsableCpus();
+}
+BENCHMARK(BM_ParseIntoRecordsViewsByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadWholeCatalogue(benchmark::State& state) {
     dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");
