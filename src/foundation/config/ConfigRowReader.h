@@ -270,7 +270,7 @@ struct FixedRow {
     struct Lanes {
         std::uint64_t words[4];
         std::uint32_t values[4];
-        unsigned fraction[4];
+        unsigned fraction[4] = {}; // set for decimal lanes only
         unsigned negative = 0;
         unsigned odd = 0;
     };
