@@ -2,7 +2,8 @@
 // merely split into lines with memchr on one thread: the one-thread parse must stay within a factor of four of the
 // split of the same text (compare the bytes per second); the threaded parse of the whole text is reported beside
 // it, with as many threads as the process may use CPUs (`taskset -c 0-3` shows a four-core machine). Each parse is
-// run twice: with the texts in string fields, and in TableText fields (no heap block a cell). The whole shipped
+// run twice: with the texts in string fields, and in TableText fields (no heap block a cell), and each again by the
+// reader that follows the layout's column list instead of the one built for the listed columns. The whole shipped
 // catalogue must load in 20 ms or less.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "foundation/config/ConfigManager.h"
+#include "foundation/config/ConfigRowReader.h"
 #include "foundation/config/VorConfigDataTable.h"
 
 namespace {
@@ -24,8 +26,9 @@ using VorFramework::RecordLayout;
 
 // Twenty columns mixed the way the game's tables are: mostly integers of several widths, some decimals, two
 // booleans and three texts (the last one free text), held as strings (Text = std::string, as the game's tables hold
-// them) or as views into the characters kept with the records (Text = TableText, no heap block a row).
-template <class Text>
+// them) or as views into the characters kept with the records (Text = TableText, no heap block a row). Read by the
+// row reader built for these columns, or (Listed false) by the reader that follows the layout's column list.
+template <class Text, bool Listed = true>
 struct SynthRowOf {
     using SynthRow = SynthRowOf;
     std::int32_t id = 0;
@@ -70,9 +73,20 @@ struct SynthRowOf {
         r.Field("colour", &SynthRow::colour);
         r.Field("name", &SynthRow::name);
     }
+    static VorFramework::detail::RowReader TableRowReader()
+        requires Listed
+    {
+        return VorFramework::detail::RowReaderFor<
+            SynthRow, &SynthRow::id, &SynthRow::kind, &SynthRow::level, &SynthRow::price, &SynthRow::damage,
+            &SynthRow::count, &SynthRow::offset, &SynthRow::reward, &SynthRow::lifeTime, &SynthRow::clip,
+            &SynthRow::speed, &SynthRow::radius, &SynthRow::angle, &SynthRow::scale, &SynthRow::chance,
+            &SynthRow::enabled, &SynthRow::special, &SynthRow::icon, &SynthRow::colour, &SynthRow::name>();
+    }
 };
 using SynthRow = SynthRowOf<std::string>;
 using SynthViewRow = SynthRowOf<VorFramework::TableText>;
+using SynthShapeRow = SynthRowOf<std::string, false>;
+using SynthShapeViewRow = SynthRowOf<VorFramework::TableText, false>;
 
 const std::string& SynthText() {
     static const std::string text = [] {
@@ -165,11 +179,30 @@ BENCHMARK(BM_ParseIntoRecordsOneThread)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_ParseIntoRecordsOneThreadViews(benchmark::State& state) { ParseIntoRecords<SynthViewRow>(state, OneThreadText()); }
 BENCHMARK(BM_ParseIntoRecordsOneThreadViews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same two, read by the reader that follows the layout's column list (a choice by kind a cell).
+void BM_ParseIntoRecordsOneThreadByShape(benchmark::State& state) { ParseIntoRecords<SynthShapeRow>(state, OneThreadText()); }
+BENCHMARK(BM_ParseIntoRecordsOneThreadByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ParseIntoRecordsOneThreadViewsByShape(benchmark::State& state) {
+    ParseIntoRecords<SynthShapeViewRow>(state, OneThreadText());
+}
+BENCHMARK(BM_ParseIntoRecordsOneThreadViewsByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ParseIntoRecordsViews(benchmark::State& state) {
     ParseIntoRecords<SynthViewRow>(state, SynthText());
     state.counters["cpus"] = UsableCpus();
 }
 BENCHMARK(BM_ParseIntoRecordsViews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseIntoRecordsByShape(benchmark::State& state) {
+    ParseIntoRecords<SynthShapeRow>(state, SynthText());
+    state.counters["cpus"] = UsableCpus();
+}
+BENCHMARK(BM_ParseIntoRecordsByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ParseIntoRecordsViewsByShape(benchmark::State& state) {
+    ParseIntoRecords<SynthShapeViewRow>(state, SynthText());
+    state.counters["cpus"] = UsableCpus();
+}
+BENCHMARK(BM_ParseIntoRecordsViewsByShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadWholeCatalogue(benchmark::State& state) {
     dg::Resources::SetAssetRoot(DEADGAZE_SOURCE_DIR "/assets");

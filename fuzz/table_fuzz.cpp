@@ -1,19 +1,84 @@
 // A table text through the table loader: the first byte picks a row of the catalogue, whose resource the rest
 // of the input becomes; the row loads as the game loads it (the record reader, the table's own after-load step,
 // its indexes), and the lookups the game makes of the tables are asked for keys at the edges of the int range
-// and for two keys from the input.
+// and for two keys from the input. The same text is then read into a record whose row reader is built for its
+// listed columns and into its twin read by the layout's column list: both must give the same rows or the same error.
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/config/ConfigManager.h"
+#include "foundation/config/ConfigRowReader.h"
 #include "support/FuzzSupport.h"
 
 using KelProject::ConfigManager;
 
 namespace {
+
+using VorFramework::RecordLayout;
+
+// Every cell form the row reader converts, a null value on some of them, a number in the last column.
+template <bool Listed>
+struct MixedRow {
+    using Row = MixedRow;
+    std::int32_t id = 0;
+    std::uint8_t small = 0;
+    float ratio = 0;
+    bool flag = false;
+    VorFramework::TableText name;
+    std::uint16_t wide = 0;
+    float scale = 0;
+    std::string text;
+    std::int64_t big = 0;
+    std::int16_t last = 0;
+    static void Describe(RecordLayout<Row>& r) {
+        r.Field("id", &Row::id);
+        r.Field("small", &Row::small, 1);
+        r.Field("ratio", &Row::ratio);
+        r.Field("flag", &Row::flag, true);
+        r.Field("name", &Row::name);
+        r.Field("wide", &Row::wide);
+        r.Field("scale", &Row::scale, 0.5f);
+        r.Field("text", &Row::text);
+        r.Field("big", &Row::big, -1);
+        r.Field("last", &Row::last, 2);
+    }
+    static VorFramework::detail::RowReader TableRowReader()
+        requires Listed
+    {
+        return VorFramework::detail::RowReaderFor<Row, &Row::id, &Row::small, &Row::ratio, &Row::flag, &Row::name,
+                                                  &Row::wide, &Row::scale, &Row::text, &Row::big, &Row::last>();
+    }
+    template <class Other>
+    bool Same(const Other& o) const {
+        return id == o.id && small == o.small && std::bit_cast<std::uint32_t>(ratio) == std::bit_cast<std::uint32_t>(o.ratio) &&
+               flag == o.flag && name.view() == o.name.view() && wide == o.wide &&
+               std::bit_cast<std::uint32_t>(scale) == std::bit_cast<std::uint32_t>(o.scale) && text == o.text &&
+               big == o.big && last == o.last;
+    }
+};
+
+template <class Row>
+std::string ReadMixed(std::string_view text, std::vector<std::shared_ptr<Row>>& rows) {
+    try {
+        VorFramework::detail::ReadRecords<Row>(text, "", rows);
+    } catch (const VorFramework::ConfigFormatException& e) {
+        return e.what();
+    }
+    return "";
+}
+
+void CompareRowReaders(std::string_view text) {
+    std::vector<std::shared_ptr<MixedRow<true>>> listed;
+    std::vector<std::shared_ptr<MixedRow<false>>> shaped;
+    if (ReadMixed(text, listed) != ReadMixed(text, shaped) || listed.size() != shaped.size()) std::abort();
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        if (!listed[i]->Same(*shaped[i])) std::abort();
+}
 
 void AskLookups(ConfigManager& m, const std::vector<std::int32_t>& keys) {
     for (std::int32_t k : keys) {
@@ -77,5 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m.LoadRow(row);
     AskLookups(m, {0, 1, -1, INT_MIN, INT_MAX, a, b});
     std::filesystem::remove(fuzz::Scratch() / file);
+    CompareRowReaders(fuzz::AsText(data + 9, size - 9));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "foundation/config/ConfigResourceString.h"
 
+#include "foundation/config/ConfigRowReader.h"
+
 #include <cctype>
 
 namespace KelProject {
@@ -22,6 +24,16 @@ void ResourceStringConfig::Describe(VorFramework::RecordLayout<ResourceStringCon
     r.Field("Turkish",    &ResourceStringConfig::Turkish,    "");
     r.Field("Indonesia",  &ResourceStringConfig::Indonesia,  "");
     r.Ignored("strKey",   &ResourceStringConfig::strKey);
+}
+
+VorFramework::detail::RowReader ResourceStringConfig::TableRowReader() {
+    return VorFramework::detail::RowReaderFor<
+        ResourceStringConfig, &ResourceStringConfig::id, &ResourceStringConfig::English,
+        &ResourceStringConfig::German, &ResourceStringConfig::Russian, &ResourceStringConfig::French,
+        &ResourceStringConfig::Italian, &ResourceStringConfig::Japanese, &ResourceStringConfig::TChinese,
+        &ResourceStringConfig::SChinese, &ResourceStringConfig::Spanish, &ResourceStringConfig::Thai,
+        &ResourceStringConfig::Korean, &ResourceStringConfig::Vietnamese, &ResourceStringConfig::Portuguese,
+        &ResourceStringConfig::Turkish, &ResourceStringConfig::Indonesia>();
 }
 
 void ConfigResourceString::OnDataLoaded() {

@@ -33,6 +33,8 @@ struct ResourceStringConfig {
     const std::string& GetText(Country_Use_Lang lang) const;
 
     static void Describe(VorFramework::RecordLayout<ResourceStringConfig>& r);
+    // Its rows read by a reader built for these columns (ConfigRowReader.h).
+    static VorFramework::detail::RowReader TableRowReader();
 };
 
 class ConfigResourceString : public VorFramework::VorConfigDataTable<ResourceStringConfig> {

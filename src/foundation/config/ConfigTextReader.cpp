@@ -24,6 +24,7 @@
 
 #include "engine/util/Text.h"
 #include "foundation/config/ConfigErrors.h"
+#include "foundation/config/ConfigRowReader.h"
 
 namespace VorFramework {
 
@@ -182,9 +183,6 @@ const char* ScanFloatSlow(const char* begin, const char* end, float& out, CellEr
     else out = value;
     return stop;
 }
-
-// Exact float powers of ten, for the divisions of the plain decimal readings.
-constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // A plain decimal [-]digits[.digits]. Up to seven digits and ten decimals the value is exact: both operands of the
 // division are exact floats, so the quotient is correctly rounded, as from_chars would give it.
@@ -559,34 +557,6 @@ private:
 // Every value taken is the one the cell readers give; anything else gives up (false) and the line is read again by
 // them, which accept it or raise the error.
 
-inline std::uint64_t Load8(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-constexpr std::uint64_t kZeros = 0x3030303030303030u;
-
-// Whether all eight bytes are ASCII digits.
-DG_ALWAYS_INLINE bool AllDigits(std::uint64_t w) {
-    // Both tests byte by byte: its high half is 3, and adding 6 keeps it so (a carry never leaves a byte below 0x40).
-    return (((w & 0xF0F0F0F0F0F0F0F0u) ^ kZeros) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ kZeros)) == 0;
-}
-
-// The number eight digit bytes spell, the first byte the most significant.
-DG_ALWAYS_INLINE std::uint64_t DigitsValue(std::uint64_t w) {
-    w &= 0x0F0F0F0F0F0F0F0Fu;
-    w = w * 10 + (w >> 8);
-    return ((w & 0x000000FF000000FFu) * 0x000F424000000064u + ((w >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u) >> 32;
-}
-
-// The n (1 to 8) bytes that end at e, led by '0' bytes up to eight: their digits read as the same number.
-DG_ALWAYS_INLINE std::uint64_t ZeroLed(const char* e, std::size_t n) {
-    const unsigned shift = static_cast<unsigned>(8 * (8 - n)); // at most 56
-    const std::uint64_t keep = ~std::uint64_t{0} << shift;
-    return (Load8(e - 8) & keep) | (kZeros & ~keep);
-}
-
 // The rarer forms, out of the row's loop so that its values stay in registers.
 template <class I>
 DG_NOINLINE bool LongInteger(const char* s, const char* e, const char* limit, I& out) {
@@ -625,51 +595,15 @@ DG_ALWAYS_INLINE bool KnownFloat(const char* s, const char* e, const char* limit
     const char* p = s + negative;
     const auto n = static_cast<std::size_t>(e - p);
     if (n - 1 >= 8) return LongFloat(s, e, limit, out);
-    const unsigned shift = static_cast<unsigned>(8 * (8 - n));
-    std::uint64_t v = Load8(e - 8) & (~std::uint64_t{0} << shift);
-    // The point, if any: a byte equal to '.' among the cell's bytes.
-    const std::uint64_t t = v ^ 0x2E2E2E2E2E2E2E2Eu;
-    const std::uint64_t points = ~(((t & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | t | 0x7F7F7F7F7F7F7F7Fu) &
-                                 (~std::uint64_t{0} << shift);
-    std::size_t digits = n;
+    std::uint64_t w = 0;
     unsigned fraction = 0;
-    if (points) {
-        if (points & (points - 1)) return false; // two points
-        const unsigned at = static_cast<unsigned>(std::countr_zero(points)) / 8;
-        fraction = 7 - at;
-        // The point taken out: the bytes before it move up by one.
-        const std::uint64_t below = at ? v & (~std::uint64_t{0} >> (64 - 8 * at)) : 0;
-        const std::uint64_t above = ((v >> (8 * at)) >> 8) << 8 << (8 * at);
-        v = (below << 8) | above;
-        --digits;
-    }
+    std::size_t digits = 0;
+    if (!DecimalWord(e, n, w, fraction, digits)) return false; // two points
     if (digits - 1 >= 7) return digits == 8 ? LongFloat(s, e, limit, out) : false;
-    const std::uint64_t keep = ~std::uint64_t{0} << (8 * (8 - digits));
-    const std::uint64_t w = (v & keep) | (kZeros & ~keep);
     if (!AllDigits(w)) return false;
     const float value = static_cast<float>(DigitsValue(w)) / kPow10[fraction];
     out = negative ? -value : value;
     return true;
-}
-
-// "True" or "False" in any letter case: setting bit 5 lowers a letter and makes no other byte one of these.
-DG_ALWAYS_INLINE bool KnownBool(const char* s, const char* e, bool& out) {
-    const std::size_t n = static_cast<std::size_t>(e - s);
-    if (n - 4 > 1) return false;
-    std::uint32_t w;
-    std::memcpy(&w, s, 4);
-    w |= 0x20202020u;
-    constexpr std::uint32_t kTrue = 't' | 'r' << 8 | 'u' << 16 | 'e' << 24;
-    constexpr std::uint32_t kFals = 'f' | 'a' << 8 | 'l' << 16 | 's' << 24;
-    if (n == 4 && w == kTrue) {
-        out = true;
-        return true;
-    }
-    if (n == 5 && w == kFals && (s[4] | 0x20) == 'e') {
-        out = false;
-        return true;
-    }
-    return false;
 }
 
 // An empty cell: the declared null value, or false for a number or boolean field without one.
@@ -783,6 +717,7 @@ struct PieceRead {
     std::size_t piece;
     const char* lo; // the first byte of the whole text
     std::string_view source;
+    RowReader rows; // the record type's own row reader, or nullptr
 };
 
 // The records of the lines in [p, end), which starts at a line start; firstLine is the file line number of p.
@@ -815,7 +750,13 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
         // Rows within eight bytes of the text's top are left to the cell readers, so that every number cell may be
         // read as the eight bytes that end it.
         const std::uint32_t* sep = p - r.lo >= 8 && indexed ? index.Take(count) : nullptr;
-        if (sep) {
+        if (sep && r.rows) {
+            if (r.rows(record, columns, p, base, sep, end, kept)) {
+                p = base + sep[count - 1] + 1;
+                index.Consume(count);
+                continue;
+            }
+        } else if (sep) {
 #if DG_MODERN_X86
             const bool known = Modern ? KnownRowModern(record, columns, count, p, base, sep, end, kept)
                                       : KnownRowPlain(record, columns, count, p, base, sep, end, kept);
@@ -1005,7 +946,24 @@ CellError ParseBoolCell(std::string_view cell, bool& out) {
     return CellError::None;
 }
 
-void ReadTable(std::string_view text, std::string_view source, const RecordShape& shape, RecordSink& sink) {
+template <class I>
+bool LongIntegerCell(const char* s, const char* e, const char* limit, I& out) {
+    return LongInteger(s, e, limit, out);
+}
+template bool LongIntegerCell(const char*, const char*, const char*, std::uint8_t&);
+template bool LongIntegerCell(const char*, const char*, const char*, std::uint16_t&);
+template bool LongIntegerCell(const char*, const char*, const char*, std::int16_t&);
+template bool LongIntegerCell(const char*, const char*, const char*, std::int32_t&);
+template bool LongIntegerCell(const char*, const char*, const char*, std::int64_t&);
+
+bool LongFloatCell(const char* s, const char* e, const char* limit, float& out) { return LongFloat(s, e, limit, out); }
+
+bool NullCell(char* record, const ColumnSlot& slot) { return KnownNullSlow(record, slot); }
+
+void AssignTextCell(std::string& field, const char* s, const char* e) { AssignText(field, s, e); }
+
+void ReadTable(std::string_view text, std::string_view source, const RecordShape& shape, RecordSink& sink,
+               RowReader rows) {
     std::vector<CellReader> readers;
     const std::size_t count = shape.columns.size();
     for (std::size_t c = 0; c < count; ++c)
@@ -1021,7 +979,7 @@ void ReadTable(std::string_view text, std::string_view source, const RecordShape
     if (static_cast<std::size_t>(end - p) < kParallelFrom) {
         sink.Prepare(1);
         sink.Reserve(0, CountLines(p, end));
-        sink.Seal(0, ReadLines(PieceRead{shape, readers, sink, 0, text.data(), source}, p, end, line + 1));
+        sink.Seal(0, ReadLines(PieceRead{shape, readers, sink, 0, text.data(), source, rows}, p, end, line + 1));
         sink.Commit();
         return;
     }
@@ -1041,7 +999,7 @@ void ReadTable(std::string_view text, std::string_view source, const RecordShape
             const std::size_t capacity = CountLines(piece.begin, piece.end);
             piece.lines = capacity - (piece.end[-1] != '\n');
             sink.Reserve(i, capacity);
-            sink.Seal(i, ReadLines(PieceRead{shape, readers, sink, i, text.data(), source}, piece.begin, piece.end,
+            sink.Seal(i, ReadLines(PieceRead{shape, readers, sink, i, text.data(), source, rows}, piece.begin, piece.end,
                                     i == 0 ? line + 1 : 1));
         } catch (...) {
             piece.fault = std::current_exception();
@@ -1054,7 +1012,7 @@ void ReadTable(std::string_view text, std::string_view source, const RecordShape
         if (piece.fault) {
             if (i > 0) {
                 sink.Reserve(i, CountLines(piece.begin, piece.end));
-                ReadLines(PieceRead{shape, readers, sink, i, text.data(), source}, piece.begin, piece.end, firstLine);
+                ReadLines(PieceRead{shape, readers, sink, i, text.data(), source, rows}, piece.begin, piece.end, firstLine);
             }
             std::rethrow_exception(piece.fault); // only reached when the second reading did not throw
         }

@@ -13,6 +13,7 @@
 // again by the cell readers, which take every form the format allows and raise the error with its line and column.
 // A text of a megabyte or more is cut at line starts into pieces that the calling thread and a few helper threads
 // take in turn; the call returns when every piece is read (the game's own tables are far smaller and are read on the calling thread alone).
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -56,8 +57,16 @@ public:
     virtual void Commit() = 0;
 };
 
-// Reads every record of a text into the sink; throws ConfigFormatException on the first fault in file order.
-void ReadTable(std::string_view text, std::string_view source, const RecordShape& shape, RecordSink& sink);
+// A row reader built for one record type's columns (ConfigRowReader.h): the row's cells lie between the row start s
+// and the separators at base + sep[0 .. columns-1]; false when the row needs the cell readers. A record type offers
+// one by a static `RowReader TableRowReader()`, defined where its columns are listed (the type's source file).
+using RowReader = bool (*)(char* record, const ColumnSlot* columns, const char* s, const char* base,
+                           const std::uint32_t* sep, const char* limit, char*& kept);
+
+// Reads every record of a text into the sink; throws ConfigFormatException on the first fault in file order. A
+// row reader, when given, reads the rows whose extents are known in place of the reader driven by the shape.
+void ReadTable(std::string_view text, std::string_view source, const RecordShape& shape, RecordSink& sink,
+               RowReader rows = nullptr);
 
 // Each piece's records lie in one array, and every record shares that array's ownership: a caller that keeps one
 // record keeps its piece alive, and a table of a handful of rows costs one allocation for its records. A record is
@@ -130,7 +139,9 @@ private:
 template <class T>
 void ReadRecords(std::string_view text, std::string_view source, std::vector<std::shared_ptr<T>>& list) {
     ListSink<T> sink(list);
-    ReadTable(text, source, LayoutOf<T>().shape(), sink);
+    RowReader rows = nullptr;
+    if constexpr (requires { { T::TableRowReader() } -> std::same_as<RowReader>; }) rows = T::TableRowReader();
+    ReadTable(text, source, LayoutOf<T>().shape(), sink, rows);
 }
 
 } // namespace VorFramework::detail

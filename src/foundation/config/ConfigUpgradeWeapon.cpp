@@ -1,5 +1,7 @@
 #include "foundation/config/ConfigUpgradeWeapon.h"
 
+#include "foundation/config/ConfigRowReader.h"
+
 namespace KelProject {
 
 void UpgradeWeaponRecord::Describe(VorFramework::RecordLayout<UpgradeWeaponRecord>& r) {
@@ -22,6 +24,17 @@ void UpgradeWeaponRecord::Describe(VorFramework::RecordLayout<UpgradeWeaponRecor
     r.Field("angle",             &UpgradeWeaponRecord::angle,             0);
     r.Field("skulls",            &UpgradeWeaponRecord::skulls,            0);
     r.Field("coins",             &UpgradeWeaponRecord::coins,             0);
+}
+
+VorFramework::detail::RowReader UpgradeWeaponRecord::TableRowReader() {
+    return VorFramework::detail::RowReaderFor<
+        UpgradeWeaponRecord, &UpgradeWeaponRecord::idItem, &UpgradeWeaponRecord::idName, &UpgradeWeaponRecord::name,
+        &UpgradeWeaponRecord::index, &UpgradeWeaponRecord::level, &UpgradeWeaponRecord::_price,
+        &UpgradeWeaponRecord::damage, &UpgradeWeaponRecord::maxClip, &UpgradeWeaponRecord::bps,
+        &UpgradeWeaponRecord::ragdollForcePower, &UpgradeWeaponRecord::bulletCount, &UpgradeWeaponRecord::radiusCast,
+        &UpgradeWeaponRecord::gunType, &UpgradeWeaponRecord::penetrateLimit, &UpgradeWeaponRecord::armorPiercing,
+        &UpgradeWeaponRecord::trailSize, &UpgradeWeaponRecord::angle, &UpgradeWeaponRecord::skulls,
+        &UpgradeWeaponRecord::coins>();
 }
 
 void ConfigUpgradeWeapon::OnDataLoaded() {

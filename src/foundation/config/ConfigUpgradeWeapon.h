@@ -63,6 +63,8 @@ struct UpgradeWeaponRecord {
     std::shared_ptr<UpgradeWeaponRecord> Clone() const { return std::make_shared<UpgradeWeaponRecord>(*this); }
 
     static void Describe(VorFramework::RecordLayout<UpgradeWeaponRecord>& r);
+    // Its rows read by a reader built for these columns (ConfigRowReader.h).
+    static VorFramework::detail::RowReader TableRowReader();
 };
 
 // No index: the lookups keep caches of their own.
