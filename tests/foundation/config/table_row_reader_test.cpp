@@ -6,6 +6,8 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -341,6 +343,69 @@ TEST(TableRowReader, DecimalsRoundToTheNearestFloat) {
         ASSERT_EQ(std::bit_cast<std::uint32_t>(byLayout), std::bit_cast<std::uint32_t>(expected)) << cell;
     }
 }
+
+
+#if DG_ROW_SSSE3
+// Eight characters as the word a lane holds (the first character in the lowest byte, as loaded from the text).
+std::uint64_t Word(const char (&digits)[9]) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, digits, 8);
+    return w;
+}
+
+// A processor without SSSE3 converts the number lanes with word arithmetic: over known words and random bytes near
+// the digits' edges ('/', ':', bytes with the top bit set, zeros), both forms agree on whether every lane is eight
+// digits and, when they are, on every value.
+TEST(TableRowReader, TheWordArithmeticConvertsLanesAsTheVectorFormDoes) {
+    using VorFramework::detail::ConvertLanesScalar;
+    using VorFramework::detail::ConvertLanesSsse3;
+    using VorFramework::detail::HasSsse3;
+    if (!HasSsse3()) GTEST_SKIP() << "no SSSE3 here to compare with";
+    struct Case {
+        std::uint64_t words[4];
+        bool digits;
+        std::uint32_t values[4];
+    };
+    const Case cases[] = {
+        {{Word("12345678"), Word("00000000"), Word("99999999"), Word("00000001")}, true,
+         {12345678u, 0u, 99999999u, 1u}},
+        {{Word("1234567/"), Word("00000000"), Word("99999999"), Word("00000001")}, false, {}},
+        {{Word("12345678"), Word("0000:000"), Word("99999999"), Word("00000001")}, false, {}},
+        {{Word("12345678"), Word("00000000"), Word("99999999"), Word("\xb0" "0000001")}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t scalar[4] = {}, vector[4] = {};
+        EXPECT_EQ(ConvertLanesScalar(c.words, scalar), c.digits);
+        EXPECT_EQ(ConvertLanesSsse3(c.words, vector), c.digits);
+        if (!c.digits) continue;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(scalar[i], c.values[i]) << "lane " << i;
+            EXPECT_EQ(vector[i], c.values[i]) << "lane " << i;
+        }
+    }
+    std::mt19937_64 random(7);
+    const unsigned char edges[] = {'/', ':', 0x00, 0xFF, 0xB0, 0xB9, 0x80, ' '};
+    int allDigits = 0;
+    for (int n = 0; n < 200000; ++n) {
+        std::uint64_t words[4];
+        for (std::uint64_t& w : words) {
+            unsigned char bytes[8];
+            for (unsigned char& b : bytes) {
+                const std::uint64_t r = random();
+                b = (r % 64 == 0) ? edges[(r >> 8) % std::size(edges)] : static_cast<unsigned char>('0' + (r >> 8) % 10);
+            }
+            std::memcpy(&w, bytes, 8);
+        }
+        std::uint32_t scalar[4] = {}, vector[4] = {};
+        const bool s = ConvertLanesScalar(words, scalar);
+        ASSERT_EQ(s, ConvertLanesSsse3(words, vector)) << "case " << n;
+        if (!s) continue;
+        ++allDigits;
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(scalar[i], vector[i]) << "case " << n << " lane " << i;
+    }
+    EXPECT_GT(allDigits, 10000); // the random words reach both answers
+}
+#endif
 
 } // namespace
 } // namespace config_test
