@@ -86,6 +86,62 @@ void BM_SqrDistanceSegmentToSegmentList(benchmark::State& state, Pattern pattern
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentList, random, Pattern::Random);
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentList, shots, Pattern::Shots);
 
+// One segment against a list, as a shot is tested against a zombie's capsules: the first pair's segment against
+// every other pair's second one, by single calls and by the lanes (eight pairs a step on AVX2). Reported per pair,
+// for a zombie's 14 capsules and for a long list.
+struct OneAgainstMany {
+    Vector3 start1, end1;
+    std::vector<float> x0, y0, z0, x1, y1, z1;
+    std::vector<Vector3> starts, ends;
+    OneAgainstMany(std::size_t n, Pattern pattern) {
+        const Segments s(n, pattern);
+        start1 = s.a[0];
+        end1 = s.b[0];
+        for (std::size_t i = 0; i < n; ++i) {
+            starts.push_back(s.c[i]);
+            ends.push_back(s.d[i]);
+            x0.push_back(s.c[i].x), y0.push_back(s.c[i].y), z0.push_back(s.c[i].z);
+            x1.push_back(s.d[i].x), y1.push_back(s.d[i].y), z1.push_back(s.d[i].z);
+        }
+    }
+};
+
+void BM_SqrDistanceSegmentToSegmentOneAgainstMany(benchmark::State& state, Pattern pattern) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const OneAgainstMany m(n, pattern);
+    std::vector<float> r(n);
+    std::vector<Vector3> p1(n), p2(n);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i)
+            r[i] = MathfEx::SqrDistanceSegmentToSegment(m.start1, m.end1, m.starts[i], m.ends[i], p1[i], p2[i]);
+        benchmark::DoNotOptimize(r.data());
+        benchmark::DoNotOptimize(p1.data());
+        benchmark::DoNotOptimize(p2.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentOneAgainstMany, random, Pattern::Random)->Arg(14)->Arg(1024);
+BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentOneAgainstMany, shots, Pattern::Shots)->Arg(14)->Arg(1024);
+
+void BM_SqrDistanceSegmentToSegmentsLanes(benchmark::State& state, Pattern pattern) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const OneAgainstMany m(n, pattern);
+    const MathfEx::SegmentLanes lanes{m.x0.data(), m.y0.data(), m.z0.data(), m.x1.data(), m.y1.data(), m.z1.data()};
+    std::vector<float> r(n);
+    std::vector<Vector3> p1(n), p2(n);
+    for (auto _ : state) {
+        MathfEx::SqrDistanceSegmentToSegments(m.start1, m.end1, lanes, n, r.data(), p1.data(), p2.data());
+        benchmark::DoNotOptimize(r.data());
+        benchmark::DoNotOptimize(p1.data());
+        benchmark::DoNotOptimize(p2.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentsLanes, random, Pattern::Random)->Arg(14)->Arg(1024);
+BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentsLanes, shots, Pattern::Shots)->Arg(14)->Arg(1024);
+
 void BM_SqrDistancePointToSegment(benchmark::State& state, Pattern pattern) {
     const Segments s(kSegments, pattern);
     std::size_t i = 0;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/util/SystemRandom.h"
 #include "foundation/VorFramework/MathfEx.h"
@@ -174,6 +177,128 @@ TEST(MathfExTest, SegmentToSegmentStaysNearTheDoublePrecisionAnswer) {
             const double tolerance = 2 * std::sqrt(want) * slack + slack * slack;
             ASSERT_NEAR(got, want, tolerance) << place.name << ", case " << n;
             ASSERT_NEAR((p1 - p2).sqrMagnitude(), got, tolerance) << place.name << ": the points give it, case " << n;
+        }
+    }
+}
+
+// One segment against many in lanes gives what the single call gives, to the bit, on either path: the hit query's
+// answers (a hit at the radius's edge, the point it reports) must not depend on which of them measured the pair.
+// The counts cover no pair, a tail alone, one full step, a step and a tail, several steps.
+TEST(MathfExTest, SegmentsInLanesGiveTheSingleCallsBits) {
+    dg::SystemRandom rng(4711);
+    auto unit = [&] { return static_cast<float>(rng.NextDouble() * 2 - 1); };
+    auto box = [&] { return Vector3(unit(), unit(), unit()) * 2.f; };
+    const Vector3 eye(0.3f, 1.6f, -0.2f);
+    const Vector3 shotEnd = eye + Vector3(0.05f, -0.02f, 1.f).normalized() * 30.f;
+    const Vector3 along = (shotEnd - eye).normalized();
+    struct Pair { Vector3 start1, end1; std::vector<Vector3> starts, ends; };
+    // The other segments for one first segment: a shot past bone capsules with every awkward case mixed in, or
+    // segments anywhere in a box; the first segment a shot, a box segment or a point.
+    auto shotCapsule = [&](int n, Vector3& s, Vector3& e) {
+        const float z = 12.5f + 7.5f * unit();
+        s = Vector3(unit() * 0.3f, 1.f + unit() * 0.6f, z + unit() * 0.3f);
+        const Vector3 axis = Vector3(unit(), unit(), unit()).normalized() * 0.35f;
+        switch (n % 12) {
+        case 1: e = s; break;                                         // a point (a sphere)
+        case 2: e = s + along * 0.3f; break;                          // along the shot
+        case 3: e = s - along * 0.3f; break;                          // against it
+        case 4: s = eye + along * 10.f; e = s + along * 0.3f; break; // on the shot's line
+        case 5: e = s + Vector3(1e-4f, 0, 0); break;                  // shorter than the smallest quotient
+        case 6: e = s + along * 0.3f + Vector3(0, 3e-5f, 0); break;  // nearly along it
+        case 7: s = eye; e = eye + axis; break;                       // from the eye
+        case 8: s = shotEnd - axis; e = shotEnd + axis; break;        // across the shot's end
+        default: e = s + axis; break;
+        }
+    };
+    struct Case { const char* name; std::function<Pair(std::size_t)> make; };
+    const Case geometries[] = {
+        {"a shot past capsules", [&](std::size_t count) {
+             Pair p{eye, shotEnd, {}, {}};
+             for (std::size_t i = 0; i < count; ++i) {
+                 Vector3 s, e;
+                 shotCapsule(static_cast<int>(i), s, e);
+                 p.starts.push_back(s);
+                 p.ends.push_back(e);
+             }
+             return p;
+         }},
+        {"segments in a box", [&](std::size_t count) {
+             Pair p{box(), box(), {}, {}};
+             for (std::size_t i = 0; i < count; ++i) {
+                 p.starts.push_back(box());
+                 p.ends.push_back(i % 9 == 4 ? p.starts.back() : box());
+             }
+             return p;
+         }},
+        {"a point against segments", [&](std::size_t count) {
+             const Vector3 at = box();
+             Pair p{at, at, {}, {}};
+             for (std::size_t i = 0; i < count; ++i) {
+                 p.starts.push_back(box());
+                 p.ends.push_back(i % 5 == 2 ? p.starts.back() : box());
+             }
+             return p;
+         }},
+        {"the same segment and its reverse", [&](std::size_t count) {
+             Pair p{eye, shotEnd, {}, {}};
+             for (std::size_t i = 0; i < count; ++i) {
+                 p.starts.push_back(i % 2 ? shotEnd : eye);
+                 p.ends.push_back(i % 2 ? eye : shotEnd);
+             }
+             return p;
+         }},
+    };
+    const std::size_t counts[] = {0, 5, 8, 13, 64};
+    struct PathCase { const char* name; MathfEx::LanePath path; };
+    const PathCase paths[] = {{"plain", MathfEx::LanePath::Plain}, {"AVX2", MathfEx::LanePath::Avx2}};
+    auto bits = [](const auto& v) {
+        std::vector<unsigned char> b(sizeof v);
+        std::memcpy(b.data(), &v, sizeof v);
+        return b;
+    };
+    for (const Case& g : geometries) {
+        for (std::size_t count : counts) {
+            for (int round = 0; round < 20; ++round) {
+                const Pair p = g.make(count);
+                std::vector<float> x0, y0, z0, x1, y1, z1;
+                for (std::size_t i = 0; i < count; ++i) {
+                    x0.push_back(p.starts[i].x), y0.push_back(p.starts[i].y), z0.push_back(p.starts[i].z);
+                    x1.push_back(p.ends[i].x), y1.push_back(p.ends[i].y), z1.push_back(p.ends[i].z);
+                }
+                const MathfEx::SegmentLanes lanes{x0.data(), y0.data(), z0.data(), x1.data(), y1.data(), z1.data()};
+                for (const PathCase& path : paths) {
+                    // One more slot than asked for: nothing is written past the count.
+                    std::vector<float> r(count + 1, -7.f);
+                    std::vector<Vector3> p1(count + 1, Vector3(-7, -7, -7)), p2(count + 1, Vector3(-7, -7, -7));
+                    if (!MathfEx::SqrDistanceSegmentToSegmentsOn(path.path, p.start1, p.end1, lanes, count, r.data(),
+                                                                 p1.data(), p2.data())) {
+                        ASSERT_EQ(path.path, MathfEx::LanePath::Avx2) << "the plain path is always there";
+                        continue;
+                    }
+                    for (std::size_t i = 0; i < count; ++i) {
+                        Vector3 q1, q2;
+                        const float want =
+                            MathfEx::SqrDistanceSegmentToSegment(p.start1, p.end1, p.starts[i], p.ends[i], q1, q2);
+                        ASSERT_EQ(bits(r[i]), bits(want)) << g.name << ", " << path.name << ", " << count
+                                                          << " pairs, pair " << i << ": " << r[i] << " against " << want;
+                        ASSERT_EQ(bits(p1[i]), bits(q1)) << g.name << ", " << path.name << ", pair " << i;
+                        ASSERT_EQ(bits(p2[i]), bits(q2)) << g.name << ", " << path.name << ", pair " << i;
+                    }
+                    EXPECT_EQ(bits(r[count]), bits(-7.f)) << g.name << ", " << path.name << ": wrote past the count";
+                    EXPECT_EQ(bits(p1[count]), bits(Vector3(-7, -7, -7))) << g.name << ", " << path.name;
+                    EXPECT_EQ(bits(p2[count]), bits(Vector3(-7, -7, -7))) << g.name << ", " << path.name;
+                }
+                // The picked path is one of the two.
+                std::vector<float> r(count);
+                std::vector<Vector3> p1(count), p2(count);
+                MathfEx::SqrDistanceSegmentToSegments(p.start1, p.end1, lanes, count, r.data(), p1.data(), p2.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    Vector3 q1, q2;
+                    ASSERT_EQ(bits(r[i]), bits(MathfEx::SqrDistanceSegmentToSegment(p.start1, p.end1, p.starts[i],
+                                                                                    p.ends[i], q1, q2)))
+                        << g.name << ", picked path, pair " << i;
+                }
+            }
         }
     }
 }

@@ -1,11 +1,34 @@
 #pragma once
 // Vector tests and squared distances between points and segments. The capsule hit tests, the hit queries, the
 // boss area and the zombie throws rest on these, so they are inline and branch exactly as the game's did.
+#include <emmintrin.h>
+
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/math/Vector.h"
 
 namespace VorFramework {
+
+// A vector as the four lanes [x, y, z, 0] of an SSE register (SSE2 is part of every x86-64 processor).
+namespace lanes {
+[[gnu::always_inline]] inline __m128 Load(const dg::Vector3& p) {
+    double xy;
+    std::memcpy(&xy, &p.x, sizeof xy);
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_set_ss(p.z));
+}
+[[gnu::always_inline]] inline void Store(__m128 v, dg::Vector3& p) {
+    const double xy = _mm_cvtsd_f64(_mm_castps_pd(v));
+    std::memcpy(&p.x, &xy, sizeof xy);
+    p.z = _mm_cvtss_f32(_mm_movehl_ps(v, v));
+}
+template <int i> [[gnu::always_inline]] inline __m128 Lane(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(i, i, i, i)); }
+// (x + y) + z, the order of Vector3::Dot and sqrMagnitude.
+[[gnu::always_inline]] inline float Sum3(__m128 p) {
+    return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(p, Lane<1>(p)), _mm_movehl_ps(p, p)));
+}
+} // namespace lanes
 
 class MathfEx {
 public:
@@ -51,20 +74,33 @@ public:
     // Squared distance between two segments and the nearest point on each (the classic closest-points method;
     // nearly parallel segments measure from start1, so closestPt1 is start1 unless start1's nearest point on the
     // other segment lies beyond one of its ends).
+    //
+    // The vectors are held as four-lane registers [x, y, z, 0]: the three differences, the five dot products (four
+    // of them as the lanes of one transposed sum), the nearest points and their difference take a packed operation
+    // each. Every lane does the scalar operations of the method in their order ((x + y) + z for a dot product), so
+    // the answers are the same to the bit as the method written out per coordinate. The clamps stay branches: a
+    // branch the shot pattern predicts lets the processor run on before the comparison is known, and the long
+    // chain of masked selects measured at half the speed.
     static float SqrDistanceSegmentToSegment(dg::Vector3 start1, dg::Vector3 end1, dg::Vector3 start2, dg::Vector3 end2,
                                              dg::Vector3& closestPt1, dg::Vector3& closestPt2) {
-        const dg::Vector3 u = end1 - start1;
-        const dg::Vector3 v = end2 - start2;
-        const dg::Vector3 w = start1 - start2;
-        const float a = dg::Vector3::Dot(u, u);
-        const float b = dg::Vector3::Dot(u, v);
-        const float c = dg::Vector3::Dot(v, v);
-        const float d = dg::Vector3::Dot(u, w);
-        const float e = dg::Vector3::Dot(v, w);
+        using namespace lanes;
+        const __m128 s1 = Load(start1), s2 = Load(start2);
+        const __m128 u = _mm_sub_ps(Load(end1), s1);
+        const __m128 v = _mm_sub_ps(Load(end2), s2);
+        const __m128 w = _mm_sub_ps(s1, s2);
+        // [u.u, u.v, v.v, u.w] from the products transposed into x, y and z lanes; v.w on its own.
+        const __m128 uu = _mm_mul_ps(u, u), uv = _mm_mul_ps(u, v), vv = _mm_mul_ps(v, v), uw = _mm_mul_ps(u, w);
+        const __m128 lo1 = _mm_unpacklo_ps(uu, uv), lo2 = _mm_unpacklo_ps(vv, uw);
+        const __m128 hi1 = _mm_unpackhi_ps(uu, uv), hi2 = _mm_unpackhi_ps(vv, uw);
+        const __m128 dots = _mm_add_ps(_mm_add_ps(_mm_movelh_ps(lo1, lo2), _mm_movehl_ps(lo2, lo1)),
+                                       _mm_movelh_ps(hi1, hi2));
+        const float a = _mm_cvtss_f32(dots);
+        const float b = _mm_cvtss_f32(Lane<1>(dots));
+        const float c = _mm_cvtss_f32(_mm_movehl_ps(dots, dots));
+        const float d = _mm_cvtss_f32(Lane<3>(dots));
+        const float e = Sum3(_mm_mul_ps(v, w));
         const float ac = a * c;
         const float den = ac - b * b;
-        // The clamps are written as selects rather than branches: shots hit capsules from every side, so the
-        // branches would be mispredicted half the time.
         // Parallel also when den is lost in the rounding of a * c: a long shot along a bone (an arm reaching for
         // the camera) leaves den as noise a few units in the last place of a * c, and the inner solution it gave
         // paired points of the two segments that are not nearest, so the shot missed a capsule it ran through.
@@ -96,12 +132,38 @@ public:
         tN = tHigh ? tD : tN;
         const float sc = std::fabs(sN) < SMALL_NUM ? 0.f : sN / sD;
         const float tc = std::fabs(tN) < SMALL_NUM ? 0.f : tN / tD;
-        closestPt1 = start1 + u * sc;
-        closestPt2 = start2 + v * tc;
+        const __m128 p1 = _mm_add_ps(s1, _mm_mul_ps(u, _mm_set1_ps(sc)));
+        const __m128 p2 = _mm_add_ps(s2, _mm_mul_ps(v, _mm_set1_ps(tc)));
+        Store(p1, closestPt1);
+        Store(p2, closestPt2);
         // From the points themselves: six products fewer than w + u sc - v tc, and the rounding stays within a
         // few units in the last place of the coordinates, which the capsule screens allow for.
-        return (closestPt1 - closestPt2).sqrMagnitude();
+        const __m128 g = _mm_sub_ps(p1, p2);
+        return Sum3(_mm_mul_ps(g, g));
     }
+
+    // One segment against many, the others' ends given as coordinate lanes (others.x0[i] .. others.z1[i] for
+    // segment i): sqrDistance[i], closestPt1[i] and closestPt2[i] are what SqrDistanceSegmentToSegment(start1,
+    // end1, others' start i, others' end i) gives, to the bit. Eight pairs a step where the processor has AVX2
+    // (picked on the first call), four where it has only SSE2; the last few as one more step. The clamps are lane masks here:
+    // the pairs are independent, so the chain of selects is spread over eight lanes instead of waiting in one.
+    struct SegmentLanes {
+        const float* x0;
+        const float* y0;
+        const float* z0;
+        const float* x1;
+        const float* y1;
+        const float* z1;
+    };
+    static void SqrDistanceSegmentToSegments(dg::Vector3 start1, dg::Vector3 end1, const SegmentLanes& others,
+                                             std::size_t count, float* sqrDistance, dg::Vector3* closestPt1,
+                                             dg::Vector3* closestPt2);
+    // The same on a path named, whatever the processor would pick; false (and nothing written) when this
+    // processor cannot take it. For the tests, which hold both paths to the single call.
+    enum class LanePath { Plain, Avx2 };
+    static bool SqrDistanceSegmentToSegmentsOn(LanePath path, dg::Vector3 start1, dg::Vector3 end1,
+                                               const SegmentLanes& others, std::size_t count, float* sqrDistance,
+                                               dg::Vector3* closestPt1, dg::Vector3* closestPt2);
 };
 
 } // namespace VorFramework
