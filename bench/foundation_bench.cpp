@@ -106,14 +106,21 @@ struct OneAgainstMany {
     }
 };
 
-void BM_SqrDistanceSegmentToSegmentOneAgainstMany(benchmark::State& state, Pattern pattern) {
+enum class Way { SingleCalls, Lanes };
+
+void OneAgainstManyBy(benchmark::State& state, Pattern pattern, Way way) {
     const std::size_t n = static_cast<std::size_t>(state.range(0));
     const OneAgainstMany m(n, pattern);
+    const MathfEx::SegmentLanes lanes{m.x0.data(), m.y0.data(), m.z0.data(), m.x1.data(), m.y1.data(), m.z1.data()};
     std::vector<float> r(n);
     std::vector<Vector3> p1(n), p2(n);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < n; ++i)
-            r[i] = MathfEx::SqrDistanceSegmentToSegment(m.start1, m.end1, m.starts[i], m.ends[i], p1[i], p2[i]);
+        if (way == Way::Lanes) {
+            MathfEx::SqrDistanceSegmentToSegments(m.start1, m.end1, lanes, n, r.data(), p1.data(), p2.data());
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                r[i] = MathfEx::SqrDistanceSegmentToSegment(m.start1, m.end1, m.starts[i], m.ends[i], p1[i], p2[i]);
+        }
         benchmark::DoNotOptimize(r.data());
         benchmark::DoNotOptimize(p1.data());
         benchmark::DoNotOptimize(p2.data());
@@ -121,23 +128,16 @@ void BM_SqrDistanceSegmentToSegmentOneAgainstMany(benchmark::State& state, Patte
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
 }
+
+void BM_SqrDistanceSegmentToSegmentOneAgainstMany(benchmark::State& state, Pattern pattern) {
+    OneAgainstManyBy(state, pattern, Way::SingleCalls);
+}
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentOneAgainstMany, random, Pattern::Random)->Arg(14)->Arg(1024);
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentOneAgainstMany, shots, Pattern::Shots)->Arg(14)->Arg(1024);
 
+// Pairs a second, not calls: one call measures the whole list.
 void BM_SqrDistanceSegmentToSegmentsLanes(benchmark::State& state, Pattern pattern) {
-    const std::size_t n = static_cast<std::size_t>(state.range(0));
-    const OneAgainstMany m(n, pattern);
-    const MathfEx::SegmentLanes lanes{m.x0.data(), m.y0.data(), m.z0.data(), m.x1.data(), m.y1.data(), m.z1.data()};
-    std::vector<float> r(n);
-    std::vector<Vector3> p1(n), p2(n);
-    for (auto _ : state) {
-        MathfEx::SqrDistanceSegmentToSegments(m.start1, m.end1, lanes, n, r.data(), p1.data(), p2.data());
-        benchmark::DoNotOptimize(r.data());
-        benchmark::DoNotOptimize(p1.data());
-        benchmark::DoNotOptimize(p2.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n));
+    OneAgainstManyBy(state, pattern, Way::Lanes);
 }
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentsLanes, random, Pattern::Random)->Arg(14)->Arg(1024);
 BENCHMARK_CAPTURE(BM_SqrDistanceSegmentToSegmentsLanes, shots, Pattern::Shots)->Arg(14)->Arg(1024);
