@@ -79,8 +79,8 @@ public:
     // of them as the lanes of one transposed sum), the nearest points and their difference take a packed operation
     // each. Every lane does the scalar operations of the method in their order ((x + y) + z for a dot product), so
     // the answers are the same to the bit as the method written out per coordinate. The clamps stay branches: a
-    // branch the shot pattern predicts lets the processor run on before the comparison is known, and the long
-    // chain of masked selects measured at half the speed.
+    // branch the shot pattern predicts lets the processor run on before the comparison is known, while masked
+    // selects lengthen the one chain a call is and measured slower.
     static float SqrDistanceSegmentToSegment(dg::Vector3 start1, dg::Vector3 end1, dg::Vector3 start2, dg::Vector3 end2,
                                              dg::Vector3& closestPt1, dg::Vector3& closestPt2) {
         using namespace lanes;
