@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -44,6 +45,7 @@ struct ZombieEntry {
 // Main thread only, like the queries that use it.
 std::vector<ZombieEntry> entries;
 std::uint64_t entriesVersion = std::numeric_limits<std::uint64_t>::max();
+std::vector<dg::RaycastHit> found; // one shot's zombie hits, kept for its capacity
 
 // The engine's cap on a query's length.
 constexpr float kMaxQueryDistance = 1.0e6f;
@@ -151,6 +153,7 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
     length = std::fmin(length, kMaxQueryDistance);
     const bool triggers = dg::Physics::queriesHitTriggers();
     const std::int64_t frame = dg::Time::frameCount();
+    found.clear();
     TakeEntries();
     for (ZombieEntry& e : entries) {
         const ZombieBase* zombie = e.zombie.get();
@@ -183,14 +186,16 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
             } else if (!dg::phys::RayShape(s.world, origin, dir, length, h)) {
                 continue;
             }
-            dg::RaycastHit hit;
+            dg::RaycastHit& hit = found.emplace_back();
             hit.collider = s.collider;
             hit.point = h.point;
             hit.normal = h.normal;
             hit.distance = h.distance;
-            out.push_back(hit);
         }
     }
+    // Appended at once: the list comes fresh from the engine's cast, just long enough for the world's hits, and
+    // growing it a hit at a time would copy every hit (and its collider's handle) again at each growth.
+    out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
 } // namespace KelProject
