@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -25,6 +26,7 @@ namespace {
 // since), as the engine brings its own copy up to date before each query.
 struct CoarseShape {
     dg::Ref<dg::Collider> collider;
+    const dg::Transform* transform = nullptr; // the collider's, read only while the collider lives
     std::int64_t frame = -1;
     std::uint32_t version = 0;
     bool ok = false;
@@ -43,6 +45,7 @@ struct ZombieEntry {
 // Main thread only, like the queries that use it.
 std::vector<ZombieEntry> entries;
 std::uint64_t entriesVersion = std::numeric_limits<std::uint64_t>::max();
+std::vector<dg::RaycastHit> found; // one shot's zombie hits, kept for its capacity
 
 // The engine's cap on a query's length.
 constexpr float kMaxQueryDistance = 1.0e6f;
@@ -66,11 +69,20 @@ void TakeColliders(ZombieEntry& e, const dg::GameObject& root) {
     if (e.components == root.components().size()) return;
     e.components = root.components().size();
     e.shapes.clear();
-    for (dg::Collider* c : root.GetComponents<dg::Collider>()) e.shapes.push_back({dg::Ref<dg::Collider>(c)});
+    for (dg::Collider* c : root.GetComponents<dg::Collider>()) {
+        CoarseShape& s = e.shapes.emplace_back();
+        s.collider = dg::Ref<dg::Collider>(c);
+        s.transform = c->transform();
+    }
+}
+
+// Whether the shape as worked out still stands: worked out this frame, and its transform has not moved since.
+bool Fresh(const CoarseShape& s, std::int64_t frame) {
+    return s.frame == frame && s.version == s.transform->changeVersion();
 }
 
 bool Refresh(CoarseShape& s, const dg::Collider& c, std::int64_t frame) {
-    const std::uint32_t version = c.transform()->changeVersion();
+    const std::uint32_t version = s.transform->changeVersion();
     if (s.frame == frame && s.version == version) return s.ok;
     s.frame = frame;
     s.version = version;
@@ -124,6 +136,12 @@ bool NearSphere(const CoarseShape& s, Vector3 origin, Vector3 dir, float length,
     return !(dx * dx + dy * dy + dz * dz > reach * reach);
 }
 
+// A shot's own filters: the zombie's root on the "Zombie" layer and active, the collider enabled (and a trigger
+// only while queries hit triggers).
+bool Takes(const dg::GameObject& root, const dg::Collider& c, bool triggers) {
+    return root.layer() == KelLayer::Zombie && root.activeInHierarchy() && c.enabled() && (triggers || !c.isTrigger());
+}
+
 } // namespace
 
 void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std::vector<dg::RaycastHit>& out) {
@@ -135,19 +153,25 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
     length = std::fmin(length, kMaxQueryDistance);
     const bool triggers = dg::Physics::queriesHitTriggers();
     const std::int64_t frame = dg::Time::frameCount();
+    found.clear();
     TakeEntries();
     for (ZombieEntry& e : entries) {
         const ZombieBase* zombie = e.zombie.get();
         if (!zombie) continue;
         const dg::GameObject& root = *zombie->gameObject();
-        if (root.layer() != KelLayer::Zombie || !root.activeInHierarchy()) continue;
         TakeColliders(e, root);
+        // The zombie's and the collider's own checks only filter, so a shape whose world shape stands from an
+        // earlier shot is screened by its sphere first: most of a crowd is far from any one shot, and the
+        // checks' reads of the root and the collider are left to the few it comes near. A shape to be worked
+        // out again is checked first, as it always was.
         for (CoarseShape& s : e.shapes) {
             const dg::Collider* c = s.collider.get();
-            if (!c || !c->enabled() || (!triggers && c->isTrigger())) continue;
-            if (!Refresh(s, *c, frame) || !NearSphere(s, origin, dir, length, radius) ||
-                !MayMeet(s, origin, dir, length, radius))
-                continue;
+            if (!c) continue;
+            const bool fresh = Fresh(s, frame);
+            if (!fresh && !Takes(root, *c, triggers)) continue;
+            if (!Refresh(s, *c, frame) || !NearSphere(s, origin, dir, length, radius)) continue;
+            if (fresh && !Takes(root, *c, triggers)) continue;
+            if (!MayMeet(s, origin, dir, length, radius)) continue;
             dg::phys::SurfaceHit h;
             if (radius > 0.f) {
                 switch (dg::phys::SphereSweepShape(s.world, origin, radius, dir, length, h)) {
@@ -162,14 +186,16 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
             } else if (!dg::phys::RayShape(s.world, origin, dir, length, h)) {
                 continue;
             }
-            dg::RaycastHit hit;
+            dg::RaycastHit& hit = found.emplace_back();
             hit.collider = s.collider;
             hit.point = h.point;
             hit.normal = h.normal;
             hit.distance = h.distance;
-            out.push_back(hit);
         }
     }
+    // Appended at once: the list comes fresh from the engine's cast, just long enough for the world's hits, and
+    // growing it a hit at a time would copy every hit (and its collider's handle) again at each growth.
+    out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
 } // namespace KelProject

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battle_view/BitmapFontSequenceSpriteRenderer.h"
+#include "battle_view/ParentInverse.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -40,6 +41,9 @@ constexpr float kVisibleLoss = 0.00001f;
 std::int32_t WholeCount(float v) {
     return std::isfinite(v) ? static_cast<std::int32_t>(std::clamp(std::trunc(v), 0.f, 2147483520.f)) : 0;
 }
+
+// The bars' parent (the pool's container of live bars): every bar is placed under it each frame.
+ParentInverse barParent;
 
 // Only a change is written: a write invalidates the whole subtree (a bar carries its chunks), and most hits
 // find the bar shown already.
@@ -286,10 +290,18 @@ void NewHP::UpdateTransform() {
     dg::Transform* o = owner.get();
     if (!camera || !o) {
         transform()->set_position(kParked);
+        faced_ = false;
         return;
     }
     const dg::Transform* eye = camera->transform();
-    transform()->set_forward(eye->forward());
+    // Faced again only when the camera turned, or when the bar or what carries it changed since the last frame
+    // left it (its change count moved): the same forward under the same parent gives the same rotation.
+    const dg::Vector3 forward = eye->forward();
+    if (!faced_ || !ParentInverse::SameBits(forward, facedForward_) || transform()->changeVersion() != placedVersion_) {
+        transform()->set_forward(forward);
+        facedForward_ = forward;
+        faced_ = true;
+    }
     const float f = c->GetScaleByFOV();
     beta = f;
     const float r = dg::Vector3::Distance(eye->position(), transform()->position());
@@ -297,7 +309,10 @@ void NewHP::UpdateTransform() {
     const float off = c->ByDistance(r, c->minOffsetY, c->maxOffsetY);
     const float size = r < 0.5f || !o->gameObject()->activeInHierarchy() ? 0.f : s * f;
     const dg::Vector3 k = newHPType.scale;
-    transform()->set_localScale(dg::Vector3(size * k.x, size * k.y, size * k.z));
+    // Written only when it changes, and the place only when it moves: a write marks the bar and everything it
+    // carries (its body, digits and chunks) changed, and a bar over a zombie that stands keeps its place.
+    if (const dg::Vector3 scale(size * k.x, size * k.y, size * k.z); !ParentInverse::SameBits(scale, transform()->localScale()))
+        transform()->set_localScale(scale);
     const dg::Vector3 op = o->position();
     const dg::Vector3 target(op.x, op.y + (off * f + alphaHeight) * static_cast<float>(reverse), op.z);
     const dg::Vector3 now = transform()->position();
@@ -308,7 +323,8 @@ void NewHP::UpdateTransform() {
                            SmoothDamp(now.y, target.y, uy, c->smoothTime, inf, h),
                            SmoothDamp(now.z, target.z, uz, c->smoothTime, inf, h));
     const bool ok = std::isfinite(next.x) && std::isfinite(next.y) && std::isfinite(next.z);
-    transform()->set_position(ok ? next : target);
+    barParent.MoveTo(*transform(), ok ? next : target);
+    placedVersion_ = transform()->changeVersion();
 }
 
 void NewHP::UpdateDigits() {

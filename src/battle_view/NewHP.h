@@ -88,6 +88,11 @@ private:
     std::vector<dg::Ref<NewHPAnimation>> idleChunks_; // this bar's chunks whose clips ended
     std::vector<dg::Ref<NewHPAnimation>> ownChunks_;  // every chunk this bar made its own, at most the budget
     std::uint64_t launches_ = 0;                      // the losses and gains shown, counting the chunks' starts
+    // What the last frame's placement left: the camera's forward the bar was turned to, and the bar's change
+    // count after its writes (moved by any later edit of the bar or of a transform above it).
+    bool faced_ = false;
+    dg::Vector3 facedForward_;
+    std::uint32_t placedVersion_ = 0;
 };
 
 } // namespace KelProject

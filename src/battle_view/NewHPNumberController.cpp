@@ -238,7 +238,8 @@ void NewHPNumberLost::Update() {
     const float h = dg::Time::deltaTime();
     velocity = velocity + acceleration * h;
     position = position + velocity * h;
-    transform()->set_position(position);
+    // Every number in the air moves each frame under the same parent: its inverse is kept, not taken again.
+    numberParent.SetPosition(*transform(), position);
     counter += h;
     const float life = lifetime > 0.f ? lifetime : 1e-6f;
     if (counter > lifetime) {

@@ -4,6 +4,7 @@
 // Transform::set_position's inversion of the parent's matrix every time; this inverts it once per change of the
 // parent. It is the same inverse of the same matrix, so the piece lands where set_position puts it, to the bit.
 // Main thread only, as every transform edit.
+#include <bit>
 #include <cstdint>
 
 #include "engine/core/Object.h"
@@ -22,14 +23,16 @@ public:
             t.set_position(at);
             return;
         }
-        // Brought up to date first: a dirty transform does not count a further change above it again.
-        const dg::Matrix4x4& world = parent->localToWorldMatrix();
-        if (parent_.get() != parent || version_ != parent->changeVersion()) {
-            parent_ = parent;
-            version_ = parent->changeVersion();
-            inverse_ = world.inverse();
-        }
-        t.set_localPosition(inverse_.MultiplyPoint3x4(at));
+        t.set_localPosition(Inverse(*parent).MultiplyPoint3x4(at));
+    }
+    // t.set_position(at) the same way, left out when it would leave t's local position as it is (to the bit):
+    // a write marks t and all it carries changed. Whether it wrote.
+    bool MoveTo(dg::Transform& t, dg::Vector3 at) {
+        dg::Transform* parent = t.parent();
+        const dg::Vector3 local = parent ? Inverse(*parent).MultiplyPoint3x4(at) : at;
+        if (SameBits(local, t.localPosition())) return false;
+        t.set_localPosition(local);
+        return true;
     }
     // t.SetPositionAndRotation(at, rotation), the same way.
     void SetPositionAndRotation(dg::Transform& t, dg::Vector3 at, dg::Quaternion rotation) {
@@ -37,7 +40,24 @@ public:
         t.set_rotation(rotation);
     }
 
+    static bool SameBits(dg::Vector3 a, dg::Vector3 b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    }
+
 private:
+    const dg::Matrix4x4& Inverse(dg::Transform& parent) {
+        // Brought up to date first: a dirty transform does not count a further change above it again.
+        const dg::Matrix4x4& world = parent.localToWorldMatrix();
+        if (parent_.get() != &parent || version_ != parent.changeVersion()) {
+            parent_ = &parent;
+            version_ = parent.changeVersion();
+            inverse_ = world.inverse();
+        }
+        return inverse_;
+    }
+
     dg::Ref<dg::Transform> parent_;
     std::uint32_t version_ = 0;
     dg::Matrix4x4 inverse_;

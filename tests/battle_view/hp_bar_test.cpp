@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <cmath>
 
 #include "engine/core/Registry.h"
@@ -323,6 +327,77 @@ TEST_F(HPBarTest, BarsSizeByDistanceAndFieldOfView) {
     bar->transform()->set_position({0, 0, 0.3f});
     bar->Update();
     EXPECT_EQ(bar->transform()->localScale().x, 0.f);
+}
+
+TEST_F(HPBarTest, ABarStandsAsIfEveryFramePlacedAndFacedItAgain) {
+    // Two bars over one anchor: one placed each frame as the game does, its twin made to take every write each
+    // frame (its change count moved first, as by any edit). Whatever changes between frames, they stand alike to
+    // the bit, and a bar that has settled over a still anchor under a still camera is not written at all.
+    dg::GameObject* anchor = dg::GameObject::Create("anchor");
+    anchor->transform()->set_position({0.5f, 1.6f, 6.f});
+    NewHP* bar = bars->Spawn();
+    NewHP* twin = bars->Spawn();
+    for (NewHP* b : {bar, twin}) b->SetData(NewHPController::MyType::ZombieBoss, anchor->transform(), 100, 100.f);
+    ASSERT_TRUE(bar->transform()->parent());
+    ASSERT_EQ(bar->transform()->parent(), twin->transform()->parent());
+    dg::Transform* holder = bar->transform()->parent();
+    // Turned by the engine's own rule beside them: the rotation a bar facing the camera now must have.
+    dg::Transform* probe = dg::GameObject::Create("probe")->transform();
+    probe->SetParent(holder, false);
+    auto facing = [&](const dg::Transform& t) {
+        probe->set_forward(camera->transform()->forward());
+        const dg::Quaternion want = probe->localRotation(), got = t.localRotation();
+        return std::bit_cast<std::array<std::uint32_t, 4>>(want) == std::bit_cast<std::array<std::uint32_t, 4>>(got);
+    };
+    auto bits = [](const dg::Transform& t) {
+        const dg::Vector3 p = t.localPosition(), s = t.localScale(), w = t.position();
+        const dg::Quaternion q = t.localRotation(), r = t.rotation();
+        std::vector<std::uint32_t> out;
+        for (float f : {p.x, p.y, p.z, s.x, s.y, s.z, w.x, w.y, w.z, q.x, q.y, q.z, q.w, r.x, r.y, r.z, r.w})
+            out.push_back(std::bit_cast<std::uint32_t>(f));
+        return out;
+    };
+    // 300 frames, or with an unturned holder until the bar is no longer written (its change count stays). Under
+    // a turned holder the trip from world to local place and back may not come back to the same bits, so such a
+    // bar may be written every frame, as before.
+    auto settle = [&](const char* name, bool still) {
+        std::uint32_t last = bar->transform()->changeVersion() - 1;
+        for (int frame = 0; frame < 300 && (!still || bar->transform()->changeVersion() != last); ++frame) {
+            last = bar->transform()->changeVersion();
+            bar->Update();
+            twin->transform()->set_localScale(twin->transform()->localScale());
+            twin->Update();
+            ASSERT_EQ(bits(*bar->transform()), bits(*twin->transform())) << name << ", frame " << frame;
+            ASSERT_TRUE(facing(*bar->transform())) << name << ", frame " << frame;
+        }
+        if (still) {
+            EXPECT_EQ(bar->transform()->changeVersion(), last) << name << ": a settled bar is not written";
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool still = true; // the holder unturned
+    };
+    const Case cases[] = {
+        {"nothing: the bar settles over its anchor", [] {}},
+        {"the anchor walks", [&] { anchor->transform()->set_position({0.8f, 1.6f, 5.5f}); }},
+        {"the camera turns", [&] { camera->transform()->set_rotation(dg::Quaternion::Euler(5.f, 20.f, 0.f)); }},
+        {"the camera steps closer", [&] { camera->transform()->set_position({0.2f, 0.1f, 2.5f}); }},
+        {"the field of view widens", [&] { camera->fieldOfView = 75.f; }},
+        {"the bars are turned by hand", [&] {
+             for (NewHP* b : {bar, twin}) b->transform()->set_rotation(dg::Quaternion::Euler(0.f, 90.f, 0.f));
+         }},
+        {"the anchor is switched off", [&] { anchor->SetActive(false); }},
+        {"the anchor is back", [&] { anchor->SetActive(true); }},
+        {"what holds the bars turns", [&] { holder->set_rotation(dg::Quaternion::Euler(0.f, 30.f, 10.f)); }, false},
+        {"what holds the bars moves", [&] { holder->set_position({1.f, -2.f, 0.5f}); }, false},
+        {"the camera turns back", [&] { camera->transform()->set_rotation(dg::Quaternion::identity()); }, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        settle(c.name, c.still);
+    }
 }
 
 TEST_F(HPBarTest, ANumberFliesOnItsPathAndSizesAndFadesInSteps) {

@@ -155,6 +155,44 @@ TEST_F(ShotCandidatesTest, AZombieMovedBetweenShotsIsMetWhereItIsNow) {
     EXPECT_EQ(Values(hits), Values(Engine(ray, 0.05f, 30.f)));
 }
 
+TEST_F(ShotCandidatesTest, AZombieChangedBetweenShotsOfOneFrameIsTakenAsItIsNow) {
+    // The first shot works the zombie's box out for the frame; what changes on the zombie before the next shot of
+    // the same frame must count at once, both ways, as it does for the engine's cast.
+    struct Case {
+        const char* name;
+        void (*change)(ZombieBase&);
+        void (*back)(ZombieBase&);
+    };
+    const Case cases[] = {
+        {"switched off", [](ZombieBase& z) { z.gameObject()->SetActive(false); },
+         [](ZombieBase& z) { z.gameObject()->SetActive(true); }},
+        {"moved to the ground layer", [](ZombieBase& z) { z.gameObject()->set_layer(KelLayer::Ground); },
+         [](ZombieBase& z) { z.gameObject()->set_layer(KelLayer::Zombie); }},
+        {"its box disabled", [](ZombieBase& z) { z.GetComponent<dg::BoxCollider>()->set_enabled(false); },
+         [](ZombieBase& z) { z.GetComponent<dg::BoxCollider>()->set_enabled(true); }},
+        {"triggers left out of the queries", [](ZombieBase&) { dg::Physics::set_queriesHitTriggers(false); },
+         [](ZombieBase&) { dg::Physics::set_queriesHitTriggers(true); }},
+    };
+    const dg::Ray ray({0, 1, -1}, {0, 0, 1});
+    for (const Case& c : cases) {
+        ZombieBase* z = Zombie(c.name, {0, 0, 5}, {0.8f, 1.8f, 0.8f});
+        Zombie("a bystander", {4, 0, 5}, {0.8f, 1.8f, 0.8f}); // away from the line, its box worked out as well
+        ASSERT_EQ(Game(ray, 0.05f, 30.f).size(), 1u) << c.name;
+        c.change(*z);
+        EXPECT_EQ(Values(Game(ray, 0.05f, 30.f)), Values(Engine(ray, 0.05f, 30.f))) << c.name;
+        EXPECT_TRUE(Game(ray, 0.05f, 30.f).empty()) << c.name;
+        c.back(*z);
+        EXPECT_EQ(Values(Game(ray, 0.05f, 30.f)), Values(Engine(ray, 0.05f, 30.f))) << c.name << ", undone";
+        EXPECT_EQ(Game(ray, 0.05f, 30.f).size(), 1u) << c.name << ", undone";
+        dg::DestroyImmediate(z->gameObject());
+    }
+    // A box destroyed after the frame's first shot is never reached again.
+    ZombieBase* z = Zombie("its box destroyed", {0, 0, 5}, {0.8f, 1.8f, 0.8f});
+    ASSERT_EQ(Game(ray, 0.05f, 30.f).size(), 1u);
+    dg::DestroyImmediate(z->GetComponent<dg::BoxCollider>());
+    EXPECT_TRUE(Game(ray, 0.05f, 30.f).empty());
+}
+
 TEST_F(ShotCandidatesTest, EquallyNearZombiesComeInTheOrderTheyWereMade) {
     // Two zombies pressed into one spot, their boxes' faces level: the resolution takes the first made first.
     Zombie("first", {0, 0, 5}, {0.8f, 1.8f, 0.8f});
