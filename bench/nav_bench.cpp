@@ -1,6 +1,7 @@
 // A crowd of 50 agents crossing a walled arena, stepped one fixed step at a time. Target: at most 0.5 ms a step.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -88,6 +89,29 @@ BENCHMARK(BM_CrowdStep)->Arg(50)->Unit(benchmark::kMicrosecond);
 // Three priorities and ten standing zombies: the stand-ins cost extra crowd members.
 void BM_CrowdStepPrioritiesAndObstacles(benchmark::State& state) { Crowd(state, 3, 10); }
 BENCHMARK(BM_CrowdStepPrioritiesAndObstacles)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The battle's jam: agents of the walkers' size and speed start in a ring 15 to 25 units out and all walk to the
+// middle (where the player stands), so that after the warm-up most of them press round it, steering round each
+// other every step without ever arriving.
+void BM_CrowdConverge(benchmark::State& state) {
+    Arena a = Build(0, 1, 0);
+    std::uniform_real_distribution<float> angle(0.f, 6.2831853f), reach(15.f, 25.f);
+    for (int i = 0; i < state.range(0); ++i) {
+        dg::GameObject* g = dg::GameObject::Create("explorer");
+        const float t = angle(a.rng), r = reach(a.rng);
+        g->transform()->set_position({r * std::cos(t), 0, r * std::sin(t)});
+        auto* agent = g->AddComponent<dg::NavMeshAgent>();
+        agent->set_radius(0.35f);
+        agent->set_speed(1.f);
+        agent->set_acceleration(2.f);
+        agent->set_stoppingDistance(0.01f);
+        agent->set_obstacleAvoidanceType(dg::ObstacleAvoidanceType::GoodQualityObstacleAvoidance);
+        agent->SetDestination({5, 0, 0});
+    }
+    for (int i = 0; i < 1000; ++i) dg::nav::NavWorld::Get().Step(0.02f);
+    for (auto _ : state) dg::nav::NavWorld::Get().Step(0.02f);
+}
+BENCHMARK(BM_CrowdConverge)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_SamplePosition(benchmark::State& state) {
     Arena a = Build(0, 1, 0);

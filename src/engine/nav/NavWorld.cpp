@@ -32,6 +32,7 @@ constexpr char kBakeMagic[8] = {'D', 'G', 'N', 'A', 'V', 'M', 'S', 'H'};
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 float Horizontal(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; } // to the bit, unlike ==
 
 dtCrowdAgentParams AgentParams(const NavMeshAgent& a, AgentEntry* user) {
     dtCrowdAgentParams p{};
@@ -39,7 +40,8 @@ dtCrowdAgentParams AgentParams(const NavMeshAgent& a, AgentEntry* user) {
     p.height = std::max(a.height(), 0.01f);
     p.maxAcceleration = a.acceleration();
     p.maxSpeed = a.speed();
-    p.collisionQueryRange = std::max(p.radius * 12.f, 2.f);
+    // Neighbours and walls within eight radii are avoided (2.8 units for a walker); the nearest six are taken.
+    p.collisionQueryRange = std::max(p.radius * 8.f, 2.f);
     p.pathOptimizationRange = std::max(p.radius * 30.f, 5.f);
     p.separationWeight = 0.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -142,7 +144,7 @@ void NavWorld::DropMesh() {
     }
     for (auto& [p, t] : tiers_) dtFreeCrowd(t.crowd);
     tiers_.clear();
-    for (auto& o : obstacles_) o->placed = false;
+    for (auto& o : obstacles_) o->placed = o->found = false;
     if (query_) dtFreeNavMeshQuery(query_);
     if (mesh_) dtFreeNavMesh(mesh_);
     query_ = nullptr;
@@ -267,8 +269,10 @@ void NavWorld::MakeCrowd(Tier& t, int capacity) {
     t.crowd->init(capacity, kMaxAgentRadius, mesh_);
     t.capacity = capacity;
     t.used = 0;
-    // Avoidance quality by ObstacleAvoidanceType (low, medium, good, high).
-    const unsigned char divs[] = {5, 5, 7, 7}, rings[] = {2, 2, 2, 3}, depth[] = {1, 2, 3, 3};
+    // Avoidance quality by ObstacleAvoidanceType (low, medium, good, high): the sampler tries 1 + divs x rings
+    // velocities a pass, depth passes, each against up to six neighbours and the nearby walls. One pass of
+    // 11 to 13 velocities keeps a crowd of walkers apart at about a third of the sampling three passes cost.
+    const unsigned char divs[] = {5, 5, 6, 7}, rings[] = {1, 2, 2, 2}, depth[] = {1, 1, 1, 2};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams q = *t.crowd->getObstacleAvoidanceParams(i);
         q.velBias = 0.5f;
@@ -469,6 +473,12 @@ void NavWorld::ApplyParams(AgentEntry& e) {
         // avoidance sampling nothing to scale by).
         p.maxSpeed = 1e-5f;
         e.cap = std::numeric_limits<float>::infinity();
+        // Following a path, Detour steers it at that speed, and the avoidance sampler picks among velocities
+        // no faster than it: the agent brakes to the same rest without the sampling. (Without a path its
+        // desired speed stays the last one it walked at, and the sampler still lets it step aside.)
+        if (ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY) {
+            p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        }
     } else {
         float s = a.speed();
         if (a.autoBraking() && (a.pathState_ == PS::Valid || a.pathState_ == PS::Partial)) {
@@ -498,6 +508,24 @@ void NavWorld::ApplyParams(AgentEntry& e) {
     tiers_[e.priority].crowd->updateAgentParameters(e.idx, &p);
 }
 
+void NavWorld::PlaceObstacle(ObstacleEntry& o) {
+    const NavMeshObstacle& ob = *o.obstacle;
+    const Transform& tr = *ob.transform();
+    // A standing obstacle keeps its mesh point: the look-up runs again only after it (or its shape) moved.
+    if (o.found && o.version == tr.changeVersion() && Same(o.center, ob.center) && o.radius == ob.radius &&
+        o.height == ob.height) {
+        return;
+    }
+    Vector3 p = tr.TransformPoint(ob.center);
+    Vector3 half(ob.radius + 1.f, std::max(ob.height, 1.f), ob.radius + 1.f);
+    o.placed = Nearest(p, half, o.ref, o.pos);
+    o.found = true;
+    o.version = tr.changeVersion();
+    o.center = ob.center;
+    o.radius = ob.radius;
+    o.height = ob.height;
+}
+
 void NavWorld::SyncShadows(int priority, Tier& t, float dt) {
     struct Want {
         std::uint64_t key;
@@ -521,9 +549,12 @@ void NavWorld::SyncShadows(int priority, Tier& t, float dt) {
         want.push_back({o->key, o->pos, vel, o->ref, r, o->obstacle->height * std::fabs(s.y)});
     }
     // Stand-ins that are no longer wanted go first, so their slots can be reused.
+    std::vector<std::uint64_t> wanted;
+    wanted.reserve(want.size());
+    for (const Want& w : want) wanted.push_back(w.key);
+    std::sort(wanted.begin(), wanted.end());
     for (auto it = t.shadows.begin(); it != t.shadows.end();) {
-        bool kept = std::any_of(want.begin(), want.end(), [&](const Want& w) { return w.key == it->first; });
-        if (kept) { ++it; continue; }
+        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) { ++it; continue; }
         t.crowd->removeAgent(it->second);
         --t.used;
         it = t.shadows.erase(it);
@@ -573,11 +604,19 @@ void NavWorld::AfterStep(AgentEntry& e, float dt) {
         dtVcopy(ag->nvel, &vel.x);
     }
     a.velocity_ = vel;
-    Vector3 pos = V(ag->npos);
-    if (a.updatePosition) e.transform->set_position(pos + Vector3(0, a.baseOffset(), 0));
+    // The object is written only where the step changed it: a standing agent leaves its object (and whatever
+    // watches its transform) untouched.
+    if (a.updatePosition) {
+        Vector3 at = V(ag->npos) + Vector3(0, a.baseOffset(), 0);
+        if (!Same(at, e.transform->position())) e.transform->set_position(at);
+    }
     if (a.updateRotation && vel.x * vel.x + vel.z * vel.z > 1e-4f) {
         Quaternion facing = Quaternion::LookRotation(Vector3(vel.x, 0, vel.z));
-        e.transform->set_rotation(Quaternion::RotateTowards(e.transform->rotation(), facing, a.angularSpeed() * dt));
+        Quaternion now = e.transform->rotation();
+        Quaternion turned = Quaternion::RotateTowards(now, facing, a.angularSpeed() * dt);
+        if (turned.x != now.x || turned.y != now.y || turned.z != now.z || turned.w != now.w) {
+            e.transform->set_rotation(turned);
+        }
     }
     e.version = e.transform->changeVersion();
 
@@ -616,12 +655,7 @@ void NavWorld::Step(float dt) {
         }
         if (e.idx >= 0 && e.priority != e.agent->avoidancePriority()) ParamsChanged(e);
     }
-    for (auto& o : obstacles_) {
-        NavMeshObstacle* ob = o->obstacle;
-        Vector3 p = ob->transform()->TransformPoint(ob->center);
-        Vector3 half(ob->radius + 1.f, std::max(ob->height, 1.f), ob->radius + 1.f);
-        o->placed = Nearest(p, half, o->ref, o->pos);
-    }
+    for (auto& o : obstacles_) PlaceObstacle(*o);
     for (auto& [priority, t] : tiers_) SyncShadows(priority, t, dt);
     stepping_ = true;
     for (auto& p : agents_) if (p->idx >= 0) ApplyParams(*p);

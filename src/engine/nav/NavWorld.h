@@ -39,6 +39,11 @@ struct ObstacleEntry {
     dtPolyRef ref = 0;
     Vector3 pos, last;
     bool hasLast = false;
+    // What the mesh point above was found for: it is looked up again only when one of these changed.
+    bool found = false; // false until the first look-up on the current mesh
+    std::uint32_t version = 0;
+    Vector3 center;
+    float radius = 0.f, height = 0.f;
 };
 
 // One crowd per avoidance priority. Agents of more important priorities and the obstacles appear in it as
@@ -95,6 +100,7 @@ private:
     void EnsureCapacity(Tier& t, int extra);
     void RemoveFromTier(AgentEntry& e);
     int AddToTier(AgentEntry& e, Tier& t, Vector3 pos, Vector3 vel);
+    void PlaceObstacle(ObstacleEntry& o);
     void SyncShadows(int priority, Tier& t, float dt);
     void ApplyParams(AgentEntry& e);
     void AfterStep(AgentEntry& e, float dt);

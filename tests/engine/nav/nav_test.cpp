@@ -390,6 +390,72 @@ TEST_F(NavTest, AnEnabledObstacleBlocksAgents) {
     }
 }
 
+// An obstacle is found on the mesh once and again only after it changed: each change made after it was placed
+// (off the agent's line) puts it across the line, and the agent keeps clear of where it stands now.
+TEST_F(NavTest, AnObstacleChangedAfterItWasPlacedIsAvoidedWhereItStandsNow) {
+    struct Case {
+        const char* name;
+        Vector3 at, center;
+        float radius;
+        std::function<void(dg::GameObject* holder, dg::GameObject* post, dg::NavMeshObstacle* o)> change;
+    };
+    const Case cases[] = {
+        {"moved", {0, 0, 4}, {}, 1.f, [](auto*, dg::GameObject* post, auto*) { post->transform()->set_position({0, 0, 0}); }},
+        {"its parent moved", {0, 0, 4}, {}, 1.f,
+         [](dg::GameObject* holder, auto*, auto*) { holder->transform()->set_position({0, 0, 0}); }},
+        {"centre shifted", {0, 0, 4}, {}, 1.f, [](auto*, auto*, dg::NavMeshObstacle* o) { o->center = {0, 0, -4}; }},
+        {"grown", {0, 0, 1.2f}, {}, 0.2f, [](auto*, auto*, dg::NavMeshObstacle* o) { o->radius = 1.2f; }},
+    };
+    for (const Case& c : cases) {
+        dg::Engine::Reset();
+        World();
+        dg::GameObject* holder = dg::GameObject::Create("holder");
+        holder->transform()->set_position({0, 0, 4});
+        dg::GameObject* post = dg::GameObject::Create("post");
+        post->transform()->SetParent(holder->transform());
+        post->transform()->set_position(c.at);
+        auto* obstacle = post->AddComponent<dg::NavMeshObstacle>();
+        obstacle->radius = c.radius;
+        obstacle->center = c.center;
+        dg::NavMeshAgent* a = Agent("a", {-6, 0, 0});
+        a->SetDestination({6, 0, 0});
+        dg::Engine::Step(5);
+        c.change(holder, post, obstacle);
+        const Vector3 stands = post->transform()->TransformPoint(obstacle->center);
+        float closest = 100.f;
+        for (int i = 0; i < 300; ++i) {
+            dg::Engine::Step();
+            closest = std::min(closest, Flat(a->transform()->position(), stands));
+        }
+        const float clear = obstacle->radius + a->radius() - 0.15f;
+        ASSERT_LT(std::fabs(stands.z), clear) << c.name << ": the change puts it across the line";
+        EXPECT_GT(closest, clear) << c.name;
+        EXPECT_LT(Flat(a->transform()->position(), {6, 0, 0}), 0.5f) << c.name;
+    }
+}
+
+// The step writes an agent's object only where it moved or turned it: one standing at rest leaves its
+// transform (and whatever watches its changes) untouched, one walking moves it every step.
+TEST_F(NavTest, OnlyAMovingAgentWritesItsObject) {
+    World();
+    dg::NavMeshAgent* standing = Agent("standing", {-4, 0, 4});
+    dg::NavMeshAgent* walking = Agent("walking", {-8, 0, -4});
+    walking->SetDestination({8, 0, -4});
+    dg::Engine::Step(10);
+    const std::uint32_t standingAt = standing->transform()->changeVersion();
+    const std::uint32_t walkingAt = walking->transform()->changeVersion();
+    const Vector3 walkedFrom = walking->transform()->position();
+    dg::Engine::Step(10);
+    EXPECT_EQ(standing->transform()->changeVersion(), standingAt);
+    EXPECT_GT(walking->transform()->changeVersion(), walkingAt);
+    EXPECT_GT(Flat(walking->transform()->position(), walkedFrom), 0.2f);
+    // Still an agent the step follows: a move of its object is a warp.
+    standing->transform()->set_position({2, 0, 6});
+    dg::Engine::Step();
+    EXPECT_LT(Flat(standing->transform()->position(), {2, 0, 6}), 0.1f);
+    EXPECT_TRUE(standing->isOnNavMesh());
+}
+
 TEST_F(NavTest, PathsGoAroundWallsAndPartialPathsEndNearest) {
     World();
     Block("wall", {0, 1, 0}, {1, 2, 12});            // from z = -6 to 6 across the middle
