@@ -21,8 +21,10 @@ namespace {
 
 using VorFramework::RecordLayout;
 
-// Every cell form the row reader converts, a null value on some of them, a number in the last column.
-template <bool Listed>
+// Every cell form the row reader converts, a null value on some of them, a number in the last column; read by the
+// layout's column list (Build 0), the listed columns in the widest build (1), or in one build (2 the word
+// arithmetic, 3 SSSE3, 4 AVX2; the layout where this processor lacks it).
+template <int Build>
 struct MixedRow {
     using Row = MixedRow;
     std::int32_t id = 0;
@@ -48,10 +50,19 @@ struct MixedRow {
         r.Field("last", &Row::last, 2);
     }
     static VorFramework::detail::RowReader TableRowReader()
-        requires Listed
+        requires(Build > 0)
     {
-        return VorFramework::detail::RowReaderFor<Row, &Row::id, &Row::small, &Row::ratio, &Row::flag, &Row::name,
-                                                  &Row::wide, &Row::scale, &Row::text, &Row::big, &Row::last>();
+        using VorFramework::detail::RowBuild;
+        if constexpr (Build == 1)
+            return VorFramework::detail::RowReaderFor<Row, &Row::id, &Row::small, &Row::ratio, &Row::flag, &Row::name,
+                                                      &Row::wide, &Row::scale, &Row::text, &Row::big, &Row::last>();
+        else
+            return VorFramework::detail::RowReaderBuiltFor<Build == 2   ? RowBuild::Scalar
+                                                           : Build == 3 ? RowBuild::Ssse3
+                                                                        : RowBuild::Avx2,
+                                                           Row, &Row::id, &Row::small, &Row::ratio, &Row::flag,
+                                                           &Row::name, &Row::wide, &Row::scale, &Row::text, &Row::big,
+                                                           &Row::last>();
     }
     template <class Other>
     bool Same(const Other& o) const {
@@ -72,12 +83,22 @@ std::string ReadMixed(std::string_view text, std::vector<std::shared_ptr<Row>>& 
     return "";
 }
 
-void CompareRowReaders(std::string_view text) {
-    std::vector<std::shared_ptr<MixedRow<true>>> listed;
-    std::vector<std::shared_ptr<MixedRow<false>>> shaped;
-    if (ReadMixed(text, listed) != ReadMixed(text, shaped) || listed.size() != shaped.size()) std::abort();
+template <int Build>
+void CompareWithLayout(std::string_view text, const std::string& error,
+                       const std::vector<std::shared_ptr<MixedRow<0>>>& shaped) {
+    std::vector<std::shared_ptr<MixedRow<Build>>> listed;
+    if (ReadMixed(text, listed) != error || listed.size() != shaped.size()) std::abort();
     for (std::size_t i = 0; i < listed.size(); ++i)
         if (!listed[i]->Same(*shaped[i])) std::abort();
+}
+
+void CompareRowReaders(std::string_view text) {
+    std::vector<std::shared_ptr<MixedRow<0>>> shaped;
+    const std::string error = ReadMixed(text, shaped);
+    CompareWithLayout<1>(text, error, shaped);
+    CompareWithLayout<2>(text, error, shaped);
+    CompareWithLayout<3>(text, error, shaped);
+    CompareWithLayout<4>(text, error, shaped);
 }
 
 void AskLookups(ConfigManager& m, const std::vector<std::int32_t>& keys) {

@@ -23,8 +23,9 @@
 #include <utility>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define DG_ROW_SSSE3 1
+#define DG_ROW_AVX2 1
 #endif
 
 #include "foundation/config/ConfigTextReader.h"
@@ -231,9 +232,36 @@ inline bool HasSsse3() {
 }
 #endif
 
+#if DG_ROW_AVX2
+inline bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+#if DG_ROW_AVX2
+// Whether [s, e) holds an LF; 32 bytes may be read from any place below e.
+__attribute__((target("avx2,bmi2"))) inline bool HasLineBreakAvx2(const char* s, const char* e) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    __m256i found = _mm256_setzero_si256();
+    const char* q = s;
+    for (; e - q > 32; q += 32)
+        found = _mm256_or_si256(found, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), lf));
+    // The last bytes up to e (one to 32 of them, or none for an empty row).
+    const auto last = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), lf)));
+    return (_bzhi_u32(last, static_cast<unsigned>(e - q)) | static_cast<unsigned>(_mm256_movemask_epi8(found))) != 0;
+}
+#endif
+
 // ---- the row ---------------------------------------------------------------------------------------------------
 
-template <class Columns, bool Vector, class T, auto... Members>
+// The instructions a row reader is built for, chosen once at run time: the number lanes' word arithmetic, SSSE3
+// for their conversion, or AVX2 for the whole of each group of four (their cells' extents, signs, points and zero
+// lead as well).
+enum class RowBuild : std::uint8_t { Scalar, Ssse3, Avx2 };
+
+template <class Columns, RowBuild Build, class T, auto... Members>
 struct FixedRow {
     static constexpr std::size_t N = Columns::count;
 
@@ -359,7 +387,7 @@ struct FixedRow {
         Prepare<4 * G + 3>(l, at);
         bool digits;
 #if DG_ROW_SSSE3
-        if constexpr (Vector) digits = ConvertLanesSsse3(l.words, l.values);
+        if constexpr (Build != RowBuild::Scalar) digits = ConvertLanesSsse3(l.words, l.values);
         else digits = ConvertLanesScalar(l.words, l.values);
 #else
         digits = ConvertLanesScalar(l.words, l.values);
@@ -367,6 +395,181 @@ struct FixedRow {
         return digits && Store<4 * G>(record, slots, l, at, limit) && Store<4 * G + 1>(record, slots, l, at, limit) &&
                Store<4 * G + 2>(record, slots, l, at, limit) && Store<4 * G + 3>(record, slots, l, at, limit);
     }
+
+#if DG_ROW_AVX2
+    // What lane K's field takes, known at compile time: a sign, a point, and the largest magnitude (every field of
+    // 32 bits or more holds any eight digits). Filler lanes take none of them.
+    template <std::size_t K>
+    static constexpr bool kLaneSigned = [] {
+        if constexpr (K >= Columns::numbers) return false;
+        else return std::is_signed_v<Field<Columns::column[K]>>;
+    }();
+    template <std::size_t K>
+    static constexpr bool kLaneDecimal = [] {
+        if constexpr (K >= Columns::numbers) return false;
+        else return std::is_same_v<Field<Columns::column[K]>, float>;
+    }();
+    // (kWide: above any eight digits, and one more than it still a 32-bit number.)
+    static constexpr std::int32_t kWide = 1 << 30;
+    template <std::size_t K>
+    static constexpr std::int32_t kLaneLimit = [] {
+        if constexpr (K >= Columns::numbers) {
+            return kWide;
+        } else {
+            using F = Field<Columns::column[K]>;
+            if constexpr (std::is_integral_v<F> && sizeof(F) < 4) return static_cast<std::int32_t>(std::numeric_limits<F>::max());
+            else return kWide;
+        }
+    }();
+
+    // Lane K's cell as its length and the eight bytes that end it (a filler lane: one '0').
+    template <std::size_t K>
+    static DG_ROW_INLINE void LaneCell(const Place& at, long long& length, long long& word) {
+        if constexpr (K >= Columns::numbers) {
+            length = 1;
+            word = static_cast<long long>(kZeros);
+        } else {
+            constexpr std::size_t I = Columns::column[K];
+            const char* e = at.template End<I>();
+            length = e - at.template Start<I>();
+            word = static_cast<long long>(Load8(e - 8));
+        }
+    }
+
+    // Lane K's converted value (its 32 bits: a float's or an integer's) into its field.
+    template <std::size_t K>
+    static DG_ROW_INLINE void Put(char* record, const std::int32_t (&out)[4]) {
+        if constexpr (K < Columns::numbers) {
+            using F = Field<Columns::column[K]>;
+            if constexpr (std::is_same_v<F, float>) At<Columns::column[K]>(record) = std::bit_cast<float>(out[K % 4]);
+            else At<Columns::column[K]>(record) = static_cast<F>(out[K % 4]);
+        }
+    }
+
+    // Lane K again when its cell is not plain (`odd` holds a bit a lane of the group).
+    template <std::size_t K>
+    static DG_ROW_INLINE bool PutOdd(char* record, const ColumnSlot* slots, const Place& at, const char* limit,
+                                     int odd) {
+        if constexpr (K >= Columns::numbers) {
+            return true;
+        } else {
+            constexpr std::size_t I = Columns::column[K];
+            if (!(odd >> (K % 4) & 1)) return true;
+            return StoreOdd<I>(record, slots[I], at.template Start<I>(), at.template End<I>(), limit);
+        }
+    }
+
+    // Number group G in four 64-bit lanes, without a branch a cell: each cell's eight ending bytes cut to its length,
+    // its sign found and left out, a decimal's (first) point found and taken out (the bytes before it moved up by
+    // one, the places after it counted), the rest led by '0' bytes; then checked as digits and converted as by the SSSE3 form,
+    // the signs applied and the decimals divided by their power of ten (the same IEEE division as the scalar one,
+    // so the same float). A cell that is not a plain number of up to eight digits (empty, longer, two points) is
+    // a lane marked odd and stored by the forms above.
+    template <std::size_t G>
+    __attribute__((target("avx2"))) static inline bool GroupAvx2(char* record, const ColumnSlot* slots,
+                                                                 const Place& at, const char* limit) {
+        constexpr std::size_t K = 4 * G;
+        long long length[4], bytes[4];
+        LaneCell<K>(at, length[0], bytes[0]);
+        LaneCell<K + 1>(at, length[1], bytes[1]);
+        LaneCell<K + 2>(at, length[2], bytes[2]);
+        LaneCell<K + 3>(at, length[3], bytes[3]);
+        const __m256i len = _mm256_set_epi64x(length[3], length[2], length[1], length[0]);
+        const __m256i cell = _mm256_set_epi64x(bytes[3], bytes[2], bytes[1], bytes[0]);
+        const __m256i ones = _mm256_set1_epi64x(-1);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i zeros = _mm256_set1_epi8('0');
+        const __m256i bits = _mm256_set1_epi64x(64);
+        // Shifts of 64 or more (an empty cell, one longer than the word) give zero: those lanes are odd anyway.
+        const __m256i first =
+            _mm256_and_si256(_mm256_srlv_epi64(cell, _mm256_sub_epi64(bits, _mm256_slli_epi64(len, 3))),
+                             _mm256_set1_epi64x(0xFF));
+        const __m256i signedLanes = _mm256_set_epi64x(-static_cast<long long>(kLaneSigned<K + 3>),
+                                                      -static_cast<long long>(kLaneSigned<K + 2>),
+                                                      -static_cast<long long>(kLaneSigned<K + 1>),
+                                                      -static_cast<long long>(kLaneSigned<K>));
+        const __m256i negative = _mm256_and_si256(_mm256_cmpeq_epi64(first, _mm256_set1_epi64x('-')), signedLanes);
+        const __m256i n = _mm256_add_epi64(len, negative); // the digits (and point) after the sign
+        __m256i odd = _mm256_or_si256(_mm256_cmpgt_epi64(n, _mm256_set1_epi64x(8)),
+                                      _mm256_cmpgt_epi64(_mm256_set1_epi64x(1), n));
+        const __m256i keep = _mm256_sllv_epi64(ones, _mm256_sub_epi64(bits, _mm256_slli_epi64(n, 3)));
+        const __m256i v = _mm256_and_si256(cell, keep);
+        __m256i word = _mm256_or_si256(v, _mm256_andnot_si256(keep, zeros));
+        constexpr int decimals = kLaneDecimal<K> | kLaneDecimal<K + 1> << 1 | kLaneDecimal<K + 2> << 2 |
+                                 kLaneDecimal<K + 3> << 3;
+        __m256i places = zero;
+        if constexpr (decimals != 0) {
+            const __m256i decimalLanes = _mm256_set_epi64x(-static_cast<long long>(kLaneDecimal<K + 3>),
+                                                           -static_cast<long long>(kLaneDecimal<K + 2>),
+                                                           -static_cast<long long>(kLaneDecimal<K + 1>),
+                                                           -static_cast<long long>(kLaneDecimal<K>));
+            const __m256i byteOnes = _mm256_set1_epi8(1);
+            const __m256i point = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('.'));
+            const __m256i pointBits = _mm256_and_si256(point, byteOnes); // one bit a point
+            const __m256i none = _mm256_cmpeq_epi64(pointBits, zero);
+            // The bytes before the point (none without one): the lowest point bit less one.
+            const __m256i lowest = _mm256_and_si256(pointBits, _mm256_sub_epi64(zero, pointBits));
+            const __m256i below = _mm256_andnot_si256(none, _mm256_sub_epi64(lowest, _mm256_set1_epi64x(1)));
+            const __m256i stay = _mm256_or_si256(below, point);
+            const __m256i moved = _mm256_or_si256(_mm256_slli_epi64(_mm256_and_si256(v, below), 8), _mm256_andnot_si256(stay, v));
+            const __m256i digits = _mm256_add_epi64(n, _mm256_andnot_si256(none, ones));
+            const __m256i keepDigits = _mm256_sllv_epi64(ones, _mm256_sub_epi64(bits, _mm256_slli_epi64(digits, 3)));
+            const __m256i decimalWord =
+                _mm256_or_si256(_mm256_and_si256(moved, keepDigits), _mm256_andnot_si256(keepDigits, zeros));
+            // Up to seven digits the division is exact; none or eight: the longer forms. A second point stays in
+            // the word and fails it as a digit.
+            const __m256i decimalOdd = _mm256_or_si256(_mm256_cmpgt_epi64(digits, _mm256_set1_epi64x(7)),
+                                                       _mm256_cmpgt_epi64(_mm256_set1_epi64x(1), digits));
+            word = _mm256_blendv_epi8(word, decimalWord, decimalLanes);
+            odd = _mm256_or_si256(odd, _mm256_and_si256(decimalOdd, decimalLanes));
+            // The places after the point: the bytes above it, summed a lane.
+            places = _mm256_and_si256(
+                _mm256_sad_epu8(_mm256_andnot_si256(_mm256_or_si256(none, stay), byteOnes), zero), decimalLanes);
+        }
+        word = _mm256_blendv_epi8(word, zeros, odd);
+        const __m256i d = _mm256_sub_epi8(word, zeros);
+        const __m256i bad = _mm256_subs_epu8(d, _mm256_set1_epi8(9));
+        const __m256i quads = _mm256_madd_epi16(_mm256_maddubs_epi16(d, _mm256_set1_epi16(0x010A)),
+                                                _mm256_set1_epi32(0x00010064));
+        const __m256i value64 =
+            _mm256_add_epi64(_mm256_mul_epu32(quads, _mm256_set1_epi64x(10000)), _mm256_srli_epi64(quads, 32));
+        // The four lanes' low halves side by side.
+        const __m256i low = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+        const __m128i value = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(value64, low));
+        const __m128i sign = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(negative, low));
+        bool fits = _mm256_testz_si256(bad, bad);
+        if constexpr (kLaneLimit<K> != kWide || kLaneLimit<K + 1> != kWide || kLaneLimit<K + 2> != kWide ||
+                      kLaneLimit<K + 3> != kWide) {
+            // A negative field's magnitude may be one more than its largest value.
+            const __m128i limits = _mm_sub_epi32(_mm_setr_epi32(kLaneLimit<K>, kLaneLimit<K + 1>, kLaneLimit<K + 2>,
+                                                                kLaneLimit<K + 3>),
+                                                 sign);
+            const __m128i over = _mm_cmpgt_epi32(value, limits);
+            fits &= static_cast<bool>(_mm_testz_si128(over, over));
+        }
+        if (!fits) return false;
+        __m128i out = _mm_sub_epi32(_mm_xor_si128(value, sign), sign);
+        if constexpr (decimals != 0) {
+            const __m256i powers = _mm256_castps_si256(_mm256_loadu_ps(kPow10));
+            const __m128i divisor = _mm256_castsi256_si128(
+                _mm256_permutevar8x32_epi32(powers, _mm256_permutevar8x32_epi32(places, low)));
+            const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(value), _mm_castsi128_ps(divisor));
+            const __m128 signedQuotient = _mm_xor_ps(quotient, _mm_castsi128_ps(_mm_slli_epi32(sign, 31)));
+            out = _mm_blend_epi32(out, _mm_castps_si128(signedQuotient), decimals);
+        }
+        std::int32_t stored[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(stored), out);
+        Put<K>(record, stored);
+        Put<K + 1>(record, stored);
+        Put<K + 2>(record, stored);
+        Put<K + 3>(record, stored);
+        const int oddLanes = _mm256_movemask_pd(_mm256_castsi256_pd(odd));
+        if (oddLanes == 0) [[likely]]
+            return true;
+        return PutOdd<K>(record, slots, at, limit, oddLanes) && PutOdd<K + 1>(record, slots, at, limit, oddLanes) &&
+               PutOdd<K + 2>(record, slots, at, limit, oddLanes) && PutOdd<K + 3>(record, slots, at, limit, oddLanes);
+    }
+#endif
 
     // A boolean or text cell into its field (a number cell: nothing, its group stored it).
     template <std::size_t I>
@@ -408,13 +611,30 @@ struct FixedRow {
                                    const std::uint32_t* sep, const char* limit, char*& kept, std::index_sequence<I...>,
                                    std::index_sequence<G...>) {
         // Each separator is a TAB or an LF: the row's own are TABs but for the LF that ends it.
-        unsigned misplaced = 0;
-        for (std::size_t c = 0; c + 1 < N; ++c) misplaced |= static_cast<unsigned char>(base[sep[c]]);
         const char* lastEnd = base + sep[N - 1];
-        if ((misplaced & ~static_cast<unsigned>('\t')) != 0 || *lastEnd != '\n') return false;
+        if (*lastEnd != '\n') return false;
+#if DG_ROW_AVX2
+        // No LF before the row's last separator: then every one before it is a TAB. Looked for 32 bytes at a time
+        // where the piece has room past the row for a whole load.
+        if (Build == RowBuild::Avx2 && limit - lastEnd >= 32) {
+            if (HasLineBreakAvx2(s, lastEnd)) return false;
+        } else
+#endif
+        {
+            unsigned misplaced = 0;
+            for (std::size_t c = 0; c + 1 < N; ++c) misplaced |= static_cast<unsigned char>(base[sep[c]]);
+            if ((misplaced & ~static_cast<unsigned>('\t')) != 0) return false;
+        }
         Place at{s, base, sep, lastEnd};
         if (lastEnd > at.template Start<N - 1>() && lastEnd[-1] == '\r') at.lastEnd = lastEnd - 1;
-        return (Group<G>(record, slots, at, limit) && ...) && (StoreOther<I>(record, slots[I], at, limit, kept) && ...);
+#if DG_ROW_AVX2
+        if constexpr (Build == RowBuild::Avx2)
+            return (GroupAvx2<G>(record, slots, at, limit) && ...) &&
+                   (StoreOther<I>(record, slots[I], at, limit, kept) && ...);
+        else
+#endif
+            return (Group<G>(record, slots, at, limit) && ...) &&
+                   (StoreOther<I>(record, slots[I], at, limit, kept) && ...);
     }
 
     DG_ROW_SCALAR static bool Read(char* record, const ColumnSlot* slots, const char* s, const char* base,
@@ -427,6 +647,15 @@ struct FixedRow {
                                                                          const char* s, const char* base,
                                                                          const std::uint32_t* sep, const char* limit,
                                                                          char*& kept) {
+        return Body(record, slots, s, base, sep, limit, kept, std::make_index_sequence<N>(),
+                    std::make_index_sequence<Columns::groups>());
+    }
+#endif
+#if DG_ROW_AVX2
+    __attribute__((target("avx2,bmi,bmi2,popcnt"), flatten)) static bool ReadAvx2(char* record, const ColumnSlot* slots,
+                                                                                 const char* s, const char* base,
+                                                                                 const std::uint32_t* sep,
+                                                                                 const char* limit, char*& kept) {
         return Body(record, slots, s, base, sep, limit, kept, std::make_index_sequence<N>(),
                     std::make_index_sequence<Columns::groups>());
     }
@@ -447,21 +676,41 @@ bool ListMatchesLayout() {
     return true;
 }
 
-// The row reader of record type T whose columns are Members, in column order; nullptr when they are not the
-// layout's columns (the shape-driven reader reads the rows then) or on a byte order the 8-byte reads do not suit.
+// One build of the row reader of record type T whose columns are Members, in column order (nullptr where this
+// processor or compiler lacks the build; the list is not checked against the layout here).
+template <RowBuild Build, class T, auto... Members>
+RowReader RowReaderBuiltFor() {
+    using Row = FixedRow<ColumnList<Members...>, Build, T, Members...>;
+    if constexpr (Build == RowBuild::Scalar) {
+        return &Row::Read;
+#if DG_ROW_AVX2
+    } else if constexpr (Build == RowBuild::Avx2) {
+        return HasAvx2() ? &Row::ReadAvx2 : nullptr;
+#endif
+#if DG_ROW_SSSE3
+    } else if constexpr (Build == RowBuild::Ssse3) {
+        return HasSsse3() ? &Row::ReadSsse3 : nullptr;
+#endif
+    } else {
+        return nullptr;
+    }
+}
+
+// The row reader of record type T whose columns are Members, in column order, in the widest build this processor
+// runs; nullptr when they are not the layout's columns (the shape-driven reader reads the rows then) or on a byte
+// order the 8-byte reads do not suit.
 template <class T, auto... Members>
     requires(sizeof...(Members) > 0 && (std::is_base_of_v<typename MemberOf<Members>::Record, T> && ...))
 RowReader RowReaderFor() {
     if constexpr (std::endian::native != std::endian::little) {
         return nullptr;
     } else {
-        using Row = FixedRow<ColumnList<Members...>, false, T, Members...>;
         static const RowReader reader = [] {
             if (!ListMatchesLayout<T, Members...>()) return RowReader{nullptr};
-#if DG_ROW_SSSE3
-            if (HasSsse3()) return RowReader{&FixedRow<ColumnList<Members...>, true, T, Members...>::ReadSsse3};
-#endif
-            return RowReader{&Row::Read};
+            for (RowReader built : {RowReaderBuiltFor<RowBuild::Avx2, T, Members...>(),
+                                    RowReaderBuiltFor<RowBuild::Ssse3, T, Members...>()})
+                if (built) return built;
+            return RowReaderBuiltFor<RowBuild::Scalar, T, Members...>();
         }();
         return reader;
     }

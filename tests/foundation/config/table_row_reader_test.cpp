@@ -25,9 +25,25 @@ using VorFramework::TableText;
 using VorFramework::detail::RowReader;
 using VorFramework::detail::RowReaderFor;
 
+// How a test record's rows are read: by the layout's column list, by the listed columns in the widest build this
+// processor runs, or by the listed columns in one build (the word arithmetic, SSSE3, AVX2).
+enum class Reading { ByLayout, Listed, Scalar, Ssse3, Avx2 };
+constexpr Reading kReadings[] = {Reading::ByLayout, Reading::Listed, Reading::Scalar, Reading::Ssse3, Reading::Avx2};
+
+const char* ReadingName(Reading how) {
+    switch (how) {
+    case Reading::ByLayout: return "by the layout";
+    case Reading::Listed: return "listed";
+    case Reading::Scalar: return "listed, word arithmetic";
+    case Reading::Ssse3: return "listed, SSSE3";
+    case Reading::Avx2: return "listed, AVX2";
+    }
+    return "";
+}
+
 // Every field kind, with and without a null value, each number kind more than once so that a row fills more than
-// one group of four number lanes; read by its listed columns or (Listed false) by the layout's column list.
-template <bool Listed>
+// one group of four number lanes; read as `How` says.
+template <Reading How>
 struct AllKindsOf {
     using Row = AllKindsOf;
     std::uint8_t u8 = 0;
@@ -61,14 +77,35 @@ struct AllKindsOf {
         r.Field("name", &Row::name);
     }
     static RowReader TableRowReader()
-        requires Listed
+        requires(How != Reading::ByLayout)
     {
-        return RowReaderFor<Row, &Row::u8, &Row::i32, &Row::ratio, &Row::u16, &Row::i16, &Row::flag, &Row::i64,
-                            &Row::label, &Row::scale, &Row::bonus, &Row::special, &Row::icon, &Row::count, &Row::name>();
+        using VorFramework::detail::RowBuild;
+        using VorFramework::detail::RowReaderBuiltFor;
+        constexpr RowBuild build = How == Reading::Scalar ? RowBuild::Scalar
+                                   : How == Reading::Ssse3 ? RowBuild::Ssse3
+                                                           : RowBuild::Avx2;
+        if constexpr (How == Reading::Listed)
+            return RowReaderFor<Row, &Row::u8, &Row::i32, &Row::ratio, &Row::u16, &Row::i16, &Row::flag, &Row::i64,
+                                &Row::label, &Row::scale, &Row::bonus, &Row::special, &Row::icon, &Row::count,
+                                &Row::name>();
+        else
+            return RowReaderBuiltFor<build, Row, &Row::u8, &Row::i32, &Row::ratio, &Row::u16, &Row::i16, &Row::flag,
+                                     &Row::i64, &Row::label, &Row::scale, &Row::bonus, &Row::special, &Row::icon,
+                                     &Row::count, &Row::name>();
     }
 };
-using ListedRow = AllKindsOf<true>;
-using ShapeRow = AllKindsOf<false>;
+using ListedRow = AllKindsOf<Reading::Listed>;
+using ShapeRow = AllKindsOf<Reading::ByLayout>;
+
+// Whether this processor runs the build a reading forces (one it lacks would quietly read by the layout).
+bool Runs(Reading how) {
+    switch (how) {
+    case Reading::Ssse3: return AllKindsOf<Reading::Ssse3>::TableRowReader() != nullptr;
+    case Reading::Avx2: return AllKindsOf<Reading::Avx2>::TableRowReader() != nullptr;
+    default: return true;
+    }
+}
+
 
 // A view row ending in a number column (the last cell's CR and line end), texts only in the middle.
 struct NumberLastRow {
@@ -197,6 +234,18 @@ Outcome Read(const std::string& text) {
     return out;
 }
 
+// The text read as `how` says.
+Outcome ReadAs(Reading how, const std::string& text) {
+    switch (how) {
+    case Reading::ByLayout: return Read<AllKindsOf<Reading::ByLayout>>(text);
+    case Reading::Listed: return Read<AllKindsOf<Reading::Listed>>(text);
+    case Reading::Scalar: return Read<AllKindsOf<Reading::Scalar>>(text);
+    case Reading::Ssse3: return Read<AllKindsOf<Reading::Ssse3>>(text);
+    case Reading::Avx2: return Read<AllKindsOf<Reading::Avx2>>(text);
+    }
+    return {};
+}
+
 std::string Describe(const ListedRow& r) {
     return std::to_string(r.u8) + " " + std::to_string(r.i32) + " " + std::to_string(std::bit_cast<std::uint32_t>(r.ratio)) +
            " " + std::to_string(r.u16) + " " + std::to_string(r.i16) + " " + std::to_string(r.flag) + " " +
@@ -210,8 +259,15 @@ TEST(TableRowReader, ListedColumnsAreUsedOnlyWhenTheyAreTheLayouts) {
     EXPECT_NE(NumberLastRow::TableRowReader(), nullptr);
     EXPECT_EQ(MislistedRow::TableRowReader(), nullptr);
     // The game's records that list their columns: a Describe changed without its list would quietly lose them.
-    EXPECT_NE(KelProject::UpgradeWeaponRecord::TableRowReader(), nullptr);
-    EXPECT_NE(KelProject::ResourceStringConfig::TableRowReader(), nullptr);
+    struct Listed {
+        const char* record;
+        RowReader reader;
+    };
+    const Listed game[] = {
+        {"UpgradeWeaponRecord", KelProject::UpgradeWeaponRecord::TableRowReader()},
+        {"ResourceStringConfig", KelProject::ResourceStringConfig::TableRowReader()},
+    };
+    for (const Listed& listed : game) EXPECT_NE(listed.reader, nullptr) << listed.record;
     // Read by the layout's column list instead, each value in its own field.
     VorFramework::VorConfigDataTable<MislistedRow> table("Mislisted");
     std::string text = "a\tb\n";
@@ -257,9 +313,10 @@ TEST(TableRowReader, GeneratedRowsReadAsTheCellReadersReadThem) {
         };
         for (const Place& place : places) {
             const Outcome& top = place.expected;
-            for (int listed = 0; listed < 2; ++listed) {
-                const Outcome got = listed ? Read<ListedRow>(place.text) : Read<ShapeRow>(place.text);
-                const std::string name = "'" + row + "' " + place.name + (listed ? " (listed)" : " (by the layout)") +
+            for (const Reading how : kReadings) {
+                if (!Runs(how)) continue;
+                const Outcome got = ReadAs(how, place.text);
+                const std::string name = "'" + row + "' " + place.name + " (" + ReadingName(how) + ")" +
                                          (n % 2 ? " CR LF" : " LF");
                 ASSERT_EQ(got.error, top.error) << name;
                 if (!top.error.empty()) continue;
@@ -328,19 +385,19 @@ TEST(TableRowReader, DecimalsRoundToTheNearestFloat) {
     for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
         text += "1\t2\t" + cells[i] + "\t4\t5\tTrue\t6\t\t" + cells[i + 1] + "\t7\tFalse\ticon\t8\tname\n";
     }
-    const Outcome listed = Read<ListedRow>(text);
-    const Outcome shaped = Read<ShapeRow>(text);
-    ASSERT_EQ(listed.error, "");
-    ASSERT_EQ(listed.rows.size(), cells.size() / 2);
-    ASSERT_EQ(shaped.rows.size(), cells.size() / 2);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::string& cell = cells[i];
-        float expected = 0;
-        std::from_chars(cell.data(), cell.data() + cell.size(), expected, std::chars_format::fixed);
-        const float got = i % 2 ? listed.rows[i / 2]->scale : listed.rows[i / 2]->ratio;
-        const float byLayout = i % 2 ? shaped.rows[i / 2]->scale : shaped.rows[i / 2]->ratio;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected)) << cell;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(byLayout), std::bit_cast<std::uint32_t>(expected)) << cell;
+    for (const Reading how : kReadings) {
+        if (!Runs(how)) continue;
+        const Outcome read = ReadAs(how, text);
+        ASSERT_EQ(read.error, "") << ReadingName(how);
+        ASSERT_EQ(read.rows.size(), cells.size() / 2) << ReadingName(how);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const std::string& cell = cells[i];
+            float expected = 0;
+            std::from_chars(cell.data(), cell.data() + cell.size(), expected, std::chars_format::fixed);
+            const float got = i % 2 ? read.rows[i / 2]->scale : read.rows[i / 2]->ratio;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
+                << cell << " (" << ReadingName(how) << ")";
+        }
     }
 }
 
