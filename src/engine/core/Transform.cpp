@@ -20,13 +20,22 @@ Transform* Transform::root() const {
 
 void Transform::Invalidate() {
     ++TransformEdits::count;
-    ++version_;
-    hasChanged = true;
-    // A dirty node's subtree is dirty already (a child is only ever cleaned after its parent) and has been
-    // bumped since anyone last read it.
-    if (dirty_) return;
-    dirty_ = true;
-    for (Transform* c : children_) c->Invalidate();
+    stamp_ = NextStamp();
+}
+
+void Transform::Check() const {
+    std::uint64_t latest = stamp_;
+    if (parent_) {
+        if (parent_->checked_ != clock_) parent_->Check();
+        latest = std::max(latest, parent_->chainStamp_);
+    }
+    chainStamp_ = latest;
+    checked_ = clock_;
+}
+
+void Transform::Refresh() const {
+    if (checked_ != clock_) Check();
+    if (builtStamp_ != chainStamp_) RebuildWorld();
 }
 
 namespace {
@@ -72,7 +81,7 @@ void Transform::RebuildWorld() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    dirty_ = false;
+    builtStamp_ = chainStamp_;
 }
 
 void Transform::set_localPosition(Vector3 p) { localPosition_ = p; Invalidate(); }
@@ -110,8 +119,18 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_rotation(q);
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return localToWorldMatrix().inverse().MultiplyPoint3x4(p); }
-Vector3 Transform::InverseTransformVector(Vector3 v) const { return localToWorldMatrix().inverse().MultiplyVector(v); }
+const Matrix4x4& Transform::WorldInverse() const {
+    const Matrix4x4& world = localToWorldMatrix();
+    if (!inverse_) inverse_ = std::make_unique<KeptInverse>();
+    if (inverse_->stamp != builtStamp_) {
+        inverse_->m = world.inverse();
+        inverse_->stamp = builtStamp_;
+    }
+    return inverse_->m;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return WorldInverse().MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformVector(Vector3 v) const { return WorldInverse().MultiplyVector(v); }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
