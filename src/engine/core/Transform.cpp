@@ -20,22 +20,13 @@ Transform* Transform::root() const {
 
 void Transform::Invalidate() {
     ++TransformEdits::count;
-    stamp_ = NextStamp();
-}
-
-void Transform::Check() const {
-    std::uint64_t latest = stamp_;
-    if (parent_) {
-        if (parent_->checked_ != clock_) parent_->Check();
-        latest = std::max(latest, parent_->chainStamp_);
-    }
-    chainStamp_ = latest;
-    checked_ = clock_;
-}
-
-void Transform::Refresh() const {
-    if (checked_ != clock_) Check();
-    if (builtStamp_ != chainStamp_) RebuildWorld();
+    ++version_;
+    hasChanged = true;
+    // A dirty node's subtree is dirty already (a child is only ever cleaned after its parent) and has been
+    // bumped since anyone last read it.
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->Invalidate();
 }
 
 namespace {
@@ -81,7 +72,7 @@ void Transform::RebuildWorld() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    builtStamp_ = chainStamp_;
+    dirty_ = false;
 }
 
 void Transform::set_localPosition(Vector3 p) { localPosition_ = p; Invalidate(); }
@@ -119,18 +110,24 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_rotation(q);
 }
 
-const Matrix4x4& Transform::WorldInverse() const {
-    const Matrix4x4& world = localToWorldMatrix();
-    if (!inverse_) inverse_ = std::make_unique<KeptInverse>();
-    if (inverse_->stamp != builtStamp_) {
-        inverse_->m = world.inverse();
-        inverse_->stamp = builtStamp_;
+namespace {
+
+// The last world matrix inverted on this thread and its inverse. A walker placed in the world each frame inverts
+// its group's matrix, the same one for every walker and every frame, and the inverse costs a few hundred
+// instructions; it is a function of the matrix's bits alone, so the kept one is taken whenever they match.
+const Matrix4x4& InverseOf(const Matrix4x4& world) {
+    thread_local Matrix4x4 last = Matrix4x4::identity(), inverse = Matrix4x4::identity().inverse();
+    if (std::memcmp(last.m.data(), world.m.data(), sizeof(float) * 16) != 0) {
+        last = world;
+        inverse = world.inverse();
     }
-    return inverse_->m;
+    return inverse;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return WorldInverse().MultiplyPoint3x4(p); }
-Vector3 Transform::InverseTransformVector(Vector3 v) const { return WorldInverse().MultiplyVector(v); }
+} // namespace
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return InverseOf(localToWorldMatrix()).MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformVector(Vector3 v) const { return InverseOf(localToWorldMatrix()).MultiplyVector(v); }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;

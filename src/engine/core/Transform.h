@@ -1,7 +1,5 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, with the world values derived on demand.
-#include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -55,12 +53,12 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     void set_up(Vector3 u) { set_rotation(Quaternion::FromToRotation(Vector3::up(), u)); }
 
-    // Inline when current: hit tests and skinning read world values of every bone on every query.
+    // Inline when clean: hit tests and skinning read world values of every bone on every query.
     const Matrix4x4& localToWorldMatrix() const {
-        if (checked_ != clock_ || builtStamp_ != chainStamp_) Refresh();
+        if (dirty_) RebuildWorld();
         return world_;
     }
-    Matrix4x4 worldToLocalMatrix() const { return WorldInverse(); }
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -76,13 +74,10 @@ public:
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
 
-    // Changes whenever this transform's world pose may have changed: an edit of its own or of an ancestor's local
-    // pose, or a new parent anywhere up the chain (physics and navigation sync by it). Never returns to a value
-    // it had before (short of 2^32 edits).
-    std::uint32_t changeVersion() const {
-        if (checked_ != clock_) Check();
-        return static_cast<std::uint32_t>(chainStamp_);
-    }
+    // Increments whenever this transform's world pose may have changed (physics syncs by it).
+    std::uint32_t changeVersion() const { return version_; }
+    // Set when the world pose changed; cleared by whoever consumes it.
+    bool hasChanged = true;
 
 private:
     friend class GameObject;
@@ -95,31 +90,12 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr; // the hierarchy is kept consistent by the engine: no dangling parents
     std::vector<Transform*> children_;
-    // The world values are pulled, not pushed: an edit stamps only the edited transform with the next tick of one
-    // clock for all transforms, and a reader finds the latest stamp up its chain (chainStamp_). The world matrix
-    // is current while that latest stamp is the one it was built under: any edit up the chain is a later tick, so
-    // it moves the latest stamp. The walk up the chain is done once per tick of the clock (checked_); readers
-    // after a run of edits share it, parents first. A moved zombie no longer visits each of its bones.
-    // The inverse of the world matrix, kept while the world matrix stands: a child placed in the world (a walker
-    // under its group, every frame) inverts its parent's matrix each time otherwise.
-    const Matrix4x4& WorldInverse() const;
-    struct KeptInverse {
-        Matrix4x4 m;
-        std::uint64_t stamp = ~std::uint64_t{0}; // builtStamp_ it was taken from
-    };
-    mutable std::unique_ptr<KeptInverse> inverse_; // made on the first use: most bones are never inverted
-    void Check() const;   // brings chainStamp_ up to the clock, parents first
-    void Refresh() const; // Check, then the rebuild when the chain moved since the world matrix was built
     void RebuildWorld() const;
-    static std::uint64_t NextStamp() { return ++clock_; }
-    static inline std::uint64_t clock_ = 0; // ticks at every edit of any transform
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_{1, 1, 1}; // the product of the scales up to the root
-    std::uint64_t stamp_ = NextStamp();                    // the clock at this transform's last own edit
-    mutable std::uint64_t chainStamp_ = 0;                 // the latest stamp up the chain, itself included
-    mutable std::uint64_t checked_ = ~std::uint64_t{0};    // the clock when chainStamp_ was last brought up
-    mutable std::uint64_t builtStamp_ = ~std::uint64_t{0}; // chainStamp_ when the world values were built
+    mutable bool dirty_ = true;
+    std::uint32_t version_ = 0;
 };
 
 } // namespace dg

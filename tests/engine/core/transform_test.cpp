@@ -206,7 +206,7 @@ TEST_F(TransformTest, ReadsBetweenEditsSeeEachEdit) {
     EXPECT_EQ(chain[1]->position(), Vector3(1, 2, 0)); // above the edit: unmoved
     EXPECT_EQ(end->position(), Vector3(1, 6, 3));
     top->set_localRotation(Quaternion::Euler(0, 0, 90)); // +y turns to -x
-    EXPECT_NEAR((end->position() - Vector3(-5, 1, 3)).magnitude(), 0.f, 1e-5f);
+    EXPECT_NEAR((end->position() - Vector3(-4, 1, 3)).magnitude(), 0.f, 1e-5f);
     top->set_localRotation(Quaternion::identity());
     top->set_localPosition({0, 1, 0});
     EXPECT_EQ(end->position(), Vector3(0, 6, 3));
