@@ -212,4 +212,35 @@ TEST_F(TransformTest, ReadsBetweenEditsSeeEachEdit) {
     EXPECT_EQ(end->position(), Vector3(0, 6, 3));
 }
 
+// Points and vectors taken into a transform's space equal the full inverse's to the bit, whichever transform was
+// inverted last: two transforms in turn, one moved between reads, one whose matrix differs only in a sign.
+TEST_F(TransformTest, InverseTransformsFollowWhicheverMatrixIsRead) {
+    Transform* a = dg::GameObject::Create("a")->transform();
+    Transform* b = dg::GameObject::Create("b")->transform();
+    a->set_localPosition({1, 2, 3});
+    a->set_localRotation(Quaternion::Euler(10, 20, 30));
+    b->set_localPosition({-1, 2, 3});
+    b->set_localRotation(Quaternion::Euler(10, 20, 30));
+    const Vector3 p(0.5f, -2.f, 4.f);
+    struct Read {
+        const char* name;
+        Transform* t;
+        Vector3 moveTo; // applied first when not zero
+    };
+    const Read reads[] = {
+        {"a", a, {}}, {"a again", a, {}}, {"b", b, {}}, {"a after b", a, {}}, {"a moved", a, {7, 0, 0}},
+        {"b after a moved", b, {}}, {"b moved onto a's place", b, {7, 0, 0}}, {"a after b matched it", a, {}},
+    };
+    for (const Read& r : reads) {
+        if (r.moveTo != Vector3()) r.t->set_localPosition(r.moveTo);
+        const Matrix4x4 inverse = r.t->localToWorldMatrix().inverse();
+        const Vector3 point = r.t->InverseTransformPoint(p), vector = r.t->InverseTransformVector(p);
+        const Vector3 wantPoint = inverse.MultiplyPoint3x4(p), wantVector = inverse.MultiplyVector(p);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(SameBits(point[k], wantPoint[k])) << r.name << " point " << k;
+            EXPECT_TRUE(SameBits(vector[k], wantVector[k])) << r.name << " vector " << k;
+        }
+    }
+}
+
 } // namespace
