@@ -110,8 +110,24 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     set_rotation(q);
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return localToWorldMatrix().inverse().MultiplyPoint3x4(p); }
-Vector3 Transform::InverseTransformVector(Vector3 v) const { return localToWorldMatrix().inverse().MultiplyVector(v); }
+namespace {
+
+// The last world matrix inverted on this thread and its inverse. A walker placed in the world each frame inverts
+// its group's matrix, the same one for every walker and every frame, and the inverse costs a few hundred
+// instructions; it is a function of the matrix's bits alone, so the kept one is taken whenever they match.
+const Matrix4x4& InverseOf(const Matrix4x4& world) {
+    thread_local Matrix4x4 last = Matrix4x4::identity(), inverse = Matrix4x4::identity().inverse();
+    if (std::memcmp(last.m.data(), world.m.data(), sizeof(float) * 16) != 0) {
+        last = world;
+        inverse = world.inverse();
+    }
+    return inverse;
+}
+
+} // namespace
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return InverseOf(localToWorldMatrix()).MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformVector(Vector3 v) const { return InverseOf(localToWorldMatrix()).MultiplyVector(v); }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;

@@ -474,7 +474,13 @@ void ForEachLive(std::vector<Component*>& list, const char* hook, F&& call) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-        GuardedCall(c, hook, [&] { call(c); });
+        // The hook is called straight, not through a std::function made per component and frame; an exception
+        // is rethrown inside GuardedCall, which reports it as ever.
+        try {
+            call(c);
+        } catch (...) {
+            GuardedCall(c, hook, [] { throw; });
+        }
     }
 }
 } // namespace

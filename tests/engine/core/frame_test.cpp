@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,59 @@ TEST_F(FrameTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(t->updates, 2);
     EXPECT_EQ(after->updates, 2);
     EXPECT_TRUE(log.Contains("root/bad (Thrower.Update): boom"));
+}
+
+// A component whose chosen per-frame hook throws, a standard exception or any other value.
+struct HookThrower : dg::Component {
+    std::string hook;
+    bool standard = true;
+    int calls = 0;
+    void Throw(const char* h) {
+        if (hook != h) return;
+        ++calls;
+        if (standard) throw std::runtime_error("boom");
+        throw 7;
+    }
+    void Update() override { Throw("Update"); }
+    void LateUpdate() override { Throw("LateUpdate"); }
+    void FixedUpdate() override { Throw("FixedUpdate"); }
+};
+
+// Every per-frame hook: the exception is logged with the object's path and the hook, the components after it in
+// the same hook still run, and so does the next frame.
+TEST_F(FrameTest, EveryPerFrameHookLogsItsExceptionAndTheOthersStillRun) {
+    struct Case {
+        const char* hook;
+        bool standard;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Update", true, "root/bad (HookThrower.Update): boom"},
+        {"Update", false, "root/bad (HookThrower.Update): unknown exception"},
+        {"LateUpdate", true, "root/bad (HookThrower.LateUpdate): boom"},
+        {"LateUpdate", false, "root/bad (HookThrower.LateUpdate): unknown exception"},
+        {"FixedUpdate", true, "root/bad (HookThrower.FixedUpdate): boom"},
+        {"FixedUpdate", false, "root/bad (HookThrower.FixedUpdate): unknown exception"},
+    };
+    for (const Case& c : cases) {
+        auto* root = dg::GameObject::Create("root");
+        auto* bad = dg::GameObject::Create("bad");
+        bad->transform()->SetParent(root->transform());
+        auto* thrower = bad->AddComponent<HookThrower>();
+        thrower->hook = c.hook;
+        thrower->standard = c.standard;
+        auto* later = dg::GameObject::Create("later");
+        auto* updates = later->AddComponent<OnlyUpdate>();
+        auto* steps = later->AddComponent<FixedCounter>();
+        dg::Engine::Step(3);
+        const int expected = std::string(c.hook) == "FixedUpdate" ? steps->steps : 3;
+        EXPECT_GT(expected, 0) << c.logged;
+        EXPECT_EQ(thrower->calls, expected) << c.logged;
+        EXPECT_EQ(updates->updates, 3) << c.logged;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        dg::DestroyImmediate(root);
+        dg::DestroyImmediate(later);
+    }
 }
 
 // ---- scenes ------------------------------------------------------------------------------------------------

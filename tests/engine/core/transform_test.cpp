@@ -1,9 +1,13 @@
 // World poses of transform hierarchies: the rebuild that bones go through after every animation step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +122,124 @@ TEST_F(TransformTest, LocalRotationIsTheNormalisedQuaternionToTheBit) {
                     SameBits(got.w, want.w))
             << "set (" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ") stored (" << got.x << ", " << got.y
             << ", " << got.z << ", " << got.w << ")";
+    }
+}
+
+// Each edit, and the change versions and world matrices it must reach: the edited transform and everything
+// under it read new versions (never one they reported before), everything else keeps its version, and every
+// world matrix equals the full product afterwards. Physics, navigation, hit shapes and particles sync by these
+// versions, so a version that stays after a change anywhere up the chain leaves them on the old pose.
+TEST_F(TransformTest, ChangeVersionsFollowEveryEditUpTheChainAndNoOther) {
+    Transform* root = dg::GameObject::Create("root")->transform();
+    Transform* mid = dg::GameObject::Create("mid")->transform();
+    Transform* leaf = dg::GameObject::Create("leaf")->transform();
+    Transform* twin = dg::GameObject::Create("twin")->transform(); // mid's sibling
+    Transform* other = dg::GameObject::Create("other")->transform();
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    twin->SetParent(root, false);
+    mid->set_localPosition({0, 1, 0});
+    leaf->set_localPosition({0, 0, 2});
+    other->set_localPosition({4, 0, 0});
+    const std::vector<Transform*> all = {root, mid, leaf, twin, other};
+    std::map<const Transform*, std::set<std::uint32_t>> seen;
+    for (const Transform* t : all) seen[t].insert(t->changeVersion());
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::vector<Transform*> changed;
+    };
+    const std::vector<Case> cases = {
+        {"read only", [&] { (void)leaf->position(); (void)mid->rotation(); (void)root->lossyScale(); }, {}},
+        {"root moved", [&] { root->set_localPosition({1, 2, 3}); }, {root, mid, leaf, twin}},
+        {"mid turned", [&] { mid->set_localRotation(Quaternion::Euler(0, 30, 0)); }, {mid, leaf}},
+        {"leaf scaled", [&] { leaf->set_localScale({2, 2, 2}); }, {leaf}},
+        {"root turned in world", [&] { root->set_rotation(Quaternion::Euler(10, 0, 0)); }, {root, mid, leaf, twin}},
+        {"mid placed in world", [&] { mid->set_position({5, 5, 5}); }, {mid, leaf}},
+        {"unrelated root moved", [&] { other->set_localPosition({4, 1, 0}); }, {other}},
+        {"leaf to other keeping local", [&] { leaf->SetParent(other, false); }, {leaf}},
+        {"other moved with leaf", [&] { other->set_localPosition({3, 1, 0}); }, {other, leaf}},
+        {"leaf back keeping world", [&] { leaf->SetParent(mid, true); }, {leaf}},
+        {"mid to other", [&] { mid->SetParent(other, false); }, {mid, leaf}},
+        {"mid back", [&] { mid->SetParent(root, false); }, {mid, leaf}},
+        {"twin to root of its own", [&] { twin->SetParent(nullptr, true); }, {twin}},
+        {"root moved without twin", [&] { root->set_localPosition({0, 0, 0}); }, {root, mid, leaf}},
+    };
+    for (const Case& c : cases) {
+        // Every version is read just before the edit, as a reader that synced last frame would have.
+        std::map<const Transform*, std::uint32_t> before;
+        for (const Transform* t : all) before[t] = t->changeVersion();
+        c.edit();
+        // Leaves first: a stale parent is found on the way up.
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            const Transform* t = *it;
+            const bool want = std::find(c.changed.begin(), c.changed.end(), t) != c.changed.end();
+            const std::uint32_t v = t->changeVersion();
+            EXPECT_EQ(v != before[t], want) << c.name << ": " << t->gameObject()->name();
+            if (want) EXPECT_TRUE(seen[t].insert(v).second) << c.name << ": " << t->gameObject()->name() << " repeats a version";
+            const Matrix4x4 expected = FullProductWorld(t);
+            const Matrix4x4& world = t->localToWorldMatrix();
+            for (int e = 0; e < 16; ++e) {
+                EXPECT_TRUE(SameBits(world.m[static_cast<std::size_t>(e)], expected.m[static_cast<std::size_t>(e)]))
+                    << c.name << ": " << t->gameObject()->name() << " entry " << e;
+            }
+        }
+    }
+}
+
+// A world value read between edits is the one of that moment: reads and edits interleaved down a chain, as a
+// walker reads its pose, moves, turns, and its bones are read again.
+TEST_F(TransformTest, ReadsBetweenEditsSeeEachEdit) {
+    std::vector<Transform*> chain;
+    for (int i = 0; i < 6; ++i) {
+        Transform* t = dg::GameObject::Create("c" + std::to_string(i))->transform();
+        if (i) t->SetParent(chain.back(), false);
+        t->set_localPosition({0, 1, 0});
+        chain.push_back(t);
+    }
+    Transform* top = chain.front();
+    Transform* end = chain.back();
+    EXPECT_EQ(end->position(), Vector3(0, 6, 0));
+    top->set_localPosition({1, 1, 0});
+    EXPECT_EQ(end->position(), Vector3(1, 6, 0));
+    chain[2]->set_localPosition({0, 1, 3});
+    EXPECT_EQ(chain[1]->position(), Vector3(1, 2, 0)); // above the edit: unmoved
+    EXPECT_EQ(end->position(), Vector3(1, 6, 3));
+    top->set_localRotation(Quaternion::Euler(0, 0, 90)); // +y turns to -x
+    EXPECT_NEAR((end->position() - Vector3(-4, 1, 3)).magnitude(), 0.f, 1e-5f);
+    top->set_localRotation(Quaternion::identity());
+    top->set_localPosition({0, 1, 0});
+    EXPECT_EQ(end->position(), Vector3(0, 6, 3));
+}
+
+// Points and vectors taken into a transform's space equal the full inverse's to the bit, whichever transform was
+// inverted last: two transforms in turn, one moved between reads, one whose matrix differs only in a sign.
+TEST_F(TransformTest, InverseTransformsFollowWhicheverMatrixIsRead) {
+    Transform* a = dg::GameObject::Create("a")->transform();
+    Transform* b = dg::GameObject::Create("b")->transform();
+    a->set_localPosition({1, 2, 3});
+    a->set_localRotation(Quaternion::Euler(10, 20, 30));
+    b->set_localPosition({-1, 2, 3});
+    b->set_localRotation(Quaternion::Euler(10, 20, 30));
+    const Vector3 p(0.5f, -2.f, 4.f);
+    struct Read {
+        const char* name;
+        Transform* t;
+        Vector3 moveTo; // applied first when not zero
+    };
+    const Read reads[] = {
+        {"a", a, {}}, {"a again", a, {}}, {"b", b, {}}, {"a after b", a, {}}, {"a moved", a, {7, 0, 0}},
+        {"b after a moved", b, {}}, {"b moved onto a's place", b, {7, 0, 0}}, {"a after b matched it", a, {}},
+    };
+    for (const Read& r : reads) {
+        if (r.moveTo != Vector3()) r.t->set_localPosition(r.moveTo);
+        const Matrix4x4 inverse = r.t->localToWorldMatrix().inverse();
+        const Vector3 point = r.t->InverseTransformPoint(p), vector = r.t->InverseTransformVector(p);
+        const Vector3 wantPoint = inverse.MultiplyPoint3x4(p), wantVector = inverse.MultiplyVector(p);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(SameBits(point[k], wantPoint[k])) << r.name << " point " << k;
+            EXPECT_TRUE(SameBits(vector[k], wantVector[k])) << r.name << " vector " << k;
+        }
     }
 }
 
