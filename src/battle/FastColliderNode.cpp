@@ -11,12 +11,14 @@
 #include "battle/FastCollider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TransformEdits.h"
+#include "engine/math/SameBits.h"
 #include "engine/time/Time.h"
 #include "foundation/VorFramework/MathfEx.h"
 #include "zombies/ZombieBase.h"
 
 namespace KelProject {
 
+using dg::SameBits;
 using dg::Vector3;
 using VorFramework::MathfEx;
 
@@ -44,21 +46,6 @@ Vector3 ToWorld(const dg::Transform& t, Vector3 local) {
     return t.position() + t.rotation() * Vector3::Scale(local, t.lossyScale());
 }
 
-// Bit for bit, so that a NaN or a signed zero counts as changed only when its bits change.
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-// The three components at once, without a branch each: every capsule of a crowd checks its authored ends so on
-// each shot, and the bones of each zombie their local places after every animation step.
-// Read as one 8-byte and one 4-byte word each, compared without a branch between them.
-bool SameBits(const Vector3& a, const Vector3& b) {
-    static_assert(sizeof(Vector3) == 12);
-    std::uint64_t a01, b01;
-    std::uint32_t a2, b2;
-    std::memcpy(&a01, &a, 8);
-    std::memcpy(&b01, &b, 8);
-    std::memcpy(&a2, reinterpret_cast<const char*>(&a) + 8, 4);
-    std::memcpy(&b2, reinterpret_cast<const char*>(&b) + 8, 4);
-    return ((a01 ^ b01) | (a2 ^ b2)) == 0;
-}
 
 // The bounding-sphere screens ahead of the exact tests. The exact segment test rounds by a few units in the last
 // place of the lengths and coordinates it combines (shot start to axis, shot, axis), and so does the screen; the

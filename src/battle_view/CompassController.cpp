@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
@@ -32,11 +33,7 @@ DG_REGISTER_COMPONENT(CompassController);
 
 namespace {
 
-// To the bit, so that a skipped edit leaves exactly the pose the edit would have made.
-bool SameBits(dg::Vector3 a, dg::Vector3 b) {
-    const float x[3] = {a.x, a.y, a.z}, y[3] = {b.x, b.y, b.z};
-    return std::memcmp(x, y, sizeof x) == 0;
-}
+using dg::SameBits; // to the bit, so that a skipped edit leaves exactly the pose the edit would have made
 bool IsIdentity(dg::Quaternion q) {
     const float x[4] = {q.x, q.y, q.z, q.w}, y[4] = {0.f, 0.f, 0.f, 1.f};
     return std::memcmp(x, y, sizeof x) == 0;

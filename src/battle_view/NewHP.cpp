@@ -9,6 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/math/SameBits.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -297,7 +298,7 @@ void NewHP::UpdateTransform() {
     // Faced again only when the camera turned, or when the bar or what carries it changed since the last frame
     // left it (its change count moved): the same forward under the same parent gives the same rotation.
     const dg::Vector3 forward = eye->forward();
-    if (!faced_ || !ParentInverse::SameBits(forward, facedForward_) || transform()->changeVersion() != placedVersion_) {
+    if (!faced_ || !dg::SameBits(forward, facedForward_) || transform()->changeVersion() != placedVersion_) {
         transform()->set_forward(forward);
         facedForward_ = forward;
         faced_ = true;
@@ -311,7 +312,7 @@ void NewHP::UpdateTransform() {
     const dg::Vector3 k = newHPType.scale;
     // Written only when it changes, and the place only when it moves: a write marks the bar and everything it
     // carries (its body, digits and chunks) changed, and a bar over a zombie that stands keeps its place.
-    if (const dg::Vector3 scale(size * k.x, size * k.y, size * k.z); !ParentInverse::SameBits(scale, transform()->localScale()))
+    if (const dg::Vector3 scale(size * k.x, size * k.y, size * k.z); !dg::SameBits(scale, transform()->localScale()))
         transform()->set_localScale(scale);
     const dg::Vector3 op = o->position();
     const dg::Vector3 target(op.x, op.y + (off * f + alphaHeight) * static_cast<float>(reverse), op.z);

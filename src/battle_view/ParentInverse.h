@@ -4,13 +4,13 @@
 // Transform::set_position's inversion of the parent's matrix every time; this inverts it once per change of the
 // parent. It is the same inverse of the same matrix, so the piece lands where set_position puts it, to the bit.
 // Main thread only, as every transform edit.
-#include <bit>
 #include <cstdint>
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 
 namespace KelProject {
 
@@ -30,7 +30,7 @@ public:
     bool MoveTo(dg::Transform& t, dg::Vector3 at) {
         dg::Transform* parent = t.parent();
         const dg::Vector3 local = parent ? Inverse(*parent).MultiplyPoint3x4(at) : at;
-        if (SameBits(local, t.localPosition())) return false;
+        if (dg::SameBits(local, t.localPosition())) return false;
         t.set_localPosition(local);
         return true;
     }
@@ -38,12 +38,6 @@ public:
     void SetPositionAndRotation(dg::Transform& t, dg::Vector3 at, dg::Quaternion rotation) {
         SetPosition(t, at);
         t.set_rotation(rotation);
-    }
-
-    static bool SameBits(dg::Vector3 a, dg::Vector3 b) {
-        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -32,7 +33,6 @@ constexpr char kBakeMagic[8] = {'D', 'G', 'N', 'A', 'V', 'M', 'S', 'H'};
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 float Horizontal(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; } // to the bit, unlike ==
 
 dtCrowdAgentParams AgentParams(const NavMeshAgent& a, AgentEntry* user) {
     dtCrowdAgentParams p{};
@@ -512,7 +512,7 @@ void NavWorld::PlaceObstacle(ObstacleEntry& o) {
     const NavMeshObstacle& ob = *o.obstacle;
     const Transform& tr = *ob.transform();
     // A standing obstacle keeps its mesh point: the look-up runs again only after it (or its shape) moved.
-    if (o.found && o.version == tr.changeVersion() && Same(o.center, ob.center) && o.radius == ob.radius &&
+    if (o.found && o.version == tr.changeVersion() && SameBits(o.center, ob.center) && o.radius == ob.radius &&
         o.height == ob.height) {
         return;
     }
@@ -608,13 +608,13 @@ void NavWorld::AfterStep(AgentEntry& e, float dt) {
     // watches its transform) untouched.
     if (a.updatePosition) {
         Vector3 at = V(ag->npos) + Vector3(0, a.baseOffset(), 0);
-        if (!Same(at, e.transform->position())) e.transform->set_position(at);
+        if (!SameBits(at, e.transform->position())) e.transform->set_position(at);
     }
     if (a.updateRotation && vel.x * vel.x + vel.z * vel.z > 1e-4f) {
         Quaternion facing = Quaternion::LookRotation(Vector3(vel.x, 0, vel.z));
         Quaternion now = e.transform->rotation();
         Quaternion turned = Quaternion::RotateTowards(now, facing, a.angularSpeed() * dt);
-        if (turned.x != now.x || turned.y != now.y || turned.z != now.z || turned.w != now.w) {
+        if (!SameBits(turned, now)) {
             e.transform->set_rotation(turned);
         }
     }
