@@ -40,6 +40,14 @@ struct ZombieEntry {
     dg::Ref<ZombieBase> zombie;
     std::size_t components = std::numeric_limits<std::size_t>::max(); // the root's count when colliders were taken
     std::vector<CoarseShape> shapes;
+    const dg::Transform* rootTransform = nullptr; // the root's (its colliders' own), read only while the zombie lives
+    // The whole zombie's sphere around its shapes' spheres, standing while every shape was worked out this frame
+    // at the root's present change count (the colliders all sit on the root and share its transform).
+    std::int64_t frame = -1;
+    std::uint32_t version = 0;
+    bool any = false; // whether some shape could be worked out at all
+    Vector3 center;
+    float bound = 0.f;
 };
 
 // Main thread only, like the queries that use it.
@@ -57,7 +65,10 @@ void TakeEntries() {
     entriesVersion = ZombieBase::registryVersion();
     entries.clear();
     for (const auto& [id, zombie] : ZombieBase::registered()) {
-        if (zombie) entries.push_back({id, zombie, std::numeric_limits<std::size_t>::max(), {}});
+        if (!zombie) continue;
+        ZombieEntry& e = entries.emplace_back();
+        e.id = id;
+        e.zombie = zombie;
     }
     // In the order the zombies were made, so that equally near candidates come in an order that does not hang on
     // the registry's hashing.
@@ -68,17 +79,14 @@ void TakeEntries() {
 void TakeColliders(ZombieEntry& e, const dg::GameObject& root) {
     if (e.components == root.components().size()) return;
     e.components = root.components().size();
+    e.rootTransform = root.transform();
+    e.frame = -1;
     e.shapes.clear();
     for (dg::Collider* c : root.GetComponents<dg::Collider>()) {
         CoarseShape& s = e.shapes.emplace_back();
         s.collider = dg::Ref<dg::Collider>(c);
         s.transform = c->transform();
     }
-}
-
-// Whether the shape as worked out still stands: worked out this frame, and its transform has not moved since.
-bool Fresh(const CoarseShape& s, std::int64_t frame) {
-    return s.frame == frame && s.version == s.transform->changeVersion();
 }
 
 bool Refresh(CoarseShape& s, const dg::Collider& c, std::int64_t frame) {
@@ -138,8 +146,47 @@ bool NearSphere(const CoarseShape& s, Vector3 origin, Vector3 dir, float length,
 
 // A shot's own filters: the zombie's root on the "Zombie" layer and active, the collider enabled (and a trigger
 // only while queries hit triggers).
-bool Takes(const dg::GameObject& root, const dg::Collider& c, bool triggers) {
-    return root.layer() == KelLayer::Zombie && root.activeInHierarchy() && c.enabled() && (triggers || !c.isTrigger());
+bool RootTakes(const dg::GameObject& root) { return root.layer() == KelLayer::Zombie && root.activeInHierarchy(); }
+bool Takes(const dg::Collider& c, bool triggers) { return c.enabled() && (triggers || !c.isTrigger()); }
+
+// The zombie's sphere around the spheres of the shapes that could be worked out, once every live one stands at
+// the root's change count `version`; a zombie with a shape still to be worked out gets none and is walked shape
+// by shape. Rounded up, so that each shape's sphere lies inside it.
+void Enclose(ZombieEntry& e, std::int64_t frame, std::uint32_t version) {
+    Vector3 sum;
+    int n = 0;
+    for (const CoarseShape& s : e.shapes) {
+        if (!s.collider.get()) continue;
+        if (s.frame != frame || s.version != version) return;
+        if (!s.ok) continue;
+        sum = sum + s.center;
+        ++n;
+    }
+    e.frame = frame;
+    e.version = version;
+    e.any = n > 0;
+    if (!e.any) return;
+    e.center = n == 1 ? sum : sum / static_cast<float>(n);
+    float bound = 0.f;
+    for (const CoarseShape& s : e.shapes) {
+        if (s.collider.get() && s.ok) bound = std::max(bound, (s.center - e.center).magnitude() + s.bound);
+    }
+    e.bound = bound * (1.f + 1e-5f) + 1e-5f;
+    if (!Finite(e.center) || !std::isfinite(e.bound)) e.frame = -1;
+}
+
+// Whether the segment comes within the zombie's sphere grown by the radius: the screen that turns a zombie away
+// before any of its shapes is read. Its slack is above any shape's own (NearSphere) by more than both distances'
+// rounding, and the sphere holds every shape's, so what a shape's screen lets through is never turned away here.
+bool NearZombie(const ZombieEntry& e, Vector3 origin, Vector3 dir, float length, float radius) {
+    const Vector3 o = e.center - origin;
+    const float slack = 2e-3f + 2e-5f * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z) + std::fabs(origin.x) +
+                                         std::fabs(origin.y) + std::fabs(origin.z) + length + 3.f * e.bound);
+    float t = o.x * dir.x + o.y * dir.y + o.z * dir.z;
+    t = t < 0.f ? 0.f : (t > length ? length : t);
+    const float dx = o.x - dir.x * t, dy = o.y - dir.y * t, dz = o.z - dir.z * t;
+    const float reach = e.bound + radius + 2.f * slack;
+    return !(dx * dx + dy * dy + dz * dz > reach * reach);
 }
 
 } // namespace
@@ -159,18 +206,21 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
         const ZombieBase* zombie = e.zombie.get();
         if (!zombie) continue;
         const dg::GameObject& root = *zombie->gameObject();
+        // The root's filters hold for all its shapes: a zombie switched off or on another layer has none to meet.
+        if (!RootTakes(root)) continue;
         TakeColliders(e, root);
-        // The zombie's and the collider's own checks only filter, so a shape whose world shape stands from an
-        // earlier shot is screened by its sphere first: most of a crowd is far from any one shot, and the
-        // checks' reads of the root and the collider are left to the few it comes near. A shape to be worked
-        // out again is checked first, as it always was.
+        // While every shape stands from an earlier shot of this frame, the zombie's sphere turns it away whole:
+        // most of a crowd is far from any one shot. The root's change count is its colliders' own.
+        const std::uint32_t version = e.rootTransform->changeVersion();
+        const bool standing = e.frame == frame && e.version == version;
+        if (standing && (!e.any || !NearZombie(e, origin, dir, length, radius))) continue;
         for (CoarseShape& s : e.shapes) {
             const dg::Collider* c = s.collider.get();
             if (!c) continue;
-            const bool fresh = Fresh(s, frame);
-            if (!fresh && !Takes(root, *c, triggers)) continue;
+            // Every live shape is worked out (the collider's own filters only filter), so that the zombie's
+            // sphere can stand for the rest of the frame.
             if (!Refresh(s, *c, frame) || !NearSphere(s, origin, dir, length, radius)) continue;
-            if (fresh && !Takes(root, *c, triggers)) continue;
+            if (!Takes(*c, triggers)) continue;
             if (!MayMeet(s, origin, dir, length, radius)) continue;
             dg::phys::SurfaceHit h;
             if (radius > 0.f) {
@@ -192,6 +242,7 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
             hit.normal = h.normal;
             hit.distance = h.distance;
         }
+        if (!standing) Enclose(e, frame, version);
     }
     // Appended at once: the list comes fresh from the engine's cast, just long enough for the world's hits, and
     // growing it a hit at a time would copy every hit (and its collider's handle) again at each growth.

@@ -193,6 +193,85 @@ TEST_F(ShotCandidatesTest, AZombieChangedBetweenShotsOfOneFrameIsTakenAsItIsNow)
     EXPECT_TRUE(Game(ray, 0.05f, 30.f).empty());
 }
 
+TEST_F(ShotCandidatesTest, AZombieBroughtOntoTheLineBetweenShotsOfOneFrameIsMet) {
+    // A zombie off the line is worked out by the frame's first shot, whole and shape by shape; whatever brings it
+    // onto the line before the next shot of the same frame must count at once, for that shot and the ones after
+    // it (which find the zombie's shapes worked out again), as it does for the engine's cast.
+    struct Case {
+        const char* name;
+        Vector3 at, center, size; // the zombie's place, its box's centre and size
+        float yaw;
+        void (*change)(ZombieBase&);
+    };
+    const Case cases[] = {
+        {"moved", {4, 0, 5}, {0, 0.9f, 0}, {0.8f, 1.8f, 0.8f}, 0.f,
+         [](ZombieBase& z) { z.transform()->set_position({0.2f, 0, 5}); }},
+        {"turned across it", {3, 0, 5}, {0, 0.9f, 0}, {0.4f, 1.8f, 8.f}, 0.f,
+         [](ZombieBase& z) { z.transform()->set_rotation(dg::Quaternion::Euler(0, 90.f, 0)); }},
+        {"grown over it", {2, 0, 5}, {-1, 0.9f, 0}, {0.8f, 1.8f, 0.8f}, 0.f,
+         [](ZombieBase& z) { z.transform()->set_localScale({2, 1, 2}); }},
+        {"carried by what it hangs from", {4, 0, 5}, {0, 0.9f, 0}, {0.8f, 1.8f, 0.8f}, 0.f,
+         [](ZombieBase& z) {
+             dg::GameObject* holder = dg::GameObject::Create("holder");
+             z.transform()->SetParent(holder->transform());
+             holder->transform()->set_position({-3.9f, 0, 0});
+         }},
+        {"given a second collider that reaches it", {4, 0, 5}, {0, 0.9f, 0}, {0.8f, 1.8f, 0.8f}, 30.f,
+         [](ZombieBase& z) {
+             auto* sphere = z.gameObject()->AddComponent<dg::SphereCollider>();
+             sphere->set_center({-4, 1, 0}); // in the zombie's own frame: turned, so it lands off x = 0 slightly
+             sphere->set_radius(1.5f);
+         }},
+        {"joined by a zombie made on the line", {4, 0, 5}, {0, 0.9f, 0}, {0.8f, 1.8f, 0.8f}, 0.f,
+         [](ZombieBase&) { Zombie("newcomer", {0, 0, 7}, {0.8f, 1.8f, 0.8f}); }},
+    };
+    const dg::Ray ray({0, 1, -1}, {0, 0, 1});
+    for (const Case& c : cases) {
+        ZombieBase* z = Zombie(c.name, c.at, c.size, c.yaw);
+        z->GetComponent<dg::BoxCollider>()->set_center(c.center);
+        Zombie("far off", {-6, 0, 12}, {0.8f, 1.8f, 0.8f});
+        EXPECT_TRUE(Game(ray, 0.05f, 30.f).empty()) << c.name;
+        EXPECT_TRUE(Engine(ray, 0.05f, 30.f).empty()) << c.name;
+        c.change(*z);
+        for (const char* shot : {"the next shot", "the shot after"}) {
+            const auto engine = Engine(ray, 0.05f, 30.f);
+            EXPECT_EQ(engine.size(), 1u) << c.name << ", " << shot << ": " << Names(engine);
+            EXPECT_EQ(Values(Game(ray, 0.05f, 30.f)), Values(engine)) << c.name << ", " << shot;
+        }
+        // Each case on its own: the scene emptied of its zombies.
+        std::vector<dg::GameObject*> roots;
+        for (const auto& [id, zombie] : ZombieBase::registered()) {
+            if (zombie) roots.push_back(zombie->transform()->root()->gameObject());
+        }
+        for (dg::GameObject* root : roots) dg::DestroyImmediate(root);
+    }
+}
+
+TEST_F(ShotCandidatesTest, AZombiesFarApartShapesAreEachMetOnceItsShapesStand) {
+    // One zombie's shapes spread wide (a box on the root, a sphere three metres to its side): once the frame's
+    // first shot has worked them out, a shot past either one, or between them, finds what the engine finds.
+    ZombieBase* z = Zombie("spread", {0, 0, 5}, {0.8f, 1.8f, 0.8f});
+    auto* sphere = z->gameObject()->AddComponent<dg::SphereCollider>();
+    sphere->set_center({3, 1, 0});
+    sphere->set_radius(0.3f);
+    struct Case {
+        const char* name;
+        float x, radius;
+        std::size_t found;
+    };
+    const Case cases[] = {
+        {"the box", 0.f, 0.05f, 1},       {"the sphere", 3.f, 0.05f, 1},       {"between them", 1.5f, 0.05f, 0},
+        {"the sphere's edge", 3.34f, 0.05f, 1}, {"just past its edge", 3.36f, 0.05f, 0}, {"a ray at the box", 0.f, 0.f, 1},
+    };
+    ASSERT_EQ(Game(dg::Ray({0, 1, -1}, {0, 0, 1}), 0.05f, 30.f).size(), 1u);
+    for (const Case& c : cases) {
+        const dg::Ray ray({c.x, 1, -1}, {0, 0, 1});
+        const auto engine = Engine(ray, c.radius, 30.f);
+        EXPECT_EQ(engine.size(), c.found) << c.name << ": " << Names(engine);
+        EXPECT_EQ(Values(Game(ray, c.radius, 30.f)), Values(engine)) << c.name;
+    }
+}
+
 TEST_F(ShotCandidatesTest, EquallyNearZombiesComeInTheOrderTheyWereMade) {
     // Two zombies pressed into one spot, their boxes' faces level: the resolution takes the first made first.
     Zombie("first", {0, 0, 5}, {0.8f, 1.8f, 0.8f});
