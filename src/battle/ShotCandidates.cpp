@@ -46,14 +46,16 @@ struct ZombieEntry {
     std::int64_t frame = -1;
     std::uint32_t version = 0;
     bool any = false; // whether some shape could be worked out at all
-    Vector3 center;
-    float bound = 0.f;
 };
 
 // Main thread only, like the queries that use it.
 std::vector<ZombieEntry> entries;
 std::uint64_t entriesVersion = std::numeric_limits<std::uint64_t>::max();
 std::vector<dg::RaycastHit> found; // one shot's zombie hits, kept for its capacity
+// The zombies' spheres, entry by entry in flat arrays (read for a standing entry only): the centre and the reach
+// of the sphere with the share of the slack that hangs on the zombie alone; and whether the shot comes near.
+std::vector<float> sphereX, sphereY, sphereZ, sphereReach;
+std::vector<unsigned char> near;
 
 // The engine's cap on a query's length.
 constexpr float kMaxQueryDistance = 1.0e6f;
@@ -73,6 +75,8 @@ void TakeEntries() {
     // In the order the zombies were made, so that equally near candidates come in an order that does not hang on
     // the registry's hashing.
     std::sort(entries.begin(), entries.end(), [](const ZombieEntry& a, const ZombieEntry& b) { return a.id < b.id; });
+    for (auto* v : {&sphereX, &sphereY, &sphereZ, &sphereReach}) v->assign(entries.size(), 0.f);
+    near.assign(entries.size(), 0);
 }
 
 // The root's colliders, taken again whenever a component came or went.
@@ -152,7 +156,7 @@ bool Takes(const dg::Collider& c, bool triggers) { return c.enabled() && (trigge
 // The zombie's sphere around the spheres of the shapes that could be worked out, once every live one stands at
 // the root's change count `version`; a zombie with a shape still to be worked out gets none and is walked shape
 // by shape. Rounded up, so that each shape's sphere lies inside it.
-void Enclose(ZombieEntry& e, std::int64_t frame, std::uint32_t version) {
+void Enclose(ZombieEntry& e, std::size_t index, std::int64_t frame, std::uint32_t version) {
     Vector3 sum;
     int n = 0;
     for (const CoarseShape& s : e.shapes) {
@@ -162,31 +166,47 @@ void Enclose(ZombieEntry& e, std::int64_t frame, std::uint32_t version) {
         sum = sum + s.center;
         ++n;
     }
+    const Vector3 center = n <= 1 ? sum : sum / static_cast<float>(n);
+    float bound = 0.f;
+    for (const CoarseShape& s : e.shapes) {
+        if (s.collider.get() && s.ok) bound = std::max(bound, (s.center - center).magnitude() + s.bound);
+    }
+    bound = bound * (1.f + 1e-5f) + 1e-5f;
+    // The sphere's reach with its own share of the slack (NearZombies).
+    const float reach =
+        bound + 4e-5f * (std::fabs(center.x) + std::fabs(center.y) + std::fabs(center.z) + 3.f * bound);
+    if (n > 0 && (!Finite(center) || !std::isfinite(reach))) return;
     e.frame = frame;
     e.version = version;
     e.any = n > 0;
-    if (!e.any) return;
-    e.center = n == 1 ? sum : sum / static_cast<float>(n);
-    float bound = 0.f;
-    for (const CoarseShape& s : e.shapes) {
-        if (s.collider.get() && s.ok) bound = std::max(bound, (s.center - e.center).magnitude() + s.bound);
-    }
-    e.bound = bound * (1.f + 1e-5f) + 1e-5f;
-    if (!Finite(e.center) || !std::isfinite(e.bound)) e.frame = -1;
+    sphereX[index] = center.x;
+    sphereY[index] = center.y;
+    sphereZ[index] = center.z;
+    sphereReach[index] = reach;
 }
 
-// Whether the segment comes within the zombie's sphere grown by the radius: the screen that turns a zombie away
-// before any of its shapes is read. Its slack is above any shape's own (NearSphere) by more than both distances'
-// rounding, and the sphere holds every shape's, so what a shape's screen lets through is never turned away here.
-bool NearZombie(const ZombieEntry& e, Vector3 origin, Vector3 dir, float length, float radius) {
-    const Vector3 o = e.center - origin;
-    const float slack = 2e-3f + 2e-5f * (std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z) + std::fabs(origin.x) +
-                                         std::fabs(origin.y) + std::fabs(origin.z) + length + 3.f * e.bound);
-    float t = o.x * dir.x + o.y * dir.y + o.z * dir.z;
-    t = t < 0.f ? 0.f : (t > length ? length : t);
-    const float dx = o.x - dir.x * t, dy = o.y - dir.y * t, dz = o.z - dir.z * t;
-    const float reach = e.bound + radius + 2.f * slack;
-    return !(dx * dx + dy * dy + dz * dz > reach * reach);
+// Whether the segment comes within each zombie's sphere grown by the radius and a slack: the screen that turns a
+// zombie away before any of its shapes is read, for all the zombies at once (the loop runs in vector lanes). The
+// slack is 2e-3 + 2e-5 * (|c|1 + 3 R + 2 |origin|1 + length), above a shape's own (NearSphere) by more than
+// both distances' rounding since |c - origin|1 <= |c|1 + |origin|1, and the sphere holds every shape's, so
+// what a shape's screen lets through is never turned away here.
+void NearZombies(Vector3 origin, Vector3 dir, float length, float radius) {
+    const float shotReach = radius + 2.f * (2e-3f + 2e-5f * (2.f * (std::fabs(origin.x) + std::fabs(origin.y) +
+                                                                      std::fabs(origin.z)) +
+                                                              length));
+    const std::size_t n = sphereX.size();
+    const float* x = sphereX.data();
+    const float* y = sphereY.data();
+    const float* z = sphereZ.data();
+    const float* r = sphereReach.data();
+    unsigned char* out = near.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const float ox = x[i] - origin.x, oy = y[i] - origin.y, oz = z[i] - origin.z;
+        const float t = std::min(std::max(ox * dir.x + oy * dir.y + oz * dir.z, 0.f), length);
+        const float dx = ox - dir.x * t, dy = oy - dir.y * t, dz = oz - dir.z * t;
+        const float reach = r[i] + shotReach;
+        out[i] = !(dx * dx + dy * dy + dz * dz > reach * reach);
+    }
 }
 
 } // namespace
@@ -202,7 +222,9 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
     const std::int64_t frame = dg::Time::frameCount();
     found.clear();
     TakeEntries();
-    for (ZombieEntry& e : entries) {
+    NearZombies(origin, dir, length, radius);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        ZombieEntry& e = entries[index];
         const ZombieBase* zombie = e.zombie.get();
         if (!zombie) continue;
         const dg::GameObject& root = *zombie->gameObject();
@@ -213,7 +235,7 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
         // most of a crowd is far from any one shot. The root's change count is its colliders' own.
         const std::uint32_t version = e.rootTransform->changeVersion();
         const bool standing = e.frame == frame && e.version == version;
-        if (standing && (!e.any || !NearZombie(e, origin, dir, length, radius))) continue;
+        if (standing && (!e.any || !near[index])) continue;
         for (CoarseShape& s : e.shapes) {
             const dg::Collider* c = s.collider.get();
             if (!c) continue;
@@ -242,7 +264,7 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
             hit.normal = h.normal;
             hit.distance = h.distance;
         }
-        if (!standing) Enclose(e, frame, version);
+        if (!standing) Enclose(e, index, frame, version);
     }
     // Appended at once: the list comes fresh from the engine's cast, just long enough for the world's hits, and
     // growing it a hit at a time would copy every hit (and its collider's handle) again at each growth.
