@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "battle/ControlDynamicObject.h"
 #include "battle/ObjWindow.h"
@@ -62,6 +63,51 @@ constexpr std::int32_t kMaxHitEffectsPerZombie = 3;
 constexpr float kSpreadDecaySeconds = 0.1f;
 constexpr std::int32_t kNoTrailGun = 5;
 constexpr std::int32_t kSmokeTrailGun = 15;
+
+// What an object a bullet met holds for it, each the first live component of its type there (GetComponent's
+// answer), found once and kept while the object's component list stays as it was: its length and its last
+// component's instance id, since components are appended at the end with ever larger ids and a removal shortens
+// the list, so any change of the list changes the pair. A kept component that died since (still listed until the
+// frame's end) sends the search round again, as GetComponent passes over dead ones. Pointers are read only while
+// the list stands, which keeps its components alive. The last component's id also tells a new object at a freed
+// one's address apart: every object has its transform, and a component belongs to one object.
+struct Receivers {
+    std::size_t count = 0;
+    std::int64_t last = 0;
+    ZombiePartDetectOnHit* detector = nullptr;
+    ControlDynamicObject* breakable = nullptr;
+    ControlEffectObject* surface = nullptr;
+    ObjWindow* window = nullptr;
+};
+
+// Main thread only, like the shots; dropped whole when it grows past what a scene's struck objects need.
+std::unordered_map<const dg::GameObject*, Receivers> receivers;
+constexpr std::size_t kMaxKeptReceivers = 4096;
+
+bool LiveOrNone(const dg::Object* o) { return !o || o->IsAlive(); }
+
+const Receivers& ReceiversOf(const dg::GameObject& go) {
+    const auto& list = go.components();
+    const std::int64_t last = list.empty() ? 0 : list.back()->GetInstanceID();
+    auto it = receivers.find(&go);
+    if (it != receivers.end()) {
+        const Receivers& r = it->second;
+        if (r.count == list.size() && r.last == last && LiveOrNone(r.detector) &&
+            LiveOrNone(r.breakable) && LiveOrNone(r.surface) && LiveOrNone(r.window))
+            return r;
+    } else {
+        if (receivers.size() >= kMaxKeptReceivers) receivers.clear();
+        it = receivers.emplace(&go, Receivers{}).first;
+    }
+    Receivers& r = it->second;
+    r.count = list.size();
+    r.last = last;
+    r.detector = go.GetComponent<ZombiePartDetectOnHit>();
+    r.breakable = go.GetComponent<ControlDynamicObject>();
+    r.surface = go.GetComponent<ControlEffectObject>();
+    r.window = go.GetComponent<ObjWindow>();
+    return r;
+}
 
 } // namespace
 
@@ -225,7 +271,7 @@ ZombiePartDetectOnHit* GameplayEvent::DetectorOf(const BulletHit& h) {
     // The shape's detector, while it lives on the hit object: the first live detector there (components are
     // only ever appended).
     if (ZombiePartDetectOnHit* d = h.detector.get(); d && d->gameObject() == object->gameObject()) return d;
-    return object->gameObject()->GetComponent<ZombiePartDetectOnHit>();
+    return ReceiversOf(*object->gameObject()).detector;
 }
 
 bool GameplayEvent::CastHits(Vector3 from, Vector3 to, float castRadius, float partRadius, std::int32_t limit,
@@ -349,11 +395,12 @@ void GameplayEvent::BulletFreeHit(const BulletHit& bulletHit, GunType gunType, f
         DrawBullet(bulletHit.hitPosition, trailSize, order);
         return;
     }
-    if (auto* breakable = object->GetComponent<ControlDynamicObject>()) {
+    const Receivers found = ReceiversOf(*object->gameObject()); // a copy: a hit may strike further objects
+    if (auto* breakable = found.breakable) {
         breakable->BeHit(bulletHit.hitPosition, gunType);
-    } else if (auto* surface = object->GetComponent<ControlEffectObject>()) {
+    } else if (auto* surface = found.surface) {
         surface->BeHit(bulletHit.hitPosition, gunType, raycastLength);
-    } else if (auto* window = object->GetComponent<ObjWindow>()) {
+    } else if (auto* window = found.window) {
         window->BeHit(bulletHit.hitPosition);
     } else {
         return;

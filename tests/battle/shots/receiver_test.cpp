@@ -6,6 +6,7 @@
 
 #include "battle/ControlDynamicObject.h"
 #include "battle/ControlEffectObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "foundation/KelDefine.h"
 
@@ -64,6 +65,92 @@ TEST_F(ReceiverTest, WorldObjectsTakeTheBulletByTheirReceiver) {
         EXPECT_EQ(shots->listPointTrail.size(), c.trail ? 1u : 0u) << c.name;
         dg::DestroyImmediate(box);
     }
+}
+
+TEST_F(ReceiverTest, AReceiverThatCameOrWentBetweenTwoShotsIsTheOneThatTakesTheSecond) {
+    // The first shot finds what the object holds; whatever came or went on it before the second shot (of the same
+    // frame but for one case) decides what takes that one.
+    enum class Takes { Surface, Breakable, Nothing };
+    struct Case {
+        const char* name;
+        bool surfaceBefore;
+        void (*change)(dg::GameObject&);
+        Takes second;
+    };
+    const Case cases[] = {
+        {"a surface added", false, [](dg::GameObject& g) { g.AddComponent<ControlEffectObject>(); }, Takes::Surface},
+        {"its surface destroyed at once", true,
+         [](dg::GameObject& g) { dg::DestroyImmediate(g.GetComponent<ControlEffectObject>()); }, Takes::Nothing},
+        {"its surface to be destroyed at the frame's end (it still takes this frame's shots)", true,
+         [](dg::GameObject& g) { dg::Destroy(g.GetComponent<ControlEffectObject>()); }, Takes::Surface},
+        {"its surface destroyed at the frame's end, the next frame's shot", true,
+         [](dg::GameObject& g) {
+             dg::Destroy(g.GetComponent<ControlEffectObject>());
+             dg::Engine::Step();
+         },
+         Takes::Nothing},
+        {"its surface swapped for a breakable part", true,
+         [](dg::GameObject& g) {
+             dg::DestroyImmediate(g.GetComponent<ControlEffectObject>());
+             auto* object = g.AddComponent<ControlDynamicObject>();
+             object->heath = object->currentHeath = 3;
+             object->currentState = ControlDynamicObject::eState::Created;
+         },
+         Takes::Breakable},
+        {"a breakable part added beside its surface", true,
+         [](dg::GameObject& g) {
+             auto* object = g.AddComponent<ControlDynamicObject>();
+             object->heath = object->currentHeath = 3;
+             object->currentState = ControlDynamicObject::eState::Created;
+         },
+         Takes::Breakable},
+        {"a part of no use to it swapped for a breakable one", true,
+         [](dg::GameObject& g) {
+             dg::DestroyImmediate(g.GetComponent<dg::AudioSource>());
+             auto* object = g.AddComponent<ControlDynamicObject>();
+             object->heath = object->currentHeath = 3;
+             object->currentState = ControlDynamicObject::eState::Created;
+         },
+         Takes::Breakable},
+        {"a second surface added", true, [](dg::GameObject& g) { g.AddComponent<ControlEffectObject>(); },
+         Takes::Surface},
+    };
+    for (const Case& c : cases) {
+        dg::GameObject* box = Box(c.name, 6.f);
+        if (c.surfaceBefore) box->AddComponent<ControlEffectObject>();
+        box->AddComponent<dg::AudioSource>(); // a part that takes no bullet
+        dg::Engine::Step();
+        Hold(101);
+        Fire();
+        ASSERT_FALSE(shots->bulletHits.empty()) << c.name << ": the bullet meets the box";
+        c.change(*box);
+        // What each receiver had taken before the second shot: the first live surface's impacts, the breakable's
+        // hit points.
+        auto impacts = [box] {
+            auto* s = box->GetComponent<ControlEffectObject>();
+            return s ? s->nearImpacts + s->farImpacts : 0;
+        };
+        auto lost = [box] {
+            auto* b = box->GetComponent<ControlDynamicObject>();
+            return b ? b->heath - b->currentHeath : 0;
+        };
+        const std::int32_t impactsBefore = impacts(), lostBefore = lost();
+        shots->listPointTrail.clear();
+        Fire();
+        EXPECT_EQ(impacts() - impactsBefore, c.second == Takes::Surface ? 1 : 0) << c.name;
+        EXPECT_EQ(lost() - lostBefore, c.second == Takes::Breakable ? 1 : 0) << c.name;
+        EXPECT_EQ(shots->listPointTrail.size(), c.second == Takes::Nothing ? 0u : 1u) << c.name;
+        dg::DestroyImmediate(box);
+    }
+    // A new object where a struck one was is searched afresh.
+    dg::GameObject* box = Box("a plain box", 6.f);
+    dg::Engine::Step();
+    Fire();
+    dg::DestroyImmediate(box);
+    box = Box("a wall where the box was", 6.f);
+    auto* surface = box->AddComponent<ControlEffectObject>();
+    Fire();
+    EXPECT_EQ(surface->nearImpacts + surface->farImpacts, 1);
 }
 
 TEST_F(ReceiverTest, TheLastHitPointStartsTheBreakingOnce) {
