@@ -165,15 +165,16 @@ void NewHP::SubHP(NumberKind kind, std::int32_t max, float value, bool isPlayer)
 
 NewHPAnimation* NewHP::TakeChunk() {
     NewHPAnimation* chunk = nullptr;
+    const dg::Transform* self = transform(); // asked once: the bar's budget of chunks is walked below
     while (!idleChunks_.empty() && !chunk) {
         chunk = idleChunks_.back().get();
         idleChunks_.pop_back();
         // One taken away from under the bar (or destroyed) is no longer this bar's.
-        if (chunk && (chunk->inFlight() || chunk->transform()->parent() != transform())) chunk = nullptr;
+        if (chunk && (chunk->inFlight() || chunk->transform()->parent() != self)) chunk = nullptr;
     }
     if (!chunk) {
-        std::erase_if(ownChunks_, [this](const dg::Ref<NewHPAnimation>& r) {
-            return !r || r->transform()->parent() != transform();
+        std::erase_if(ownChunks_, [self](const dg::Ref<NewHPAnimation>& r) {
+            return !r || r->transform()->parent() != self;
         });
         if (ownChunks_.size() >= kMaxChunks) {
             for (const auto& r : ownChunks_)
