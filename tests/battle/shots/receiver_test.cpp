@@ -16,6 +16,14 @@ namespace {
 using KelProject::ControlDynamicObject;
 using KelProject::ControlEffectObject;
 
+// A breakable part on the object, whole, with its hit points.
+ControlDynamicObject* AddBreakable(dg::GameObject& g, std::int32_t hitPoints) {
+    auto* object = g.AddComponent<ControlDynamicObject>();
+    object->heath = object->currentHeath = hitPoints;
+    object->currentState = ControlDynamicObject::eState::Created;
+    return object;
+}
+
 class ReceiverTest : public ShotTest {
 protected:
     // A box on the aim line at z, on the layer, 2 units wide and tall around the body height.
@@ -26,12 +34,7 @@ protected:
         box->AddComponent<dg::BoxCollider>()->set_size(Vector3(2, 2, 0.5f));
         return box;
     }
-    ControlDynamicObject* Breakable(dg::GameObject* box, std::int32_t hitPoints) {
-        auto* object = box->AddComponent<ControlDynamicObject>();
-        object->heath = object->currentHeath = hitPoints;
-        object->currentState = ControlDynamicObject::eState::Created;
-        return object;
-    }
+    ControlDynamicObject* Breakable(dg::GameObject* box, std::int32_t hitPoints) { return AddBreakable(*box, hitPoints); }
 };
 
 TEST_F(ReceiverTest, WorldObjectsTakeTheBulletByTheirReceiver) {
@@ -92,24 +95,16 @@ TEST_F(ReceiverTest, AReceiverThatCameOrWentBetweenTwoShotsIsTheOneThatTakesTheS
         {"its surface swapped for a breakable part", true,
          [](dg::GameObject& g) {
              dg::DestroyImmediate(g.GetComponent<ControlEffectObject>());
-             auto* object = g.AddComponent<ControlDynamicObject>();
-             object->heath = object->currentHeath = 3;
-             object->currentState = ControlDynamicObject::eState::Created;
+             AddBreakable(g, 3);
          },
          Takes::Breakable},
         {"a breakable part added beside its surface", true,
-         [](dg::GameObject& g) {
-             auto* object = g.AddComponent<ControlDynamicObject>();
-             object->heath = object->currentHeath = 3;
-             object->currentState = ControlDynamicObject::eState::Created;
-         },
+         [](dg::GameObject& g) { AddBreakable(g, 3); },
          Takes::Breakable},
         {"a part of no use to it swapped for a breakable one", true,
          [](dg::GameObject& g) {
              dg::DestroyImmediate(g.GetComponent<dg::AudioSource>());
-             auto* object = g.AddComponent<ControlDynamicObject>();
-             object->heath = object->currentHeath = 3;
-             object->currentState = ControlDynamicObject::eState::Created;
+             AddBreakable(g, 3);
          },
          Takes::Breakable},
         {"a second surface added", true, [](dg::GameObject& g) { g.AddComponent<ControlEffectObject>(); },
