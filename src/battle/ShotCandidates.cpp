@@ -75,8 +75,11 @@ void TakeEntries() {
     // In the order the zombies were made, so that equally near candidates come in an order that does not hang on
     // the registry's hashing.
     std::sort(entries.begin(), entries.end(), [](const ZombieEntry& a, const ZombieEntry& b) { return a.id < b.id; });
-    for (auto* v : {&sphereX, &sphereY, &sphereZ, &sphereReach}) v->assign(entries.size(), 0.f);
-    near.assign(entries.size(), 0);
+    // Grown to whole groups of 16, the screen's vector loop's step, so that no zombie falls to its one-by-one tail;
+    // the places past the entries are screened and never read.
+    const std::size_t lanes = (entries.size() + 15) / 16 * 16;
+    for (auto* v : {&sphereX, &sphereY, &sphereZ, &sphereReach}) v->assign(lanes, 0.f);
+    near.assign(lanes, 0);
 }
 
 // The root's colliders, taken again whenever a component came or went.
