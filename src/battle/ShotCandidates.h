@@ -1,10 +1,11 @@
 #pragma once
 // The zombies' share of a shot's candidate search. The physics engine's cast found every zombie's coarse
 // collider by walking its whole-scene tree and testing each zombie's shape, for every shot; the game keeps a
-// registry of its zombies, so it tests their coarse colliders itself: a bounding sphere per collider, then the
-// engine's own closed-form sweep (the same start, direction, length and shape), so that a zombie is a candidate
-// at exactly the distance, point and normal the engine's cast gave it. The world (ground, roofs, breakable
-// objects, equipment) is still cast by the engine.
+// registry of its zombies, so it tests their coarse colliders itself: a sphere around each zombie's colliders
+// (kept for the frame while its root stands still), a bounding sphere per collider, then the engine's own
+// closed-form sweep (the same start, direction, length and shape), so that a zombie is a candidate at exactly
+// the distance, point and normal the engine's cast gave it. The world (ground, roofs, breakable objects,
+// equipment) is still cast by the engine.
 #include <vector>
 
 #include "engine/physics/RaycastHit.h"
