@@ -519,18 +519,32 @@ private:
 #endif
     }
 
+    // The place of the lowest set bit of a mask; any number for an empty mask (the offsets past the last one found
+    // are written but never read). One instruction: the compiler's own bit scan, knowing what an empty mask gives,
+    // branched where the block's separators ran out (mispredicted about once a block) and took two more.
+    static DG_ALWAYS_INLINE std::uint32_t LowestBit(std::uint64_t mask) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        // TZCNT, or BSF on a processor without it (the same for a non-empty mask).
+        std::uint64_t at;
+        __asm__("rep bsf %1, %0" : "=r"(at) : "r"(mask) : "cc");
+        return static_cast<std::uint32_t>(at);
+#else
+        return static_cast<std::uint32_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
+#endif
+    }
+
     // Writes the offset of every set bit; eight at a time whether or not they are all there, as a branch per bit
     // would be mispredicted at every cell.
     DG_ALWAYS_INLINE void Flatten(std::uint32_t at, std::uint64_t mask) {
         std::uint32_t* out = offsets_.get() + tail_;
         const int found = std::popcount(mask);
         for (int i = 0; i < 8; ++i) {
-            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(mask));
+            out[i] = at + LowestBit(mask);
             mask &= mask - 1;
         }
         if (found > 8) {
             for (int i = 8; i < 16; ++i) {
-                out[i] = at + static_cast<std::uint32_t>(std::countr_zero(mask));
+                out[i] = at + LowestBit(mask);
                 mask &= mask - 1;
             }
             for (int i = 16; mask; ++i) {
@@ -782,8 +796,9 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
 
 #if DG_MODERN_X86
 // The same reading built for the processors of the last decade (bit counts and scans of one instruction each),
-// chosen at run time.
-__attribute__((target("popcnt,bmi,bmi2,avx2"))) std::size_t ReadLinesModern(const PieceRead& r, const char* p,
+// chosen at run time. Built without the automatic vectoriser: it packs the offsets the structural pass writes into
+// vector registers one insert at a time, more instructions than the plain stores.
+__attribute__((target("popcnt,bmi,bmi2,avx2"), optimize("no-tree-vectorize"))) std::size_t ReadLinesModern(const PieceRead& r, const char* p,
                                                                              const char* end, int firstLine) {
     return ReadLinesBody<true>(r, p, end, firstLine);
 }
