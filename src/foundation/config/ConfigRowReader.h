@@ -669,8 +669,11 @@ struct FixedRow {
             } else {
                 if (s == e) return NullCell(record, slot);
                 const auto n = static_cast<std::size_t>(e - s);
-                // Short cells in one 16-byte move (the buffer has room past the piece's bytes for it).
+                // Short cells in one 16-byte move (the buffer has room past the piece's bytes for it), cells of up
+                // to 32 bytes in one 32-byte move where the piece has 32 bytes from the cell's start: the buffer
+                // then has them too, as the cells kept before this one lie before it in the piece.
                 if (n <= 16 && limit - s >= 16) std::memcpy(kept, s, 16);
+                else if (n <= 32 && limit - s >= 32) std::memcpy(kept, s, 32);
                 else std::memcpy(kept, s, n);
                 PointTableText(field, std::string_view(kept, n));
                 kept += n;

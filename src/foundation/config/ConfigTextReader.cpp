@@ -21,6 +21,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "engine/util/Text.h"
 #include "foundation/config/ConfigErrors.h"
@@ -708,10 +711,8 @@ __attribute__((target("popcnt,bmi,bmi2,avx2"))) DG_NOINLINE bool KnownRowModern(
 
 // ---- lines and pieces ------------------------------------------------------------------------------------------
 
-// Lines in [p, end): the line breaks, and one more when the last line has none.
-std::size_t CountLines(const char* p, const char* end) {
-    if (p == end) return 0;
-    const char* const last = end;
+// The line breaks in [p, end).
+std::size_t CountBreaks(const char* p, const char* end) {
     std::size_t breaks = 0;
     // Byte-wide sums over short blocks: the compiler turns them into vector compares.
     for (; end - p >= 64; p += 64) {
@@ -720,7 +721,34 @@ std::size_t CountLines(const char* p, const char* end) {
         breaks += block;
     }
     for (; p < end; ++p) breaks += *p == '\n';
-    return breaks + (last[-1] != '\n');
+    return breaks;
+}
+
+#if DG_MODERN_X86
+bool HasModernCpu();
+// The same 64 bytes at a time: two 32-byte compares gathered into a bit mask and counted.
+__attribute__((target("popcnt,avx2"))) std::size_t CountBreaksModern(const char* p, const char* end) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    std::size_t breaks = 0;
+    for (; end - p >= 64; p += 64) {
+        const auto low = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lf)));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lf)));
+        breaks += static_cast<std::size_t>(_mm_popcnt_u64(low | static_cast<std::uint64_t>(high) << 32));
+    }
+    for (; p < end; ++p) breaks += *p == '\n';
+    return breaks;
+}
+#endif
+
+// Lines in [p, end): the line breaks, and one more when the last line has none.
+std::size_t CountLines(const char* p, const char* end) {
+    if (p == end) return 0;
+#if DG_MODERN_X86
+    if (HasModernCpu()) return CountBreaksModern(p, end) + (end[-1] != '\n');
+#endif
+    return CountBreaks(p, end) + (end[-1] != '\n');
 }
 
 // What one piece's reading needs besides its own bounds.
