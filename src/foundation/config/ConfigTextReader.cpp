@@ -23,6 +23,9 @@
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
+// A second build of the line loop and the row reader for the processors of the last decade (AVX2, one-instruction
+// bit counts and scans), chosen at run time.
+#define DG_MODERN_X86 1
 #endif
 
 #include "engine/util/Text.h"
@@ -456,6 +459,7 @@ inline const char* FastFloat(const char* p, const char* e, const char* limit, fl
 // The offsets of every TAB and LF of a piece, found 64 bytes at a time (one compare of each byte against both, the
 // results gathered into a bit mask and its set bits written out) a few kilobytes ahead of the rows that read them,
 // so a row finds the extent of each of its cells by two loads and no scan.
+template <bool Wide>
 class SeparatorIndex {
 public:
     SeparatorIndex(const char* base, const char* end, std::size_t columns)
@@ -491,17 +495,39 @@ private:
         while (scan_ < end_ && tail_ + 64 <= room) {
             std::uint64_t mask;
             if (end_ - scan_ >= 64) {
-                mask = SeparatorMask(scan_);
+                mask = Mask(scan_);
             } else {
                 // The last bytes, through a copy: a NUL is neither separator.
                 char last[64] = {};
                 std::memcpy(last, scan_, static_cast<std::size_t>(end_ - scan_));
-                mask = SeparatorMask(last);
+                mask = Mask(last);
             }
             Flatten(static_cast<std::uint32_t>(scan_ - base_), mask);
             scan_ += std::min<std::ptrdiff_t>(64, end_ - scan_);
         }
     }
+
+    static DG_ALWAYS_INLINE std::uint64_t Mask(const char* p) {
+#if DG_MODERN_X86
+        if constexpr (Wide) return SeparatorMaskAvx2(p);
+#endif
+        return SeparatorMask(p);
+    }
+
+#if DG_MODERN_X86
+    // The same in two 32-byte compares (inlined where the whole line loop is built for AVX2).
+    __attribute__((target("avx2"))) static inline std::uint64_t SeparatorMaskAvx2(const char* p) {
+        const __m256i tab = _mm256_set1_epi8('\t');
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const auto low = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, tab), _mm256_cmpeq_epi8(a, lf))));
+        const auto high = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(b, tab), _mm256_cmpeq_epi8(b, lf))));
+        return low | static_cast<std::uint64_t>(high) << 32;
+    }
+#endif
 
     // Bit i is set when p[i] is a TAB or an LF.
     static DG_ALWAYS_INLINE std::uint64_t SeparatorMask(const char* p) {
@@ -700,8 +726,7 @@ DG_NOINLINE bool KnownRowPlain(char* record, const ColumnSlot* columns, std::siz
                                const char* base, const std::uint32_t* sep, const char* limit, char*& kept) {
     return KnownRowBody(record, columns, count, s, base, sep, limit, kept);
 }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define DG_MODERN_X86 1
+#if DG_MODERN_X86
 __attribute__((target("popcnt,bmi,bmi2,avx2"))) DG_NOINLINE bool KnownRowModern(
     char* record, const ColumnSlot* columns, std::size_t count, const char* s, const char* base,
     const std::uint32_t* sep, const char* limit, char*& kept) {
@@ -770,7 +795,7 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
     const ColumnSlot* columns = r.shape.columns.data();
     const CellReader* read = r.readers.data();
     const char* const base = p;
-    SeparatorIndex index(p, end, count);
+    SeparatorIndex<Modern> index(p, end, count);
     // Offsets are 32 bits: a piece of 4 GB (one line that long) is left to the cell readers.
     const bool indexed = static_cast<std::size_t>(end - p) < (std::size_t{1} << 32) - 128;
     // The characters of the TableText cells: never more than the piece holds, and room for a short cell's 16-byte
@@ -826,7 +851,7 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
 // The same reading built for the processors of the last decade (bit counts and scans of one instruction each),
 // chosen at run time. Built without the automatic vectoriser: it packs the offsets the structural pass writes into
 // vector registers one insert at a time, more instructions than the plain stores.
-__attribute__((target("popcnt,bmi,bmi2,avx2"), optimize("no-tree-vectorize"))) std::size_t ReadLinesModern(const PieceRead& r, const char* p,
+__attribute__((target("popcnt,bmi,bmi2,avx2"), optimize("no-tree-vectorize"), flatten)) std::size_t ReadLinesModern(const PieceRead& r, const char* p,
                                                                              const char* end, int firstLine) {
     return ReadLinesBody<true>(r, p, end, firstLine);
 }
