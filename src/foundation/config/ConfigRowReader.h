@@ -488,7 +488,7 @@ struct FixedRow {
 
     // The constants of the lanes' reading, built once a pass and shared by its two halves.
     struct LaneConstants {
-        __m256i ones, zero, zeros, bits, lowByte, minus, eight, one, point, byteOnes, seven;
+        __m256i ones, zero, zeros, bits, lowByte, minus, eight, one, point, byteOnes, seven, firstZero;
     };
 
     // Four number cells as a half of a pass: each lane's digits zero-led (a decimal's point taken out), and masks
@@ -545,13 +545,13 @@ struct FixedRow {
             const __m256i lowest = _mm256_and_si256(pointBits, _mm256_sub_epi64(c.zero, pointBits));
             const __m256i below = _mm256_andnot_si256(none, _mm256_add_epi64(lowest, c.ones));
             const __m256i stay = _mm256_or_si256(below, point);
-            const __m256i moved =
-                _mm256_or_si256(_mm256_slli_epi64(_mm256_and_si256(v, below), 8), _mm256_andnot_si256(stay, v));
+            // The zero-led word with the bytes before the point moved up by one and a '0' into the first byte,
+            // which a point leaves empty. Without a point the first byte is a digit or '0' already (or, in a
+            // cell of eight, any byte: eight digits are odd and not read from the word), and stays one.
+            const __m256i decimalWord = _mm256_or_si256(
+                _mm256_or_si256(_mm256_slli_epi64(_mm256_and_si256(h.word, below), 8), _mm256_andnot_si256(stay, h.word)),
+                c.firstZero);
             const __m256i digits = _mm256_add_epi64(n, _mm256_andnot_si256(none, c.ones));
-            const __m256i keepDigits =
-                _mm256_sllv_epi64(c.ones, _mm256_sub_epi64(c.bits, _mm256_slli_epi64(digits, 3)));
-            const __m256i decimalWord =
-                _mm256_or_si256(_mm256_and_si256(moved, keepDigits), _mm256_andnot_si256(keepDigits, c.zeros));
             // Up to seven digits the division is exact; none or eight: the longer forms.
             const __m256i decimalOdd =
                 _mm256_or_si256(_mm256_cmpgt_epi64(digits, c.seven), _mm256_cmpgt_epi64(c.one, digits));
@@ -590,7 +590,7 @@ struct FixedRow {
         const LaneConstants c{_mm256_set1_epi64x(-1),  _mm256_setzero_si256(), _mm256_set1_epi8('0'),
                               _mm256_set1_epi64x(64),  _mm256_set1_epi64x(0xFF), _mm256_set1_epi64x('-'),
                               _mm256_set1_epi64x(8),   _mm256_set1_epi64x(1),    _mm256_set1_epi8('.'),
-                              _mm256_set1_epi8(1),     _mm256_set1_epi64x(7)};
+                              _mm256_set1_epi8(1),     _mm256_set1_epi64x(7),    _mm256_set1_epi64x('0')};
         const Half a = ShapeHalf<K>(at, c);
         const Half b = ShapeHalf<K + 4>(at, c);
         const __m256i da = _mm256_sub_epi8(a.word, c.zeros);
