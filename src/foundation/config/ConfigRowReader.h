@@ -8,7 +8,8 @@
 // member. The row's number cells (integers and decimals of up to eight digits, each as the eight bytes that end it,
 // a decimal's point taken out) are checked and converted together, four to a few vector instructions
 // (subtract '0', multiply-add digit pairs, then pairs of pairs: SSSE3, chosen at run time; an 8-byte word
-// arithmetic elsewhere). The rarer forms go the ways of the shape-driven reader (ConfigTextReader.cpp), and a row
+// arithmetic elsewhere), or eight a pass with their extents, signs and points found in the lanes too (AVX2, chosen
+// before SSSE3). The rarer forms go the ways of the shape-driven reader (ConfigTextReader.cpp), and a row
 // it does not take (a faulty cell, a short row, TABs in the last column) is read again by the cell readers, so
 // every value and error is theirs. A list that does not match the record's layout (Describe) is not used.
 #include <array>
