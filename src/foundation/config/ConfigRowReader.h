@@ -8,7 +8,8 @@
 // member. The row's number cells (integers and decimals of up to eight digits, each as the eight bytes that end it,
 // a decimal's point taken out) are checked and converted together, four to a few vector instructions
 // (subtract '0', multiply-add digit pairs, then pairs of pairs: SSSE3, chosen at run time; an 8-byte word
-// arithmetic elsewhere). The rarer forms go the ways of the shape-driven reader (ConfigTextReader.cpp), and a row
+// arithmetic elsewhere), or eight a pass with their extents, signs and points found in the lanes too (AVX2, chosen
+// before SSSE3). The rarer forms go the ways of the shape-driven reader (ConfigTextReader.cpp), and a row
 // it does not take (a faulty cell, a short row, TABs in the last column) is read again by the cell readers, so
 // every value and error is theirs. A list that does not match the record's layout (Describe) is not used.
 #include <array>
@@ -188,8 +189,9 @@ struct ColumnList {
             if (IsNumber(forms[i])) c[lane[i]] = i;
         return c;
     }();
-    // Lanes are converted four at a time.
+    // Lanes are converted four at a time (eight in the AVX2 build).
     static constexpr std::size_t groups = (numbers + 3) / 4;
+    static constexpr std::size_t passes = (numbers + 7) / 8;
 };
 
 // ---- converting the lanes --------------------------------------------------------------------------------------
@@ -332,20 +334,28 @@ struct FixedRow {
         }
     }
 
-    // A number cell that is not plain: empty (its null value), longer (the long readings), else the cell readers'.
+    // A number cell longer than the plain readings take, or faulty: the long readings, else the cell readers'.
     template <std::size_t I>
-    static DG_NOINLINE_ROW bool StoreOdd(char* record, const ColumnSlot& slot, const char* s, const char* e,
-                                         const char* limit) {
+    static DG_NOINLINE_ROW bool StoreLong(char* record, const char* s, const char* e, const char* limit) {
         using F = Field<I>;
         F& field = At<I>(record);
-        if (s == e) {
-            if (!slot.null.declared) return false; // the cell readers raise the empty cell
-            if constexpr (std::is_same_v<F, float>) field = slot.null.number;
-            else field = static_cast<F>(slot.null.integer);
-            return true;
-        }
         if constexpr (std::is_same_v<F, float>) return LongFloatCell(s, e, limit, field);
         else return LongIntegerCell(s, e, limit, field);
+    }
+
+    // A number cell that is not plain: empty (its null value, in line: a column of empty cells is common), longer
+    // (the long readings), else the cell readers'.
+    template <std::size_t I>
+    static DG_ROW_INLINE bool StoreOdd(char* record, const ColumnSlot& slot, const char* s, const char* e,
+                                       const char* limit) {
+        using F = Field<I>;
+        if (s == e) {
+            if (!slot.null.declared) return false; // the cell readers raise the empty cell
+            if constexpr (std::is_same_v<F, float>) At<I>(record) = slot.null.number;
+            else At<I>(record) = static_cast<F>(slot.null.integer);
+            return true;
+        }
+        return StoreLong<I>(record, s, e, limit);
     }
 
     // Lane K's value into its field; false when the row must go to the cell readers.
@@ -421,6 +431,19 @@ struct FixedRow {
             else return kWide;
         }
     }();
+    // The same for every lane of the passes, by its number.
+    template <std::size_t... L>
+    static constexpr std::array<std::int32_t, sizeof...(L)> LaneLimits(std::index_sequence<L...>) {
+        return {kLaneLimit<L>...};
+    }
+    template <std::size_t... L>
+    static constexpr std::array<bool, sizeof...(L)> LaneDecimals(std::index_sequence<L...>) {
+        return {kLaneDecimal<L>...};
+    }
+    static constexpr auto kLimits = LaneLimits(std::make_index_sequence<8 * Columns::passes>());
+    static constexpr auto kDecimals = LaneDecimals(std::make_index_sequence<8 * Columns::passes>());
+    static constexpr std::int32_t LimitOf(std::size_t k) { return kLimits[k]; }
+    static constexpr bool DecimalAt(std::size_t k) { return kDecimals[k]; }
 
     // Lane K's cell as its length and the eight bytes that end it (a filler lane: one '0').
     template <std::size_t K>
@@ -436,17 +459,22 @@ struct FixedRow {
         }
     }
 
+    // The eight lanes of a pass come out of the conversion in the order of its two halves' 128-bit parts: lanes
+    // 0, 1, 4, 5 of the pass (the first half's 0, 1, the second's 0, 1), then 2, 3, 6, 7. Where lane j ends up:
+    static constexpr std::size_t kSlotOf(std::size_t j) { return (j & 1) + ((j >> 1) & 1) * 4 + ((j >> 2) & 1) * 2; }
+
     // Lane K's converted value (its 32 bits: a float's or an integer's) into its field.
     template <std::size_t K>
-    static DG_ROW_INLINE void Put(char* record, const std::int32_t (&out)[4]) {
+    static DG_ROW_INLINE void Put(char* record, const std::int32_t (&out)[8]) {
         if constexpr (K < Columns::numbers) {
             using F = Field<Columns::column[K]>;
-            if constexpr (std::is_same_v<F, float>) At<Columns::column[K]>(record) = std::bit_cast<float>(out[K % 4]);
-            else At<Columns::column[K]>(record) = static_cast<F>(out[K % 4]);
+            constexpr std::size_t slot = kSlotOf(K % 8);
+            if constexpr (std::is_same_v<F, float>) At<Columns::column[K]>(record) = std::bit_cast<float>(out[slot]);
+            else At<Columns::column[K]>(record) = static_cast<F>(out[slot]);
         }
     }
 
-    // Lane K again when its cell is not plain (`odd` holds a bit a lane of the group).
+    // Lane K again when its cell is not plain (`odd` holds a bit a lane of the pass).
     template <std::size_t K>
     static DG_ROW_INLINE bool PutOdd(char* record, const ColumnSlot* slots, const Place& at, const char* limit,
                                      int odd) {
@@ -454,21 +482,29 @@ struct FixedRow {
             return true;
         } else {
             constexpr std::size_t I = Columns::column[K];
-            if (!(odd >> (K % 4) & 1)) return true;
+            if (!(odd >> (K % 8) & 1)) return true;
             return StoreOdd<I>(record, slots[I], at.template Start<I>(), at.template End<I>(), limit);
         }
     }
 
-    // Number group G in four 64-bit lanes, without a branch a cell: each cell's eight ending bytes cut to its length,
-    // its sign found and left out, a decimal's (first) point found and taken out (the bytes before it moved up by
-    // one, the places after it counted), the rest led by '0' bytes; then checked as digits and converted as by the SSSE3 form,
-    // the signs applied and the decimals divided by their power of ten (the same IEEE division as the scalar one,
-    // so the same float). A cell that is not a plain number of up to eight digits (empty, longer, two points) is
-    // a lane marked odd and stored by the forms above.
-    template <std::size_t G>
-    __attribute__((target("avx2"))) static inline bool GroupAvx2(char* record, const ColumnSlot* slots,
-                                                                 const Place& at, const char* limit) {
-        constexpr std::size_t K = 4 * G;
+    // The constants of the lanes' reading, built once a pass and shared by its two halves.
+    struct LaneConstants {
+        __m256i ones, zero, zeros, bits, lowByte, minus, eight, one, point, byteOnes, seven, firstZero;
+    };
+
+    // Four number cells as a half of a pass: each lane's digits zero-led (a decimal's point taken out), and masks
+    // of its sign and of a cell that is not plain; the places after a decimal's point.
+    struct Half {
+        __m256i word, negative, odd, places;
+    };
+
+    // Lanes K to K + 3 in four 64-bit lanes, without a branch a cell: each cell's eight ending bytes cut to its
+    // length, its sign found and left out, a decimal's (first) point found and taken out (the bytes before it moved
+    // up by one, the places after it counted), the rest led by '0' bytes. A cell that is not a plain number of up
+    // to eight digits (empty, longer) is a lane marked odd and read as '0'; a second point stays in the word and
+    // fails the digit check.
+    template <std::size_t K>
+    __attribute__((target("avx2"))) static inline Half ShapeHalf(const Place& at, const LaneConstants& c) {
         long long length[4], bytes[4];
         LaneCell<K>(at, length[0], bytes[0]);
         LaneCell<K + 1>(at, length[1], bytes[1]);
@@ -476,98 +512,136 @@ struct FixedRow {
         LaneCell<K + 3>(at, length[3], bytes[3]);
         const __m256i len = _mm256_set_epi64x(length[3], length[2], length[1], length[0]);
         const __m256i cell = _mm256_set_epi64x(bytes[3], bytes[2], bytes[1], bytes[0]);
-        const __m256i ones = _mm256_set1_epi64x(-1);
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i zeros = _mm256_set1_epi8('0');
-        const __m256i bits = _mm256_set1_epi64x(64);
+        Half h;
         // Shifts of 64 or more (an empty cell, one longer than the word) give zero: those lanes are odd anyway.
         const __m256i first =
-            _mm256_and_si256(_mm256_srlv_epi64(cell, _mm256_sub_epi64(bits, _mm256_slli_epi64(len, 3))),
-                             _mm256_set1_epi64x(0xFF));
-        const __m256i signedLanes = _mm256_set_epi64x(-static_cast<long long>(kLaneSigned<K + 3>),
-                                                      -static_cast<long long>(kLaneSigned<K + 2>),
-                                                      -static_cast<long long>(kLaneSigned<K + 1>),
-                                                      -static_cast<long long>(kLaneSigned<K>));
-        const __m256i negative = _mm256_and_si256(_mm256_cmpeq_epi64(first, _mm256_set1_epi64x('-')), signedLanes);
-        const __m256i n = _mm256_add_epi64(len, negative); // the digits (and point) after the sign
-        __m256i odd = _mm256_or_si256(_mm256_cmpgt_epi64(n, _mm256_set1_epi64x(8)),
-                                      _mm256_cmpgt_epi64(_mm256_set1_epi64x(1), n));
-        const __m256i keep = _mm256_sllv_epi64(ones, _mm256_sub_epi64(bits, _mm256_slli_epi64(n, 3)));
+            _mm256_and_si256(_mm256_srlv_epi64(cell, _mm256_sub_epi64(c.bits, _mm256_slli_epi64(len, 3))), c.lowByte);
+        constexpr bool anySigned = kLaneSigned<K> || kLaneSigned<K + 1> || kLaneSigned<K + 2> || kLaneSigned<K + 3>;
+        if constexpr (anySigned) {
+            const __m256i signedLanes = _mm256_set_epi64x(-static_cast<long long>(kLaneSigned<K + 3>),
+                                                          -static_cast<long long>(kLaneSigned<K + 2>),
+                                                          -static_cast<long long>(kLaneSigned<K + 1>),
+                                                          -static_cast<long long>(kLaneSigned<K>));
+            h.negative = _mm256_and_si256(_mm256_cmpeq_epi64(first, c.minus), signedLanes);
+        } else {
+            h.negative = c.zero;
+        }
+        const __m256i n = _mm256_add_epi64(len, h.negative); // the digits (and point) after the sign
+        h.odd = _mm256_or_si256(_mm256_cmpgt_epi64(n, c.eight), _mm256_cmpgt_epi64(c.one, n));
+        const __m256i keep = _mm256_sllv_epi64(c.ones, _mm256_sub_epi64(c.bits, _mm256_slli_epi64(n, 3)));
         const __m256i v = _mm256_and_si256(cell, keep);
-        __m256i word = _mm256_or_si256(v, _mm256_andnot_si256(keep, zeros));
-        constexpr int decimals = kLaneDecimal<K> | kLaneDecimal<K + 1> << 1 | kLaneDecimal<K + 2> << 2 |
-                                 kLaneDecimal<K + 3> << 3;
-        __m256i places = zero;
-        if constexpr (decimals != 0) {
+        h.word = _mm256_or_si256(v, _mm256_andnot_si256(keep, c.zeros));
+        h.places = c.zero;
+        constexpr bool anyDecimal =
+            kLaneDecimal<K> || kLaneDecimal<K + 1> || kLaneDecimal<K + 2> || kLaneDecimal<K + 3>;
+        if constexpr (anyDecimal) {
             const __m256i decimalLanes = _mm256_set_epi64x(-static_cast<long long>(kLaneDecimal<K + 3>),
                                                            -static_cast<long long>(kLaneDecimal<K + 2>),
                                                            -static_cast<long long>(kLaneDecimal<K + 1>),
                                                            -static_cast<long long>(kLaneDecimal<K>));
-            const __m256i byteOnes = _mm256_set1_epi8(1);
-            const __m256i point = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('.'));
-            const __m256i pointBits = _mm256_and_si256(point, byteOnes); // one bit a point
-            const __m256i none = _mm256_cmpeq_epi64(pointBits, zero);
+            const __m256i point = _mm256_cmpeq_epi8(v, c.point);
+            const __m256i pointBits = _mm256_and_si256(point, c.byteOnes); // one bit a point
+            const __m256i none = _mm256_cmpeq_epi64(pointBits, c.zero);
             // The bytes before the point (none without one): the lowest point bit less one.
-            const __m256i lowest = _mm256_and_si256(pointBits, _mm256_sub_epi64(zero, pointBits));
-            const __m256i below = _mm256_andnot_si256(none, _mm256_sub_epi64(lowest, _mm256_set1_epi64x(1)));
+            const __m256i lowest = _mm256_and_si256(pointBits, _mm256_sub_epi64(c.zero, pointBits));
+            const __m256i below = _mm256_andnot_si256(none, _mm256_add_epi64(lowest, c.ones));
             const __m256i stay = _mm256_or_si256(below, point);
-            const __m256i moved = _mm256_or_si256(_mm256_slli_epi64(_mm256_and_si256(v, below), 8), _mm256_andnot_si256(stay, v));
-            const __m256i digits = _mm256_add_epi64(n, _mm256_andnot_si256(none, ones));
-            const __m256i keepDigits = _mm256_sllv_epi64(ones, _mm256_sub_epi64(bits, _mm256_slli_epi64(digits, 3)));
-            const __m256i decimalWord =
-                _mm256_or_si256(_mm256_and_si256(moved, keepDigits), _mm256_andnot_si256(keepDigits, zeros));
-            // Up to seven digits the division is exact; none or eight: the longer forms. A second point stays in
-            // the word and fails it as a digit.
-            const __m256i decimalOdd = _mm256_or_si256(_mm256_cmpgt_epi64(digits, _mm256_set1_epi64x(7)),
-                                                       _mm256_cmpgt_epi64(_mm256_set1_epi64x(1), digits));
-            word = _mm256_blendv_epi8(word, decimalWord, decimalLanes);
-            odd = _mm256_or_si256(odd, _mm256_and_si256(decimalOdd, decimalLanes));
+            // The zero-led word with the bytes before the point moved up by one and a '0' into the first byte,
+            // which a point leaves empty. Without a point the first byte is a digit or '0' already (or, in a
+            // cell of eight, any byte: eight digits are odd and not read from the word), and stays one.
+            const __m256i decimalWord = _mm256_or_si256(
+                _mm256_or_si256(_mm256_slli_epi64(_mm256_and_si256(h.word, below), 8), _mm256_andnot_si256(stay, h.word)),
+                c.firstZero);
+            const __m256i digits = _mm256_add_epi64(n, _mm256_andnot_si256(none, c.ones));
+            // Up to seven digits the division is exact; none or eight: the longer forms.
+            const __m256i decimalOdd =
+                _mm256_or_si256(_mm256_cmpgt_epi64(digits, c.seven), _mm256_cmpgt_epi64(c.one, digits));
+            h.word = _mm256_blendv_epi8(h.word, decimalWord, decimalLanes);
+            h.odd = _mm256_or_si256(h.odd, _mm256_and_si256(decimalOdd, decimalLanes));
             // The places after the point: the bytes above it, summed a lane.
-            places = _mm256_and_si256(
-                _mm256_sad_epu8(_mm256_andnot_si256(_mm256_or_si256(none, stay), byteOnes), zero), decimalLanes);
+            h.places = _mm256_and_si256(
+                _mm256_sad_epu8(_mm256_andnot_si256(_mm256_or_si256(none, stay), c.byteOnes), c.zero), decimalLanes);
         }
-        word = _mm256_blendv_epi8(word, zeros, odd);
-        const __m256i d = _mm256_sub_epi8(word, zeros);
-        const __m256i bad = _mm256_subs_epu8(d, _mm256_set1_epi8(9));
-        const __m256i quads = _mm256_madd_epi16(_mm256_maddubs_epi16(d, _mm256_set1_epi16(0x010A)),
-                                                _mm256_set1_epi32(0x00010064));
-        const __m256i value64 =
-            _mm256_add_epi64(_mm256_mul_epu32(quads, _mm256_set1_epi64x(10000)), _mm256_srli_epi64(quads, 32));
-        // The four lanes' low halves side by side.
-        const __m256i low = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-        const __m128i value = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(value64, low));
-        const __m128i sign = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(negative, low));
+        h.word = _mm256_blendv_epi8(h.word, c.zeros, h.odd);
+        return h;
+    }
+
+    // The 64-bit lanes of two halves as the eight 32-bit lanes of one register, in the conversion's order (kSlotOf):
+    // the low half of each 64-bit lane, a's two of each 128-bit part before b's.
+    __attribute__((target("avx2"))) static inline __m256i LowHalves(__m256i a, __m256i b) {
+        return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
+    }
+
+    // A compile-time value for each of a pass's eight lanes, in the conversion's order.
+    template <std::size_t K, class F>
+    __attribute__((target("avx2"))) static inline __m256i LaneValues(F of) {
+        return _mm256_setr_epi32(of(K), of(K + 1), of(K + 4), of(K + 5), of(K + 2), of(K + 3), of(K + 6), of(K + 7));
+    }
+
+    // Number pass P (lanes 8P to 8P + 7), its two halves shaped side by side (ShapeHalf), then checked as digits and
+    // converted together: digits as bytes 0-9, pairs multiplied and added (`vpmaddubsw`), pairs of pairs
+    // (`vpmaddwd`), both halves' four-digit quarters packed into one register and summed as 10000 abcd + efgh
+    // (`vpmaddwd`) for all eight lanes at once; the signs applied, the narrow fields' ranges compared, and the
+    // decimals divided by their power of ten (the same IEEE division as the scalar one, so the same float). An odd
+    // lane is stored by the forms above.
+    template <std::size_t P>
+    __attribute__((target("avx2"))) static inline bool PassAvx2(char* record, const ColumnSlot* slots, const Place& at,
+                                                                const char* limit) {
+        constexpr std::size_t K = 8 * P;
+        const LaneConstants c{_mm256_set1_epi64x(-1),  _mm256_setzero_si256(), _mm256_set1_epi8('0'),
+                              _mm256_set1_epi64x(64),  _mm256_set1_epi64x(0xFF), _mm256_set1_epi64x('-'),
+                              _mm256_set1_epi64x(8),   _mm256_set1_epi64x(1),    _mm256_set1_epi8('.'),
+                              _mm256_set1_epi8(1),     _mm256_set1_epi64x(7),    _mm256_set1_epi64x('0')};
+        const Half a = ShapeHalf<K>(at, c);
+        const Half b = ShapeHalf<K + 4>(at, c);
+        const __m256i da = _mm256_sub_epi8(a.word, c.zeros);
+        const __m256i db = _mm256_sub_epi8(b.word, c.zeros);
+        const __m256i nine = _mm256_set1_epi8(9);
+        const __m256i bad = _mm256_or_si256(_mm256_subs_epu8(da, nine), _mm256_subs_epu8(db, nine));
+        const __m256i tens = _mm256_set1_epi16(0x010A);
+        const __m256i hundreds = _mm256_set1_epi32(0x00010064);
+        const __m256i qa = _mm256_madd_epi16(_mm256_maddubs_epi16(da, tens), hundreds);
+        const __m256i qb = _mm256_madd_epi16(_mm256_maddubs_epi16(db, tens), hundreds);
+        // Each quarter is at most 9999: the unsigned pack keeps it, and 10000 abcd + efgh fits 32 bits.
+        const __m256i value = _mm256_madd_epi16(_mm256_packus_epi32(qa, qb), _mm256_set1_epi32(0x0001'2710));
+        const __m256i sign = LowHalves(a.negative, b.negative);
         bool fits = _mm256_testz_si256(bad, bad);
-        if constexpr (kLaneLimit<K> != kWide || kLaneLimit<K + 1> != kWide || kLaneLimit<K + 2> != kWide ||
-                      kLaneLimit<K + 3> != kWide) {
+        constexpr bool anyNarrow = [] {
+            for (std::size_t k = K; k < K + 8; ++k)
+                if (LimitOf(k) != kWide) return true;
+            return false;
+        }();
+        if constexpr (anyNarrow) {
             // A negative field's magnitude may be one more than its largest value.
-            const __m128i limits = _mm_sub_epi32(_mm_setr_epi32(kLaneLimit<K>, kLaneLimit<K + 1>, kLaneLimit<K + 2>,
-                                                                kLaneLimit<K + 3>),
-                                                 sign);
-            const __m128i over = _mm_cmpgt_epi32(value, limits);
-            fits &= static_cast<bool>(_mm_testz_si128(over, over));
+            const __m256i limits = _mm256_sub_epi32(LaneValues<K>(LimitOf), sign);
+            const __m256i over = _mm256_cmpgt_epi32(value, limits);
+            fits &= static_cast<bool>(_mm256_testz_si256(over, over));
         }
         if (!fits) return false;
-        __m128i out = _mm_sub_epi32(_mm_xor_si128(value, sign), sign);
+        __m256i out = _mm256_sub_epi32(_mm256_xor_si256(value, sign), sign);
+        constexpr int decimals = [] {
+            int mask = 0;
+            for (std::size_t j = 0; j < 8; ++j)
+                if (DecimalAt(K + j)) mask |= 1 << kSlotOf(j);
+            return mask;
+        }();
         if constexpr (decimals != 0) {
-            const __m256i powers = _mm256_castps_si256(_mm256_loadu_ps(kPow10));
-            const __m128i divisor = _mm256_castsi256_si128(
-                _mm256_permutevar8x32_epi32(powers, _mm256_permutevar8x32_epi32(places, low)));
-            const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(value), _mm_castsi128_ps(divisor));
-            const __m128 signedQuotient = _mm_xor_ps(quotient, _mm_castsi128_ps(_mm_slli_epi32(sign, 31)));
-            out = _mm_blend_epi32(out, _mm_castps_si128(signedQuotient), decimals);
+            const __m256 powers = _mm256_loadu_ps(kPow10);
+            const __m256 divisor = _mm256_permutevar8x32_ps(powers, LowHalves(a.places, b.places));
+            const __m256 quotient = _mm256_div_ps(_mm256_cvtepi32_ps(value), divisor);
+            const __m256 signedQuotient = _mm256_xor_ps(quotient, _mm256_castsi256_ps(_mm256_slli_epi32(sign, 31)));
+            out = _mm256_blend_epi32(out, _mm256_castps_si256(signedQuotient), decimals);
         }
-        std::int32_t stored[4];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(stored), out);
-        Put<K>(record, stored);
-        Put<K + 1>(record, stored);
-        Put<K + 2>(record, stored);
-        Put<K + 3>(record, stored);
-        const int oddLanes = _mm256_movemask_pd(_mm256_castsi256_pd(odd));
-        if (oddLanes == 0) [[likely]]
-            return true;
-        return PutOdd<K>(record, slots, at, limit, oddLanes) && PutOdd<K + 1>(record, slots, at, limit, oddLanes) &&
-               PutOdd<K + 2>(record, slots, at, limit, oddLanes) && PutOdd<K + 3>(record, slots, at, limit, oddLanes);
+        std::int32_t stored[8];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stored), out);
+        [&]<std::size_t... J>(std::index_sequence<J...>) { (Put<K + J>(record, stored), ...); }(
+            std::make_index_sequence<8>());
+        const int oddLanes = _mm256_movemask_pd(_mm256_castsi256_pd(a.odd)) |
+                             _mm256_movemask_pd(_mm256_castsi256_pd(b.odd)) << 4;
+        if (oddLanes == 0) return true;
+        return [&]<std::size_t... J>(std::index_sequence<J...>) {
+            return (PutOdd<K + J>(record, slots, at, limit, oddLanes) && ...);
+        }(std::make_index_sequence<8>());
     }
 #endif
 
@@ -596,8 +670,11 @@ struct FixedRow {
             } else {
                 if (s == e) return NullCell(record, slot);
                 const auto n = static_cast<std::size_t>(e - s);
-                // Short cells in one 16-byte move (the buffer has room past the piece's bytes for it).
+                // Short cells in one 16-byte move (the buffer has room past the piece's bytes for it), cells of up
+                // to 32 bytes in one 32-byte move where the piece has 32 bytes from the cell's start: the buffer
+                // then has them too, as the cells kept before this one lie before it in the piece.
                 if (n <= 16 && limit - s >= 16) std::memcpy(kept, s, 16);
+                else if (n <= 32 && limit - s >= 32) std::memcpy(kept, s, 32);
                 else std::memcpy(kept, s, n);
                 PointTableText(field, std::string_view(kept, n));
                 kept += n;
@@ -629,7 +706,7 @@ struct FixedRow {
         if (lastEnd > at.template Start<N - 1>() && lastEnd[-1] == '\r') at.lastEnd = lastEnd - 1;
 #if DG_ROW_AVX2
         if constexpr (Build == RowBuild::Avx2)
-            return (GroupAvx2<G>(record, slots, at, limit) && ...) &&
+            return (PassAvx2<G>(record, slots, at, limit) && ...) &&
                    (StoreOther<I>(record, slots[I], at, limit, kept) && ...);
         else
 #endif
@@ -657,7 +734,7 @@ struct FixedRow {
                                                                                  const std::uint32_t* sep,
                                                                                  const char* limit, char*& kept) {
         return Body(record, slots, s, base, sep, limit, kept, std::make_index_sequence<N>(),
-                    std::make_index_sequence<Columns::groups>());
+                    std::make_index_sequence<Columns::passes>());
     }
 #endif
 };

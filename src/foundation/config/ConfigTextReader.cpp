@@ -21,6 +21,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// A second build of the line loop and the row reader for the processors of the last decade (AVX2, one-instruction
+// bit counts and scans), chosen at run time.
+#define DG_MODERN_X86 1
+#endif
 
 #include "engine/util/Text.h"
 #include "foundation/config/ConfigErrors.h"
@@ -453,6 +459,7 @@ inline const char* FastFloat(const char* p, const char* e, const char* limit, fl
 // The offsets of every TAB and LF of a piece, found 64 bytes at a time (one compare of each byte against both, the
 // results gathered into a bit mask and its set bits written out) a few kilobytes ahead of the rows that read them,
 // so a row finds the extent of each of its cells by two loads and no scan.
+template <bool Wide>
 class SeparatorIndex {
 public:
     SeparatorIndex(const char* base, const char* end, std::size_t columns)
@@ -488,17 +495,39 @@ private:
         while (scan_ < end_ && tail_ + 64 <= room) {
             std::uint64_t mask;
             if (end_ - scan_ >= 64) {
-                mask = SeparatorMask(scan_);
+                mask = Mask(scan_);
             } else {
                 // The last bytes, through a copy: a NUL is neither separator.
                 char last[64] = {};
                 std::memcpy(last, scan_, static_cast<std::size_t>(end_ - scan_));
-                mask = SeparatorMask(last);
+                mask = Mask(last);
             }
             Flatten(static_cast<std::uint32_t>(scan_ - base_), mask);
             scan_ += std::min<std::ptrdiff_t>(64, end_ - scan_);
         }
     }
+
+    static DG_ALWAYS_INLINE std::uint64_t Mask(const char* p) {
+#if DG_MODERN_X86
+        if constexpr (Wide) return SeparatorMaskAvx2(p);
+#endif
+        return SeparatorMask(p);
+    }
+
+#if DG_MODERN_X86
+    // The same in two 32-byte compares (inlined where the whole line loop is built for AVX2).
+    __attribute__((target("avx2"))) static inline std::uint64_t SeparatorMaskAvx2(const char* p) {
+        const __m256i tab = _mm256_set1_epi8('\t');
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const auto low = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(a, tab), _mm256_cmpeq_epi8(a, lf))));
+        const auto high = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(b, tab), _mm256_cmpeq_epi8(b, lf))));
+        return low | static_cast<std::uint64_t>(high) << 32;
+    }
+#endif
 
     // Bit i is set when p[i] is a TAB or an LF.
     static DG_ALWAYS_INLINE std::uint64_t SeparatorMask(const char* p) {
@@ -519,18 +548,32 @@ private:
 #endif
     }
 
+    // The place of the lowest set bit of a mask; any number for an empty mask (the offsets past the last one found
+    // are written but never read). One instruction: the compiler's own bit scan, knowing what an empty mask gives,
+    // branched where the block's separators ran out (mispredicted about once a block) and took two more.
+    static DG_ALWAYS_INLINE std::uint32_t LowestBit(std::uint64_t mask) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        // TZCNT, or BSF on a processor without it (the same for a non-empty mask).
+        std::uint64_t at;
+        __asm__("rep bsf %1, %0" : "=r"(at) : "r"(mask) : "cc");
+        return static_cast<std::uint32_t>(at);
+#else
+        return static_cast<std::uint32_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
+#endif
+    }
+
     // Writes the offset of every set bit; eight at a time whether or not they are all there, as a branch per bit
     // would be mispredicted at every cell.
     DG_ALWAYS_INLINE void Flatten(std::uint32_t at, std::uint64_t mask) {
         std::uint32_t* out = offsets_.get() + tail_;
         const int found = std::popcount(mask);
         for (int i = 0; i < 8; ++i) {
-            out[i] = at + static_cast<std::uint32_t>(std::countr_zero(mask));
+            out[i] = at + LowestBit(mask);
             mask &= mask - 1;
         }
         if (found > 8) {
             for (int i = 8; i < 16; ++i) {
-                out[i] = at + static_cast<std::uint32_t>(std::countr_zero(mask));
+                out[i] = at + LowestBit(mask);
                 mask &= mask - 1;
             }
             for (int i = 16; mask; ++i) {
@@ -683,8 +726,7 @@ DG_NOINLINE bool KnownRowPlain(char* record, const ColumnSlot* columns, std::siz
                                const char* base, const std::uint32_t* sep, const char* limit, char*& kept) {
     return KnownRowBody(record, columns, count, s, base, sep, limit, kept);
 }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define DG_MODERN_X86 1
+#if DG_MODERN_X86
 __attribute__((target("popcnt,bmi,bmi2,avx2"))) DG_NOINLINE bool KnownRowModern(
     char* record, const ColumnSlot* columns, std::size_t count, const char* s, const char* base,
     const std::uint32_t* sep, const char* limit, char*& kept) {
@@ -694,10 +736,8 @@ __attribute__((target("popcnt,bmi,bmi2,avx2"))) DG_NOINLINE bool KnownRowModern(
 
 // ---- lines and pieces ------------------------------------------------------------------------------------------
 
-// Lines in [p, end): the line breaks, and one more when the last line has none.
-std::size_t CountLines(const char* p, const char* end) {
-    if (p == end) return 0;
-    const char* const last = end;
+// The line breaks in [p, end).
+std::size_t CountBreaks(const char* p, const char* end) {
     std::size_t breaks = 0;
     // Byte-wide sums over short blocks: the compiler turns them into vector compares.
     for (; end - p >= 64; p += 64) {
@@ -706,7 +746,34 @@ std::size_t CountLines(const char* p, const char* end) {
         breaks += block;
     }
     for (; p < end; ++p) breaks += *p == '\n';
-    return breaks + (last[-1] != '\n');
+    return breaks;
+}
+
+#if DG_MODERN_X86
+bool HasModernCpu();
+// The same 64 bytes at a time: two 32-byte compares gathered into a bit mask and counted.
+__attribute__((target("popcnt,avx2"))) std::size_t CountBreaksModern(const char* p, const char* end) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    std::size_t breaks = 0;
+    for (; end - p >= 64; p += 64) {
+        const auto low = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), lf)));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), lf)));
+        breaks += static_cast<std::size_t>(_mm_popcnt_u64(low | static_cast<std::uint64_t>(high) << 32));
+    }
+    for (; p < end; ++p) breaks += *p == '\n';
+    return breaks;
+}
+#endif
+
+// Lines in [p, end): the line breaks, and one more when the last line has none.
+std::size_t CountLines(const char* p, const char* end) {
+    if (p == end) return 0;
+#if DG_MODERN_X86
+    if (HasModernCpu()) return CountBreaksModern(p, end) + (end[-1] != '\n');
+#endif
+    return CountBreaks(p, end) + (end[-1] != '\n');
 }
 
 // What one piece's reading needs besides its own bounds.
@@ -728,7 +795,7 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
     const ColumnSlot* columns = r.shape.columns.data();
     const CellReader* read = r.readers.data();
     const char* const base = p;
-    SeparatorIndex index(p, end, count);
+    SeparatorIndex<Modern> index(p, end, count);
     // Offsets are 32 bits: a piece of 4 GB (one line that long) is left to the cell readers.
     const bool indexed = static_cast<std::size_t>(end - p) < (std::size_t{1} << 32) - 128;
     // The characters of the TableText cells: never more than the piece holds, and room for a short cell's 16-byte
@@ -782,8 +849,9 @@ DG_ALWAYS_INLINE std::size_t ReadLinesBody(const PieceRead& r, const char* p, co
 
 #if DG_MODERN_X86
 // The same reading built for the processors of the last decade (bit counts and scans of one instruction each),
-// chosen at run time.
-__attribute__((target("popcnt,bmi,bmi2,avx2"))) std::size_t ReadLinesModern(const PieceRead& r, const char* p,
+// chosen at run time. Built without the automatic vectoriser: it packs the offsets the structural pass writes into
+// vector registers one insert at a time, more instructions than the plain stores.
+__attribute__((target("popcnt,bmi,bmi2,avx2"), optimize("no-tree-vectorize"), flatten)) std::size_t ReadLinesModern(const PieceRead& r, const char* p,
                                                                              const char* end, int firstLine) {
     return ReadLinesBody<true>(r, p, end, firstLine);
 }
