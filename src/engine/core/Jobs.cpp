@@ -60,18 +60,26 @@ Jobs::Jobs(int threads) : threads_(std::clamp(threads, 1, kMostThreads)) {
 Jobs::~Jobs() {
     {
         std::lock_guard lock(mutex_);
-        stop_ = true;
-        gen_.fetch_add(1, std::memory_order_release);
+        stop_.store(true);
+        gen_.fetch_add(1, std::memory_order_seq_cst);
     }
     wake_.notify_all();
     for (auto& t : pool_) t.join();
 }
 
-void Jobs::Work(int worker) {
+// Takes ranges of job gen until none is left; the caller is inside the job's slot.
+void Jobs::Work(std::uint32_t gen, int worker) {
+    const Slot& s = slots_[gen & 1u];
+    std::uint64_t t = ticket_.load(std::memory_order_acquire);
     for (;;) {
-        int b = next_.fetch_add(grain_, std::memory_order_relaxed);
-        if (b >= count_) return;
-        call_(ctx_, b, std::min(b + grain_, count_), worker);
+        if (static_cast<std::uint32_t>(t >> 32) != gen) return;
+        const int b = static_cast<int>(t & 0xffffffffu);
+        if (b >= s.count) return;
+        const int e = std::min(b + s.grain, s.count);
+        if (!ticket_.compare_exchange_weak(t, t + static_cast<std::uint64_t>(e - b), std::memory_order_acq_rel)) continue;
+        s.call(s.ctx, b, e, worker);
+        finished_.fetch_add(e - b, std::memory_order_acq_rel);
+        t = ticket_.load(std::memory_order_acquire);
     }
 }
 
@@ -90,10 +98,13 @@ void Jobs::Loop(int worker) {
             asleep_.fetch_sub(1, std::memory_order_relaxed);
             g = gen_.load(std::memory_order_acquire);
         }
-        if (stop_) return;
+        if (stop_.load()) return;
         seen = g;
-        Work(worker);
-        done_.fetch_add(1, std::memory_order_release);
+        // Inside the slot first, then a second look: a job that has moved on by now is left alone.
+        Slot& s = slots_[g & 1u];
+        s.busy.fetch_add(1, std::memory_order_seq_cst);
+        if (gen_.load(std::memory_order_seq_cst) == g) Work(g, worker);
+        s.busy.fetch_sub(1, std::memory_order_release);
     }
 }
 
@@ -104,22 +115,28 @@ void Jobs::Run(int count, int grain, Call call, void* ctx) {
         for (int b = 0; b < count; b += grain) call(ctx, b, std::min(b + grain, count), 0);
         return;
     }
-    call_ = call;
-    ctx_ = ctx;
-    count_ = count;
-    grain_ = grain;
-    next_.store(0, std::memory_order_relaxed);
-    done_.store(0, std::memory_order_relaxed);
+    const std::uint32_t g = gen_.load(std::memory_order_relaxed) + 1;
+    Slot& s = slots_[g & 1u];
+    // A worker still inside the job two back (it looked late and has not left) keeps the slot.
+    for (int i = 0; s.busy.load(std::memory_order_seq_cst) != 0; ++i) {
+        if (i < kSpins) Pause();
+        else std::this_thread::yield();
+    }
+    s.call = call;
+    s.ctx = ctx;
+    s.count = count;
+    s.grain = grain;
+    finished_.store(0, std::memory_order_relaxed);
+    ticket_.store(static_cast<std::uint64_t>(g) << 32, std::memory_order_release);
     {
         // Under the lock, so that a worker between its last look at gen_ and its wait cannot miss the wake.
         std::lock_guard lock(mutex_);
-        gen_.fetch_add(1, std::memory_order_seq_cst);
+        gen_.store(g, std::memory_order_seq_cst);
     }
     if (asleep_.load(std::memory_order_seq_cst) > 0) wake_.notify_all();
-    Work(0);
-    // Every worker checks in, so none is still reading this job when the next one is set up.
-    const int others = threads_ - 1;
-    for (int i = 0; done_.load(std::memory_order_acquire) != others; ++i) {
+    Work(g, 0);
+    // Only the ranges already taken are waited for: a worker that has not come yet is not needed.
+    for (int i = 0; finished_.load(std::memory_order_acquire) != count; ++i) {
         if (i < kSpins) Pause();
         else std::this_thread::yield();
     }

@@ -41,20 +41,27 @@ public:
 private:
     using Call = void (*)(void*, int, int, int);
     void Run(int count, int grain, Call call, void* ctx);
-    void Work(int worker);
+    void Work(std::uint32_t gen, int worker);
     void Loop(int worker);
 
     int threads_ = 1;
     std::vector<std::thread> pool_;
-    // The job being run, published by gen_.
-    Call call_ = nullptr;
-    void* ctx_ = nullptr;
-    int count_ = 0, grain_ = 1;
-    std::atomic<int> next_{0};
+    // Jobs alternate between two slots, so that a worker late for one job can still read it while the next
+    // is set up; a slot is set again only once no worker is inside the job that used it before.
+    struct Slot {
+        Call call = nullptr;
+        void* ctx = nullptr;
+        int count = 0, grain = 1;
+        std::atomic<int> busy{0}; // workers inside this slot's job
+    };
+    Slot slots_[2];
     std::atomic<std::uint32_t> gen_{0};
-    std::atomic<int> done_{0};   // workers finished with the current job
-    std::atomic<int> asleep_{0}; // workers waiting on wake_
-    bool stop_ = false;
+    // The job's number (high half) and the next index to hand out (low half): a worker takes a range only from
+    // the job it looked at, so one that comes late never runs a range of the next.
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<int> finished_{0}; // indices of the current job run
+    std::atomic<int> asleep_{0};   // workers waiting on wake_
+    std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
 };
