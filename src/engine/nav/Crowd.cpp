@@ -548,13 +548,15 @@ void Crowd::Settle(dtCrowdAgent& ag, const float* at, dtNavMeshQuery* q) {
     }
 }
 
-void Crowd::update(float dt, Jobs& jobs) {
-    EnsureWorkers(jobs.threads());
+void Crowd::update(float dt, Jobs& pool) {
     active_.clear();
     for (int i = 0; i < capacity_; ++i) {
         if (agents_[static_cast<std::size_t>(i)].active) active_.push_back(i);
     }
     const int n = static_cast<int>(active_.size());
+    static Jobs alone(1);
+    Jobs& jobs = n >= parallelFrom_ ? pool : alone;
+    EnsureWorkers(jobs.threads());
     auto each = [&](auto&& fn) {
         jobs.For(n, kGrain, [&](int b, int e, int w) {
             for (int i = b; i < e; ++i) fn(agents_[static_cast<std::size_t>(active_[static_cast<std::size_t>(i)])], workers_[static_cast<std::size_t>(w)]);

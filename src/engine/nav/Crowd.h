@@ -46,8 +46,10 @@ public:
     const dtObstacleAvoidanceParams* getObstacleAvoidanceParams(int i) const { return &avoidance_[i]; }
     void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* p) { avoidance_[i] = *p; }
 
-    // One step of dt seconds, its per-agent passes split over jobs.
+    // One step of dt seconds, its per-agent passes split over jobs once the crowd has at least parallelFrom
+    // agents (a smaller crowd's passes are too short to be worth handing out).
     void update(float dt, Jobs& jobs);
+    void setParallelFrom(int agents) { parallelFrom_ = agents; }
 
 private:
     // What one worker thread queries with: Detour's query objects keep search state.
@@ -76,6 +78,7 @@ private:
     dtQueryFilter filter_;
     float placeHalf_[3] = {};
     dtObstacleAvoidanceParams avoidance_[kAvoidanceSettings] = {};
+    int parallelFrom_ = 64;
     std::vector<float> pos_; // the collision passes' positions, two per agent (read one, write the other)
 };
 

@@ -228,6 +228,7 @@ TEST_F(CrowdTest, WalksAsDetoursCrowdDoesToTheBit) {
     dg::nav::Crowd ours(kCapacity, 1.f, mesh_);
     Tune(*theirs);
     Tune(ours);
+    ours.setParallelFrom(1);
     dg::Jobs jobs(3);
     std::vector<int> slotsA, slotsB;
     int standA = -1, standB = -1;
@@ -254,6 +255,7 @@ TEST_F(CrowdTest, OneTwoAndSevenThreadsGiveTheSameAgentsToTheBit) {
     std::vector<int> standIn(3, -1);
     for (int t : threads) {
         crowds.push_back(std::make_unique<dg::nav::Crowd>(kCapacity, 1.f, mesh_));
+        crowds.back()->setParallelFrom(1); // every pass on the threads, however few agents
         Tune(*crowds.back());
         pools.push_back(std::make_unique<dg::Jobs>(t));
     }
