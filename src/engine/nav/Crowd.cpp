@@ -33,37 +33,35 @@ bool Following(const dtCrowdAgent& ag) {
     return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
-// Inserts an agent into a list kept longest-waiting first, at most most long; ties keep the earlier agent first.
-int InsertByTime(dtCrowdAgent* ag, float time, float dtCrowdAgent::*key, dtCrowdAgent** list, int n, int most) {
+// Inserts item into list (n long, at most most) kept in rank order, ahead(x, y) saying x ranks before y. An
+// item ranking with the last goes after it (or nowhere when the list is full); one ranking with an earlier
+// item goes before it.
+template <class T, class Ahead> int InsertRanked(const T& item, T* list, int n, int most, Ahead ahead) {
     int slot = n;
-    if (n > 0 && time <= list[n - 1]->*key) {
+    if (n > 0 && !ahead(item, list[n - 1])) {
         if (n >= most) return n;
     } else if (n > 0) {
         int i = 0;
-        while (i < n && time < list[i]->*key) ++i;
+        while (i < n && ahead(list[i], item)) ++i;
         int moved = std::min(n - i, most - (i + 1));
-        if (moved > 0) std::memmove(&list[i + 1], &list[i], sizeof(dtCrowdAgent*) * static_cast<std::size_t>(moved));
+        if (moved > 0) std::memmove(&list[i + 1], &list[i], sizeof(T) * static_cast<std::size_t>(moved));
         slot = i;
     }
-    list[slot] = ag;
+    list[slot] = item;
     return std::min(n + 1, most);
 }
 
-// Keeps the nearest neighbours, nearest first; an equal distance goes after the ones already kept.
+// Keeps the agents that waited longest first.
+int InsertByTime(dtCrowdAgent* ag, float dtCrowdAgent::*key, dtCrowdAgent** list, int n, int most) {
+    return InsertRanked(ag, list, n, most, [key](const dtCrowdAgent* x, const dtCrowdAgent* y) { return x->*key > y->*key; });
+}
+
+// Keeps the nearest neighbours, nearest first.
 int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int n, int most) {
-    int slot = n;
-    if (n > 0 && dist >= neis[n - 1].dist) {
-        if (n >= most) return n;
-    } else if (n > 0) {
-        int i = 0;
-        while (i < n && dist > neis[i].dist) ++i;
-        int moved = std::min(n - i, most - (i + 1));
-        if (moved > 0) std::memmove(&neis[i + 1], &neis[i], sizeof(dtCrowdNeighbour) * static_cast<std::size_t>(moved));
-        slot = i;
-    }
-    neis[slot].idx = idx;
-    neis[slot].dist = dist;
-    return std::min(n + 1, most);
+    dtCrowdNeighbour nei{};
+    nei.idx = idx;
+    nei.dist = dist;
+    return InsertRanked(nei, neis, n, most, [](const dtCrowdNeighbour& x, const dtCrowdNeighbour& y) { return x.dist < y.dist; });
 }
 
 // Toward the next corner, bent toward the one after it so the agent cuts the turn.
@@ -342,7 +340,7 @@ void Crowd::MoveRequests() {
             }
         }
         if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) {
-            nqueue = InsertByTime(&ag, ag.targetReplanTime, &dtCrowdAgent::targetReplanTime, queue, nqueue, kQueueAgents);
+            nqueue = InsertByTime(&ag, &dtCrowdAgent::targetReplanTime, queue, nqueue, kQueueAgents);
         }
     }
     for (int i = 0; i < nqueue; ++i) {
@@ -418,7 +416,7 @@ void Crowd::OptimizeTopology(float dt) {
         if (!Moving(ag) || !Following(ag) || !(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
         ag.topologyOptTime += dt;
         if (ag.topologyOptTime >= kTopologyEvery) {
-            InsertByTime(&ag, ag.topologyOptTime, &dtCrowdAgent::topologyOptTime, &pick, pick ? 1 : 0, 1);
+            InsertByTime(&ag, &dtCrowdAgent::topologyOptTime, &pick, pick ? 1 : 0, 1);
         }
     }
     if (pick) {
