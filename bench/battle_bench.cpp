@@ -6,12 +6,15 @@
 // graph and clips, moves its hit shapes, and the battle controller runs over them; over the measured frames they
 // walk in and stand round the player striking it.
 // Target: 0.5 ms a frame with 30 walkers.
+// The crowd's step runs on the worker pool: as many threads as CPUs the process may use (taskset -c 0-7 gives
+// eight, one pinned CPU none), or DEADGAZE_THREADS; the "threads" counter says which.
 #include <benchmark/benchmark.h>
 
 #include "HospitalBattle.h"
 #include "battle/Gameplay.h"
 #include "battle/PlayerController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Jobs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/KelSystem.h"
 #include "zombies/ZombieBase.h"
@@ -42,6 +45,7 @@ void BM_HospitalBattleFrame(benchmark::State& state) {
         walking += walker && walker->isNavMoving;
     }
     state.counters["zombies"] = static_cast<double>(alive);
+    state.counters["threads"] = dg::Jobs::Shared().threads();
     state.counters["walking"] = static_cast<double>(walking); // at the last frame; the others stand and strike
     const PlayerController* player = KelSystem::instance ? KelSystem::instance->player.get() : nullptr;
     state.counters["player_hp"] = player ? static_cast<double>(player->curHP) : -1.0;

@@ -1,4 +1,6 @@
 // A crowd of 50 agents crossing a walled arena, stepped one fixed step at a time. Target: at most 0.5 ms a step.
+// The crowd's per-agent passes run on the worker pool: threads by the CPUs the process may use (taskset), or
+// DEADGAZE_THREADS; the "threads" counter says which.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Jobs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
@@ -81,6 +84,7 @@ void Crowd(benchmark::State& state, int priorities, int obstacles) {
             state.ResumeTiming();
         }
     }
+    state.counters["threads"] = dg::Jobs::Shared().threads();
 }
 
 void BM_CrowdStep(benchmark::State& state) { Crowd(state, 1, 0); }
@@ -110,6 +114,7 @@ void BM_CrowdConverge(benchmark::State& state) {
     }
     for (int i = 0; i < 1000; ++i) dg::nav::NavWorld::Get().Step(0.02f);
     for (auto _ : state) dg::nav::NavWorld::Get().Step(0.02f);
+    state.counters["threads"] = dg::Jobs::Shared().threads();
 }
 BENCHMARK(BM_CrowdConverge)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Jobs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/SameBits.h"
@@ -142,7 +143,6 @@ void NavWorld::DropMesh() {
         a->idx = -1;
         if (a->agent->pathState_ != NavMeshAgent::PathState::None) a->agent->pathState_ = NavMeshAgent::PathState::Pending;
     }
-    for (auto& [p, t] : tiers_) dtFreeCrowd(t.crowd);
     tiers_.clear();
     for (auto& o : obstacles_) o->placed = o->found = false;
     if (query_) dtFreeNavMeshQuery(query_);
@@ -265,8 +265,7 @@ bool NavWorld::Nearest(Vector3 p, Vector3 half, dtPolyRef& ref, Vector3& point) 
 // ---- crowds -------------------------------------------------------------------------------------------------
 
 void NavWorld::MakeCrowd(Tier& t, int capacity) {
-    t.crowd = dtAllocCrowd();
-    t.crowd->init(capacity, kMaxAgentRadius, mesh_);
+    t.crowd = std::make_unique<Crowd>(capacity, kMaxAgentRadius, mesh_);
     t.capacity = capacity;
     t.used = 0;
     // Avoidance quality by ObstacleAvoidanceType (low, medium, good, high): the sampler tries 1 + divs x rings
@@ -308,7 +307,7 @@ void NavWorld::EnsureCapacity(Tier& t, int extra) {
         saved.push_back({e, V(ag->npos), V(ag->vel), target, ag->targetRef, V(ag->targetPos)});
     }
     int capacity = std::max(t.capacity * 2, t.used + extra);
-    dtFreeCrowd(t.crowd);
+    t.crowd.reset();
     t.shadows.clear();
     MakeCrowd(t, capacity);
     t.agents.clear();
@@ -659,7 +658,7 @@ void NavWorld::Step(float dt) {
     for (auto& [priority, t] : tiers_) SyncShadows(priority, t, dt);
     stepping_ = true;
     for (auto& p : agents_) if (p->idx >= 0) ApplyParams(*p);
-    for (auto& [priority, t] : tiers_) t.crowd->update(dt, nullptr);
+    for (auto& [priority, t] : tiers_) t.crowd->update(dt, Jobs::Shared());
     for (auto& p : agents_) if (p->idx >= 0) AfterStep(*p, dt);
     stepping_ = false;
     for (auto& o : obstacles_) {
@@ -668,7 +667,6 @@ void NavWorld::Step(float dt) {
     }
     for (auto it = tiers_.begin(); it != tiers_.end();) {
         if (it->second.agents.empty()) {
-            dtFreeCrowd(it->second.crowd);
             it = tiers_.erase(it);
         } else {
             ++it;

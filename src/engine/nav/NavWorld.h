@@ -11,6 +11,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include "engine/math/Vector.h"
+#include "engine/nav/Crowd.h"
 
 namespace dg {
 class NavMeshAgent;
@@ -49,7 +50,7 @@ struct ObstacleEntry {
 // One crowd per avoidance priority. Agents of more important priorities and the obstacles appear in it as
 // stand-ins (shadows) that other agents avoid.
 struct Tier {
-    dtCrowd* crowd = nullptr;
+    std::unique_ptr<Crowd> crowd;
     int capacity = 0;
     int used = 0;
     std::vector<AgentEntry*> agents;

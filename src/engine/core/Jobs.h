@@ -1,0 +1,69 @@
+#pragma once
+// A small pool of worker threads for splitting a loop over an index range. The calling thread takes part, so a
+// pool of one thread runs everything inline. Work handed to For must give the same answers whichever thread
+// runs which range: each range may write only its own indices' results and read what earlier passes wrote.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace dg {
+
+class Jobs {
+public:
+    // threads counts the caller: 1 means no worker threads at all.
+    explicit Jobs(int threads);
+    ~Jobs();
+    Jobs(const Jobs&) = delete;
+    Jobs& operator=(const Jobs&) = delete;
+
+    int threads() const { return threads_; }
+
+    // Calls fn(begin, end, worker) over [0, count) in ranges of at most grain indices; worker is in
+    // [0, threads()) and no two calls running at once share one, so per-worker scratch can be indexed by it.
+    // Returns when every range has run. Not reentrant: fn must not call For on the same pool.
+    template <class F> void For(int count, int grain, F&& fn) {
+        using Fn = std::remove_reference_t<F>;
+        Run(count, grain, [](void* ctx, int b, int e, int w) { (*static_cast<Fn*>(ctx))(b, e, w); }, &fn);
+    }
+
+    // The process's pool: DEADGAZE_THREADS in the environment if set (1 to 64), else the CPUs this process
+    // may run on (sched_getaffinity), at most 16.
+    static Jobs& Shared();
+    // Replaces the shared pool with one of n threads (0: back to the default). For tests and benchmarks;
+    // never while the pool is running work.
+    static void SetSharedThreads(int n);
+    static int DefaultThreads();
+
+private:
+    using Call = void (*)(void*, int, int, int);
+    void Run(int count, int grain, Call call, void* ctx);
+    void Work(std::uint32_t gen, int worker);
+    void Loop(int worker);
+
+    int threads_ = 1;
+    std::vector<std::thread> pool_;
+    // Jobs alternate between two slots, so that a worker late for one job can still read it while the next
+    // is set up; a slot is set again only once no worker is inside the job that used it before.
+    struct Slot {
+        Call call = nullptr;
+        void* ctx = nullptr;
+        int count = 0, grain = 1;
+        std::atomic<int> busy{0}; // workers inside this slot's job
+    };
+    Slot slots_[2];
+    std::atomic<std::uint32_t> gen_{0};
+    // The job's number (high half) and the next index to hand out (low half): a worker takes a range only from
+    // the job it looked at, so one that comes late never runs a range of the next.
+    std::atomic<std::uint64_t> ticket_{0};
+    std::atomic<int> finished_{0}; // indices of the current job run
+    std::atomic<int> asleep_{0};   // workers waiting on wake_
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+};
+
+} // namespace dg

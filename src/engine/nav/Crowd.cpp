@@ -1,0 +1,607 @@
+#include "engine/nav/Crowd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <DetourCommon.h>
+
+#include "engine/core/Jobs.h"
+
+namespace dg::nav {
+
+namespace {
+
+constexpr int kMaxPath = 256;         // polygons in a corridor and in a path result
+constexpr int kQueryNodes = 512;      // a worker's search nodes (short searches: shortcuts, the first try at a path)
+constexpr int kQueueNodes = 4096;     // the path queue's search nodes (whole paths)
+constexpr int kQueueIters = 100;      // search iterations the path queue spends a step, over all its requests
+constexpr int kQueueAgents = 8;       // requests handed to the queue a step
+constexpr int kQuickIters = 20;       // the first try at a new path, before it goes to the queue
+constexpr int kQuickPath = 32;
+constexpr int kLookAhead = 10;        // corridor polygons checked for validity each step
+constexpr float kReplanDelay = 1.f;   // seconds before a path that ends short of its target is planned again
+constexpr float kTopologyEvery = 0.5f; // seconds between one agent's corridor straightenings
+constexpr int kGridIds = 32;          // agents taken from the grid around one agent
+constexpr int kCollisionPasses = 4;
+constexpr float kCollisionResolve = 0.7f;
+// Agents a range of the per-agent passes: enough work that a range is worth handing to a thread.
+constexpr int kGrain = 8;
+
+bool Moving(const dtCrowdAgent& ag) { return ag.state == DT_CROWDAGENT_STATE_WALKING; }
+bool Following(const dtCrowdAgent& ag) {
+    return ag.targetState != DT_CROWDAGENT_TARGET_NONE && ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+// Inserts item into list (n long, at most most) kept in rank order, ahead(x, y) saying x ranks before y. An
+// item ranking with the last goes after it (or nowhere when the list is full); one ranking with an earlier
+// item goes before it.
+template <class T, class Ahead> int InsertRanked(const T& item, T* list, int n, int most, Ahead ahead) {
+    int slot = n;
+    if (n > 0 && !ahead(item, list[n - 1])) {
+        if (n >= most) return n;
+    } else if (n > 0) {
+        int i = 0;
+        while (i < n && ahead(list[i], item)) ++i;
+        int moved = std::min(n - i, most - (i + 1));
+        if (moved > 0) std::memmove(&list[i + 1], &list[i], sizeof(T) * static_cast<std::size_t>(moved));
+        slot = i;
+    }
+    list[slot] = item;
+    return std::min(n + 1, most);
+}
+
+// Keeps the agents that waited longest first.
+int InsertByTime(dtCrowdAgent* ag, float dtCrowdAgent::*key, dtCrowdAgent** list, int n, int most) {
+    return InsertRanked(ag, list, n, most, [key](const dtCrowdAgent* x, const dtCrowdAgent* y) { return x->*key > y->*key; });
+}
+
+// Keeps the nearest neighbours, nearest first.
+int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int n, int most) {
+    dtCrowdNeighbour nei{};
+    nei.idx = idx;
+    nei.dist = dist;
+    return InsertRanked(nei, neis, n, most, [](const dtCrowdNeighbour& x, const dtCrowdNeighbour& y) { return x.dist < y.dist; });
+}
+
+// Toward the next corner, bent toward the one after it so the agent cuts the turn.
+void SmoothSteer(const dtCrowdAgent& ag, float* dir) {
+    if (!ag.ncorners) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    const float* p0 = &ag.cornerVerts[0];
+    const float* p1 = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+    float d0[3], d1[3];
+    dtVsub(d0, p0, ag.npos);
+    dtVsub(d1, p1, ag.npos);
+    d0[1] = 0;
+    d1[1] = 0;
+    float len0 = dtVlen(d0);
+    float len1 = dtVlen(d1);
+    if (len1 > 0.001f) dtVscale(d1, d1, 1.0f / len1);
+    dir[0] = d0[0] - d1[0] * len0 * 0.5f;
+    dir[1] = 0;
+    dir[2] = d0[2] - d1[2] * len0 * 0.5f;
+    dtVnormalize(dir);
+}
+
+void StraightSteer(const dtCrowdAgent& ag, float* dir) {
+    if (!ag.ncorners) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    dtVsub(dir, &ag.cornerVerts[0], ag.npos);
+    dir[1] = 0;
+    dtVnormalize(dir);
+}
+
+// How far the path's end is, up to range (beyond the corners known, range).
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+    if (!ag.ncorners) return range;
+    if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) {
+        return std::min(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+    }
+    return range;
+}
+
+} // namespace
+
+Crowd::Crowd(int capacity, float maxRadius, dtNavMesh* mesh) : capacity_(capacity), mesh_(mesh) {
+    dtVset(placeHalf_, maxRadius * 2.f, maxRadius * 1.5f, maxRadius * 2.f);
+    grid_ = dtAllocProximityGrid();
+    grid_->init(capacity * 4, maxRadius * 3.f);
+    pathq_.init(kMaxPath, kQueueNodes, mesh);
+    pathResult_.resize(kMaxPath);
+    agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(capacity));
+    for (int i = 0; i < capacity; ++i) {
+        dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
+        ag.active = false;
+        ag.corridor.init(kMaxPath);
+    }
+    active_.reserve(static_cast<std::size_t>(capacity));
+    for (dtObstacleAvoidanceParams& p : avoidance_) {
+        p.velBias = 0.4f;
+        p.weightDesVel = 2.0f;
+        p.weightCurVel = 0.75f;
+        p.weightSide = 0.75f;
+        p.weightToi = 2.5f;
+        p.horizTime = 2.5f;
+        p.gridSize = 33;
+        p.adaptiveDivs = 7;
+        p.adaptiveRings = 2;
+        p.adaptiveDepth = 5;
+    }
+    EnsureWorkers(1);
+}
+
+Crowd::~Crowd() {
+    for (Worker& w : workers_) {
+        dtFreeNavMeshQuery(w.query);
+        delete w.avoid;
+    }
+    dtFreeProximityGrid(grid_);
+}
+
+void Crowd::EnsureWorkers(int n) {
+    while (static_cast<int>(workers_.size()) < n) {
+        Worker w;
+        w.query = dtAllocNavMeshQuery();
+        w.query->init(mesh_, kQueryNodes);
+        w.avoid = new Avoidance();
+        workers_.push_back(w);
+    }
+}
+
+// ---- agents -------------------------------------------------------------------------------------------------
+
+int Crowd::addAgent(const float* pos, const dtCrowdAgentParams* params) {
+    int idx = -1;
+    for (int i = 0; i < capacity_; ++i) {
+        if (!agents_[static_cast<std::size_t>(i)].active) {
+            idx = i;
+            break;
+        }
+    }
+    if (idx < 0) return -1;
+    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    ag.params = *params;
+    float nearest[3];
+    dtPolyRef ref = 0;
+    dtVcopy(nearest, pos);
+    if (dtStatusFailed(workers_[0].query->findNearestPoly(pos, placeHalf_, &filter_, &ref, nearest))) {
+        dtVcopy(nearest, pos);
+        ref = 0;
+    }
+    ag.corridor.reset(ref, nearest);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0;
+    ag.targetReplanTime = 0;
+    ag.nneis = 0;
+    ag.ncorners = 0;
+    dtVset(ag.dvel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.disp, 0, 0, 0);
+    dtVcopy(ag.npos, nearest);
+    ag.desiredSpeed = 0;
+    ag.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    ag.targetRef = 0;
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = false;
+    ag.active = true;
+    return idx;
+}
+
+void Crowd::removeAgent(int idx) {
+    if (idx >= 0 && idx < capacity_) agents_[static_cast<std::size_t>(idx)].active = false;
+}
+
+const dtCrowdAgent* Crowd::getAgent(int idx) const {
+    return idx >= 0 && idx < capacity_ ? &agents_[static_cast<std::size_t>(idx)] : nullptr;
+}
+
+dtCrowdAgent* Crowd::getEditableAgent(int idx) {
+    return idx >= 0 && idx < capacity_ ? &agents_[static_cast<std::size_t>(idx)] : nullptr;
+}
+
+void Crowd::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
+    if (idx >= 0 && idx < capacity_) agents_[static_cast<std::size_t>(idx)].params = *params;
+}
+
+bool Crowd::requestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
+    if (idx < 0 || idx >= capacity_ || !ref) return false;
+    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    Replan(ag, ref, pos);
+    ag.targetReplan = false;
+    return true;
+}
+
+void Crowd::Replan(dtCrowdAgent& ag, dtPolyRef ref, const float* pos) {
+    ag.targetRef = ref;
+    dtVcopy(ag.targetPos, pos);
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = true;
+    ag.targetState = ref ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
+}
+
+bool Crowd::resetMoveTarget(int idx) {
+    if (idx < 0 || idx >= capacity_) return false;
+    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    ag.targetRef = 0;
+    dtVset(ag.targetPos, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = false;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    return true;
+}
+
+// ---- the passes ---------------------------------------------------------------------------------------------
+
+// The agent's polygon and target are still on the mesh, and its corridor ahead is still walkable; else it is
+// put back on the mesh and its path planned again.
+void Crowd::CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q) {
+    if (!Moving(ag)) return;
+    ag.targetReplanTime += dt;
+    bool replan = false;
+    float at[3];
+    dtPolyRef ref = ag.corridor.getFirstPoly();
+    dtVcopy(at, ag.npos);
+    if (!q->isValidPolyRef(ref, &filter_)) {
+        float nearest[3];
+        dtVcopy(nearest, at);
+        ref = 0;
+        q->findNearestPoly(ag.npos, placeHalf_, &filter_, &ref, nearest);
+        dtVcopy(at, nearest);
+        if (!ref) {
+            ag.corridor.reset(0, at);
+            ag.partial = false;
+            ag.boundary.reset();
+            ag.state = DT_CROWDAGENT_STATE_INVALID;
+            return;
+        }
+        ag.corridor.fixPathStart(ref, at);
+        ag.boundary.reset();
+        dtVcopy(ag.npos, at);
+        replan = true;
+    }
+    if (!Following(ag)) return;
+    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
+        if (!q->isValidPolyRef(ag.targetRef, &filter_)) {
+            float nearest[3];
+            dtVcopy(nearest, ag.targetPos);
+            ag.targetRef = 0;
+            q->findNearestPoly(ag.targetPos, placeHalf_, &filter_, &ag.targetRef, nearest);
+            dtVcopy(ag.targetPos, nearest);
+            replan = true;
+        }
+        if (!ag.targetRef) {
+            ag.corridor.reset(ref, at);
+            ag.partial = false;
+            ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+        }
+    }
+    if (!ag.corridor.isValid(kLookAhead, q, &filter_)) replan = true;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
+        ag.corridor.getPathCount() < kLookAhead && ag.corridor.getLastPoly() != ag.targetRef) {
+        replan = true;
+    }
+    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) Replan(ag, ag.targetRef, ag.targetPos);
+}
+
+// New paths: a short search first; what it does not reach goes to the path queue, which spends a fixed number
+// of search iterations a step over the oldest requests. Serial: the queue is one.
+void Crowd::MoveRequests() {
+    dtNavMeshQuery* q = workers_[0].query;
+    dtCrowdAgent* queue[kQueueAgents];
+    int nqueue = 0;
+    for (int i = 0; i < capacity_; ++i) {
+        dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
+        if (!ag.active || ag.state == DT_CROWDAGENT_STATE_INVALID || !Following(ag)) continue;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) {
+            const dtPolyRef* path = ag.corridor.getPath();
+            const int npath = ag.corridor.getPathCount();
+            float reqPos[3];
+            dtPolyRef reqPath[kQuickPath];
+            int reqCount = 0;
+            q->initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, &filter_);
+            q->updateSlicedFindPath(kQuickIters, nullptr);
+            dtStatus status = ag.targetReplan
+                                  ? q->finalizeSlicedFindPathPartial(path, npath, reqPath, &reqCount, kQuickPath)
+                                  : q->finalizeSlicedFindPath(reqPath, &reqCount, kQuickPath);
+            if (!dtStatusFailed(status) && reqCount > 0) {
+                if (reqPath[reqCount - 1] != ag.targetRef) {
+                    // Short of the target: aim at the target's nearest point in the last polygon reached.
+                    if (dtStatusFailed(q->closestPointOnPoly(reqPath[reqCount - 1], ag.targetPos, reqPos, nullptr))) {
+                        reqCount = 0;
+                    }
+                } else {
+                    dtVcopy(reqPos, ag.targetPos);
+                }
+            } else {
+                reqCount = 0;
+            }
+            if (!reqCount) {
+                dtVcopy(reqPos, ag.npos);
+                reqPath[0] = path[0];
+                reqCount = 1;
+            }
+            ag.corridor.setCorridor(reqPos, reqPath, reqCount);
+            ag.boundary.reset();
+            ag.partial = false;
+            if (reqPath[reqCount - 1] == ag.targetRef) {
+                ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+                ag.targetReplanTime = 0;
+            } else {
+                ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+            }
+        }
+        if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) {
+            nqueue = InsertByTime(&ag, &dtCrowdAgent::targetReplanTime, queue, nqueue, kQueueAgents);
+        }
+    }
+    for (int i = 0; i < nqueue; ++i) {
+        dtCrowdAgent& ag = *queue[i];
+        ag.targetPathqRef = pathq_.request(ag.corridor.getLastPoly(), ag.targetRef, ag.corridor.getTarget(),
+                                           ag.targetPos, &filter_);
+        if (ag.targetPathqRef != DT_PATHQ_INVALID) ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    }
+    pathq_.update(kQueueIters);
+
+    for (int i = 0; i < capacity_; ++i) {
+        dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
+        if (!ag.active || !Following(ag) || ag.targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) continue;
+        dtStatus status = pathq_.getRequestStatus(ag.targetPathqRef);
+        if (dtStatusFailed(status)) {
+            ag.targetPathqRef = DT_PATHQ_INVALID;
+            ag.targetState = ag.targetRef ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
+            ag.targetReplanTime = 0;
+            continue;
+        }
+        if (!dtStatusSucceed(status)) continue;
+        const dtPolyRef* path = ag.corridor.getPath();
+        const int npath = ag.corridor.getPathCount();
+        float targetPos[3];
+        dtVcopy(targetPos, ag.targetPos);
+        dtPolyRef* res = pathResult_.data();
+        int nres = 0;
+        status = pathq_.getPathResult(ag.targetPathqRef, res, &nres, kMaxPath);
+        bool valid = !dtStatusFailed(status) && nres > 0;
+        ag.partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
+        // The queued search started where the short one ended; the corridor walked since then goes in front.
+        if (valid && path[npath - 1] != res[0]) valid = false;
+        if (valid) {
+            if (npath > 1) {
+                if ((npath - 1) + nres > kMaxPath) nres = kMaxPath - (npath - 1);
+                std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * static_cast<std::size_t>(nres));
+                std::memcpy(res, path, sizeof(dtPolyRef) * static_cast<std::size_t>(npath - 1));
+                nres += npath - 1;
+                // Where the two meet the path may double back over a polygon: that detour goes.
+                for (int j = 0; j < nres; ++j) {
+                    if (j - 1 >= 0 && j + 1 < nres && res[j - 1] == res[j + 1]) {
+                        std::memmove(res + (j - 1), res + (j + 1), sizeof(dtPolyRef) * static_cast<std::size_t>(nres - (j + 1)));
+                        nres -= 2;
+                        j -= 2;
+                    }
+                }
+            }
+            if (res[nres - 1] != ag.targetRef) {
+                float nearest[3];
+                if (dtStatusSucceed(q->closestPointOnPoly(res[nres - 1], targetPos, nearest, nullptr))) {
+                    dtVcopy(targetPos, nearest);
+                } else {
+                    valid = false;
+                }
+            }
+        }
+        if (valid) {
+            ag.corridor.setCorridor(targetPos, res, nres);
+            ag.boundary.reset();
+            ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+        } else {
+            ag.targetState = DT_CROWDAGENT_TARGET_FAILED;
+        }
+        ag.targetReplanTime = 0;
+    }
+}
+
+// One agent a step, the one waiting longest, has its corridor straightened by a short search.
+void Crowd::OptimizeTopology(float dt) {
+    dtCrowdAgent* pick = nullptr;
+    for (int i : active_) {
+        dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
+        if (!Moving(ag) || !Following(ag) || !(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
+        ag.topologyOptTime += dt;
+        if (ag.topologyOptTime >= kTopologyEvery) {
+            InsertByTime(&ag, &dtCrowdAgent::topologyOptTime, &pick, pick ? 1 : 0, 1);
+        }
+    }
+    if (pick) {
+        pick->corridor.optimizePathTopology(workers_[0].query, &filter_);
+        pick->topologyOptTime = 0;
+    }
+}
+
+// The walls and neighbours near the agent, its corners, and the velocity it wants. Reads the other agents'
+// places as the step found them; writes only this agent.
+void Crowd::Sense(dtCrowdAgent& ag, dtNavMeshQuery* q) {
+    if (!Moving(ag)) return;
+    const float range = ag.params.collisionQueryRange;
+    // The walls are gathered again after the agent has moved a quarter of the range, or when they changed.
+    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) || !ag.boundary.isValid(q, &filter_)) {
+        ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, q, &filter_);
+    }
+    unsigned short ids[kGridIds];
+    const float* p = ag.npos;
+    int nids = grid_->queryItems(p[0] - range, p[2] - range, p[0] + range, p[2] + range, ids, kGridIds);
+    int n = 0;
+    for (int k = 0; k < nids; ++k) {
+        const int slot = active_[ids[k]];
+        const dtCrowdAgent& other = agents_[static_cast<std::size_t>(slot)];
+        if (&other == &ag) continue;
+        float diff[3];
+        dtVsub(diff, p, other.npos);
+        if (std::fabs(diff[1]) >= (ag.params.height + other.params.height) / 2.0f) continue;
+        diff[1] = 0;
+        const float d2 = dtVlenSqr(diff);
+        if (d2 > dtSqr(range)) continue;
+        n = AddNeighbour(slot, d2, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    }
+    ag.nneis = n;
+
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+        dtVcopy(ag.dvel, ag.targetPos);
+        ag.desiredSpeed = dtVlen(ag.targetPos);
+        return;
+    }
+    // Without a target the agent keeps the velocity it last wanted (none after its target was reset).
+    if (!Following(ag)) return;
+    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, q, &filter_);
+    // Where the corner after the next one is in sight, the corridor takes the shortcut (the corners follow it
+    // next step).
+    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
+        const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+        ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, q, &filter_);
+    }
+    float dvel[3];
+    if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) SmoothSteer(ag, dvel);
+    else StraightSteer(ag, dvel);
+    // Slower over the last two radii of the path.
+    const float slowDown = ag.params.radius * 2;
+    const float scale = DistanceToGoal(ag, slowDown) / slowDown;
+    ag.desiredSpeed = ag.params.maxSpeed;
+    dtVscale(dvel, dvel, ag.desiredSpeed * scale);
+    dtVcopy(ag.dvel, dvel);
+}
+
+// A safe velocity near the wanted one, sampled against the neighbours (their places, velocities and wanted
+// velocities as this step's sensing left them) and the walls facing the agent.
+void Crowd::Avoid(dtCrowdAgent& ag, Avoidance& avoid) {
+    if (!Moving(ag)) return;
+    if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+        dtVcopy(ag.nvel, ag.dvel);
+        return;
+    }
+    avoid.reset();
+    for (int j = 0; j < ag.nneis; ++j) {
+        const dtCrowdAgent& nei = agents_[static_cast<std::size_t>(ag.neis[j].idx)];
+        avoid.addCircle(nei.npos, nei.params.radius, nei.vel, nei.dvel);
+    }
+    for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+        const float* s = ag.boundary.getSegment(j);
+        if (dtTriArea2D(ag.npos, s, s + 3) < 0.0f) continue;
+        avoid.addSegment(s, s + 3);
+    }
+    avoid.sampleAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                         avoidance_[ag.params.obstacleAvoidanceType]);
+}
+
+// One collision pass for active agent i: half of each overlap with a neighbour pushed apart (softened), the
+// pushes averaged; from holds every agent's place before the pass, to gets this agent's after it.
+void Crowd::Push(int i, const float* from, float* to) const {
+    const int slot = active_[static_cast<std::size_t>(i)];
+    const dtCrowdAgent& ag = agents_[static_cast<std::size_t>(slot)];
+    const float* at = from + static_cast<std::ptrdiff_t>(slot) * 3;
+    float* out = to + static_cast<std::ptrdiff_t>(slot) * 3;
+    dtVcopy(out, at);
+    if (!Moving(ag)) return;
+    float disp[3] = {0, 0, 0};
+    float w = 0;
+    for (int j = 0; j < ag.nneis; ++j) {
+        const int other = ag.neis[j].idx;
+        const dtCrowdAgent& nei = agents_[static_cast<std::size_t>(other)];
+        float diff[3];
+        dtVsub(diff, at, from + static_cast<std::ptrdiff_t>(other) * 3);
+        diff[1] = 0;
+        float dist = dtVlenSqr(diff);
+        if (dist > dtSqr(ag.params.radius + nei.params.radius)) continue;
+        dist = std::sqrt(dist);
+        float pen = (ag.params.radius + nei.params.radius) - dist;
+        if (dist < 0.0001f) {
+            // On top of each other: each goes to its own side of the way it wants to go.
+            if (slot > other) dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+            else dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+            pen = 0.01f;
+        } else {
+            pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolve;
+        }
+        dtVmad(disp, disp, diff, pen);
+        w += 1.0f;
+    }
+    if (w > 0.0001f) dtVscale(disp, disp, 1.0f / w);
+    dtVadd(out, at, disp);
+}
+
+// The pushed place taken along the mesh; an agent without a path keeps only the polygon it stands on.
+void Crowd::Settle(dtCrowdAgent& ag, const float* at, dtNavMeshQuery* q) {
+    if (!Moving(ag)) return;
+    ag.corridor.movePosition(at, q, &filter_);
+    dtVcopy(ag.npos, ag.corridor.getPos());
+    if (!Following(ag)) {
+        ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+        ag.partial = false;
+    }
+}
+
+void Crowd::update(float dt, Jobs& pool) {
+    active_.clear();
+    for (int i = 0; i < capacity_; ++i) {
+        if (agents_[static_cast<std::size_t>(i)].active) active_.push_back(i);
+    }
+    const int n = static_cast<int>(active_.size());
+    static Jobs alone(1);
+    Jobs& jobs = n >= parallelFrom_ ? pool : alone;
+    EnsureWorkers(jobs.threads());
+    auto each = [&](auto&& fn) {
+        jobs.For(n, kGrain, [&](int b, int e, int w) {
+            for (int i = b; i < e; ++i) fn(agents_[static_cast<std::size_t>(active_[static_cast<std::size_t>(i)])], workers_[static_cast<std::size_t>(w)]);
+        });
+    };
+
+    each([&](dtCrowdAgent& ag, Worker& w) { CheckPath(ag, dt, w.query); });
+    MoveRequests();
+    OptimizeTopology(dt);
+
+    grid_->clear();
+    for (int i = 0; i < n; ++i) {
+        const dtCrowdAgent& ag = agents_[static_cast<std::size_t>(active_[static_cast<std::size_t>(i)])];
+        const float* p = ag.npos;
+        const float r = ag.params.radius;
+        grid_->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+    }
+    each([&](dtCrowdAgent& ag, Worker& w) { Sense(ag, w.query); });
+    each([&](dtCrowdAgent& ag, Worker& w) { Avoid(ag, *w.avoid); });
+    // The velocity changes toward the chosen one by at most the acceleration, and the agent moves by it.
+    each([&](dtCrowdAgent& ag, Worker&) {
+        if (!Moving(ag)) return;
+        const float most = ag.params.maxAcceleration * dt;
+        float dv[3];
+        dtVsub(dv, ag.nvel, ag.vel);
+        const float ds = dtVlen(dv);
+        if (ds > most) dtVscale(dv, dv, most / ds);
+        dtVadd(ag.vel, ag.vel, dv);
+        if (dtVlen(ag.vel) > 0.0001f) dtVmad(ag.npos, ag.npos, ag.vel, dt);
+        else dtVset(ag.vel, 0, 0, 0);
+    });
+
+    // Overlaps are pushed apart in a few passes, each reading the places the last one left.
+    pos_.resize(static_cast<std::size_t>(capacity_) * 6);
+    float* a = pos_.data();
+    float* b = a + static_cast<std::ptrdiff_t>(capacity_) * 3;
+    for (int i : active_) dtVcopy(a + static_cast<std::ptrdiff_t>(i) * 3, agents_[static_cast<std::size_t>(i)].npos);
+    for (int pass = 0; pass < kCollisionPasses; ++pass) {
+        jobs.For(n, kGrain, [&](int lo, int hi, int) {
+            for (int i = lo; i < hi; ++i) Push(i, a, b);
+        });
+        std::swap(a, b);
+    }
+    const float* settled = a;
+    each([&](dtCrowdAgent& ag, Worker& w) {
+        Settle(ag, settled + static_cast<std::ptrdiff_t>(&ag - agents_.get()) * 3, w.query);
+    });
+}
+
+} // namespace dg::nav

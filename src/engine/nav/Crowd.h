@@ -1,0 +1,85 @@
+#pragma once
+// Engine-internal: one crowd of agents walking on the navigation mesh, stepped in passes. Each pass reads only
+// what the passes before it wrote and writes only its own agent's state, so the per-agent work (neighbours,
+// walls, corners, steering, avoidance, collision pushes, the move along the mesh) runs on the worker threads
+// with the same answers, to the bit, in any order and on any number of threads. The agents are Detour's agent
+// records (the path corridor, the local walls, the corners) and the building blocks are Detour's but for the avoidance sampler; the step
+// keeps the order and the rules of Detour's own crowd, so walkers move as they did.
+#include <memory>
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourPathQueue.h>
+#include <DetourProximityGrid.h>
+
+#include "engine/nav/Avoidance.h"
+
+namespace dg {
+class Jobs;
+}
+
+namespace dg::nav {
+
+class Crowd {
+public:
+    static constexpr int kAvoidanceSettings = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS;
+
+    // Room for capacity agents; maxRadius sizes the neighbour grid and the placement box.
+    Crowd(int capacity, float maxRadius, dtNavMesh* mesh);
+    ~Crowd();
+    Crowd(const Crowd&) = delete;
+    Crowd& operator=(const Crowd&) = delete;
+
+    int capacity() const { return capacity_; }
+    // The first free slot, with the agent on the mesh point nearest pos; -1 when the crowd is full.
+    int addAgent(const float* pos, const dtCrowdAgentParams* params);
+    void removeAgent(int idx);
+    const dtCrowdAgent* getAgent(int idx) const;
+    dtCrowdAgent* getEditableAgent(int idx);
+    void updateAgentParameters(int idx, const dtCrowdAgentParams* params);
+    bool requestMoveTarget(int idx, dtPolyRef ref, const float* pos);
+    bool resetMoveTarget(int idx);
+
+    const dtObstacleAvoidanceParams* getObstacleAvoidanceParams(int i) const { return &avoidance_[i]; }
+    void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* p) { avoidance_[i] = *p; }
+
+    // One step of dt seconds, its per-agent passes split over jobs once the crowd has at least parallelFrom
+    // agents (a smaller crowd's passes are too short to be worth handing out).
+    void update(float dt, Jobs& jobs);
+    void setParallelFrom(int agents) { parallelFrom_ = agents; }
+
+private:
+    // What one worker thread queries with: Detour's query objects keep search state.
+    struct Worker {
+        dtNavMeshQuery* query = nullptr;
+        Avoidance* avoid = nullptr;
+    };
+    void EnsureWorkers(int n);
+    void Replan(dtCrowdAgent& ag, dtPolyRef ref, const float* pos);
+    void CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q);
+    void MoveRequests();
+    void OptimizeTopology(float dt);
+    void Sense(dtCrowdAgent& ag, dtNavMeshQuery* q);
+    void Avoid(dtCrowdAgent& ag, Avoidance& avoid);
+    void Push(int i, const float* from, float* to) const;
+    void Settle(dtCrowdAgent& ag, const float* at, dtNavMeshQuery* q);
+
+    int capacity_ = 0;
+    dtNavMesh* mesh_ = nullptr;
+    std::unique_ptr<dtCrowdAgent[]> agents_;
+    std::vector<int> active_; // the active agents' slots, in slot order (the grid's ids index this)
+    dtProximityGrid* grid_ = nullptr;
+    dtPathQueue pathq_;
+    std::vector<dtPolyRef> pathResult_;
+    std::vector<Worker> workers_;
+    dtQueryFilter filter_;
+    float placeHalf_[3] = {};
+    dtObstacleAvoidanceParams avoidance_[kAvoidanceSettings] = {};
+    int parallelFrom_ = 64;
+    std::vector<float> pos_; // the collision passes' positions, two per agent (read one, write the other)
+};
+
+} // namespace dg::nav
