@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -147,6 +148,112 @@ double ReferenceSqrDistance(Vector3 s1f, Vector3 e1f, Vector3 s2f, Vector3 e2f) 
         }
     }
     return best;
+}
+
+// The closest-points method written out coordinate by coordinate, one rounding per operation in the order of
+// Vector3's own operators: what the four-lane call must give to the bit.
+float SqrDistancePerCoordinate(Vector3 s1, Vector3 e1, Vector3 s2, Vector3 e2, Vector3& p1, Vector3& p2) {
+    const Vector3 u = e1 - s1, v = e2 - s2, w = s1 - s2;
+    const float a = Vector3::Dot(u, u), b = Vector3::Dot(u, v), c = Vector3::Dot(v, v);
+    const float d = Vector3::Dot(u, w), e = Vector3::Dot(v, w);
+    const float ac = a * c;
+    const float den = ac - b * b;
+    float sN = 0, sD = 1, tN = e, tD = c;
+    if (!(den < MathfEx::SMALL_NUM || den < MathfEx::kParallel * ac)) {
+        sN = b * e - c * d, sD = den, tN = a * e - b * d, tD = den;
+        if (sN < 0) sN = 0, tN = e, tD = c;
+        else if (sN > sD) sN = sD, tN = e + b, tD = c;
+    }
+    if (tN < 0 || c <= 0 || tN > tD) {
+        const bool low = tN < 0 || c <= 0;
+        tN = low ? 0 : tD;
+        const float q = low ? -d : b - d;
+        if (q < 0) sN = 0;
+        else if (q > a) sN = sD;
+        else sN = q, sD = a;
+    }
+    const float sc = std::fabs(sN) < MathfEx::SMALL_NUM ? 0.f : sN / sD;
+    const float tc = std::fabs(tN) < MathfEx::SMALL_NUM ? 0.f : tN / tD;
+    p1 = s1 + u * sc;
+    p2 = s2 + v * tc;
+    return (p1 - p2).sqrMagnitude();
+}
+
+// The bits of a float, every NaN read as one: which NaN an operation on two of them passes on is the processor's
+// and the compiler's choice of operand order, not the method's.
+std::uint32_t FloatBits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return std::isnan(f) ? 0x7fc00000u : u;
+}
+
+// Each mix of pairs in turn: segments in boxes from 1e-7 to 1,000 across, the shots past bone capsules, points,
+// shared ends, nearly parallel and very short segments, and coordinates drawn from zeros of either sign,
+// infinities, NaN, a subnormal and tiny and huge values. Whatever the build's x86-64 level, the call is the method
+// per coordinate to the bit: no product and sum fused, no operation reordered.
+TEST(MathfExTest, SegmentToSegmentIsTheMethodPerCoordinateToTheBit) {
+    dg::SystemRandom rng(31337);
+    auto unit = [&] { return static_cast<float>(rng.NextDouble() * 2 - 1); };
+    const float specials[] = {0.f, -0.f, 1.f, -1.f, 1e-30f, -1e-30f, 1e30f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                              3e-39f};
+    struct Four { Vector3 s1, e1, s2, e2; };
+    struct Mix { const char* name; std::function<Four(float scale)> make; };
+    auto box = [&](float scale) { return Vector3(unit(), unit(), unit()) * scale; };
+    const Mix mixes[] = {
+        {"segments in a box", [&](float k) { return Four{box(k), box(k), box(k), box(k)}; }},
+        {"a shot past a bone", [&](float) {
+             const float z = 12.5f + 7.5f * unit();
+             const Vector3 eye(0, 1.6f, 0), aim(unit() * 0.5f, 1.f + unit() * 0.8f, z);
+             const Vector3 bone(unit() * 0.3f, 1.f + unit() * 0.6f, z + unit() * 0.3f);
+             return Four{eye, eye + (aim - eye).normalized() * 30.f, bone,
+                         bone + Vector3(unit(), unit(), unit()).normalized() * 0.35f};
+         }},
+        {"points", [&](float k) {
+             const Vector3 p = box(k), q = box(k);
+             return rng.Next(2) ? Four{p, p, q, q} : Four{p, box(k), q, q};
+         }},
+        {"nearly parallel", [&](float k) {
+             const Vector3 s = box(k), e = box(k), o = box(k) * 0.1f;
+             return Four{s, e, s + o, e + o * (1.f + unit() * 1e-3f)};
+         }},
+        {"a shared end", [&](float k) {
+             const Vector3 s = box(k), e = box(k);
+             return Four{s, e, rng.Next(2) ? s : e, box(k)};
+         }},
+        {"very short", [&](float k) {
+             const Vector3 s = box(k), t = box(k);
+             return Four{s, s + (box(k) - s) * 1e-4f, t, t + box(k) * 1e-3f};
+         }},
+        {"special values", [&](float) {
+             float c[12];
+             for (float& x : c) x = rng.Next(3) == 0 ? specials[rng.Next(11)] : unit() * (rng.Next(2) ? 1.f : 1e-20f);
+             return Four{{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}, {c[9], c[10], c[11]}};
+         }},
+    };
+    for (const Mix& mix : mixes) {
+        for (int n = 0; n < 30000; ++n) {
+            const Four f = mix.make(std::pow(10.f, static_cast<float>(n % 11 - 7)));
+            Vector3 p1, p2, q1, q2;
+            const float got = MathfEx::SqrDistanceSegmentToSegment(f.s1, f.e1, f.s2, f.e2, p1, p2);
+            const float want = SqrDistancePerCoordinate(f.s1, f.e1, f.s2, f.e2, q1, q2);
+            const float gotAll[] = {got, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z};
+            const float wantAll[] = {want, q1.x, q1.y, q1.z, q2.x, q2.y, q2.z};
+            for (int k = 0; k < 7; ++k)
+                ASSERT_EQ(FloatBits(gotAll[k]), FloatBits(wantAll[k]))
+                    << mix.name << ", case " << n << ", " << (k == 0 ? "the distance" : k < 4 ? "closestPt1" : "closestPt2")
+                    << ": " << gotAll[k] << " against " << wantAll[k];
+        }
+    }
+}
+
+// A product and a sum round on their own in every build, even where the processor has fused multiply-add: 1 + 2^-23
+// times 1 - 2^-23 rounds to 1, so the product less 1 is 0 (fused, it would be -2^-46).
+TEST(MathfExTest, ProductsAndSumsAreNotFused) {
+    volatile float near1Above = 1.f + 0x1p-23f, near1Below = 1.f - 0x1p-23f, one = 1.f;
+    const float x = near1Above, y = near1Below, z = one;
+    const float difference = x * y - z;
+    EXPECT_EQ(difference, 0.f);
 }
 
 // Against the double-precision answer where a shot meets a bone's capsule: a 30 m shot from a head far out on a

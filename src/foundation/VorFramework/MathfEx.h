@@ -1,7 +1,7 @@
 #pragma once
 // Vector tests and squared distances between points and segments. The capsule hit tests, the hit queries, the
 // boss area and the zombie throws rest on these, so they are inline and branch exactly as the game's did.
-#include <emmintrin.h>
+#include <smmintrin.h>
 
 #include <cmath>
 #include <cstddef>
@@ -13,10 +13,18 @@ namespace VorFramework {
 
 // A vector as the four lanes [x, y, z, 0] of an SSE register (SSE2 is part of every x86-64 processor).
 namespace lanes {
+// x and y in one 8-byte load; z inserted from memory where the build has SSE4.1 (an x86-64-v2 or v3 build), two
+// instructions instead of three.
 [[gnu::always_inline]] inline __m128 Load(const dg::Vector3& p) {
     double xy;
     std::memcpy(&xy, &p.x, sizeof xy);
+#ifdef __SSE4_1__
+    int z;
+    std::memcpy(&z, &p.z, sizeof z);
+    return _mm_castsi128_ps(_mm_insert_epi32(_mm_castpd_si128(_mm_set_sd(xy)), z, 2));
+#else
     return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_set_ss(p.z));
+#endif
 }
 [[gnu::always_inline]] inline void Store(__m128 v, dg::Vector3& p) {
     const double xy = _mm_cvtsd_f64(_mm_castps_pd(v));
