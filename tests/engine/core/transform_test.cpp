@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Template.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -164,6 +166,26 @@ TEST_F(TransformTest, ChangeVersionsFollowEveryEditUpTheChainAndNoOther) {
         {"mid back", [&] { mid->SetParent(root, false); }, {mid, leaf}},
         {"twin to root of its own", [&] { twin->SetParent(nullptr, true); }, {twin}},
         {"root moved without twin", [&] { root->set_localPosition({0, 0, 0}); }, {root, mid, leaf}},
+        {"mid posed in one write", [&] { mid->SetLocalPositionAndRotation({0, 2, 0}, Quaternion(0, 1, 0, 1)); },
+         {mid, leaf}},
+        {"leaf posed in one write", [&] { leaf->SetLocalPositionAndRotation({1, 0, 2}, Quaternion::Euler(5, 0, 0)); },
+         {leaf}},
+        {"mid placed and turned in the world in one write",
+         [&] { mid->SetPositionAndRotation({2, 2, 2}, Quaternion::Euler(0, 0, 30)); }, {mid, leaf}},
+        // Edits in a row with no read between: the later ones find their subtree stale already.
+        {"root then mid", [&] { root->set_localPosition({0, 1, 0}); mid->set_localRotation(Quaternion::Euler(0, 0, 9)); },
+         {root, mid, leaf}},
+        {"mid then root", [&] { mid->set_localScale({1, 2, 1}); root->set_rotation(Quaternion::Euler(0, 20, 0)); },
+         {root, mid, leaf}},
+        {"leaf then mid then leaf", [&] {
+             leaf->set_localPosition({0, 0, 3});
+             mid->set_position({1, 1, 1});
+             leaf->set_rotation(Quaternion::Euler(0, 45, 0));
+         }, {mid, leaf}},
+        {"twin back, then root turned in world", [&] {
+             twin->SetParent(root, true);
+             root->set_rotation(Quaternion(0.f, 0.2f, 0.f, 0.9f));
+         }, {root, mid, leaf, twin}},
     };
     for (const Case& c : cases) {
         // Every version is read just before the edit, as a reader that synced last frame would have.
@@ -183,6 +205,192 @@ TEST_F(TransformTest, ChangeVersionsFollowEveryEditUpTheChainAndNoOther) {
                 EXPECT_TRUE(SameBits(world.m[static_cast<std::size_t>(e)], expected.m[static_cast<std::size_t>(e)]))
                     << c.name << ": " << t->gameObject()->name() << " entry " << e;
             }
+        }
+    }
+}
+
+// A version read between edits, without the world pose: an edit of the read transform or of anything above it
+// still gives it a version it never reported, whether or not its chain was stale when read.
+TEST_F(TransformTest, VersionsReadWithoutThePoseStillMoveOnTheNextEdit) {
+    Transform* root = dg::GameObject::Create("root")->transform();
+    Transform* mid = dg::GameObject::Create("mid")->transform();
+    Transform* leaf = dg::GameObject::Create("leaf")->transform();
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool readPose; // read every world matrix after the edit (otherwise only the versions)
+    };
+    const Step steps[] = {
+        {"root moved, poses read", [&] { root->set_localPosition({1, 0, 0}); }, true},
+        {"root moved, versions only", [&] { root->set_localPosition({2, 0, 0}); }, false},
+        {"leaf moved in a stale chain", [&] { leaf->set_localPosition({0, 1, 0}); }, false},
+        {"mid moved in a stale chain", [&] { mid->set_localPosition({0, 0, 1}); }, false},
+        {"root moved again", [&] { root->set_localPosition({3, 0, 0}); }, true},
+    };
+    std::vector<Transform*> all = {root, mid, leaf};
+    std::map<const Transform*, std::set<std::uint32_t>> seen;
+    for (const Transform* t : all) seen[t].insert(t->changeVersion());
+    for (const Step& s : steps) {
+        std::map<const Transform*, std::uint32_t> before;
+        for (const Transform* t : all) before[t] = t->changeVersion();
+        s.edit();
+        // The edited transform and everything below it: the steps edit root, leaf, mid in turn.
+        const std::string name = s.name;
+        const Transform* edited = name.rfind("leaf", 0) == 0 ? leaf : name.rfind("mid", 0) == 0 ? mid : root;
+        for (const Transform* t : all) {
+            if (!t->IsChildOf(edited)) continue;
+            EXPECT_NE(t->changeVersion(), before[t]) << s.name << ": " << t->gameObject()->name();
+            EXPECT_TRUE(seen[t].insert(t->changeVersion()).second) << s.name << ": " << t->gameObject()->name();
+        }
+        if (!s.readPose) continue;
+        for (const Transform* t : all) {
+            const Matrix4x4 expected = FullProductWorld(t);
+            for (int e = 0; e < 16; ++e) {
+                EXPECT_TRUE(SameBits(t->localToWorldMatrix().m[static_cast<std::size_t>(e)],
+                                     expected.m[static_cast<std::size_t>(e)]))
+                    << s.name << ": " << t->gameObject()->name() << " entry " << e;
+            }
+        }
+    }
+}
+
+// Position and rotation in one write, local or in the world: the same local values to the bit as the two
+// writes (set_localPosition then set_localRotation, set_position then set_rotation), the same world matrices
+// below it, and new versions on the same transforms: unit and non-unit quaternions, zero and non-finite ones,
+// signed zeros.
+TEST_F(TransformTest, OneWriteOfPositionAndRotationEqualsTheTwoWrites) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    const Case cases[] = {
+        {"unit", {1, 2, 3}, Quaternion::Euler(10, 20, 30)},
+        {"not unit", {-0.f, 0.5f, -4}, {1, 2, 3, 4}},
+        {"tiny", {0, 0, 0}, {1e-7f, 1e-7f, 0, 0}},
+        {"zero", {7, -0.f, 0}, {0, 0, 0, 0}},
+        {"not finite", {1, 1, 1}, {inf, 0, 0, 1}},
+        {"not a number", {2, 0, 0}, {nan, 0, 0, 1}},
+        {"huge", {0, 3, 0}, {1e30f, 1e30f, 0, 0}},
+        {"signed zeros", {-0.f, -0.f, -0.f}, {-0.f, 0, -0.f, -1}},
+    };
+    // Two equal chains under turned, scaled parents; the middle one of each is written, the one way or the other.
+    auto chain = [](const char* tag) {
+        std::vector<Transform*> c;
+        for (int i = 0; i < 3; ++i) {
+            Transform* t = dg::GameObject::Create(std::string(tag) + std::to_string(i))->transform();
+            if (i) t->SetParent(c.back(), false);
+            t->set_localPosition({0.5f, 1.f, -0.25f});
+            t->set_localRotation(Quaternion::Euler(15.f * static_cast<float>(i + 1), 40.f, 0.f));
+            t->set_localScale({1.f, 2.f, 0.5f});
+            c.push_back(t);
+        }
+        return c;
+    };
+    const std::vector<Transform*> one = chain("one"), two = chain("two");
+    for (const Case& c : cases) for (const bool world : {false, true}) {
+        // Poses read first, so both edits start from clean chains.
+        for (std::size_t i = 0; i < one.size(); ++i) { (void)one[i]->position(); (void)two[i]->position(); }
+        std::vector<std::uint32_t> before;
+        for (const Transform* t : one) before.push_back(t->changeVersion());
+        if (world) {
+            one[1]->SetPositionAndRotation(c.position, c.rotation);
+            two[1]->set_position(c.position);
+            two[1]->set_rotation(c.rotation);
+        } else {
+            one[1]->SetLocalPositionAndRotation(c.position, c.rotation);
+            two[1]->set_localPosition(c.position);
+            two[1]->set_localRotation(c.rotation);
+        }
+        const std::string name = std::string(c.name) + (world ? " in the world" : " local");
+        const Vector3 p1 = one[1]->localPosition(), p2 = two[1]->localPosition();
+        const Quaternion q1 = one[1]->localRotation(), q2 = two[1]->localRotation();
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(SameBits(p1[k], p2[k])) << name << " position " << k;
+        EXPECT_TRUE(SameBits(q1.x, q2.x) && SameBits(q1.y, q2.y) && SameBits(q1.z, q2.z) && SameBits(q1.w, q2.w))
+            << name << " rotation";
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            EXPECT_EQ(one[i]->changeVersion() != before[i], i >= 1) << name << " node " << i;
+            const Matrix4x4 &a = one[i]->localToWorldMatrix(), &b = two[i]->localToWorldMatrix();
+            for (int e = 0; e < 16; ++e) {
+                EXPECT_TRUE(SameBits(a.m[static_cast<std::size_t>(e)], b.m[static_cast<std::size_t>(e)]))
+                    << name << " node " << i << " entry " << e;
+            }
+        }
+    }
+}
+
+// A rotation set in the world is stored as Quaternion::Normalize(Inverse(parent's rotation) * Normalize(q)) to
+// the bit: under parents whose world rotation is of length 1 and ones whose is not quite, for unit, long, zero
+// and non-finite quaternions.
+TEST_F(TransformTest, WorldRotationIsStoredAsTheNormalisedLocalOneToTheBit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Quaternion> parentTurns = {Quaternion::identity(), Quaternion::Euler(0, 90, 0),
+                                           Quaternion::Euler(10, 20, 30), Quaternion(0.1f, 0.7f, -0.3f, 0.6f)};
+    std::vector<Quaternion> turns = {Quaternion::identity(), Quaternion::Euler(5, -60, 2), {1, 2, 3, 4},
+                                     {0, 0, 0, 0}, {nan, 0, 0, 1}, {-0.f, 0, -0.f, -1}};
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1.f, 1.f);
+    for (int i = 0; i < 40; ++i) {
+        parentTurns.emplace_back(u(rng), u(rng), u(rng), u(rng));
+        turns.push_back(Quaternion::Euler(u(rng) * 180.f, u(rng) * 180.f, u(rng) * 180.f));
+    }
+    Transform* top = dg::GameObject::Create("top")->transform();
+    Transform* parent = dg::GameObject::Create("parent")->transform();
+    Transform* t = dg::GameObject::Create("t")->transform();
+    parent->SetParent(top, false);
+    t->SetParent(parent, false);
+    top->set_localRotation(Quaternion::Euler(0, 33, 0));
+    int unitParents = 0;
+    for (const Quaternion& pt : parentTurns) {
+        parent->set_localRotation(pt);
+        const Quaternion pr = parent->rotation();
+        unitParents += Quaternion::Dot(pr, pr) == 1.f;
+        for (const Quaternion& q : turns) {
+            t->set_rotation(q);
+            const Quaternion want = Quaternion::Normalize(Quaternion::Inverse(pr) * Quaternion::Normalize(q));
+            const Quaternion got = t->localRotation();
+            EXPECT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z) &&
+                        SameBits(got.w, want.w))
+                << "parent (" << pt.x << ", " << pt.y << ", " << pt.z << ", " << pt.w << ") turn (" << q.x << ", "
+                << q.y << ", " << q.z << ", " << q.w << ")";
+        }
+        // A root takes the normalised rotation itself.
+        top->set_rotation(pt);
+        const Quaternion want = Quaternion::Normalize(pt), got = top->localRotation();
+        EXPECT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z) &&
+                    SameBits(got.w, want.w));
+        top->set_localRotation(Quaternion::Euler(0, 33, 0));
+    }
+    // Both kinds of parent were met (the rounding decides which a rotation is).
+    EXPECT_GT(unitParents, 0);
+    EXPECT_LT(unitParents, static_cast<int>(parentTurns.size()));
+}
+
+// Every component's transform is its object's: the transform itself, components added later, and those of
+// objects made from a template or cloned.
+TEST_F(TransformTest, EveryComponentReachesItsObjectsTransform) {
+    dg::GameObject* a = dg::GameObject::Create("a");
+    dg::GameObject* child = dg::GameObject::Create("child");
+    child->transform()->SetParent(a->transform(), false);
+    a->AddComponent<dg::BoxCollider>();
+    child->AddComponent<dg::BoxCollider>();
+    dg::GameObject* copy = dg::Instantiate(a);
+    auto made = dg::Template::FromJson(nlohmann::json::parse(R"({"name": "M", "components": [{"type": "BoxCollider"}],
+        "children": [{"name": "K", "components": [{"type": "BoxCollider"}]}]})"), "Prefab/M");
+    dg::GameObject* fromTemplate = dg::Instantiate(made);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(fromTemplate, nullptr);
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    ASSERT_EQ(fromTemplate->transform()->childCount(), 1);
+    for (dg::GameObject* g : {a, child, copy, copy->transform()->GetChild(0)->gameObject(), fromTemplate,
+                              fromTemplate->transform()->GetChild(0)->gameObject()}) {
+        ASSERT_NE(g->transform(), nullptr);
+        EXPECT_EQ(g->transform()->transform(), g->transform()) << g->name();
+        for (dg::Component* c : g->GetComponents<dg::Component>()) {
+            EXPECT_EQ(c->transform(), g->transform()) << g->name() << ": " << c->type().name;
         }
     }
 }
