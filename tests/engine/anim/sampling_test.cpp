@@ -41,6 +41,16 @@ protected:
         head->SetParent(spine, false);
         return {spine, head};
     }
+    // An additive state that changes nothing (the spine's scale x held at 1): on top of any blend it sends the
+    // blend down the general path.
+    auto QuietAdditive(const char* name) {
+        auto c = std::make_shared<dg::AnimationClip>(name);
+        c->SetCurve("Bone/Spine", "localScale.x", AnimationCurve::Constant(0, 1, 1.f));
+        anim->AddClip(c);
+        auto s = anim->GetState(name);
+        s->set_blendMode(dg::AnimationBlendMode::Additive);
+        return s;
+    }
     // Shows the clip at time t alone.
     void Pose(const std::shared_ptr<dg::AnimationClip>& c, float t) {
         anim->AddClip(c, "P");
@@ -283,11 +293,7 @@ TEST_F(SamplingTest, SkeletalClipsBlendAsEveryOtherClipDoes) {
     anim->AddClip(skeletal("Walk", 0.f, false, true));
     anim->AddClip(skeletal("Run", 1.f, true, true));
     anim->AddClip(skeletal("Aim", 2.f, false, false)); // leaves the head to the layer below
-    auto still = std::make_shared<dg::AnimationClip>("Still");
-    still->SetCurve("Bone/Spine", "localScale.x", AnimationCurve::Constant(0, 1, 1.f));
-    anim->AddClip(still);
-    auto quiet = anim->GetState("Still");
-    quiet->set_blendMode(dg::AnimationBlendMode::Additive);
+    auto quiet = QuietAdditive("Still");
 
     struct Case {
         const char* name;
@@ -381,11 +387,7 @@ TEST_F(SamplingTest, EachMovedBoneIsWrittenAsByItsSeparateWrites) {
         if (euler) for (int k = 0; k < 3; ++k) c->SetCurve("Bone/Spine", axes[k], AnimationCurve::Constant(0, 1, spineEuler[k]));
         return c;
     };
-    auto quietClip = std::make_shared<dg::AnimationClip>("Quiet");
-    quietClip->SetCurve("Bone/Spine", "localScale.x", AnimationCurve::Constant(0, 1, 1.f));
-    anim->AddClip(quietClip);
-    auto quiet = anim->GetState("Quiet");
-    quiet->set_blendMode(dg::AnimationBlendMode::Additive);
+    auto quiet = QuietAdditive("Quiet");
     struct Case {
         const char* name;
         bool euler, additive;

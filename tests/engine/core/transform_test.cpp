@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <set>
@@ -33,6 +34,17 @@ Matrix4x4 FullProductWorld(const Transform* t) {
 }
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// New objects' transforms, each the child of the one before (keeping its local values).
+std::vector<Transform*> Chain(std::initializer_list<const char*> names) {
+    std::vector<Transform*> chain;
+    for (const char* name : names) {
+        Transform* t = dg::GameObject::Create(name)->transform();
+        if (!chain.empty()) t->SetParent(chain.back(), false);
+        chain.push_back(t);
+    }
+    return chain;
+}
 
 // Chains and fans of transforms with random poses: zero and negative coordinates, mirroring and zero scales,
 // turns of every size and none. The world matrix equals the full product's to the bit, signed zeros included,
@@ -85,11 +97,8 @@ TEST_F(TransformTest, WorldMatricesEqualTheFullProductToTheBit) {
 // Rotation and scale up the chain: the world rotation is the normalised product of the turns, the scale the
 // product of the scales, and a point goes through the matrix as through position, rotation and scale.
 TEST_F(TransformTest, RotationAndScaleComposeDownTheChain) {
-    Transform* a = dg::GameObject::Create("a")->transform();
-    Transform* b = dg::GameObject::Create("b")->transform();
-    Transform* c = dg::GameObject::Create("c")->transform();
-    b->SetParent(a, false);
-    c->SetParent(b, false);
+    const std::vector<Transform*> abc = Chain({"a", "b", "c"});
+    Transform *a = abc[0], *b = abc[1], *c = abc[2];
     a->set_localRotation(Quaternion::Euler(0, 90, 0));
     a->set_localScale({2, 2, 2});
     b->set_localPosition({0, 0, 1});
@@ -209,49 +218,59 @@ TEST_F(TransformTest, ChangeVersionsFollowEveryEditUpTheChainAndNoOther) {
     }
 }
 
-// A version read between edits, without the world pose: an edit of the read transform or of anything above it
-// still gives it a version it never reported, whether or not its chain was stale when read.
-TEST_F(TransformTest, VersionsReadWithoutThePoseStillMoveOnTheNextEdit) {
-    Transform* root = dg::GameObject::Create("root")->transform();
-    Transform* mid = dg::GameObject::Create("mid")->transform();
-    Transform* leaf = dg::GameObject::Create("leaf")->transform();
-    mid->SetParent(root, false);
-    leaf->SetParent(mid, false);
+// A reader keys what it derived from a world pose by the version it read with that pose. Every edit at or above a
+// transform between two reads of its pose leaves it, at the second read, a version it did not have at the first
+// and never had before, however stale its chain was at each edit; an edited transform's own version moves at once;
+// a transform nothing above was edited keeps its version.
+TEST_F(TransformTest, VersionsMoveBetweenPoseReadsWhateverWasStale) {
+    const std::vector<Transform*> all = Chain({"root", "mid", "leaf"});
+    Transform *root = all[0], *mid = all[1], *leaf = all[2];
     struct Step {
         const char* name;
-        std::function<void()> edit;
-        bool readPose; // read every world matrix after the edit (otherwise only the versions)
+        Transform* edited;
+        Vector3 to;    // its new local position
+        bool readPose; // every world pose read after the edit
     };
     const Step steps[] = {
-        {"root moved, poses read", [&] { root->set_localPosition({1, 0, 0}); }, true},
-        {"root moved, versions only", [&] { root->set_localPosition({2, 0, 0}); }, false},
-        {"leaf moved in a stale chain", [&] { leaf->set_localPosition({0, 1, 0}); }, false},
-        {"mid moved in a stale chain", [&] { mid->set_localPosition({0, 0, 1}); }, false},
-        {"root moved again", [&] { root->set_localPosition({3, 0, 0}); }, true},
+        {"root moved, poses read", root, {1, 0, 0}, true},
+        {"root moved", root, {2, 0, 0}, false},
+        {"leaf moved in a stale chain", leaf, {0, 1, 0}, false},
+        {"mid moved in a stale chain", mid, {0, 0, 1}, false},
+        {"root moved again, poses read", root, {3, 0, 0}, true},
+        {"leaf moved in a clean chain", leaf, {0, 2, 0}, false},
+        {"mid moved over the stale leaf, poses read", mid, {0, 0, 2}, true},
+        {"leaf moved alone, poses read", leaf, {0, 3, 0}, true},
     };
-    std::vector<Transform*> all = {root, mid, leaf};
+    std::map<const Transform*, std::uint32_t> atRead;
+    std::map<const Transform*, bool> editedSince;
     std::map<const Transform*, std::set<std::uint32_t>> seen;
-    for (const Transform* t : all) seen[t].insert(t->changeVersion());
+    for (const Transform* t : all) {
+        (void)t->localToWorldMatrix();
+        atRead[t] = t->changeVersion();
+        seen[t].insert(t->changeVersion());
+    }
     for (const Step& s : steps) {
-        std::map<const Transform*, std::uint32_t> before;
-        for (const Transform* t : all) before[t] = t->changeVersion();
-        s.edit();
-        // The edited transform and everything below it: the steps edit root, leaf, mid in turn.
-        const std::string name = s.name;
-        const Transform* edited = name.rfind("leaf", 0) == 0 ? leaf : name.rfind("mid", 0) == 0 ? mid : root;
-        for (const Transform* t : all) {
-            if (!t->IsChildOf(edited)) continue;
-            EXPECT_NE(t->changeVersion(), before[t]) << s.name << ": " << t->gameObject()->name();
-            EXPECT_TRUE(seen[t].insert(t->changeVersion()).second) << s.name << ": " << t->gameObject()->name();
-        }
+        const std::uint32_t own = s.edited->changeVersion();
+        s.edited->set_localPosition(s.to);
+        EXPECT_NE(s.edited->changeVersion(), own) << s.name;
+        for (const Transform* t : all) editedSince[t] = editedSince[t] || t->IsChildOf(s.edited);
         if (!s.readPose) continue;
         for (const Transform* t : all) {
+            const std::string at = std::string(s.name) + ": " + t->gameObject()->name();
             const Matrix4x4 expected = FullProductWorld(t);
             for (int e = 0; e < 16; ++e) {
                 EXPECT_TRUE(SameBits(t->localToWorldMatrix().m[static_cast<std::size_t>(e)],
-                                     expected.m[static_cast<std::size_t>(e)]))
-                    << s.name << ": " << t->gameObject()->name() << " entry " << e;
+                                     expected.m[static_cast<std::size_t>(e)])) << at << " entry " << e;
             }
+            const std::uint32_t v = t->changeVersion();
+            if (editedSince[t]) {
+                EXPECT_NE(v, atRead[t]) << at;
+                EXPECT_TRUE(seen[t].insert(v).second) << at << " repeats a version";
+            } else {
+                EXPECT_EQ(v, atRead[t]) << at;
+            }
+            atRead[t] = v;
+            editedSince[t] = false;
         }
     }
 }
@@ -337,11 +356,8 @@ TEST_F(TransformTest, WorldRotationIsStoredAsTheNormalisedLocalOneToTheBit) {
         parentTurns.emplace_back(u(rng), u(rng), u(rng), u(rng));
         turns.push_back(Quaternion::Euler(u(rng) * 180.f, u(rng) * 180.f, u(rng) * 180.f));
     }
-    Transform* top = dg::GameObject::Create("top")->transform();
-    Transform* parent = dg::GameObject::Create("parent")->transform();
-    Transform* t = dg::GameObject::Create("t")->transform();
-    parent->SetParent(top, false);
-    t->SetParent(parent, false);
+    const std::vector<Transform*> chain = Chain({"top", "parent", "t"});
+    Transform *top = chain[0], *parent = chain[1], *t = chain[2];
     top->set_localRotation(Quaternion::Euler(0, 33, 0));
     int unitParents = 0;
     for (const Quaternion& pt : parentTurns) {
