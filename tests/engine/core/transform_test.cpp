@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Template.h"
 #include "support/EngineFixture.h"
