@@ -203,17 +203,18 @@ void ZombieWalkingBase::UpdateNavigation(bool forceUpdate, float deltaTime, bool
     }
     const dg::NavMeshAgent* agent = navAgent.get();
     if (!agent || !agent->enabled()) return;
+    // Position and rotation in one write (one walk over the body's bones): the turn read before the move is the
+    // one read after it, as a world rotation does not depend on the transform's own position.
     if (!useRigidbody) {
-        self->set_position(Vector3::Lerp(self->position(), to, 0.05f));
-        self->set_rotation(Quaternion::Lerp(self->rotation(), turn, 0.05f));
+        self->SetPositionAndRotation(Vector3::Lerp(self->position(), to, 0.05f),
+                                     Quaternion::Lerp(self->rotation(), turn, 0.05f));
         return;
     }
     // The rigid-body rule: straight at the explorer, at most one and a half times the agent's speed, so the body
     // keeps up with an agent that speeds up yet never overshoots it.
     float step = 1.5f * agent->speed() * deltaTime;
     if (!std::isfinite(step) || step < 0.f) step = 0.f;
-    self->set_position(Vector3::MoveTowards(self->position(), to, step));
-    self->set_rotation(turn);
+    self->SetPositionAndRotation(Vector3::MoveTowards(self->position(), to, step), turn);
 }
 
 void ZombieWalkingBase::RotateTowardsPlayer(float deltaTime, bool useRigidbody) {

@@ -334,21 +334,28 @@ void Write(Sampler& sm) {
         Transform* t = ch.live;
         if (!t) continue;
         const Sampler::Sums& s = ch.total;
-        if (s.w[P] > kTiny || s.w[P + 1] > kTiny || s.w[P + 2] > kTiny || ch.hasAdditive) {
-            Vector3 p = t->localPosition();
+        // Each value from the transform's own where the clip leaves it; a bone given both position and rotation
+        // is written once (one invalidation of its subtree instead of two).
+        const bool movePosition = s.w[P] > kTiny || s.w[P + 1] > kTiny || s.w[P + 2] > kTiny || ch.hasAdditive;
+        const bool moveRotation = s.w[R] > kTiny || ch.hasAdditive;
+        Vector3 p;
+        if (movePosition) {
+            p = t->localPosition();
             for (int k = 0; k < 3; ++k) if (s.w[P + k] > kTiny) p[k] = s.v[P + k] / s.w[P + k];
             if (ch.hasAdditive) p = p + ch.addPosition;
-            t->set_localPosition(p);
         }
-        if (s.w[R] > kTiny || ch.hasAdditive) {
-            Quaternion q = t->localRotation();
+        Quaternion q;
+        if (moveRotation) {
+            q = t->localRotation();
             if (s.w[R] > kTiny) {
                 Quaternion sum(s.v[R], s.v[R + 1], s.v[R + 2], s.v[R + 3]);
                 if (Quaternion::Dot(sum, sum) > 1e-20f) q = sum; // set_localRotation normalises
             }
             if (ch.hasAdditive) q = q * ch.addRotation;
-            t->set_localRotation(q);
         }
+        if (movePosition && moveRotation) t->SetLocalPositionAndRotation(p, q);
+        else if (movePosition) t->set_localPosition(p);
+        else if (moveRotation) t->set_localRotation(q);
         if (s.w[S] > kTiny || s.w[S + 1] > kTiny || s.w[S + 2] > kTiny || ch.hasAdditive) {
             Vector3 sc = t->localScale();
             for (int k = 0; k < 3; ++k) if (s.w[S + k] > kTiny) sc[k] = s.v[S + k] / s.w[S + k];
@@ -513,9 +520,11 @@ void SampleSkeleton(Sampler& sm, std::size_t states, bool layered, PartOf&& part
     for (std::size_t i = 0; i < nb; ++i) {
         const SkeletonBlend& a = acc[i];
         if (!a.live || !(a.totalW > kTiny)) continue;
-        a.live->set_localPosition(Vector3(a.total0[0] / a.totalW, a.total0[1] / a.totalW, a.total0[2] / a.totalW));
+        const Vector3 p(a.total0[0] / a.totalW, a.total0[1] / a.totalW, a.total0[2] / a.totalW);
         const Quaternion sum(a.total0[3], a.total1[0], a.total1[1], a.total1[2]);
-        if (Quaternion::Dot(sum, sum) > 1e-20f) a.live->set_localRotation(sum); // set_localRotation normalises
+        // One write (and one invalidation) for both; the rotation normalised as set_localRotation does.
+        if (Quaternion::Dot(sum, sum) > 1e-20f) a.live->SetLocalPositionAndRotation(p, sum);
+        else a.live->set_localPosition(p);
     }
 }
 

@@ -25,7 +25,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Inline: scripts ask for it many times a frame. The object's Transform is made with it and never replaced.
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
     const ComponentType& type() const { return *type_; }
@@ -78,6 +79,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // the object's, set when attached
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

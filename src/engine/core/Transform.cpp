@@ -19,22 +19,37 @@ Transform* Transform::root() const {
 }
 
 void Transform::Invalidate() {
-    ++TransformEdits::count;
+    ++TransformEdits::count; // once an edit: its readers only ask whether it moved
     ++version_;
     hasChanged = true;
-    // A dirty node's subtree is dirty already (a child is only ever cleaned after its parent) and has been
-    // bumped since anyone last read it.
-    if (dirty_) return;
+    if (!dirty_) MarkSubtreeStale();
+}
+
+// A clean transform and everything under it turn stale and take new versions. Below a dirty transform the
+// subtree is dirty already (a child is only ever cleaned after its parent) and every version there has been
+// raised since anyone last read its world pose (a read cleans the chain above it), so the walk stops there.
+void Transform::MarkSubtreeStale() {
     dirty_ = true;
-    for (Transform* c : children_) c->Invalidate();
+    for (Transform* c : children_) {
+        ++c->version_;
+        c->hasChanged = true;
+        if (!c->dirty_) c->MarkSubtreeStale();
+    }
 }
 
 namespace {
 
 // Quaternion::Normalize to the bit, without its divisions when the length rounds to 1 (q / 1 is q): stored
 // rotations are normalised already, and the divisions sit on the critical path of every bone's rebuild.
-Quaternion NormalizeUnit(Quaternion q) {
+// (Always inline: as a call it cost more than the divisions it saves, and every rebuild takes two.)
+[[gnu::always_inline]] inline Quaternion NormalizeUnit(Quaternion q) {
     return std::sqrt(Quaternion::Dot(q, q)) == 1.f ? q : Quaternion::Normalize(q);
+}
+
+// Quaternion::Inverse to the bit, without its divisions when the squared length is 1 (x / 1 is x): a world
+// rotation mostly is, and every walker's turn in the world goes through its parent's inverse.
+[[gnu::always_inline]] inline Quaternion InverseUnit(Quaternion q) {
+    return Quaternion::Dot(q, q) == 1.f ? Quaternion(-q.x, -q.y, -q.z, q.w) : Quaternion::Inverse(q);
 }
 
 // Four floats in one register (GCC vector extension); loads and stores go through memcpy.
@@ -44,7 +59,9 @@ void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 } // namespace
 
-void Transform::RebuildWorld() const {
+void Transform::RebuildWorld() const { Rebuild(); }
+
+void Transform::Rebuild() const {
     // The local matrix as Matrix4x4::TRS builds it and the world one as the parent's times it, column by column
     // in four-lane registers: the same products and sums in the same order as the 4x4 product, so every entry
     // equals that path's to the bit, but without building the local matrix as a Matrix4x4 and copying both
@@ -59,7 +76,8 @@ void Transform::RebuildWorld() const {
                             {t.x, t.y, t.z, 1.f}};
     float* w = world_.m.data();
     if (parent_) {
-        const float* p = parent_->localToWorldMatrix().m.data();
+        if (parent_->dirty_) parent_->Rebuild();
+        const float* p = parent_->world_.m.data();
         const Lanes p0 = Load(p), p1 = Load(p + 4), p2 = Load(p + 8), p3 = Load(p + 12);
         for (int c = 0; c < 4; ++c) {
             const Lanes& l = local[c];
@@ -80,7 +98,7 @@ void Transform::set_localPosition(Vector3 p) { localPosition_ = p; Invalidate();
 // The quaternion comes in two registers; left to itself the compiler stores both halves and reads them back as one
 // 16-byte load, which the processor cannot forward from two stores, and every bone of a crowd paid that stall each
 // frame. The empty asm keeps each component in a register of its own, so they are gathered without memory.
-void Transform::set_localRotation(Quaternion q) {
+[[gnu::always_inline]] inline void Transform::StoreLocalRotation(Quaternion q) {
     float x = q.x, y = q.y, z = q.z, w = q.w;
     asm("" : "+x"(x), "+x"(y), "+x"(z), "+x"(w));
     const float n = std::sqrt(Quaternion::Dot(Quaternion(x, y, z, w), Quaternion(x, y, z, w)));
@@ -90,24 +108,48 @@ void Transform::set_localRotation(Quaternion q) {
         const Lanes v = Lanes{x, y, z, w} / n;
         localRotation_ = Quaternion(v[0], v[1], v[2], v[3]);
     }
+}
+
+void Transform::set_localRotation(Quaternion q) {
+    StoreLocalRotation(q);
     Invalidate();
 }
+
+void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+    localPosition_ = p;
+    StoreLocalRotation(q);
+    Invalidate();
+}
+
 void Transform::set_localScale(Vector3 s) { localScale_ = s; Invalidate(); }
 
+namespace {
+
+// The local values that put a transform under `parent` (or at the root) at a world position and rotation; each
+// reads only the parent, so a position and a rotation can be set in either order or at once.
+Vector3 LocalPositionFor(const Transform* parent, Vector3 p) { return parent ? parent->InverseTransformPoint(p) : p; }
+[[gnu::always_inline]] inline Quaternion LocalRotationFor(const Transform* parent, Quaternion q) {
+    q = NormalizeUnit(q);
+    return parent ? NormalizeUnit(InverseUnit(parent->rotation()) * q) : q;
+}
+
+} // namespace
+
 void Transform::set_position(Vector3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localPosition_ = LocalPositionFor(parent_, p);
     Invalidate();
 }
 
 void Transform::set_rotation(Quaternion q) {
-    q = Quaternion::Normalize(q);
-    localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+    localRotation_ = LocalRotationFor(parent_, q);
     Invalidate();
 }
 
+// The values of set_position then set_rotation, with one invalidation.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    set_position(p);
-    set_rotation(q);
+    localPosition_ = LocalPositionFor(parent_, p);
+    localRotation_ = LocalRotationFor(parent_, q);
+    Invalidate();
 }
 
 namespace {

@@ -11,7 +11,17 @@
 namespace dg {
 
 class Transform final : public Component {
+    // First, side by side: what an edit's walk down the hierarchy reads and writes on every node it reaches, so
+    // a walker's move touches one or two cache lines of each bone rather than four.
+    Transform* parent_ = nullptr; // the hierarchy is kept consistent by the engine: no dangling parents
+    std::vector<Transform*> children_;
+    std::uint32_t version_ = 0;
+    mutable bool dirty_ = true;
+
 public:
+    // Set when the world pose changed; cleared by whoever consumes it.
+    bool hasChanged = true;
+
     Transform* parent() const { return parent_; }
     Transform* root() const;
     // Re-parents; keepWorld keeps the world pose (the default), otherwise the local values stay.
@@ -34,6 +44,9 @@ public:
     void set_localRotation(Quaternion q);
     Vector3 localScale() const { return localScale_; }
     void set_localScale(Vector3 s);
+    // Both local values with one invalidation: the same local values and world matrices as set_localPosition
+    // then set_localRotation, and new change versions on the same transforms (the clip player writes bones so).
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
 
@@ -76,26 +89,25 @@ public:
 
     // Increments whenever this transform's world pose may have changed (physics syncs by it).
     std::uint32_t changeVersion() const { return version_; }
-    // Set when the world pose changed; cleared by whoever consumes it.
-    bool hasChanged = true;
 
 private:
     friend class GameObject;
     friend class World;
     void Invalidate();
+    // The walk below an edited transform and the rebuild up a stale chain call themselves inside the engine
+    // library only; hidden, they are direct calls rather than calls through the library's import table.
+    [[gnu::visibility("hidden")]] void MarkSubtreeStale();
+    [[gnu::visibility("hidden")]] void Rebuild() const;
     void RemoveChild(Transform* child);
+    void StoreLocalRotation(Quaternion q); // normalised; no invalidation
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr; // the hierarchy is kept consistent by the engine: no dangling parents
-    std::vector<Transform*> children_;
     void RebuildWorld() const;
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_{1, 1, 1}; // the product of the scales up to the root
-    mutable bool dirty_ = true;
-    std::uint32_t version_ = 0;
 };
 
 } // namespace dg

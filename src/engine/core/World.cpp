@@ -47,13 +47,14 @@ GameObject* World::NewObject(std::string name, int scene) {
     g->activeInHierarchy_ = constructing == 0;
     objects.push_back(std::move(go));
     auto* t = new Transform();
+    g->transform_ = t; // first, so that the transform, as every component after it, is attached knowing it
     Attach(g, t, TypeOf<Transform>());
-    g->transform_ = t;
     return g;
 }
 
 void World::Attach(GameObject* go, Component* c, const ComponentType& type) {
     c->gameObject_ = go;
+    c->transform_ = go->transform_;
     c->type_ = &type;
     c->seq_ = nextSeq++;
     c->set_name(go->name());

@@ -2,7 +2,10 @@
 // named floats, and bones that are missing or go away.
 #include "AnimTest.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -37,6 +40,16 @@ protected:
         auto* head = dg::GameObject::Create("Head")->transform();
         head->SetParent(spine, false);
         return {spine, head};
+    }
+    // An additive state that changes nothing (the spine's scale x held at 1): on top of any blend it sends the
+    // blend down the general path.
+    auto QuietAdditive(const char* name) {
+        auto c = std::make_shared<dg::AnimationClip>(name);
+        c->SetCurve("Bone/Spine", "localScale.x", AnimationCurve::Constant(0, 1, 1.f));
+        anim->AddClip(c);
+        auto s = anim->GetState(name);
+        s->set_blendMode(dg::AnimationBlendMode::Additive);
+        return s;
     }
     // Shows the clip at time t alone.
     void Pose(const std::shared_ptr<dg::AnimationClip>& c, float t) {
@@ -280,11 +293,7 @@ TEST_F(SamplingTest, SkeletalClipsBlendAsEveryOtherClipDoes) {
     anim->AddClip(skeletal("Walk", 0.f, false, true));
     anim->AddClip(skeletal("Run", 1.f, true, true));
     anim->AddClip(skeletal("Aim", 2.f, false, false)); // leaves the head to the layer below
-    auto still = std::make_shared<dg::AnimationClip>("Still");
-    still->SetCurve("Bone/Spine", "localScale.x", AnimationCurve::Constant(0, 1, 1.f));
-    anim->AddClip(still);
-    auto quiet = anim->GetState("Still");
-    quiet->set_blendMode(dg::AnimationBlendMode::Additive);
+    auto quiet = QuietAdditive("Still");
 
     struct Case {
         const char* name;
@@ -339,6 +348,89 @@ TEST_F(SamplingTest, SkeletalClipsBlendAsEveryOtherClipDoes) {
     spine->set_localPosition({9, 9, 9});
     anim->Sample();
     EXPECT_NE(spine->localPosition().x, 9.f);
+}
+
+// A sample writes each bone it moves once: the local values, to the bit, of writing the position and then the
+// rotation (normalised as set_localRotation does) on a bone posed alike, the same world matrices down to a
+// child the clip leaves alone, and new versions on the moved bones and what they carry, none on a bone beside
+// them. Through the skeletal path, the general one (a quiet additive state on top) and Euler keys.
+TEST_F(SamplingTest, EachMovedBoneIsWrittenAsByItsSeparateWrites) {
+    auto [spine, head] = SpineAndHead();
+    auto* beside = dg::GameObject::Create("Beside")->transform();
+    beside->SetParent(rig->transform(), false);
+    // The reference chain, written value by value, under a root standing as the rig does.
+    auto* refRig = dg::GameObject::Create("RefRig")->transform();
+    auto* refBone = dg::GameObject::Create("RefBone")->transform();
+    refBone->SetParent(refRig, false);
+    auto* refSpine = dg::GameObject::Create("RefSpine")->transform();
+    auto* refHead = dg::GameObject::Create("RefHead")->transform();
+    refSpine->SetParent(refBone, false);
+    refHead->SetParent(refSpine, false);
+    for (dg::Transform* t : {bone, refBone}) t->set_localScale({1.f, 2.f, 1.f});
+    for (dg::Transform* t : {head, refHead}) {
+        t->set_localPosition({0.25f, 0.5f, 0.75f});
+        t->set_localRotation(dg::Quaternion::Euler(0, 30, 0));
+    }
+    // Constant keys, so the sampled sums are the keys themselves; the quaternions are not of length 1.
+    const dg::Vector3 bonePos(1.f, 2.f, 3.f), spinePos(0.5f, 1.5f, -2.f);
+    const dg::Quaternion boneQuat(0.2f, 0.4f, 0.1f, 0.9f), spineQuat(-0.3f, 0.6f, 0.2f, 1.7f);
+    const dg::Vector3 spineEuler(12.f, -40.f, 75.f);
+    const float boneKeys[7] = {bonePos.x, bonePos.y, bonePos.z, boneQuat.x, boneQuat.y, boneQuat.z, boneQuat.w};
+    const float spineKeys[7] = {spinePos.x, spinePos.y, spinePos.z, spineQuat.x, spineQuat.y, spineQuat.z, spineQuat.w};
+    // Position and quaternion of both bones, or (Euler keys) the spine turned by Euler angles instead.
+    auto keyed = [&](bool euler) {
+        auto c = std::make_shared<dg::AnimationClip>(euler ? "Euler" : "Skel");
+        for (int k = 0; k < 7; ++k) c->SetCurve("Bone", kSkeletonCurves[k], AnimationCurve::Constant(0, 1, boneKeys[k]));
+        for (int k = 0; k < (euler ? 3 : 7); ++k)
+            c->SetCurve("Bone/Spine", kSkeletonCurves[k], AnimationCurve::Constant(0, 1, spineKeys[k]));
+        const char* axes[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+        if (euler) for (int k = 0; k < 3; ++k) c->SetCurve("Bone/Spine", axes[k], AnimationCurve::Constant(0, 1, spineEuler[k]));
+        return c;
+    };
+    auto quiet = QuietAdditive("Quiet");
+    struct Case {
+        const char* name;
+        bool euler, additive;
+    } cases[] = {{"skeletal", false, false}, {"general", false, true}, {"Euler keys", true, false}};
+    for (const Case& c : cases) {
+        auto clip = keyed(c.euler);
+        // Start from other values, and from clean world poses.
+        for (dg::Transform* t : {bone, spine}) {
+            t->set_localPosition({9, 9, 9});
+            t->set_localRotation(dg::Quaternion::identity());
+        }
+        for (dg::Transform* t : {bone, spine, head, beside}) (void)t->localToWorldMatrix();
+        std::map<const dg::Transform*, std::uint32_t> before;
+        for (const dg::Transform* t : {bone, spine, head, beside}) before[t] = t->changeVersion();
+        anim->AddClip(clip, "P");
+        auto s = anim->GetState("P");
+        s->set_enabled(true);
+        s->set_weight(1.f);
+        s->set_time(0.5f);
+        quiet->set_enabled(c.additive);
+        quiet->set_weight(1.f);
+        anim->Sample();
+        anim->Stop();
+        refBone->set_localPosition(bonePos);
+        refBone->set_localRotation(boneQuat);
+        refSpine->set_localPosition(spinePos);
+        refSpine->set_localRotation(c.euler ? dg::Quaternion::Euler(spineEuler) : spineQuat);
+        const std::pair<dg::Transform*, dg::Transform*> pairs[] = {{bone, refBone}, {spine, refSpine}, {head, refHead}};
+        for (auto [t, ref] : pairs) {
+            const std::string at = std::string(c.name) + ", " + t->gameObject()->name();
+            const dg::Vector3 p = t->localPosition(), rp = ref->localPosition();
+            const dg::Quaternion q = t->localRotation(), rq = ref->localRotation();
+            const float got[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w}, want[7] = {rp.x, rp.y, rp.z, rq.x, rq.y, rq.z, rq.w};
+            for (int k = 0; k < 7; ++k) EXPECT_EQ(std::bit_cast<std::uint32_t>(got[k]), std::bit_cast<std::uint32_t>(want[k])) << at << " local " << k;
+            const dg::Matrix4x4 &a = t->localToWorldMatrix(), &b = ref->localToWorldMatrix();
+            for (int e = 0; e < 16; ++e) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(a.m[static_cast<std::size_t>(e)]),
+                          std::bit_cast<std::uint32_t>(b.m[static_cast<std::size_t>(e)])) << at << " world " << e;
+            }
+            EXPECT_NE(t->changeVersion(), before[t]) << at;
+        }
+        EXPECT_EQ(beside->changeVersion(), before[beside]) << c.name;
+    }
 }
 
 TEST_F(SamplingTest, ClipsKeyedOnOneGridSampleAsTrackByTrack) {

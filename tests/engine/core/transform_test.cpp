@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <set>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Template.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -31,6 +35,17 @@ Matrix4x4 FullProductWorld(const Transform* t) {
 }
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// New objects' transforms, each the child of the one before (keeping its local values).
+std::vector<Transform*> Chain(std::initializer_list<const char*> names) {
+    std::vector<Transform*> chain;
+    for (const char* name : names) {
+        Transform* t = dg::GameObject::Create(name)->transform();
+        if (!chain.empty()) t->SetParent(chain.back(), false);
+        chain.push_back(t);
+    }
+    return chain;
+}
 
 // Chains and fans of transforms with random poses: zero and negative coordinates, mirroring and zero scales,
 // turns of every size and none. The world matrix equals the full product's to the bit, signed zeros included,
@@ -83,11 +98,8 @@ TEST_F(TransformTest, WorldMatricesEqualTheFullProductToTheBit) {
 // Rotation and scale up the chain: the world rotation is the normalised product of the turns, the scale the
 // product of the scales, and a point goes through the matrix as through position, rotation and scale.
 TEST_F(TransformTest, RotationAndScaleComposeDownTheChain) {
-    Transform* a = dg::GameObject::Create("a")->transform();
-    Transform* b = dg::GameObject::Create("b")->transform();
-    Transform* c = dg::GameObject::Create("c")->transform();
-    b->SetParent(a, false);
-    c->SetParent(b, false);
+    const std::vector<Transform*> abc = Chain({"a", "b", "c"});
+    Transform *a = abc[0], *b = abc[1], *c = abc[2];
     a->set_localRotation(Quaternion::Euler(0, 90, 0));
     a->set_localScale({2, 2, 2});
     b->set_localPosition({0, 0, 1});
@@ -164,6 +176,26 @@ TEST_F(TransformTest, ChangeVersionsFollowEveryEditUpTheChainAndNoOther) {
         {"mid back", [&] { mid->SetParent(root, false); }, {mid, leaf}},
         {"twin to root of its own", [&] { twin->SetParent(nullptr, true); }, {twin}},
         {"root moved without twin", [&] { root->set_localPosition({0, 0, 0}); }, {root, mid, leaf}},
+        {"mid posed in one write", [&] { mid->SetLocalPositionAndRotation({0, 2, 0}, Quaternion(0, 1, 0, 1)); },
+         {mid, leaf}},
+        {"leaf posed in one write", [&] { leaf->SetLocalPositionAndRotation({1, 0, 2}, Quaternion::Euler(5, 0, 0)); },
+         {leaf}},
+        {"mid placed and turned in the world in one write",
+         [&] { mid->SetPositionAndRotation({2, 2, 2}, Quaternion::Euler(0, 0, 30)); }, {mid, leaf}},
+        // Edits in a row with no read between: the later ones find their subtree stale already.
+        {"root then mid", [&] { root->set_localPosition({0, 1, 0}); mid->set_localRotation(Quaternion::Euler(0, 0, 9)); },
+         {root, mid, leaf}},
+        {"mid then root", [&] { mid->set_localScale({1, 2, 1}); root->set_rotation(Quaternion::Euler(0, 20, 0)); },
+         {root, mid, leaf}},
+        {"leaf then mid then leaf", [&] {
+             leaf->set_localPosition({0, 0, 3});
+             mid->set_position({1, 1, 1});
+             leaf->set_rotation(Quaternion::Euler(0, 45, 0));
+         }, {mid, leaf}},
+        {"twin back, then root turned in world", [&] {
+             twin->SetParent(root, true);
+             root->set_rotation(Quaternion(0.f, 0.2f, 0.f, 0.9f));
+         }, {root, mid, leaf, twin}},
     };
     for (const Case& c : cases) {
         // Every version is read just before the edit, as a reader that synced last frame would have.
@@ -183,6 +215,199 @@ TEST_F(TransformTest, ChangeVersionsFollowEveryEditUpTheChainAndNoOther) {
                 EXPECT_TRUE(SameBits(world.m[static_cast<std::size_t>(e)], expected.m[static_cast<std::size_t>(e)]))
                     << c.name << ": " << t->gameObject()->name() << " entry " << e;
             }
+        }
+    }
+}
+
+// A reader keys what it derived from a world pose by the version it read with that pose. Every edit at or above a
+// transform between two reads of its pose leaves it, at the second read, a version it did not have at the first
+// and never had before, however stale its chain was at each edit; an edited transform's own version moves at once;
+// a transform nothing above was edited keeps its version.
+TEST_F(TransformTest, VersionsMoveBetweenPoseReadsWhateverWasStale) {
+    const std::vector<Transform*> all = Chain({"root", "mid", "leaf"});
+    Transform *root = all[0], *mid = all[1], *leaf = all[2];
+    struct Step {
+        const char* name;
+        Transform* edited;
+        Vector3 to;    // its new local position
+        bool readPose; // every world pose read after the edit
+    };
+    const Step steps[] = {
+        {"root moved, poses read", root, {1, 0, 0}, true},
+        {"root moved", root, {2, 0, 0}, false},
+        {"leaf moved in a stale chain", leaf, {0, 1, 0}, false},
+        {"mid moved in a stale chain", mid, {0, 0, 1}, false},
+        {"root moved again, poses read", root, {3, 0, 0}, true},
+        {"leaf moved in a clean chain", leaf, {0, 2, 0}, false},
+        {"mid moved over the stale leaf, poses read", mid, {0, 0, 2}, true},
+        {"leaf moved alone, poses read", leaf, {0, 3, 0}, true},
+    };
+    std::map<const Transform*, std::uint32_t> atRead;
+    std::map<const Transform*, bool> editedSince;
+    std::map<const Transform*, std::set<std::uint32_t>> seen;
+    for (const Transform* t : all) {
+        (void)t->localToWorldMatrix();
+        atRead[t] = t->changeVersion();
+        seen[t].insert(t->changeVersion());
+    }
+    for (const Step& s : steps) {
+        const std::uint32_t own = s.edited->changeVersion();
+        s.edited->set_localPosition(s.to);
+        EXPECT_NE(s.edited->changeVersion(), own) << s.name;
+        for (const Transform* t : all) editedSince[t] = editedSince[t] || t->IsChildOf(s.edited);
+        if (!s.readPose) continue;
+        for (const Transform* t : all) {
+            const std::string at = std::string(s.name) + ": " + t->gameObject()->name();
+            const Matrix4x4 expected = FullProductWorld(t);
+            for (int e = 0; e < 16; ++e) {
+                EXPECT_TRUE(SameBits(t->localToWorldMatrix().m[static_cast<std::size_t>(e)],
+                                     expected.m[static_cast<std::size_t>(e)])) << at << " entry " << e;
+            }
+            const std::uint32_t v = t->changeVersion();
+            if (editedSince[t]) {
+                EXPECT_NE(v, atRead[t]) << at;
+                EXPECT_TRUE(seen[t].insert(v).second) << at << " repeats a version";
+            } else {
+                EXPECT_EQ(v, atRead[t]) << at;
+            }
+            atRead[t] = v;
+            editedSince[t] = false;
+        }
+    }
+}
+
+// Position and rotation in one write, local or in the world: the same local values to the bit as the two
+// writes (set_localPosition then set_localRotation, set_position then set_rotation), the same world matrices
+// below it, and new versions on the same transforms: unit and non-unit quaternions, zero and non-finite ones,
+// signed zeros.
+TEST_F(TransformTest, OneWriteOfPositionAndRotationEqualsTheTwoWrites) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    const Case cases[] = {
+        {"unit", {1, 2, 3}, Quaternion::Euler(10, 20, 30)},
+        {"not unit", {-0.f, 0.5f, -4}, {1, 2, 3, 4}},
+        {"tiny", {0, 0, 0}, {1e-7f, 1e-7f, 0, 0}},
+        {"zero", {7, -0.f, 0}, {0, 0, 0, 0}},
+        {"not finite", {1, 1, 1}, {inf, 0, 0, 1}},
+        {"not a number", {2, 0, 0}, {nan, 0, 0, 1}},
+        {"huge", {0, 3, 0}, {1e30f, 1e30f, 0, 0}},
+        {"signed zeros", {-0.f, -0.f, -0.f}, {-0.f, 0, -0.f, -1}},
+    };
+    // Two equal chains under turned, scaled parents; the middle one of each is written, the one way or the other.
+    auto chain = [](const char* tag) {
+        std::vector<Transform*> c;
+        for (int i = 0; i < 3; ++i) {
+            Transform* t = dg::GameObject::Create(std::string(tag) + std::to_string(i))->transform();
+            if (i) t->SetParent(c.back(), false);
+            t->set_localPosition({0.5f, 1.f, -0.25f});
+            t->set_localRotation(Quaternion::Euler(15.f * static_cast<float>(i + 1), 40.f, 0.f));
+            t->set_localScale({1.f, 2.f, 0.5f});
+            c.push_back(t);
+        }
+        return c;
+    };
+    const std::vector<Transform*> one = chain("one"), two = chain("two");
+    for (const Case& c : cases) for (const bool world : {false, true}) {
+        // Poses read first, so both edits start from clean chains.
+        for (std::size_t i = 0; i < one.size(); ++i) { (void)one[i]->position(); (void)two[i]->position(); }
+        std::vector<std::uint32_t> before;
+        for (const Transform* t : one) before.push_back(t->changeVersion());
+        if (world) {
+            one[1]->SetPositionAndRotation(c.position, c.rotation);
+            two[1]->set_position(c.position);
+            two[1]->set_rotation(c.rotation);
+        } else {
+            one[1]->SetLocalPositionAndRotation(c.position, c.rotation);
+            two[1]->set_localPosition(c.position);
+            two[1]->set_localRotation(c.rotation);
+        }
+        const std::string name = std::string(c.name) + (world ? " in the world" : " local");
+        const Vector3 p1 = one[1]->localPosition(), p2 = two[1]->localPosition();
+        const Quaternion q1 = one[1]->localRotation(), q2 = two[1]->localRotation();
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(SameBits(p1[k], p2[k])) << name << " position " << k;
+        EXPECT_TRUE(SameBits(q1.x, q2.x) && SameBits(q1.y, q2.y) && SameBits(q1.z, q2.z) && SameBits(q1.w, q2.w))
+            << name << " rotation";
+        for (std::size_t i = 0; i < one.size(); ++i) {
+            EXPECT_EQ(one[i]->changeVersion() != before[i], i >= 1) << name << " node " << i;
+            const Matrix4x4 &a = one[i]->localToWorldMatrix(), &b = two[i]->localToWorldMatrix();
+            for (int e = 0; e < 16; ++e) {
+                EXPECT_TRUE(SameBits(a.m[static_cast<std::size_t>(e)], b.m[static_cast<std::size_t>(e)]))
+                    << name << " node " << i << " entry " << e;
+            }
+        }
+    }
+}
+
+// A rotation set in the world is stored as Quaternion::Normalize(Inverse(parent's rotation) * Normalize(q)) to
+// the bit: under parents whose world rotation is of length 1 and ones whose is not quite, for unit, long, zero
+// and non-finite quaternions.
+TEST_F(TransformTest, WorldRotationIsStoredAsTheNormalisedLocalOneToTheBit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Quaternion> parentTurns = {Quaternion::identity(), Quaternion::Euler(0, 90, 0),
+                                           Quaternion::Euler(10, 20, 30), Quaternion(0.1f, 0.7f, -0.3f, 0.6f)};
+    std::vector<Quaternion> turns = {Quaternion::identity(), Quaternion::Euler(5, -60, 2), {1, 2, 3, 4},
+                                     {0, 0, 0, 0}, {nan, 0, 0, 1}, {-0.f, 0, -0.f, -1}};
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1.f, 1.f);
+    for (int i = 0; i < 40; ++i) {
+        parentTurns.emplace_back(u(rng), u(rng), u(rng), u(rng));
+        turns.push_back(Quaternion::Euler(u(rng) * 180.f, u(rng) * 180.f, u(rng) * 180.f));
+    }
+    const std::vector<Transform*> chain = Chain({"top", "parent", "t"});
+    Transform *top = chain[0], *parent = chain[1], *t = chain[2];
+    top->set_localRotation(Quaternion::Euler(0, 33, 0));
+    int unitParents = 0;
+    for (const Quaternion& pt : parentTurns) {
+        parent->set_localRotation(pt);
+        const Quaternion pr = parent->rotation();
+        unitParents += Quaternion::Dot(pr, pr) == 1.f;
+        for (const Quaternion& q : turns) {
+            t->set_rotation(q);
+            const Quaternion want = Quaternion::Normalize(Quaternion::Inverse(pr) * Quaternion::Normalize(q));
+            const Quaternion got = t->localRotation();
+            EXPECT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z) &&
+                        SameBits(got.w, want.w))
+                << "parent (" << pt.x << ", " << pt.y << ", " << pt.z << ", " << pt.w << ") turn (" << q.x << ", "
+                << q.y << ", " << q.z << ", " << q.w << ")";
+        }
+        // A root takes the normalised rotation itself.
+        top->set_rotation(pt);
+        const Quaternion want = Quaternion::Normalize(pt), got = top->localRotation();
+        EXPECT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z) &&
+                    SameBits(got.w, want.w));
+        top->set_localRotation(Quaternion::Euler(0, 33, 0));
+    }
+    // Both kinds of parent were met (the rounding decides which a rotation is).
+    EXPECT_GT(unitParents, 0);
+    EXPECT_LT(unitParents, static_cast<int>(parentTurns.size()));
+}
+
+// Every component's transform is its object's: the transform itself, components added later, and those of
+// objects made from a template or cloned.
+TEST_F(TransformTest, EveryComponentReachesItsObjectsTransform) {
+    dg::GameObject* a = dg::GameObject::Create("a");
+    dg::GameObject* child = dg::GameObject::Create("child");
+    child->transform()->SetParent(a->transform(), false);
+    a->AddComponent<dg::BoxCollider>();
+    child->AddComponent<dg::BoxCollider>();
+    dg::GameObject* copy = dg::Instantiate(a);
+    auto made = dg::Template::FromJson(nlohmann::json::parse(R"({"name": "M", "components": [{"type": "BoxCollider"}],
+        "children": [{"name": "K", "components": [{"type": "BoxCollider"}]}]})"), "Prefab/M");
+    dg::GameObject* fromTemplate = dg::Instantiate(made);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(fromTemplate, nullptr);
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    ASSERT_EQ(fromTemplate->transform()->childCount(), 1);
+    for (dg::GameObject* g : {a, child, copy, copy->transform()->GetChild(0)->gameObject(), fromTemplate,
+                              fromTemplate->transform()->GetChild(0)->gameObject()}) {
+        ASSERT_NE(g->transform(), nullptr);
+        EXPECT_EQ(g->transform()->transform(), g->transform()) << g->name();
+        for (dg::Component* c : g->GetComponents<dg::Component>()) {
+            EXPECT_EQ(c->transform(), g->transform()) << g->name() << ": " << c->type().name;
         }
     }
 }
