@@ -19,6 +19,11 @@ status=0
 screens_log=$(mktemp)
 tests/battle_screens_shot_check.sh build/debug >"$screens_log" 2>&1 &
 screens_pid=$!
+# The helmet shot off a Machinist, photographed in the air: headless runs find the frame of the break, then one
+# windowed run photographs it; it too runs beside the other checks.
+hat_log=$(mktemp)
+tests/hat_flight_check.sh build/debug >"$hat_log" 2>&1 &
+hat_pid=$!
 for check in build/debug/tools/*_check; do
   [ -x "$check" ] || continue
   echo "== $(basename "$check")"
@@ -81,4 +86,7 @@ fi
 echo "== battle screens screenshot check"
 wait "$screens_pid" || status=1
 cat "$screens_log"
+echo "== hat flight check"
+wait "$hat_pid" || status=1
+cat "$hat_log"
 exit $status

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -15,7 +16,7 @@ bool ParseNumber(std::string_view s, T& out) {
 
 std::string Usage() {
     return "usage: deadgaze [--headless] [--frames N] [--dt S] [--seed N] [--assets DIR] [--data-dir DIR]\n"
-           "                [--window WxH] [--screenshot FILE@FRAME] [--input FILE] [--log FILE]"
+           "                [--window WxH] [--screenshot FILE@FRAME]... [--input FILE] [--log FILE]"
 #if DEADGAZE_DEVELOPMENT
            " [--dev-start SCENE] [--dev-battle LOCATION]"
 #endif
@@ -71,11 +72,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             auto at = v.rfind('@');
-            if (at == std::string_view::npos || at == 0 || !ParseNumber(v.substr(at + 1), o.screenshotFrame) || o.screenshotFrame < 0) {
+            Options::Screenshot shot;
+            if (at == std::string_view::npos || at == 0 || !ParseNumber(v.substr(at + 1), shot.frame) || shot.frame < 0) {
                 error = "--screenshot needs FILE@FRAME";
                 return std::nullopt;
             }
-            o.screenshotFile = v.substr(0, at);
+            shot.file = v.substr(0, at);
+            o.screenshots.push_back(std::move(shot));
 #if DEADGAZE_DEVELOPMENT
         } else if (a == "--dev-start") {
             if (!value(v)) return std::nullopt;
@@ -95,7 +98,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
-    if (o.headless && !o.screenshotFile.empty()) {
+    std::stable_sort(o.screenshots.begin(), o.screenshots.end(),
+                     [](const Options::Screenshot& a, const Options::Screenshot& b) { return a.frame < b.frame; });
+    if (o.headless && !o.screenshots.empty()) {
         error = "--screenshot needs a window; it cannot be used with --headless";
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 // The program's command line.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,8 +17,13 @@ struct Options {
     std::string assets = "assets";
     std::string dataDir;       // empty: the XDG data folder
     int width = 1280, height = 720;
-    std::string screenshotFile;
-    long screenshotFrame = -1;
+    // --screenshot FILE@FRAME, once or more: a picture of each frame named, in the order of the frames; the run
+    // ends after the last.
+    struct Screenshot {
+        std::string file;
+        long frame = -1;
+    };
+    std::vector<Screenshot> screenshots;
     std::string inputScript;
     std::string logFile;
     std::string devStart;      // developer builds: a scene name or index to start in

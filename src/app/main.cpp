@@ -112,7 +112,8 @@ int RunWindowed(const app::Options& o) {
     // Links and the feedback mail open on the desktop only in a window; headless runs keep them to the record.
     dg::OSBridge::SetOpenLinks(true);
     // A screenshot run steps by the fixed frame time (--dt), so that the same run gives the same picture.
-    bool fixedSteps = o.screenshotFrame >= 0;
+    const bool fixedSteps = !o.screenshots.empty();
+    std::size_t nextShot = 0;
     int rc = 0;
     long frame = 0;
     window.FrameSeconds();
@@ -126,8 +127,13 @@ int RunWindowed(const app::Options& o) {
         }
         if (fixedSteps) dg::Engine::Step();
         else dg::Engine::RunFrame(window.FrameSeconds());
-        if (frame == o.screenshotFrame) {
-            rc = window.Screenshot(o.screenshotFile) ? 0 : 1;
+        // Two pictures of one frame are two files of the same picture.
+        bool shot = false;
+        for (; nextShot < o.screenshots.size() && o.screenshots[nextShot].frame == frame; ++nextShot) {
+            if (!window.Screenshot(o.screenshots[nextShot].file)) rc = 1;
+            shot = true;
+        }
+        if (shot && nextShot == o.screenshots.size()) {
             window.Present();
             break;
         }
