@@ -8,15 +8,20 @@
 namespace dg::nav {
 
 namespace {
-// Cell numbers Detour's grid keeps apart (it stores them in 16 bits), and the fewest cells a dense block may
-// always have (beyond that, eight a pool place).
+// Cell numbers Detour's grid keeps apart (it stores them in 16 bits).
 constexpr int kCellRange = 30000;
-constexpr long kMinDenseCells = 16384;
+
+std::uint32_t Hash(int x, int y) {
+    return (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u);
+}
 } // namespace
 
 NeighbourGrid::NeighbourGrid(int pool, float cellSize) : invCellSize_(1.0f / cellSize), pool_(pool) {
     boxes_.reserve(static_cast<std::size_t>(pool));
     ids_.reserve(static_cast<std::size_t>(pool));
+    std::size_t size = 64;
+    while (size < static_cast<std::size_t>(pool) * 2) size *= 2;
+    cells_.assign(size, Cell{0, 0, 0, 0, 0});
     fallback_ = dtAllocProximityGrid();
     fallback_->init(pool, cellSize);
 }
@@ -24,7 +29,7 @@ NeighbourGrid::NeighbourGrid(int pool, float cellSize) : invCellSize_(1.0f / cel
 NeighbourGrid::~NeighbourGrid() { dtFreeProximityGrid(fallback_); }
 
 // As Detour's grid numbers cells: the same product, the same floor.
-int NeighbourGrid::Cell(float v) const { return static_cast<int>(std::floor(v * invCellSize_)); }
+int NeighbourGrid::CellOf(float v) const { return static_cast<int>(std::floor(v * invCellSize_)); }
 
 void NeighbourGrid::clear() {
     boxes_.clear();
@@ -33,7 +38,7 @@ void NeighbourGrid::clear() {
 }
 
 void NeighbourGrid::add(std::uint16_t id, float minx, float miny, float maxx, float maxy) {
-    Box b{minx, miny, maxx, maxy, Cell(minx), Cell(miny), Cell(maxx), Cell(maxy), 0, id};
+    Box b{minx, miny, maxx, maxy, CellOf(minx), CellOf(miny), CellOf(maxx), CellOf(maxy), 0, id};
     const long cells = b.x1 < b.x0 || b.y1 < b.y0 ? 0L : static_cast<long>(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
     b.kept = static_cast<int>(std::min<long>(cells, pool_ - used_));
     used_ += b.kept;
@@ -41,54 +46,74 @@ void NeighbourGrid::add(std::uint16_t id, float minx, float miny, float maxx, fl
     idEnd_ = std::max<std::size_t>(idEnd_, std::size_t{id} + 1);
 }
 
-void NeighbourGrid::build() {
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    bool any = false;
-    for (const Box& b : boxes_) {
-        if (!b.kept) continue;
-        if (!any) {
-            x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
-            any = true;
-        }
-        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
-        x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+// The place of cell (x, y) in this build, or -1.
+int NeighbourGrid::Find(int x, int y) const {
+    const std::size_t mask = cells_.size() - 1;
+    for (std::size_t i = Hash(x, y) & mask;; i = (i + 1) & mask) {
+        const Cell& c = cells_[i];
+        if (c.gen != gen_) return -1;
+        if (c.x == x && c.y == y) return static_cast<int>(i);
     }
-    const long w = any ? static_cast<long>(x1) - x0 + 1 : 0;
-    const long h = any ? static_cast<long>(y1) - y0 + 1 : 0;
-    const bool inRange = !any || (x0 >= -kCellRange && y0 >= -kCellRange && x1 <= kCellRange && y1 <= kCellRange);
-    dense_ = inRange && w * h <= std::max(kMinDenseCells, 8L * pool_);
-    if (!dense_) {
-        // Too far apart for one block: Detour's grid takes the boxes as they came.
+}
+
+void NeighbourGrid::build() {
+    own_ = true;
+    for (const Box& b : boxes_) {
+        if (b.kept && (b.x0 < -kCellRange || b.y0 < -kCellRange || b.x1 > kCellRange || b.y1 > kCellRange)) own_ = false;
+    }
+    if (!own_) {
+        // Past the cell numbers Detour's grid keeps apart: its grid takes the boxes as they came.
         fallback_->clear();
         for (const Box& b : boxes_) fallback_->addItem(b.id, b.minx, b.miny, b.maxx, b.maxy);
         return;
     }
-    gx0_ = x0, gy0_ = y0, gw_ = static_cast<int>(w), gh_ = static_cast<int>(h);
-    start_.assign(static_cast<std::size_t>(gw_) * static_cast<std::size_t>(gh_) + 1, 0);
+    if (++gen_ == 0) {
+        for (Cell& c : cells_) c.gen = 0;
+        gen_ = 1;
+    }
+    taken_.clear();
+    const std::size_t mask = cells_.size() - 1;
     // A box's cells in Detour's order (rows, then cells in a row), as many as found room in the pool.
-    auto eachCell = [&](const Box& b, auto&& fn) {
+    auto eachCell = [](const Box& b, auto&& fn) {
         int left = b.kept;
         for (int y = b.y0; y <= b.y1 && left > 0; ++y) {
-            for (int x = b.x0; x <= b.x1 && left > 0; ++x, --left) fn((y - gy0_) * gw_ + (x - gx0_));
+            for (int x = b.x0; x <= b.x1 && left > 0; ++x, --left) fn(x, y);
         }
     };
-    for (const Box& b : boxes_) eachCell(b, [&](int c) { ++start_[static_cast<std::size_t>(c) + 1]; });
-    for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-    ids_.resize(static_cast<std::size_t>(start_.back()));
-    fill_.assign(start_.begin(), start_.end() - 1);
+    for (const Box& b : boxes_) {
+        eachCell(b, [&](int x, int y) {
+            std::size_t i = Hash(x, y) & mask;
+            while (cells_[i].gen == gen_ && !(cells_[i].x == x && cells_[i].y == y)) i = (i + 1) & mask;
+            Cell& c = cells_[i];
+            if (c.gen != gen_) {
+                c = Cell{x, y, 0, 0, gen_};
+                taken_.push_back(static_cast<int>(i));
+            }
+            ++c.count;
+        });
+    }
+    int at = 0;
+    for (int i : taken_) {
+        Cell& c = cells_[static_cast<std::size_t>(i)];
+        c.start = at;
+        at += c.count;
+        c.count = 0; // counted again as the ids go in
+    }
+    ids_.resize(static_cast<std::size_t>(at));
     // Detour puts each new item at the head of its cell's list: the last added comes first.
     for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it) {
-        eachCell(*it, [&](int c) { ids_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(c)]++)] = it->id; });
+        eachCell(*it, [&](int x, int y) {
+            Cell& c = cells_[static_cast<std::size_t>(Find(x, y))];
+            ids_[static_cast<std::size_t>(c.start + c.count++)] = it->id;
+        });
     }
 }
 
 int NeighbourGrid::query(float minx, float miny, float maxx, float maxy, std::uint16_t* ids, int most,
                          Scratch& scratch) const {
-    if (!dense_) return fallback_->queryItems(minx, miny, maxx, maxy, ids, most);
-    if (gw_ == 0) return 0;
-    const int qx0 = std::max(Cell(minx), gx0_), qy0 = std::max(Cell(miny), gy0_);
-    const int qx1 = std::min(Cell(maxx), gx0_ + gw_ - 1), qy1 = std::min(Cell(maxy), gy0_ + gh_ - 1);
-    if (qx1 < qx0 || qy1 < qy0) return 0;
+    if (!own_) return fallback_->queryItems(minx, miny, maxx, maxy, ids, most);
+    if (taken_.empty()) return 0;
+    const int qx0 = CellOf(minx), qy0 = CellOf(miny), qx1 = CellOf(maxx), qy1 = CellOf(maxy);
     // An id is given once: the stamp marks the ids this query has given.
     if (scratch.seen.size() < idEnd_) scratch.seen.assign(idEnd_ + 64, 0);
     if (++scratch.stamp == 0) {
@@ -99,9 +124,11 @@ int NeighbourGrid::query(float minx, float miny, float maxx, float maxy, std::ui
     std::uint32_t* seen = scratch.seen.data();
     int n = 0;
     for (int y = qy0; y <= qy1; ++y) {
-        const int* row = start_.data() + (y - gy0_) * gw_;
-        for (int x = qx0 - gx0_; x <= qx1 - gx0_; ++x) {
-            for (int k = row[x], e = row[x + 1]; k < e; ++k) {
+        for (int x = qx0; x <= qx1; ++x) {
+            const int at = Find(x, y);
+            if (at < 0) continue;
+            const Cell& c = cells_[static_cast<std::size_t>(at)];
+            for (int k = c.start, e = c.start + c.count; k < e; ++k) {
                 const std::uint16_t id = ids_[static_cast<std::size_t>(k)];
                 if (seen[id] == stamp) continue;
                 if (n >= most) return n;

@@ -3,9 +3,10 @@
 // a cell with a query box. It answers as Detour's proximity grid does, the same ids in the same order (the rows
 // of cells from the lowest, each row's cells from the lowest, each cell's agents from the last added, every agent
 // once, at most the count asked for): the crowd keeps the nearest of them, and ties and the cut-off depend on
-// that order. The cells are one dense block over the boxes added, filled once all of them are in, so a query
-// looks at each cell's agents without walking hash chains; where the boxes lie too far apart for a dense block
-// the same questions go to Detour's grid.
+// that order. Once all boxes are in, each cell's agents are laid out together and the cells found by an open
+// hash of their numbers, so a query reads each cell's agents in one run instead of walking a chain shared with
+// other cells; the filling costs a step as much as the boxes' cells, however far apart they lie. Boxes whose
+// cell numbers go past what Detour's grid keeps apart (it stores them in 16 bits) go to Detour's grid instead.
 #include <cstdint>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
     };
     int query(float minx, float miny, float maxx, float maxy, std::uint16_t* ids, int most, Scratch& scratch) const;
 
-    bool dense() const { return dense_; } // for tests: which way the last build went
+    bool ownCells() const { return own_; } // for tests: whether the last build answers from our own cells
 
 private:
     struct Box {
@@ -43,18 +44,24 @@ private:
         int kept; // cells of the box that found room in the pool, in row order
         std::uint16_t id;
     };
-    int Cell(float v) const;
+    int CellOf(float v) const;
 
     float invCellSize_;
     int pool_;
     std::vector<Box> boxes_;
     int used_ = 0; // pool cells taken by the boxes so far
     std::size_t idEnd_ = 0; // one past the highest id added
-    bool dense_ = true;
-    int gx0_ = 0, gy0_ = 0, gw_ = 0, gh_ = 0;
-    std::vector<int> start_;          // per cell, where its ids begin in ids_ (one more at the end)
+    bool own_ = true;
+    struct Cell {
+        int x, y;
+        int start, count; // its ids in ids_
+        std::uint32_t gen; // the build it belongs to (older: an empty place)
+    };
+    int Find(int x, int y) const;
+    std::vector<Cell> cells_;         // the open hash, a power of two at least twice the pool
+    std::uint32_t gen_ = 0;
+    std::vector<int> taken_;          // the places in cells_ this build used, in the order first met
     std::vector<std::uint16_t> ids_;  // each cell's ids, the last added first
-    std::vector<int> fill_;
     dtProximityGrid* fallback_ = nullptr;
 };
 

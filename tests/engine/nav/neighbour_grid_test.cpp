@@ -1,6 +1,6 @@
 // The crowd's neighbour grid answers every query as Detour's proximity grid does: the same ids in the same order,
 // cut off at the same count, for crowds packed in a few cells, spread over many, larger than the pool holds and
-// too far apart for one block of cells.
+// past the cell numbers Detour keeps apart.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,7 +22,7 @@ struct Layout {
     float radius;    // half a box's side, up to
     int pool;        // cells the grids have room for
     float cellSize;
-    bool dense;      // whether our grid keeps one block of cells for it
+    bool own;        // whether our own cells answer (else Detour's grid)
 };
 
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
@@ -52,7 +52,7 @@ TEST_P(NeighbourGridTest, GivesDetoursIdsInDetoursOrder) {
         detour->addItem(static_cast<unsigned short>(l.boxes + 1), 0.f, 0.f, l.cellSize, l.cellSize);
         ours.add(static_cast<std::uint16_t>(l.boxes + 1), 0.f, 0.f, l.cellSize, l.cellSize);
         ours.build();
-        EXPECT_EQ(ours.dense(), l.dense);
+        EXPECT_EQ(ours.ownCells(), l.own);
 
         std::uniform_real_distribution<float> range(0.f, l.cellSize * 4.f);
         for (int q = 0; q < 400; ++q) {
@@ -77,10 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
         Layout{"Packed", 120, 3.f, 0.4f, 480, 1.2f, true},
         // A crowd spread over a hospital's floors, with negative cells.
         Layout{"Spread", 200, 60.f, 0.5f, 800, 1.5f, true},
+        // Spread over thousands of cells a side: each query finds one or two.
+        Layout{"Scattered", 60, 9000.f, 0.5f, 240, 1.5f, true},
         // Boxes larger than a cell: the pool fills and the last boxes keep only their first cells.
         Layout{"PoolFull", 80, 8.f, 2.5f, 120, 1.0f, true},
-        // Far apart: more cells than a block may have, so Detour's grid answers.
-        Layout{"FarApart", 40, 20000.f, 0.5f, 160, 1.5f, false}),
+        // Past the cell numbers Detour's grid keeps apart: Detour's grid answers.
+        Layout{"FarApart", 40, 60000.f, 0.5f, 160, 1.5f, false}),
     [](const ::testing::TestParamInfo<Layout>& info) { return info.param.name; });
 
 } // namespace
