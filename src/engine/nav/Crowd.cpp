@@ -43,8 +43,8 @@ template <class T, class Ahead> int InsertRanked(const T& item, T* list, int n, 
     } else if (n > 0) {
         int i = 0;
         while (i < n && ahead(list[i], item)) ++i;
-        int moved = std::min(n - i, most - (i + 1));
-        if (moved > 0) std::memmove(&list[i + 1], &list[i], sizeof(T) * static_cast<std::size_t>(moved));
+        // The lists are a few entries long: shifted one by one rather than by a call.
+        for (int k = std::min(n, most - 1); k > i; --k) list[k] = list[k - 1];
         slot = i;
     }
     list[slot] = item;
@@ -555,7 +555,7 @@ void Crowd::update(float dt, Jobs& pool) {
     }
     const int n = static_cast<int>(active_.size());
     static Jobs alone(1);
-    Jobs& jobs = n >= parallelFrom_ ? pool : alone;
+    Jobs& jobs = steppedOnThreads(n) ? pool : alone;
     EnsureWorkers(jobs.threads());
     auto each = [&](auto&& fn) {
         jobs.For(n, kGrain, [&](int b, int e, int w) {

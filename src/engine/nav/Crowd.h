@@ -49,6 +49,8 @@ public:
     // agents (a smaller crowd's passes are too short to be worth handing out).
     void update(float dt, Jobs& jobs);
     void setParallelFrom(int agents) { parallelFrom_ = agents; }
+    // Whether a step of a crowd of this many agents (stand-ins included) goes to the worker threads.
+    bool steppedOnThreads(int agents) const { return agents >= parallelFrom_; }
 
 private:
     // What one worker thread queries with: Detour's query objects keep search state.
