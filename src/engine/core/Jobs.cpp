@@ -1,6 +1,7 @@
 #include "engine/core/Jobs.h"
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +22,18 @@ void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// The wall clock and the calling thread's CPU time, in nanoseconds: the difference over a job is the time the
+// caller spent off its CPU (taken off by the system, asleep on the lock, or yielding to another program).
+struct Stamp {
+    long wall, cpu;
+};
+Stamp Now() {
+    timespec w{}, c{};
+    clock_gettime(CLOCK_MONOTONIC, &w);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
+    return {w.tv_sec * 1000000000L + w.tv_nsec, c.tv_sec * 1000000000L + c.tv_nsec};
 }
 
 std::unique_ptr<Jobs>& SharedPool() {
@@ -93,10 +106,14 @@ void Jobs::Loop(int worker) {
         }
         if (g == seen) {
             std::unique_lock lock(mutex_);
+            const std::uint32_t alarm = alarm_.load(std::memory_order_relaxed);
             asleep_.fetch_add(1, std::memory_order_seq_cst);
-            wake_.wait(lock, [&] { return gen_.load(std::memory_order_acquire) != seen; });
+            wake_.wait(lock, [&] {
+                return gen_.load(std::memory_order_seq_cst) != seen || alarm_.load(std::memory_order_relaxed) != alarm;
+            });
             asleep_.fetch_sub(1, std::memory_order_relaxed);
             g = gen_.load(std::memory_order_acquire);
+            if (g == seen) continue; // woken ahead of the work: spin for it
         }
         if (stop_.load()) return;
         seen = g;
@@ -108,13 +125,25 @@ void Jobs::Loop(int worker) {
     }
 }
 
+void Jobs::Wake() {
+    if (threads_ == 1 || quiet_ > 0 || asleep_.load(std::memory_order_seq_cst) == 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        alarm_.fetch_add(1, std::memory_order_relaxed);
+    }
+    wake_.notify_all();
+}
+
 void Jobs::Run(int count, int grain, Call call, void* ctx) {
     if (count <= 0) return;
     grain = std::max(grain, 1);
-    if (threads_ == 1 || count <= grain) {
+    const bool quiet = quiet_ > 0;
+    if (quiet) --quiet_;
+    if (threads_ == 1 || count <= grain || quiet) {
         for (int b = 0; b < count; b += grain) call(ctx, b, std::min(b + grain, count), 0);
         return;
     }
+    const Stamp start = quietAfterStalls_ ? Now() : Stamp{};
     const std::uint32_t g = gen_.load(std::memory_order_relaxed) + 1;
     Slot& s = slots_[g & 1u];
     // A worker still inside the job two back (it looked late and has not left) keeps the slot.
@@ -128,18 +157,23 @@ void Jobs::Run(int count, int grain, Call call, void* ctx) {
     s.grain = grain;
     finished_.store(0, std::memory_order_relaxed);
     ticket_.store(static_cast<std::uint64_t>(g) << 32, std::memory_order_release);
-    {
-        // Under the lock, so that a worker between its last look at gen_ and its wait cannot miss the wake.
-        std::lock_guard lock(mutex_);
-        gen_.store(g, std::memory_order_seq_cst);
+    // A worker counts itself asleep before its last look at gen_ (under the lock), and the caller looks at that
+    // count after setting gen_: one of the two sees the other. The lock is taken only to wake sleepers, so that
+    // one between its last look and its wait cannot miss the wake.
+    gen_.store(g, std::memory_order_seq_cst);
+    if (asleep_.load(std::memory_order_seq_cst) > 0) {
+        { std::lock_guard lock(mutex_); }
+        wake_.notify_all();
     }
-    if (asleep_.load(std::memory_order_seq_cst) > 0) wake_.notify_all();
     Work(g, 0);
     // Only the ranges already taken are waited for: a worker that has not come yet is not needed.
     for (int i = 0; finished_.load(std::memory_order_acquire) != count; ++i) {
         if (i < kSpins) Pause();
         else std::this_thread::yield();
     }
+    if (!quietAfterStalls_) return;
+    const Stamp end = Now();
+    if ((end.wall - start.wall) - (end.cpu - start.cpu) > kStallMicros * 1000L) quiet_ = kQuietJobs;
 }
 
 } // namespace dg

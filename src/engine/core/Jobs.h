@@ -30,6 +30,22 @@ public:
         Run(count, grain, [](void* ctx, int b, int e, int w) { (*static_cast<Fn*>(ctx))(b, e, w); }, &fn);
     }
 
+    // After a job during which the caller was off its CPU for more than kStallMicros (taken off by the system
+    // while it or a worker held a range, asleep on the lock, or yielding while it waited for a worker taken off
+    // its CPU): on a machine with more threads to run than CPUs that happens again and again, and each time costs
+    // the job a time slice. The next kQuietJobs jobs then run on the caller alone (the same answers, the work
+    // being split so that any thread may run any range), with no worker woken, and the threads are tried again
+    // after them.
+    static constexpr int kStallMicros = 50;
+    static constexpr int kQuietJobs = 512;
+    bool quiet() const { return quiet_ > 0; }
+    // Off: the threads are used whatever the stalls (for tests that must run their work on the threads).
+    void setQuietAfterStalls(bool on) { quietAfterStalls_ = on; }
+
+    // Work is coming soon: sleeping workers wake now and spin, so that they are taking ranges by the time the
+    // next For starts instead of tens of microseconds into it. Costs nothing when none sleeps.
+    void Wake();
+
     // The process's pool: DEADGAZE_THREADS in the environment if set (1 to 64), else the CPUs this process
     // may run on (sched_getaffinity), at most 16.
     static Jobs& Shared();
@@ -55,13 +71,18 @@ private:
         std::atomic<int> busy{0}; // workers inside this slot's job
     };
     Slot slots_[2];
-    std::atomic<std::uint32_t> gen_{0};
+    // Each counter on a cache line of its own: every thread takes tickets and counts finished ranges, and the
+    // workers poll gen_ while they spin.
+    alignas(64) std::atomic<std::uint32_t> gen_{0};
+    std::atomic<std::uint32_t> alarm_{0}; // raised by Wake: sleepers get up and spin again
     // The job's number (high half) and the next index to hand out (low half): a worker takes a range only from
     // the job it looked at, so one that comes late never runs a range of the next.
-    std::atomic<std::uint64_t> ticket_{0};
-    std::atomic<int> finished_{0}; // indices of the current job run
-    std::atomic<int> asleep_{0};   // workers waiting on wake_
+    alignas(64) std::atomic<std::uint64_t> ticket_{0};
+    alignas(64) std::atomic<int> finished_{0}; // indices of the current job run
+    alignas(64) std::atomic<int> asleep_{0};   // workers waiting on wake_
     std::atomic<bool> stop_{false};
+    int quiet_ = 0; // jobs left to run on the caller alone (only the caller reads and writes it)
+    bool quietAfterStalls_ = true;
     std::mutex mutex_;
     std::condition_variable wake_;
 };

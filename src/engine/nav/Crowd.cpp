@@ -43,8 +43,8 @@ template <class T, class Ahead> int InsertRanked(const T& item, T* list, int n, 
     } else if (n > 0) {
         int i = 0;
         while (i < n && ahead(list[i], item)) ++i;
-        int moved = std::min(n - i, most - (i + 1));
-        if (moved > 0) std::memmove(&list[i + 1], &list[i], sizeof(T) * static_cast<std::size_t>(moved));
+        // The lists are a few entries long: shifted one by one rather than by a call.
+        for (int k = std::min(n, most - 1); k > i; --k) list[k] = list[k - 1];
         slot = i;
     }
     list[slot] = item;
@@ -109,8 +109,7 @@ float DistanceToGoal(const dtCrowdAgent& ag, float range) {
 
 Crowd::Crowd(int capacity, float maxRadius, dtNavMesh* mesh) : capacity_(capacity), mesh_(mesh) {
     dtVset(placeHalf_, maxRadius * 2.f, maxRadius * 1.5f, maxRadius * 2.f);
-    grid_ = dtAllocProximityGrid();
-    grid_->init(capacity * 4, maxRadius * 3.f);
+    grid_ = std::make_unique<NeighbourGrid>(capacity * 4, maxRadius * 3.f);
     pathq_.init(kMaxPath, kQueueNodes, mesh);
     pathResult_.resize(kMaxPath);
     agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(capacity));
@@ -139,8 +138,8 @@ Crowd::~Crowd() {
     for (Worker& w : workers_) {
         dtFreeNavMeshQuery(w.query);
         delete w.avoid;
+        delete w.grid;
     }
-    dtFreeProximityGrid(grid_);
 }
 
 void Crowd::EnsureWorkers(int n) {
@@ -149,6 +148,7 @@ void Crowd::EnsureWorkers(int n) {
         w.query = dtAllocNavMeshQuery();
         w.query->init(mesh_, kQueryNodes);
         w.avoid = new Avoidance();
+        w.grid = new NeighbourGrid::Scratch();
         workers_.push_back(w);
     }
 }
@@ -427,7 +427,8 @@ void Crowd::OptimizeTopology(float dt) {
 
 // The walls and neighbours near the agent, its corners, and the velocity it wants. Reads the other agents'
 // places as the step found them; writes only this agent.
-void Crowd::Sense(dtCrowdAgent& ag, dtNavMeshQuery* q) {
+void Crowd::Sense(dtCrowdAgent& ag, Worker& w) {
+    dtNavMeshQuery* q = w.query;
     if (!Moving(ag)) return;
     const float range = ag.params.collisionQueryRange;
     // The walls are gathered again after the agent has moved a quarter of the range, or when they changed.
@@ -436,15 +437,16 @@ void Crowd::Sense(dtCrowdAgent& ag, dtNavMeshQuery* q) {
     }
     unsigned short ids[kGridIds];
     const float* p = ag.npos;
-    int nids = grid_->queryItems(p[0] - range, p[2] - range, p[0] + range, p[2] + range, ids, kGridIds);
+    int nids = grid_->query(p[0] - range, p[2] - range, p[0] + range, p[2] + range, ids, kGridIds, *w.grid);
     int n = 0;
+    const int self = static_cast<int>(&ag - agents_.get());
     for (int k = 0; k < nids; ++k) {
         const int slot = active_[ids[k]];
-        const dtCrowdAgent& other = agents_[static_cast<std::size_t>(slot)];
-        if (&other == &ag) continue;
+        if (slot == self) continue;
+        const Spot& other = spots_[ids[k]];
         float diff[3];
-        dtVsub(diff, p, other.npos);
-        if (std::fabs(diff[1]) >= (ag.params.height + other.params.height) / 2.0f) continue;
+        dtVsub(diff, p, other.pos);
+        if (std::fabs(diff[1]) >= (ag.params.height + other.height) / 2.0f) continue;
         diff[1] = 0;
         const float d2 = dtVlenSqr(diff);
         if (d2 > dtSqr(range)) continue;
@@ -553,7 +555,7 @@ void Crowd::update(float dt, Jobs& pool) {
     }
     const int n = static_cast<int>(active_.size());
     static Jobs alone(1);
-    Jobs& jobs = n >= parallelFrom_ ? pool : alone;
+    Jobs& jobs = steppedOnThreads(n) ? pool : alone;
     EnsureWorkers(jobs.threads());
     auto each = [&](auto&& fn) {
         jobs.For(n, kGrain, [&](int b, int e, int w) {
@@ -566,41 +568,60 @@ void Crowd::update(float dt, Jobs& pool) {
     OptimizeTopology(dt);
 
     grid_->clear();
+    spots_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const dtCrowdAgent& ag = agents_[static_cast<std::size_t>(active_[static_cast<std::size_t>(i)])];
         const float* p = ag.npos;
         const float r = ag.params.radius;
-        grid_->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+        grid_->add(static_cast<std::uint16_t>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+        Spot& s = spots_[static_cast<std::size_t>(i)];
+        dtVcopy(s.pos, p);
+        s.height = ag.params.height;
     }
-    each([&](dtCrowdAgent& ag, Worker& w) { Sense(ag, w.query); });
-    each([&](dtCrowdAgent& ag, Worker& w) { Avoid(ag, *w.avoid); });
-    // The velocity changes toward the chosen one by at most the acceleration, and the agent moves by it.
-    each([&](dtCrowdAgent& ag, Worker&) {
-        if (!Moving(ag)) return;
-        const float most = ag.params.maxAcceleration * dt;
-        float dv[3];
-        dtVsub(dv, ag.nvel, ag.vel);
-        const float ds = dtVlen(dv);
-        if (ds > most) dtVscale(dv, dv, most / ds);
-        dtVadd(ag.vel, ag.vel, dv);
-        if (dtVlen(ag.vel) > 0.0001f) dtVmad(ag.npos, ag.npos, ag.vel, dt);
-        else dtVset(ag.vel, 0, 0, 0);
-    });
-
-    // Overlaps are pushed apart in a few passes, each reading the places the last one left.
+    grid_->build();
+    each([&](dtCrowdAgent& ag, Worker& w) { Sense(ag, w); });
+    // The avoidance, then the velocity changes toward the chosen one by at most the acceleration and the agent
+    // moves by it, in one pass: the new velocity and place go aside (the collision passes' first places and
+    // vel_), since the neighbours' avoidance in this pass still reads the old ones. The velocity is written
+    // back when the agent settles.
     pos_.resize(static_cast<std::size_t>(capacity_) * 6);
+    vel_.resize(static_cast<std::size_t>(capacity_) * 3);
     float* a = pos_.data();
     float* b = a + static_cast<std::ptrdiff_t>(capacity_) * 3;
-    for (int i : active_) dtVcopy(a + static_cast<std::ptrdiff_t>(i) * 3, agents_[static_cast<std::size_t>(i)].npos);
-    for (int pass = 0; pass < kCollisionPasses; ++pass) {
+    each([&](dtCrowdAgent& ag, Worker& w) {
+        const std::ptrdiff_t at = (&ag - agents_.get()) * 3;
+        float* pos = a + at;
+        float* vel = vel_.data() + at;
+        dtVcopy(pos, ag.npos);
+        dtVcopy(vel, ag.vel);
+        if (!Moving(ag)) return;
+        Avoid(ag, *w.avoid);
+        const float most = ag.params.maxAcceleration * dt;
+        float dv[3];
+        dtVsub(dv, ag.nvel, vel);
+        const float ds = dtVlen(dv);
+        if (ds > most) dtVscale(dv, dv, most / ds);
+        dtVadd(vel, vel, dv);
+        if (dtVlen(vel) > 0.0001f) dtVmad(pos, pos, vel, dt);
+        else dtVset(vel, 0, 0, 0);
+    });
+
+    // Overlaps are pushed apart in a few passes, each reading the places the last one left; the last pass
+    // settles each agent at its pushed place (no pass after it reads the places).
+    for (int pass = 0; pass + 1 < kCollisionPasses; ++pass) {
         jobs.For(n, kGrain, [&](int lo, int hi, int) {
             for (int i = lo; i < hi; ++i) Push(i, a, b);
         });
         std::swap(a, b);
     }
-    const float* settled = a;
-    each([&](dtCrowdAgent& ag, Worker& w) {
-        Settle(ag, settled + static_cast<std::ptrdiff_t>(&ag - agents_.get()) * 3, w.query);
+    jobs.For(n, kGrain, [&](int lo, int hi, int w) {
+        for (int i = lo; i < hi; ++i) {
+            Push(i, a, b);
+            const int slot = active_[static_cast<std::size_t>(i)];
+            dtCrowdAgent& ag = agents_[static_cast<std::size_t>(slot)];
+            dtVcopy(ag.vel, vel_.data() + static_cast<std::ptrdiff_t>(slot) * 3);
+            Settle(ag, b + static_cast<std::ptrdiff_t>(slot) * 3, workers_[static_cast<std::size_t>(w)].query);
+        }
     });
 }
 

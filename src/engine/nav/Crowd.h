@@ -13,9 +13,8 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
 #include <DetourPathQueue.h>
-#include <DetourProximityGrid.h>
-
 #include "engine/nav/Avoidance.h"
+#include "engine/nav/NeighbourGrid.h"
 
 namespace dg {
 class Jobs;
@@ -50,19 +49,22 @@ public:
     // agents (a smaller crowd's passes are too short to be worth handing out).
     void update(float dt, Jobs& jobs);
     void setParallelFrom(int agents) { parallelFrom_ = agents; }
+    // Whether a step of a crowd of this many agents (stand-ins included) goes to the worker threads.
+    bool steppedOnThreads(int agents) const { return agents >= parallelFrom_; }
 
 private:
     // What one worker thread queries with: Detour's query objects keep search state.
     struct Worker {
         dtNavMeshQuery* query = nullptr;
         Avoidance* avoid = nullptr;
+        NeighbourGrid::Scratch* grid = nullptr;
     };
     void EnsureWorkers(int n);
     void Replan(dtCrowdAgent& ag, dtPolyRef ref, const float* pos);
     void CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q);
     void MoveRequests();
     void OptimizeTopology(float dt);
-    void Sense(dtCrowdAgent& ag, dtNavMeshQuery* q);
+    void Sense(dtCrowdAgent& ag, Worker& w);
     void Avoid(dtCrowdAgent& ag, Avoidance& avoid);
     void Push(int i, const float* from, float* to) const;
     void Settle(dtCrowdAgent& ag, const float* at, dtNavMeshQuery* q);
@@ -71,7 +73,12 @@ private:
     dtNavMesh* mesh_ = nullptr;
     std::unique_ptr<dtCrowdAgent[]> agents_;
     std::vector<int> active_; // the active agents' slots, in slot order (the grid's ids index this)
-    dtProximityGrid* grid_ = nullptr;
+    std::unique_ptr<NeighbourGrid> grid_;
+    // Per active agent, its place and height as the grid was filled: what sensing reads of a neighbour.
+    struct Spot {
+        float pos[3], height;
+    };
+    std::vector<Spot> spots_;
     dtPathQueue pathq_;
     std::vector<dtPolyRef> pathResult_;
     std::vector<Worker> workers_;
@@ -80,6 +87,7 @@ private:
     dtObstacleAvoidanceParams avoidance_[kAvoidanceSettings] = {};
     int parallelFrom_ = 64;
     std::vector<float> pos_; // the collision passes' positions, two per agent (read one, write the other)
+    std::vector<float> vel_; // the velocities after this step's move, until the agents settle
 };
 
 } // namespace dg::nav

@@ -643,6 +643,14 @@ void NavWorld::AfterStep(AgentEntry& e, float dt) {
 void NavWorld::Step(float dt) {
     if (agents_.empty() && obstacles_.empty()) return;
     if (!EnsureMesh() || !(dt > 0.f)) return;
+    // The workers slept through the rest of the frame: they get up now, while the agents are placed and their
+    // parameters set, rather than during the crowd's first pass.
+    for (auto& [priority, t] : tiers_) {
+        if (t.crowd && t.crowd->steppedOnThreads(t.used)) {
+            Jobs::Shared().Wake();
+            break;
+        }
+    }
     for (auto& p : agents_) {
         AgentEntry& e = *p;
         if (e.idx < 0) {

@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -54,6 +55,69 @@ TEST(Jobs, NoTwoRangesRunningAtOnceShareAWorker) {
     EXPECT_EQ(shared.load(), 0);
     EXPECT_EQ(ran.load(), 50 * 600);
     EXPECT_EQ(seen[0].load(), 1) << "the calling thread takes part as worker 0";
+}
+
+// Workers woken ahead of work that then comes late, or never, must neither run an old job again nor miss the
+// next one, and the pool still shuts down.
+TEST(Jobs, WorkersWokenAheadRunEachIndexOnceAndSleepAgain) {
+    dg::Jobs jobs(4);
+    std::vector<std::atomic<int>> hits(64);
+    std::atomic<int> workers{0};
+    for (int round = 0; round < 6; ++round) {
+        // Long enough for every worker to have stopped spinning and gone to sleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        jobs.Wake();
+        if (round % 2) jobs.Wake(); // twice, and on even rounds once, before the job
+        if (round == 3) continue;    // woken for nothing: they go back to sleep
+        std::vector<std::atomic<int>> seen(4);
+        jobs.For(64, 1, [&](int b, int e, int w) {
+            seen[static_cast<std::size_t>(w)].store(1);
+            for (int i = b; i < e; ++i) hits[static_cast<std::size_t>(i)].fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+        for (auto& s : seen) workers += s.load();
+    }
+    jobs.Wake();
+    for (auto& h : hits) EXPECT_EQ(h.load(), 5);
+    // (Unless the machine was so loaded that the pool went quiet.)
+    if (!jobs.quiet()) EXPECT_GT(workers.load(), 5) << "the woken workers take ranges too";
+}
+
+// A worker that holds up a job (as one taken off its CPU does) makes the pool run the next jobs on the caller
+// alone, and the threads take part again after them.
+TEST(Jobs, AStalledWorkerSendsTheNextJobsToTheCallerAlone) {
+    dg::Jobs jobs(4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> stalled{false};
+    for (int tries = 0; tries < 100 && !stalled.load(); ++tries) {
+        jobs.For(64, 1, [&](int, int, int w) {
+            if (w != 0 && !stalled.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        });
+    }
+    ASSERT_TRUE(stalled.load()) << "no worker ever took a range";
+    EXPECT_TRUE(jobs.quiet());
+    std::atomic<int> away{0};
+    std::vector<std::atomic<int>> hits(40);
+    for (int job = 0; job < dg::Jobs::kQuietJobs; ++job) {
+        jobs.For(40, 1, [&](int b, int e, int w) {
+            if (w != 0 || std::this_thread::get_id() != caller) ++away;
+            for (int i = b; i < e; ++i) hits[static_cast<std::size_t>(i)].fetch_add(1);
+        });
+    }
+    EXPECT_EQ(away.load(), 0) << "a quiet pool runs every range on the caller";
+    for (auto& h : hits) EXPECT_EQ(h.load(), dg::Jobs::kQuietJobs);
+    EXPECT_FALSE(jobs.quiet());
+    std::atomic<int> workers{0};
+    // (A loaded machine may stall a worker again: the tries go on past another quiet spell.)
+    for (int tries = 0; tries < 3 * dg::Jobs::kQuietJobs && workers.load() == 0; ++tries) {
+        const bool inline_ = jobs.quiet();
+        jobs.For(64, 1, [&](int, int, int w) {
+            if (w != 0) ++workers;
+            if (!inline_) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        });
+    }
+    EXPECT_GT(workers.load(), 0) << "after the quiet jobs the threads take ranges again";
 }
 
 TEST(Jobs, OneThreadRunsInlineOnTheCaller) {

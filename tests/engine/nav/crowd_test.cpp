@@ -258,6 +258,7 @@ TEST_F(CrowdTest, OneTwoAndSevenThreadsGiveTheSameAgentsToTheBit) {
         crowds.back()->setParallelFrom(1); // every pass on the threads, however few agents
         Tune(*crowds.back());
         pools.push_back(std::make_unique<dg::Jobs>(t));
+        pools.back()->setQuietAfterStalls(false); // on the threads even when the machine is loaded
     }
     Seen seen;
     float last[kCapacity][3] = {};
