@@ -293,8 +293,12 @@ TEST_F(AnimationManagerTest, AZombieEvaluatesTheTransitionsReadAfterItStarted) {
         ASSERT_EQ(g.curStateID(), kIdle);
         dir.Write("Config/Animation/Walk_Transitions.txt",
                   std::string("id\tsourceStateID\tdestStateID\tcondition\tplayMode\tfadeLength\n"
+                              "0\t-1\t3\t<int><CurrentStatus><=><5>\tCrossFade\t0.2\n"
                               "1\t0\t1\t<int><CurrentStatus><=><3>\tCrossFade\t0.3\n"
-                              "4\t0\t2\t") + c.idleToHit + "\tPlay\t0.1\n");
+                              "2\t1\t0\t<ExitTime><1>\tCrossFade\t0.3\n"
+                              "3\t0\t5\t<int><CurrentStatus><=><2>\tBlend\t0.3\n"
+                              "4\t0\t2\t") + c.idleToHit + "\tPlay\t0.1\n"
+                              "5\t5\t2\t<int><Go><=><1>\tPlay\t0.1\n");
         system->animLoader->LoadTransitions(0);
         g.SetInteger("Go", c.go);
         dg::Engine::Step();
