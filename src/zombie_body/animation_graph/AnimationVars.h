@@ -24,8 +24,7 @@ struct AnimVarName {
 // The variables' maps look names up as text or as a named hash (the same hash as the text's).
 struct AnimVarHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    std::size_t operator()(const std::string& s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); } // text of any kind
     std::size_t operator()(const AnimVarName& n) const { return n.hash; }
 };
 struct AnimVarEq {
