@@ -74,18 +74,34 @@ float CompassController::Radius(float a) const {
 void CompassController::updateSkull(SkullRef& s) {
     KelSystem* system = KelSystem::instance.get();
     const PlayerController* player = system ? system->player.get() : nullptr;
+    updateSkull(s, player ? player->transform()->position() : transform()->position(), dg::Time::deltaTime());
+}
+
+void CompassController::updateSkull(SkullRef& s, dg::Vector3 from, float dt) {
     ZombieBase* zombie = s.zombie.get();
     dg::Transform* skull = s.skull.get();
     if (!zombie || !skull) return;
-    const dg::Vector3 from = player ? player->transform()->position() : transform()->position();
     dg::Vector3 dir = from - zombie->transform()->position();
     dir.y = 0.f;
     const float a = dir.magnitude();
     dir = dir.normalized();
     const float r = Radius(a);
-    skull->set_localPosition(dg::Vector3(dir.x * r, skullHeight, dir.z * r));
-    if (dir != dg::Vector3::zero()) skull->set_forward(dir);
-    const float dt = dg::Time::deltaTime();
+    // A standing zombie before a standing player keeps its skull where it is: each edit would mark the skull's
+    // meshes for a rebuild for nothing.
+    const dg::Vector3 place(dir.x * r, skullHeight, dir.z * r);
+    if (!SameBits(skull->localPosition(), place)) skull->set_localPosition(place);
+    if (dir != dg::Vector3::zero()) {
+        const dg::Transform* up = skull->parent();
+        const dg::Quaternion under = up ? up->rotation() : dg::Quaternion::identity();
+        if (!s.turned || !SameBits(s.turnedTo, dir) || !SameBits(s.turnedUnder, under) ||
+            !SameBits(s.turnedLocal, skull->localRotation())) {
+            skull->set_forward(dir);
+            s.turned = true;
+            s.turnedTo = dir;
+            s.turnedUnder = under;
+            s.turnedLocal = skull->localRotation();
+        }
+    }
     bool fading = false;
     if (zombie->isDead() && s.alpha > 0.f) {
         s.alpha = std::max(0.f, s.alpha - dt);
@@ -131,6 +147,8 @@ void CompassController::LateUpdate() {
         forward = forward.normalized();
         if (forward != dg::Vector3::zero()) ring->set_forward(forward);
     }
+    const dg::Vector3 from = player ? player->transform()->position() : self->position();
+    const float dt = dg::Time::deltaTime();
     for (std::size_t k = skulls.size(); k-- > 0;) {
         SkullRef& s = skulls[k];
         ZombieBase* zombie = s.zombie.get();
@@ -139,7 +157,7 @@ void CompassController::LateUpdate() {
             skulls.erase(skulls.begin() + static_cast<std::ptrdiff_t>(k));
             continue;
         }
-        updateSkull(s);
+        updateSkull(s, from, dt);
     }
 }
 

@@ -27,6 +27,11 @@ struct SkullRef {
     dg::Ref<ZombieBase> zombie;
     dg::Ref<dg::Transform> skull;
     float alpha = 0.f;
+    // The last turn given to the skull: the direction, the ring's world rotation then and the local rotation
+    // it made. While all three stand, the same turn would store the same local rotation, so it is not made.
+    bool turned = false;
+    dg::Vector3 turnedTo;
+    dg::Quaternion turnedUnder, turnedLocal;
 };
 
 class CompassController : public dg::Component {
@@ -39,6 +44,9 @@ public:
     void onZombieEvent(ZombieEvent& e);
     // Places and fades one skull.
     void updateSkull(SkullRef& s);
+    // The same with the point the skulls are placed round (the player, else the ring) and the frame's time
+    // found by the caller, once a frame for every skull.
+    void updateSkull(SkullRef& s, dg::Vector3 from, float dt);
     // The skull's radius term for a zombie a metres away.
     float Radius(float a) const;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -118,14 +119,18 @@ float RadaObjectController::linearInterpolate(float valMin, float valMax, float 
 
 bool RadaObjectController::Process(float step) {
     RadaController* owner = RadaController::Instance.get();
-    if (!owner || !owner->radaCamera()) {
+    return Process(step, owner ? owner->radaCamera() : nullptr);
+}
+
+bool RadaObjectController::Process(float step, dg::Camera* camera) {
+    if (!RadaController::Instance || !camera) {
         Invisible();
         return false;
     }
     delayTimeTestRaycast -= step;
     switch (state) {
     case RadaState::StartCalculation:
-        Calculate();
+        Calculate(camera);
         storeRot = rot;
         storeColor = dg::Color(color.r, color.g, color.b, 0.f);
         storeIndicatorPos = indicatorPos;
@@ -133,7 +138,7 @@ bool RadaObjectController::Process(float step) {
         break;
     case RadaState::CalculateValue: {
         const bool wasVisible = isVisible;
-        Calculate();
+        Calculate(camera);
         timer = 0.f;
         if (wasVisible == isVisible) {
             const float k = step * kFollow;
@@ -146,8 +151,15 @@ bool RadaObjectController::Process(float step) {
             storeRot = rot;
         }
         if (image) image->color = storeColor;
-        transform()->set_localPosition(storeIndicatorPos);
-        transform()->set_localRotation(dg::Quaternion::Euler(0.f, 0.f, storeRot));
+        // Once a marker has settled its values stay to the bit, and so does its place: no edit, no rebuild.
+        dg::Transform* self = transform();
+        if (!dg::SameBits(self->localPosition(), storeIndicatorPos)) self->set_localPosition(storeIndicatorPos);
+        if (!turned || !dg::SameBits(turnedBy, storeRot) || !dg::SameBits(turnedLocal, self->localRotation())) {
+            self->set_localRotation(dg::Quaternion::Euler(0.f, 0.f, storeRot));
+            turned = true;
+            turnedBy = storeRot;
+            turnedLocal = self->localRotation();
+        }
         break;
     }
     case RadaState::Invisible:
@@ -172,13 +184,16 @@ bool RadaObjectController::Process(float step) {
 }
 
 void RadaObjectController::Calculate() {
+    RadaController* owner = RadaController::Instance.get();
+    Calculate(owner ? owner->radaCamera() : nullptr);
+}
+
+void RadaObjectController::Calculate(dg::Camera* camera) {
     ZombieBase* z = zombie.get();
     if (!z || z->isDeadAlready || z->isDespawned) {
         state = RadaState::Despawn;
         return;
     }
-    RadaController* owner = RadaController::Instance.get();
-    dg::Camera* camera = owner ? owner->radaCamera() : nullptr;
     if (!camera) {
         Invisible();
         return;
@@ -198,7 +213,7 @@ void RadaObjectController::Calculate() {
     const float span = maxDistance - minDistance;
     float s = span != 0.f ? 1.f - dist / span : 0.f;
     s *= landscape ? localScaleLandscape : localScalePortrait;
-    if (rectImg) rectImg->set_localScale(dg::Vector3(s, s, s));
+    if (rectImg && !dg::SameBits(rectImg->localScale(), dg::Vector3(s, s, s))) rectImg->set_localScale(dg::Vector3(s, s, s));
     indicatorOffsetX = landscape ? OffsetYPortrait : OffsetXPortrait;
     indicatorOffsetY = landscape ? OffsetXPortrait : OffsetYPortrait;
     color = dg::Color::white();
@@ -208,16 +223,15 @@ void RadaObjectController::Calculate() {
         h = rightTop->transform()->localPosition().y - leftBot->transform()->localPosition().y;
     }
     if (!onScreen) {
-        if (!OffScreen(top, viewport, w, h)) Invisible();
+        if (!OffScreen(*camera, top, viewport, w, h)) Invisible();
         return;
     }
     OnScreen(aim, eye, dist, viewport, w, h);
 }
 
-bool RadaObjectController::OffScreen(dg::Vector3 top, dg::Vector3 viewport, float w, float h) {
-    RadaController* owner = RadaController::Instance.get();
-    const dg::Camera* camera = owner ? owner->radaCamera() : nullptr;
-    const dg::Vector3 v = camera->transform()->InverseTransformPoint(top).normalized();
+bool RadaObjectController::OffScreen(const dg::Camera& camera, dg::Vector3 top, dg::Vector3 viewport, float w,
+                                     float h) {
+    const dg::Vector3 v = camera.transform()->InverseTransformPoint(top).normalized();
     float angle = std::asin(std::fabs(v.x) / std::sqrt(v.x * v.x + v.y * v.y)) * 57.29578f;
     // Straight behind (or ahead of) the eye on its axis there is no side to point to: 0/0 makes the angle NaN,
     // and every test on it fails, so the arrow would land on an edge by accident. Such a marker hides until the
@@ -336,21 +350,32 @@ void RadaController::Place() {
     dg::Camera* camera = radaCamera();
     if (!camera || !Center) return;
     // The panel covers the view at its distance: one unit high, as wide as the view's aspect.
+    // Each edit here marks every marker below the panel for a rebuild: only what changed is written (the
+    // world values compared with what the write asks for, the local ones with what it would store).
     const dg::Transform* eye = camera->transform();
-    transform()->set_position(eye->position() + eye->forward() * panelDistance);
-    transform()->set_rotation(eye->rotation());
+    dg::Transform* self = transform();
+    const dg::Vector3 at = eye->position() + eye->forward() * panelDistance;
+    if (!dg::SameBits(self->position(), at)) self->set_position(at);
+    const dg::Quaternion turn = eye->rotation();
+    if (!dg::SameBits(self->rotation(), turn)) self->set_rotation(turn);
     const float aspect = camera->aspect() > 0.f ? camera->aspect() : 16.f / 9.f;
     const float k = 2.f * panelDistance * std::tan(camera->fieldOfView * 0.5f * 0.01745329f);
-    if (RightTopObject) RightTopObject->transform()->set_localPosition(dg::Vector3(aspect, 1.f, 0.f));
-    if (LeftBottomObject) LeftBottomObject->transform()->set_localPosition(dg::Vector3::zero());
-    Center->set_localScale(dg::Vector3(k, k, k));
-    Center->set_localPosition(dg::Vector3(-aspect * k / 2.f, -k / 2.f, 0.f));
+    auto setLocal = [](dg::Transform* t, dg::Vector3 p) {
+        if (!dg::SameBits(t->localPosition(), p)) t->set_localPosition(p);
+    };
+    if (RightTopObject) setLocal(RightTopObject->transform(), dg::Vector3(aspect, 1.f, 0.f));
+    if (LeftBottomObject) setLocal(LeftBottomObject->transform(), dg::Vector3::zero());
+    if (!dg::SameBits(Center->localScale(), dg::Vector3(k, k, k))) Center->set_localScale(dg::Vector3(k, k, k));
+    setLocal(Center.get(), dg::Vector3(-aspect * k / 2.f, -k / 2.f, 0.f));
 }
 
 void RadaController::LateUpdate() {
     Place();
     const float step = dg::Time::deltaTime();
-    std::erase_if(markers, [step](const dg::Ref<RadaObjectController>& m) { return !m || m->Process(step); });
+    // The markers follow the camera of the controller in charge (Instance), looked up once for all of them.
+    RadaController* owner = Instance.get();
+    dg::Camera* camera = owner ? owner->radaCamera() : nullptr;
+    std::erase_if(markers, [step, camera](const dg::Ref<RadaObjectController>& m) { return !m || m->Process(step, camera); });
 }
 
 } // namespace KelProject

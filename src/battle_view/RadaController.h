@@ -44,6 +44,8 @@ public:
     void Init(ZombieBase* zombie, dg::GameObject* leftBot, dg::GameObject* rightTop);
     // One frame of the marker; true when it went back to the pool.
     bool Process(float step);
+    // The same with the controller's camera (radaCamera()) found by the caller, once a frame for every marker.
+    bool Process(float step, dg::Camera* camera);
     void Calculate();
     void SetVisible(bool visible);
     void Activate() { SetVisible(true); }
@@ -74,13 +76,20 @@ public:
     dg::Ref<dg::Transform> rectImg, cachedTransform, parentTransform;
     dg::Ref<MyPoolManager> pool; // the pool it came from
 
+    // The last turn written (the angle and the local rotation it made): the same angle over the same rotation
+    // is not written again, nor turned into a rotation again.
+    bool turned = false;
+    float turnedBy = 0.f;
+    dg::Quaternion turnedLocal;
+
     static constexpr float kNearest = 6.5f;          // metres from the eye point: no marker nearer
     static constexpr float kTestInterval = 0.3f;     // seconds between occlusion tests of an on-screen zombie
     static constexpr float kFollow = 15.f;           // the displayed values' approach rate, per second
 
 private:
     void OnScreen(dg::Vector3 aim, dg::Vector3 eye, float dist, dg::Vector3 viewport, float w, float h);
-    bool OffScreen(dg::Vector3 top, dg::Vector3 viewport, float w, float h);
+    void Calculate(dg::Camera* camera);
+    bool OffScreen(const dg::Camera& camera, dg::Vector3 top, dg::Vector3 viewport, float w, float h);
 };
 
 class RadaController : public dg::Component {

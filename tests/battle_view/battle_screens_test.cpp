@@ -17,6 +17,7 @@
 #include "battle_view/IngamePauseController.h"
 #include "battle_view/RadaController.h"
 #include "engine/input/Input.h"
+#include "engine/math/SameBits.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/ParticleSystem.h"
@@ -487,6 +488,41 @@ TEST_F(BattleScreensTest, TheCompassPutsEachSkullOnItsZombiesSideAndTheRingShows
         player->curHP = h.hp;
         dg::Engine::Step();
         EXPECT_NEAR(ring->sharedMaterial()->GetTextureOffset("_MainTex").x, h.offset, 1e-5f) << h.hp;
+    }
+}
+
+// A zombie and a player that stand leave the skull unedited, frame after frame; whatever turned or moved the
+// skull, or the ring under it, meanwhile, the next frame puts it back exactly as it was.
+TEST_F(BattleScreensTest, AStandingZombiesSkullIsLeftAloneAndPutBackWhenDisturbed) {
+    UseTemplate(ZombieModel::Homeless);
+    auto* compass = Make<CompassController>("Prefab/UI/Compass");
+    PlayerController* player = system->player.get();
+    player->transform()->set_position(dg::Vector3(1.f, 0.f, 2.f));
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 100);
+    zombie->transform()->set_position(dg::Vector3(-5.f, 0.f, 9.f));
+    ZombieEvent spawn(ZombieEvent::Reason::Spawn);
+    spawn.zombie = zombie;
+    system->eventBus->Post(spawn);
+    ASSERT_EQ(compass->skulls.size(), 1u);
+    dg::Engine::Step(60); // faded in
+    dg::Transform* skull = compass->skulls[0].skull.get();
+    const dg::Vector3 place = skull->position(), forward = skull->forward();
+    const std::uint32_t version = skull->changeVersion();
+    dg::Engine::Step(3);
+    EXPECT_EQ(skull->changeVersion(), version) << "nothing moved, yet the skull was edited";
+
+    struct Case { const char* name; void (*disturb)(dg::Transform& skull, dg::Transform& ring); };
+    const Case cases[] = {
+        {"the skull turned", [](dg::Transform& s, dg::Transform&) { s.set_localRotation(dg::Quaternion::Euler(0.f, 90.f, 0.f)); }},
+        {"the skull moved", [](dg::Transform& s, dg::Transform&) { s.set_localPosition(dg::Vector3(0.f, 3.f, 0.f)); }},
+        {"the ring turned", [](dg::Transform&, dg::Transform& r) { r.set_rotation(dg::Quaternion::Euler(0.f, 45.f, 0.f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.disturb(*skull, *compass->transform());
+        dg::Engine::Step();
+        EXPECT_TRUE(dg::SameBits(skull->position(), place));
+        EXPECT_TRUE(dg::SameBits(skull->forward(), forward));
     }
 }
 

@@ -267,6 +267,47 @@ TEST_F(AnimationManagerTest, TheSpeedFactorReachesEveryClipTheMoveClipsAndAWornS
     EXPECT_FLOAT_EQ(shieldClips->GetState("Swing")->speed(), 2.f);
 }
 
+// A started zombie keeps the conditions of its state from one evaluation to the next; the graph's transitions
+// read again (a new table in the slot, or one that fails and leaves it empty) are the ones its next evaluation
+// tests, never the conditions of the table it replaced.
+TEST_F(AnimationManagerTest, AZombieEvaluatesTheTransitionsReadAfterItStarted) {
+    struct Case {
+        const char* idleToHit; // the condition of Idle -> Hit in the table read again
+        int go;                // then written
+        int state;             // where the next step leaves the zombie
+    };
+    const Case cases[] = {
+        {"<int><Go><=><1>", 1, kHit},  // the same table
+        {"<int><Go><=><2>", 1, kIdle}, // the kept condition (Go = 1) is gone
+        {"<int><Go><=><2>", 2, kHit},
+        {"<int><CurrentStatus><=><7>", 1, kIdle},
+        {"<int><Go><=><1>,<bool>", 1, kIdle}, // a table that does not read: no transitions at all
+    };
+    for (const Case& c : cases) {
+        GraphDriver* z = Zombie();
+        AnimationManager& g = *z->graph;
+        dg::Engine::Step();
+        g.set_curStateID(kIdle);
+        g.SetInteger("Go", 0); // evaluated in Idle: its conditions found and kept
+        dg::Engine::Step();
+        ASSERT_EQ(g.curStateID(), kIdle);
+        dir.Write("Config/Animation/Walk_Transitions.txt",
+                  std::string("id\tsourceStateID\tdestStateID\tcondition\tplayMode\tfadeLength\n"
+                              "0\t-1\t3\t<int><CurrentStatus><=><5>\tCrossFade\t0.2\n"
+                              "1\t0\t1\t<int><CurrentStatus><=><3>\tCrossFade\t0.3\n"
+                              "2\t1\t0\t<ExitTime><1>\tCrossFade\t0.3\n"
+                              "3\t0\t5\t<int><CurrentStatus><=><2>\tBlend\t0.3\n"
+                              "4\t0\t2\t") + c.idleToHit + "\tPlay\t0.1\n"
+                              "5\t5\t2\t<int><Go><=><1>\tPlay\t0.1\n");
+        system->animLoader->LoadTransitions(0);
+        g.SetInteger("Go", c.go);
+        dg::Engine::Step();
+        EXPECT_EQ(g.curStateID(), c.state) << c.idleToHit << " with Go " << c.go;
+        dg::Destroy(z->gameObject());
+        dg::Engine::Step();
+    }
+}
+
 TEST(AnimationInfoTest, AttackKindsByStateName) {
     const std::pair<const char*, eAttackAnimation> cases[] = {
         {"Attack.LeftUp", eAttackAnimation::LeftHandUp},   {"Attack.Left", eAttackAnimation::LeftHandDown},

@@ -25,12 +25,12 @@ template <class T>
 AnimationConditionDataType<T> Typed(const std::vector<std::string_view>& p) {
     const std::optional<T> v = ReadValue<T>(p[3]);
     if (!v) throw ConditionFormatError("Input string was not in a correct format: \"" + std::string(p[3]) + "\"");
-    return AnimationConditionDataType<T>{std::string(p[1]), *v, std::string(p[2])};
+    return AnimationConditionDataType<T>{AnimVarName(std::string(p[1])), *v, std::string(p[2])};
 }
 
 template <class T>
-bool Test(const AnimationConditionDataType<T>& c, const std::unordered_map<std::string, T>& vars) {
-    auto it = vars.find(c.varName);
+bool Test(const AnimationConditionDataType<T>& c, const AnimVarMap<T>& vars) {
+    auto it = vars.find(c.var);
     if (it == vars.end()) return false; // undeclared: reported at load, never true
     return AnimationConditions::Compare<T>(c.operation, it->second, c.value);
 }
@@ -96,9 +96,9 @@ bool AnimationConditions::isEligible(const AnimationVars* v) const {
 std::vector<std::string> AnimationConditions::UndeclaredVariables(const AnimationVarsLoader& vars) const {
     std::vector<std::string> missing;
     for (const AnimationConditionData& c : animConditions) {
-        if (const auto* b = std::get_if<0>(&c); b && !vars.boolVar.count(b->varName)) missing.push_back("bool " + b->varName);
-        if (const auto* i = std::get_if<1>(&c); i && !vars.intVar.count(i->varName)) missing.push_back("int " + i->varName);
-        if (const auto* f = std::get_if<2>(&c); f && !vars.floatVar.count(f->varName)) missing.push_back("float " + f->varName);
+        if (const auto* b = std::get_if<0>(&c); b && !vars.boolVar.count(b->var.name)) missing.push_back("bool " + b->var.name);
+        if (const auto* i = std::get_if<1>(&c); i && !vars.intVar.count(i->var.name)) missing.push_back("int " + i->var.name);
+        if (const auto* f = std::get_if<2>(&c); f && !vars.floatVar.count(f->var.name)) missing.push_back("float " + f->var.name);
     }
     return missing;
 }

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "zombie_body/animation_graph/AnimationGraphData.h"
+#include "zombie_body/animation_graph/AnimationVars.h"
 
 namespace KelProject {
 
 class AnimationTransitionsLoader;
-class AnimationVars;
 class AnimationVarsLoader;
 
 // A condition cell that does not read: the whole transition table is rejected with this text.
@@ -29,7 +29,7 @@ public:
 
 template <class T>
 struct AnimationConditionDataType {
-    std::string varName;
+    AnimVarName var; // hashed once at load: the condition is tested on every evaluation of every zombie
     T value{};
     std::string operation;
 };

@@ -232,6 +232,7 @@ bool AnimationTransitionsLoader::LoadAllTransition(std::string_view transFN) {
     } catch (const ConditionFormatError& e) {
         transData.clear();
         transCon.clear();
+        NewConditionsRound();
         VorFramework::ConfigLoader::LogLoadError("TransitionData", e.what());
         return false;
     }
@@ -248,7 +249,13 @@ bool AnimationTransitionsLoader::LoadAllTransition(std::string_view transFN) {
 
 void AnimationTransitionsLoader::ParseCondition() {
     transCon.clear();
+    NewConditionsRound();
     for (const AnimationTransitionData& t : transData) transCon.insert_or_assign(t.id, AnimationConditions(this, t));
+}
+
+void AnimationTransitionsLoader::NewConditionsRound() {
+    static std::uint64_t rounds = 0; // loaded on the game's thread only
+    conditionsRound_ = ++rounds;
 }
 
 void AnimationTransitionsLoader::InitListAnyStateTransID() {

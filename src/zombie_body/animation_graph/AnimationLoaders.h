@@ -3,6 +3,7 @@
 // finds its table broken (a cell that does not read, a row that breaks the graph's invariants, a clip resource
 // that is missing) writes the table's "Load Config" error line and keeps nothing of it, so that a broken graph
 // is refused when it loads rather than failing in a zombie's frame later.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "zombie_body/animation_graph/AnimationConditions.h"
 #include "zombie_body/animation_graph/AnimationGraphData.h"
+#include "zombie_body/animation_graph/AnimationVars.h"
 
 namespace KelProject {
 
@@ -24,9 +26,9 @@ public:
     void UnLoad();
     int count() const { return static_cast<int>(boolVar.size() + intVar.size() + floatVar.size()); }
 
-    std::unordered_map<std::string, bool> boolVar;
-    std::unordered_map<std::string, int> intVar;
-    std::unordered_map<std::string, float> floatVar;
+    AnimVarMap<bool> boolVar;
+    AnimVarMap<int> intVar;
+    AnimVarMap<float> floatVar;
 };
 
 class AnimationMapLoader {
@@ -45,6 +47,8 @@ public:
 private:
     friend class AnimationLoader;
     AnimationLoader* store_;
+    void NewConditionsRound();
+    std::uint64_t conditionsRound_ = 0;
 };
 
 class AnimationStatesLoader {
@@ -89,10 +93,15 @@ public:
     std::vector<AnimationTransitionData> transData;
     std::map<int, AnimationConditions> transCon; // by transition id
     std::vector<int> listAnyStateTransID;
+    // Raised, from one count over every graph, whenever transCon is built or emptied: a runtime that kept
+    // pointers to its conditions drops them when the round it took them in has passed.
+    std::uint64_t conditionsRound() const { return conditionsRound_; }
 
 private:
     friend class AnimationLoader;
     AnimationLoader* store_;
+    void NewConditionsRound();
+    std::uint64_t conditionsRound_ = 0;
 };
 
 } // namespace KelProject

@@ -119,6 +119,7 @@ void AnimationManager::UpdateCurTransition(int stateID) {
     if (stateID < 0 || stateID == localCurStateID_) return;
     localCurStateID_ = stateID;
     curListTransID_.clear();
+    ++curListRound_;
     AnimationLoader* s = Store();
     const auto* t = s ? s->animTrans[static_cast<std::size_t>(globalSate)].get() : nullptr;
     if (!t) return;
@@ -137,10 +138,18 @@ int AnimationManager::TransEligibleOfCurState(int stateID) {
     AnimationLoader* s = Store();
     const auto* t = s ? s->animTrans[static_cast<std::size_t>(globalSate)].get() : nullptr;
     if (!t) return -1;
-    for (int id : curListTransID_) {
-        auto it = t->transCon.find(id);
-        if (it != t->transCon.end() && it->second.isEligible(&animVars)) return id;
+    if (t != conditionsOf_ || t->conditionsRound() != conditionsRound_ || curListRound_ != conditionsListRound_) {
+        curConditions_.clear();
+        for (int id : curListTransID_) {
+            auto it = t->transCon.find(id);
+            curConditions_.emplace_back(id, it != t->transCon.end() ? &it->second : nullptr);
+        }
+        conditionsOf_ = t;
+        conditionsRound_ = t->conditionsRound();
+        conditionsListRound_ = curListRound_;
     }
+    for (const auto& [id, condition] : curConditions_)
+        if (condition && condition->isEligible(&animVars)) return id;
     return -1;
 }
 
@@ -228,6 +237,7 @@ void AnimationManager::Deactive() {
     }
     active_ = false;
     curListTransID_.clear();
+    ++curListRound_;
 }
 
 void AnimationManager::SetInteger(const std::string& name, int value) {
@@ -296,7 +306,8 @@ void AnimationManager::Update() {
         if (t + W >= L) isNeedUpdateAnimation = true;
     }
     if (!isNeedUpdateAnimation) return;
-    const float speed = animVars.GetFloat("Speed");
+    static const AnimVarName kSpeed("Speed");
+    const float speed = animVars.GetFloat(kSpeed);
     if (speed != curMoveSpeed) {
         curMoveSpeed = speed;
         ApplyMoveSpeeds();

@@ -4,8 +4,10 @@
 // window W of the clip's end), starts the destination clip on the zombie's clip player in the row's play mode,
 // and tells its subscribers which state was left and which entered. The graph's rows and clips are the store's,
 // shared by every zombie of the graph; the first runtime of a loaded graph adds the clip events to its clips.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animation.h"
@@ -19,6 +21,8 @@
 namespace KelProject {
 
 class AnimationLoader;
+class AnimationConditions;
+class AnimationTransitionsLoader;
 
 // The state-change notice of one state.
 struct AnimationInfo {
@@ -112,6 +116,12 @@ private:
     bool active_ = false;
     int localCurStateID_ = -1;
     std::vector<int> curListTransID_;
+    std::uint64_t curListRound_ = 0; // raised whenever curListTransID_ is rebuilt
+    // The conditions of curListTransID_, found once in the graph's table rather than at every evaluation; kept
+    // while the list, the table (conditionsOf_) and its conditions round stand. Null where an id has none.
+    std::vector<std::pair<int, const AnimationConditions*>> curConditions_;
+    const AnimationTransitionsLoader* conditionsOf_ = nullptr;
+    std::uint64_t conditionsRound_ = 0, conditionsListRound_ = 0;
     float curTransFadeLength_ = 0.5f;
     std::vector<std::pair<int, StateChangeHandler>> subscribers_;
     int nextSubscriber_ = 1;

@@ -3,8 +3,8 @@
 namespace KelProject {
 
 namespace {
-template <class M>
-typename M::mapped_type Read(const M& map, const std::string& name) {
+template <class M, class K>
+typename M::mapped_type Read(const M& map, const K& name) {
     auto it = map.find(name);
     return it == map.end() ? typename M::mapped_type{} : it->second;
 }
@@ -13,6 +13,7 @@ typename M::mapped_type Read(const M& map, const std::string& name) {
 bool AnimationVars::GetBool(const std::string& name) const { return Read(boolVar, name); }
 int AnimationVars::GetInteger(const std::string& name) const { return Read(intVar, name); }
 float AnimationVars::GetFloat(const std::string& name) const { return Read(floatVar, name); }
+float AnimationVars::GetFloat(const AnimVarName& name) const { return Read(floatVar, name); }
 
 bool AnimationVars::ContainsVariable(const std::string& name) const {
     return boolVar.count(name) || intVar.count(name) || floatVar.count(name);
