@@ -487,3 +487,72 @@ TEST_F(SamplingTest, ChangedTracksAreSampledAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A bone turned by Euler keys alone (how this game's clips key a turn) is posed with the quaternion of its
+// three curves' values at the state's time, to the bit: the rotation written as the blend sums it (0 plus the
+// weighted quaternion) and normalised as set_localRotation does. Keys with two axes at zero (the usual ones), all
+// three turning and a negative zero; times before, at and between keys and past the end, then back again; one
+// layer, and on an upper layer over a state that moves another bone.
+TEST_F(SamplingTest, EulerKeyedBonesTakeTheirCurvesTurnToTheBit) {
+    auto [spine, head] = SpineAndHead();
+    auto* ref = dg::GameObject::Create("Ref")->transform();
+    const char* axes[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+    // Keyed at the same times on all three axes (one packed track), and once at times of each axis's own.
+    struct Keys {
+        const char* name;
+        bool packed;
+        std::vector<dg::Keyframe> k[3];
+    } keys[] = {
+        {"x alone", true, {{{0.f, 5.f}, {0.5f, -25.f}, {1.5f, -25.f}, {2.f, 5.f}},
+                     {{0.f, 0.f}, {0.5f, 0.f}, {1.5f, 0.f}, {2.f, 0.f}},
+                     {{0.f, 0.f}, {0.5f, 0.f}, {1.5f, 0.f}, {2.f, 0.f}}}},
+        {"all three", true, {{{0.f, 10.f}, {1.f, 80.f}, {2.f, -30.f}}, {{0.f, -45.f}, {1.f, 20.f}, {2.f, 170.f}},
+                       {{0.f, 3.f}, {1.f, -90.f}, {2.f, 12.f}}}},
+        {"negative zero", true, {{{0.f, -0.f}, {1.f, -0.f}, {2.f, -0.f}}, {{0.f, 30.f}, {1.f, 5.f}, {2.f, -60.f}},
+                           {{0.f, -0.f}, {1.f, 0.f}, {2.f, -0.f}}}},
+        {"times of their own", false, {{{0.f, 10.f}, {1.f, 80.f}, {2.f, -30.f}}, {{0.f, -45.f}, {0.7f, 20.f}, {2.f, 170.f}},
+                                {{0.f, 3.f}, {1.3f, -90.f}, {2.f, 12.f}}}},
+    };
+    const float times[] = {-0.25f, 0.f, 0.1f, 0.5f, 0.77f, 1.f, 1.49f, 1.99f, 2.f, 3.f, 0.3f, 1.2f};
+    auto other = std::make_shared<dg::AnimationClip>("Other");
+    other->SetCurve("Bone/Spine/Head", "localPosition.x", AnimationCurve::Linear(0, 0, 2, 1));
+    for (bool layered : {false, true}) {
+        for (const Keys& k : keys) {
+            auto clip = std::make_shared<dg::AnimationClip>("Turn");
+            clip->set_wrapMode(dg::WrapMode::ClampForever);
+            for (int a = 0; a < 3; ++a) clip->SetCurve("Bone/Spine", axes[a], AnimationCurve(k.k[a]));
+            ASSERT_EQ(clip->bones().size(), 1u);
+            EXPECT_EQ(clip->bones()[0].packed >= 0, k.packed) << k.name;
+            anim->AddClip(clip, "Turn");
+            anim->AddClip(other, "Other");
+            auto turn = anim->GetState("Turn");
+            auto under = anim->GetState("Other");
+            turn->set_layer(1);
+            turn->set_enabled(true);
+            turn->set_weight(1.f);
+            under->set_enabled(layered);
+            under->set_weight(1.f);
+            for (float t : times) {
+                turn->set_time(t);
+                under->set_time(t);
+                anim->Sample();
+                const dg::Quaternion q = dg::Quaternion::Euler(clip->tracks()[0].curve.Evaluate(t),
+                                                               clip->tracks()[1].curve.Evaluate(t),
+                                                               clip->tracks()[2].curve.Evaluate(t));
+                ref->set_localRotation(dg::Quaternion(0.f + q.x, 0.f + q.y, 0.f + q.z, 0.f + q.w));
+                const dg::Quaternion got = spine->localRotation(), want = ref->localRotation();
+                const float g[4] = {got.x, got.y, got.z, got.w}, w[4] = {want.x, want.y, want.z, want.w};
+                for (int c = 0; c < 4; ++c) {
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(g[c]), std::bit_cast<std::uint32_t>(w[c]))
+                        << k.name << (layered ? ", layered" : "") << ", t " << t << ", component " << c;
+                }
+                if (layered) EXPECT_EQ(head->localPosition().x, other->tracks()[0].curve.Evaluate(t)) << k.name << ", t " << t;
+            }
+            anim->Stop();
+        }
+    }
+}
+
+} // namespace
