@@ -65,14 +65,40 @@ std::shared_ptr<dg::AnimationClip> MakeClip(const std::string& name, float secon
     return clip;
 }
 
+// A looping clip of `seconds` turning a few bones by Euler angles alone, as the game's zombie clips key them:
+// one bone in three, about the x axis, the other two axes keyed at 0.
+std::shared_ptr<dg::AnimationClip> MakeEulerClip(const std::string& name, float seconds, float phase, int first) {
+    auto clip = std::make_shared<dg::AnimationClip>(name);
+    clip->set_wrapMode(dg::WrapMode::Loop);
+    const int keys = static_cast<int>(seconds * 4) + 1; // hand-keyed: a few keys a second
+    for (int b = first; b < static_cast<int>(std::size(kBones)); b += 3) {
+        std::vector<dg::Keyframe> ex, ey, ez;
+        for (int k = 0; k < keys; ++k) {
+            const float t = seconds * static_cast<float>(k) / static_cast<float>(keys - 1);
+            const float a = 6.2831853f * t / seconds + phase + 0.3f * static_cast<float>(b);
+            ex.emplace_back(t, 30.f * std::sin(a));
+            ey.emplace_back(t, 0.f);
+            ez.emplace_back(t, 0.f);
+        }
+        const std::string p(kBones[b]);
+        clip->SetCurve(p, "localEulerAngles.x", dg::AnimationCurve(ex));
+        clip->SetCurve(p, "localEulerAngles.y", dg::AnimationCurve(ey));
+        clip->SetCurve(p, "localEulerAngles.z", dg::AnimationCurve(ez));
+    }
+    return clip;
+}
+
 // 100 skeletons, each player with Walk and Run cross-fading on layer 0 and Aim at half weight on layer 1.
-void BuildCrowd(bool upperLayer) {
+// With Euler keys: each player also holds clips for the other bones (bound once, as a zombie's graph binds
+// many clips over its life), and plays Walk and Run cross-fading, each turning a third of the bones.
+void BuildCrowd(bool upperLayer, bool euler = false) {
     dg::Debug::SetEchoToStderr(false);
     dg::Engine::Reset();
     dg::Engine::SetFrameTime(1.f / 60.f);
-    auto walk = MakeClip("Walk", 1.f, 0.f);
-    auto run = MakeClip("Run", 0.7f, 1.f);
-    auto aim = MakeClip("Aim", 2.f, 2.f);
+    auto walk = euler ? MakeEulerClip("Walk", 1.f, 0.f, 0) : MakeClip("Walk", 1.f, 0.f);
+    auto run = euler ? MakeEulerClip("Run", 0.7f, 1.f, 0) : MakeClip("Run", 0.7f, 1.f);
+    auto aim = euler ? MakeEulerClip("Aim", 2.f, 2.f, 1) : MakeClip("Aim", 2.f, 2.f);
+    auto rest = MakeEulerClip("Rest", 1.f, 0.f, 2);
     for (int i = 0; i < kPlayers; ++i) {
         dg::GameObject* zombie = dg::GameObject::Create("Zombie" + std::to_string(i));
         for (const char* path : kBones) {
@@ -86,6 +112,17 @@ void BuildCrowd(bool upperLayer) {
         a->AddClip(walk);
         a->AddClip(run);
         a->AddClip(aim);
+        if (euler) {
+            // Every clip bound once (each bone a channel), then the walk alone.
+            a->AddClip(rest);
+            for (const char* name : {"Aim", "Rest"}) a->Blend(name, 1.f, 0.f);
+            a->Sample();
+            a->Stop();
+            a->Play("Walk");
+            a->Blend("Run", 0.6f, 0.f);
+            for (auto& s : a->states()) s->set_time(0.013f * static_cast<float>(i));
+            continue;
+        }
         a->GetState("Aim")->set_layer(upperLayer ? 1 : 0);
         a->Play("Walk");
         a->Blend("Run", 0.6f, 0.f);
@@ -103,6 +140,14 @@ void BM_AnimationPhase(benchmark::State& state) {
     dg::Engine::Reset();
 }
 BENCHMARK(BM_AnimationPhase)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The game's kind of crowd: clips that turn a third of each skeleton's bones by Euler keys, two cross-fading.
+void BM_AnimationPhaseEulerKeys(benchmark::State& state) {
+    BuildCrowd(false, true);
+    for (auto _ : state) dg::Animation::AdvanceAll(1.f / 60.f);
+    dg::Engine::Reset();
+}
+BENCHMARK(BM_AnimationPhaseEulerKeys)->Unit(benchmark::kMicrosecond);
 
 // The whole headless frame around the same crowd, for scale (2,100 objects, nothing else updating).
 void BM_FrameWithCrowd(benchmark::State& state) {

@@ -57,10 +57,16 @@ struct Animation::Sampler {
             const AnimationClip::PackedTrack* packed; // the bone's packed track, or null
             int hint;                                // index into a state's hints for the packed track
             std::uint16_t mask;
+            // The packed track is the three Euler angles alone, x, y, z in its first three lanes: how this game's
+            // clips key a bone's turn (the Euler case of Accumulate).
+            bool euler;
         };
         const AnimationClip* clip = nullptr;
         std::uint64_t version = 0;
         std::vector<Op> ops;
+        // The channels the ops drive lie in [lo, hi): a sample clears, folds and writes that span alone, not
+        // every bone any clip of the player has bound.
+        int lo = 0, hi = 0;
         std::vector<int> bones;
         std::vector<int> floats;
         bool complete = true; // every path and property was found

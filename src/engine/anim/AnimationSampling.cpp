@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "engine/anim/AnimationSampler.h"
 #include "engine/core/GameObject.h"
@@ -58,7 +59,17 @@ void BuildBinding(Sampler& sm, Sampler::ClipBinding& b, const AnimationClip& cli
         const AnimationClip::PackedTrack* packed =
             bone.packed >= 0 ? &clip.packedTracks()[static_cast<std::size_t>(bone.packed)] : nullptr;
         const int hint = static_cast<int>(clip.tracks().size()) + bone.packed;
-        b.ops.push_back({b.bones[i], static_cast<int>(i), packed, hint, bone.mask});
+        const bool euler = packed && bone.mask == kEulerMask && packed->comps == 3 && packed->stride == 4 &&
+                           packed->property[0] == static_cast<std::uint8_t>(AnimatedProperty::EulerX) &&
+                           packed->property[1] == static_cast<std::uint8_t>(AnimatedProperty::EulerY) &&
+                           packed->property[2] == static_cast<std::uint8_t>(AnimatedProperty::EulerZ);
+        b.ops.push_back({b.bones[i], static_cast<int>(i), packed, hint, bone.mask, euler});
+    }
+    b.lo = b.hi = 0;
+    for (const Sampler::ClipBinding::Op& op : b.ops) {
+        if (b.lo == b.hi) { b.lo = op.channel; b.hi = op.channel + 1; }
+        b.lo = std::min(b.lo, op.channel);
+        b.hi = std::max(b.hi, op.channel + 1);
     }
     b.floats.assign(clip.floatTracks().size(), -1);
     for (std::size_t i = 0; i < clip.floatTracks().size(); ++i) {
@@ -230,6 +241,26 @@ void Accumulate(Sampler& sm, const Sampler::ClipBinding& b, AnimationState& s, i
             Store(sums.w + 4, Load(sums.w + 4) + weights1);
             continue;
         }
+        if (op.euler) {
+            // A bone turned by Euler keys alone: the three angles in one register, then the turn's quaternion.
+            // The same values as Evaluate and RotationOf give (the same Horner steps; ends copied from the
+            // track's own), without the lane masks of the general case.
+            const AnimationClip::PackedTrack& p = *op.packed;
+            float u = 0.f;
+            const int seg = p.Segment(t, hints[op.hint], u);
+            Quaternion r;
+            if (seg >= 0) {
+                const float* a = p.coef.data() + static_cast<std::size_t>(seg) * 16;
+                const Lanes e = Load(a) + u * (Load(a + 4) + u * (Load(a + 8) + u * Load(a + 12)));
+                r = Quaternion::Euler(e[0], e[1], e[2]);
+            } else {
+                const auto& ends = seg == -1 ? p.first : p.last;
+                r = Quaternion::Euler(ends[kEuler], ends[kEuler + 1], ends[kEuler + 2]);
+            }
+            const float q[4] = {r.x, r.y, r.z, r.w};
+            AddRotation(ch, sums, q, w);
+            continue;
+        }
         float v[kPackedValues];
         if (op.packed) op.packed->Evaluate(t, hints[op.hint], v);
         else BoneValues(clip, clip.bones()[static_cast<std::size_t>(op.bone)], t, hints, v);
@@ -294,13 +325,13 @@ void AccumulateAdditive(Sampler& sm, const Sampler::ClipBinding& b, AnimationSta
 
 // Ends a layer: its channels take what weight the higher layers left, normalised when the layer sums above 1.
 // Lane by lane and without branches: a lane the layer left alone has weight and value 0 and changes nothing.
-void FoldLayer(Sampler& sm) {
+void FoldLayer(Sampler& sm, int lo, int hi) {
     // Lanes 0-3 hold position and the quaternion's x, 4-7 the rest of the quaternion and scale x, 8-11 scale y, z.
     constexpr std::uint16_t kGroups[3] = {
         kPositionMask | kQuatMask | kEulerMask, kQuatMask | kEulerMask | kScaleMask,
         Bit(AnimatedProperty::ScaleY) | Bit(AnimatedProperty::ScaleZ)};
     const Lanes one = {1.f, 1.f, 1.f, 1.f}, zero = {0.f, 0.f, 0.f, 0.f};
-    for (Sampler::Bone& ch : sm.bones) {
+    for (Sampler::Bone& ch : std::span(sm.bones).subspan(lo, hi - lo)) {
         if (!ch.layerMask) continue;
         for (int g = 0; g < 3; ++g) {
             if (!(ch.layerMask & kGroups[g])) continue;
@@ -327,10 +358,10 @@ void FoldLayer(Sampler& sm) {
     }
 }
 
-void Write(Sampler& sm) {
+void Write(Sampler& sm, int lo, int hi) {
     constexpr float kTiny = 1e-12f;
     constexpr int P = Sampler::kPosition, R = Sampler::kRotation, S = Sampler::kScale;
-    for (Sampler::Bone& ch : sm.bones) {
+    for (Sampler::Bone& ch : std::span(sm.bones).subspan(lo, hi - lo)) {
         Transform* t = ch.live;
         if (!t) continue;
         const Sampler::Sums& s = ch.total;
@@ -369,8 +400,8 @@ void Write(Sampler& sm) {
     }
 }
 
-void ResetChannels(Sampler& sm, bool layered) {
-    for (Sampler::Bone& ch : sm.bones) {
+void ResetChannels(Sampler& sm, bool layered, int lo, int hi) {
+    for (Sampler::Bone& ch : std::span(sm.bones).subspan(lo, hi - lo)) {
         ch.live = sm.targets[static_cast<std::size_t>(&ch - sm.bones.data())].get();
         ch.total.Clear();
         // (The layer sums are always left clean by the fold that ends each layer.)
@@ -585,7 +616,17 @@ void Animation::SampleStates() {
         });
         return;
     }
-    ResetChannels(sm, !oneLayer);
+    // The span of channels this sample drives (channels beyond it keep whatever sums they were left with:
+    // nothing reads them before a sample that drives them clears them).
+    int lo = 0, hi = 0;
+    for (AnimationState* s : list) {
+        const Sampler::ClipBinding& b = sm.bindings[static_cast<std::size_t>(s->binding_)];
+        if (b.lo == b.hi) continue;
+        if (lo == hi) { lo = b.lo; hi = b.hi; }
+        lo = std::min(lo, b.lo);
+        hi = std::max(hi, b.hi);
+    }
+    ResetChannels(sm, !oneLayer, lo, hi);
 
     auto accumulate = [&](AnimationState* s, bool layered) {
         const Sampler::ClipBinding& b = sm.bindings[static_cast<std::size_t>(s->binding_)];
@@ -599,7 +640,7 @@ void Animation::SampleStates() {
     } else {
         for (std::size_t i = 0; i < byLayer.size(); ++i) {
             accumulate(byLayer[i], true);
-            if (i + 1 == byLayer.size() || byLayer[i + 1]->layer_ != byLayer[i]->layer_) FoldLayer(sm);
+            if (i + 1 == byLayer.size() || byLayer[i + 1]->layer_ != byLayer[i]->layer_) FoldLayer(sm, lo, hi);
         }
     }
     if (additive) {
@@ -609,7 +650,7 @@ void Animation::SampleStates() {
             AccumulateAdditive(sm, b, *s, s->hints_.data(), static_cast<float>(LocalTime(*s)), s->weight_);
         }
     }
-    Write(sm);
+    Write(sm, lo, hi);
 }
 
 } // namespace dg

@@ -82,8 +82,15 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // Applied z, then x, then y: q = qy * qx * qz. Each factor is AngleAxis about a unit axis written out
     // (the same values to the bit, without normalising axes that are unit already): tweened and animated
     // rotations call this thousands of times a frame.
+    // A zero angle (most of a clip's keyed axes) takes no sine and cosine: sin(±0) is ±0 and cos(±0) is 1
+    // exactly, and the half angle of ±0 degrees is ±0 (a NaN or an infinity is not 0, so goes the long way).
     auto turn = [](float deg, float& s, float& c) {
         const float half = deg * Mathf::Deg2Rad * 0.5f;
+        if (half == 0.f) {
+            s = half;
+            c = 1.f;
+            return;
+        }
         s = std::sin(half);
         c = std::cos(half);
     };

@@ -487,3 +487,93 @@ TEST_F(SamplingTest, ChangedTracksAreSampledAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A bone turned by Euler keys alone (how this game's clips key a turn) is posed as the general sampler poses it,
+// to the bit: against a second rig whose clip keys the same curves and a scale held at 1 on that bone, which
+// sends it down the general path. Keys with two axes at zero (the usual ones), all three turning and negative
+// zeros; times before, at and between keys and past the end, then back again; one layer, and on an upper layer
+// over a state that moves another bone.
+TEST_F(SamplingTest, EulerKeyedBonesTakeTheirCurvesTurnToTheBit) {
+    auto [spine, head] = SpineAndHead();
+    // The reference rig: the same bones under a player of its own.
+    dg::GameObject* refRig = dg::GameObject::Create("RefRig");
+    auto* refAnim = refRig->AddComponent<dg::Animation>();
+    auto* refBone = dg::GameObject::Create("Bone")->transform();
+    refBone->SetParent(refRig->transform(), false);
+    auto* refSpine = dg::GameObject::Create("Spine")->transform();
+    refSpine->SetParent(refBone, false);
+    auto* refHead = dg::GameObject::Create("Head")->transform();
+    refHead->SetParent(refSpine, false);
+    const char* axes[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+    // Keyed at the same times on all three axes (one packed track), and once at times of each axis's own.
+    struct Keys {
+        const char* name;
+        bool packed;
+        std::vector<dg::Keyframe> k[3];
+    } keys[] = {
+        {"x alone", true, {{{0.f, 5.f}, {0.5f, -25.f}, {1.5f, -25.f}, {2.f, 5.f}},
+                     {{0.f, 0.f}, {0.5f, 0.f}, {1.5f, 0.f}, {2.f, 0.f}},
+                     {{0.f, 0.f}, {0.5f, 0.f}, {1.5f, 0.f}, {2.f, 0.f}}}},
+        {"all three", true, {{{0.f, 10.f}, {1.f, 80.f}, {2.f, -30.f}}, {{0.f, -45.f}, {1.f, 20.f}, {2.f, 170.f}},
+                       {{0.f, 3.f}, {1.f, -90.f}, {2.f, 12.f}}}},
+        {"negative zero", true, {{{0.f, -0.f}, {1.f, -0.f}, {2.f, -0.f}}, {{0.f, 30.f}, {1.f, 5.f}, {2.f, -60.f}},
+                           {{0.f, -0.f}, {1.f, 0.f}, {2.f, -0.f}}}},
+        {"times of their own", false, {{{0.f, 10.f}, {1.f, 80.f}, {2.f, -30.f}}, {{0.f, -45.f}, {0.7f, 20.f}, {2.f, 170.f}},
+                                {{0.f, 3.f}, {1.3f, -90.f}, {2.f, 12.f}}}},
+    };
+    const float times[] = {-0.25f, 0.f, 0.1f, 0.5f, 0.77f, 1.f, 1.49f, 1.99f, 2.f, 3.f, 0.3f, 1.2f};
+    auto other = std::make_shared<dg::AnimationClip>("Other");
+    other->SetCurve("Bone/Spine/Head", "localPosition.x", AnimationCurve::Linear(0, 0, 2, 1));
+    for (bool layered : {false, true}) {
+        for (const Keys& k : keys) {
+            auto clip = std::make_shared<dg::AnimationClip>("Turn");
+            auto padded = std::make_shared<dg::AnimationClip>("Turn");
+            for (const auto& c : {clip, padded}) {
+                c->set_wrapMode(dg::WrapMode::ClampForever);
+                for (int a = 0; a < 3; ++a) c->SetCurve("Bone/Spine", axes[a], AnimationCurve(k.k[a]));
+            }
+            // The scale keyed at the x axis's times, so the padded bone is packed (or not) as the other.
+            std::vector<dg::Keyframe> ones;
+            for (const dg::Keyframe& key : k.k[0]) ones.emplace_back(key.time, 1.f);
+            padded->SetCurve("Bone/Spine", "localScale.x", AnimationCurve(ones));
+            ASSERT_EQ(clip->bones().size(), 1u);
+            EXPECT_EQ(clip->bones()[0].packed >= 0, k.packed) << k.name;
+            EXPECT_EQ(padded->bones()[0].packed >= 0, k.packed) << k.name;
+            std::vector<dg::Ref<dg::AnimationState>> states;
+            for (auto [player, c] : {std::pair{anim, clip}, std::pair{refAnim, padded}}) {
+                player->AddClip(c, "Turn");
+                player->AddClip(other, "Other");
+                auto turn = player->GetState("Turn");
+                auto under = player->GetState("Other");
+                turn->set_layer(1);
+                turn->set_enabled(true);
+                turn->set_weight(1.f);
+                under->set_enabled(layered);
+                under->set_weight(1.f);
+                states.push_back(turn);
+                states.push_back(under);
+            }
+            for (float t : times) {
+                for (auto& st : states) st->set_time(t);
+                anim->Sample();
+                refAnim->Sample();
+                const dg::Quaternion got = spine->localRotation(), want = refSpine->localRotation();
+                const float g[4] = {got.x, got.y, got.z, got.w}, w[4] = {want.x, want.y, want.z, want.w};
+                for (int c = 0; c < 4; ++c) {
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(g[c]), std::bit_cast<std::uint32_t>(w[c]))
+                        << k.name << (layered ? ", layered" : "") << ", t " << t << ", component " << c;
+                }
+                EXPECT_EQ(head->localPosition().x, refHead->localPosition().x) << k.name << ", t " << t;
+                EXPECT_NEAR(dg::Quaternion::Angle(got, dg::Quaternion::Euler(clip->tracks()[0].curve.Evaluate(t),
+                                                                             clip->tracks()[1].curve.Evaluate(t),
+                                                                             clip->tracks()[2].curve.Evaluate(t))),
+                            0.f, 0.05f) << k.name << ", t " << t << ": the curves' turn";
+            }
+            anim->Stop();
+            refAnim->Stop();
+        }
+    }
+}
+} // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Template.h"
 #include "support/EngineFixture.h"
@@ -464,6 +466,40 @@ TEST_F(TransformTest, InverseTransformsFollowWhicheverMatrixIsRead) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_TRUE(SameBits(point[k], wantPoint[k])) << r.name << " point " << k;
             EXPECT_TRUE(SameBits(vector[k], wantVector[k])) << r.name << " vector " << k;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Euler angles turn z first, then x, then y: each axis's half-angle sine and cosine, multiplied as qy * qx * qz.
+// Zero angles (most keyed axes of a clip) are taken without the sine and cosine; the quaternion must be that of
+// the sine and cosine to the bit, signed zeros, tiny angles whose half rounds to zero, NaN and infinities
+// included.
+Quaternion EulerByFormula(float x, float y, float z) {
+    auto half = [](float deg) { return deg * dg::Mathf::Deg2Rad * 0.5f; };
+    const Quaternion qx{std::sin(half(x)), 0.f, 0.f, std::cos(half(x))};
+    const Quaternion qy{0.f, std::sin(half(y)), 0.f, std::cos(half(y))};
+    const Quaternion qz{0.f, 0.f, std::sin(half(z)), std::cos(half(z))};
+    return qy * qx * qz;
+}
+
+TEST(EulerTest, ZeroAxesGiveTheSineAndCosinesQuaternionToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float angles[] = {0.f, -0.f, tiny, -tiny, 1e-30f, 30.f, -25.f, 90.f, 180.f, -360.f, 1e6f, inf, -inf, nan};
+    for (float x : angles) {
+        for (float y : angles) {
+            for (float z : angles) {
+                const Quaternion got = Quaternion::Euler(x, y, z), want = EulerByFormula(x, y, z);
+                const float g[4] = {got.x, got.y, got.z, got.w}, w[4] = {want.x, want.y, want.z, want.w};
+                for (int k = 0; k < 4; ++k) {
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(g[k]), std::bit_cast<std::uint32_t>(w[k]))
+                        << "Euler(" << x << ", " << y << ", " << z << ") component " << k;
+                }
+            }
         }
     }
 }
