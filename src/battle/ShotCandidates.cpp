@@ -38,6 +38,9 @@ struct CoarseShape {
 struct ZombieEntry {
     std::int64_t id = 0; // the root's instance id
     dg::Ref<ZombieBase> zombie;
+    // The zombie's object, read only while the zombie lives (a component stays on the object it was made on):
+    // the walk over the crowd reads the root without a stop at the zombie itself.
+    const dg::GameObject* root = nullptr;
     std::size_t components = std::numeric_limits<std::size_t>::max(); // the root's count when colliders were taken
     std::vector<CoarseShape> shapes;
     const dg::Transform* rootTransform = nullptr; // the root's (its colliders' own), read only while the zombie lives
@@ -71,6 +74,7 @@ void TakeEntries() {
         ZombieEntry& e = entries.emplace_back();
         e.id = id;
         e.zombie = zombie;
+        e.root = zombie->gameObject();
     }
     // In the order the zombies were made, so that equally near candidates come in an order that does not hang on
     // the registry's hashing.
@@ -228,9 +232,8 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
     NearZombies(origin, dir, length, radius);
     for (std::size_t index = 0; index < entries.size(); ++index) {
         ZombieEntry& e = entries[index];
-        const ZombieBase* zombie = e.zombie.get();
-        if (!zombie) continue;
-        const dg::GameObject& root = *zombie->gameObject();
+        if (!e.zombie.get()) continue;
+        const dg::GameObject& root = *e.root;
         // The root's filters hold for all its shapes: a zombie switched off or on another layer has none to meet.
         if (!RootTakes(root)) continue;
         TakeColliders(e, root);

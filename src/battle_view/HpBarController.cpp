@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle_view/ParentInverse.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/KelUtil.h"
@@ -28,6 +30,11 @@ void HpBarController::Describe(dg::Fields& f) {
 
 DG_REGISTER_COMPONENT(HpBarView);
 DG_REGISTER_COMPONENT(HpBarController);
+
+namespace {
+// The bars' parent (the pool's container): every bar is placed under it each frame, so its inverse is kept.
+ParentInverse barParent;
+} // namespace
 
 void HpBarView::Start() {
     if (barValue) barValue->sortingOrder = 1;
@@ -102,15 +109,19 @@ void HpBarController::LateUpdate() {
         ZombieBase* zombie = view ? view->zombie.get() : nullptr;
         if (!zombie) continue;
         dg::Transform* t = view->transform();
-        t->set_position(zombie->getTopPosition());
+        // Placed with the kept inverse of the bars' parent (set_position's bits), and left where it is when the
+        // place does not move.
+        barParent.MoveTo(*t, zombie->getTopPosition());
         if (camera) KelUtil::FaceObjectTo(*t, *camera->transform());
         const float hp = std::clamp(zombie->getHpPercent(), 0.f, 1.f);
         if (dg::MeshRenderer* bar = view->barValue.get()) {
-            // Set every frame: the bar's pivot follows the zombie and faces the camera, which already marks the
-            // fill for a rebuild, so skipping an unchanged scale would save nothing.
-            dg::Vector3 s = bar->transform()->localScale();
-            s.z = hp;
-            bar->transform()->set_localScale(s);
+            // The fill is written only when the share changed: a write marks it and its mesh changed again.
+            dg::Transform* fill = bar->transform();
+            dg::Vector3 s = fill->localScale();
+            if (!dg::SameBits(s.z, hp)) {
+                s.z = hp;
+                fill->set_localScale(s);
+            }
         }
         if (hide != hidden_) view->gameObject()->SetActive(!hide);
     }

@@ -227,8 +227,9 @@ void NewHP::ShowSubNumber(float value, bool isPlayer, NumberKind kind, NewHPAnim
     NewHPNumberController* numbers = newHPNumberController.get();
     if (!c || !numbers) return;
     const float r = CameraDistance();
-    float scale = c->ByDistance(r, c->minNumberScale, c->maxNumberScale);
-    const float force = c->ByDistance(r, c->minNumberForce, c->maxNumberForce);
+    const auto [sized, force] = c->ByDistance(r, c->minNumberScale, c->maxNumberScale, c->minNumberForce,
+                                              c->maxNumberForce);
+    float scale = sized;
     dg::Vector3 at = NumberAt(chunk);
     if (!isPlayer) {
         at = at + c->offsetNumberDecreaseDown;
@@ -307,8 +308,7 @@ void NewHP::UpdateTransform() {
     const float f = c->GetScaleByFOV();
     beta = f;
     const float r = dg::Vector3::Distance(eye->position(), transform()->position());
-    const float s = c->ByDistance(r, c->minScale, c->maxScale);
-    const float off = c->ByDistance(r, c->minOffsetY, c->maxOffsetY);
+    const auto [s, off] = c->ByDistance(r, c->minScale, c->maxScale, c->minOffsetY, c->maxOffsetY);
     const float size = r < 0.5f || !o->gameObject()->activeInHierarchy() ? 0.f : s * f;
     const dg::Vector3 k = newHPType.scale;
     // Written only when it changes, and the place only when it moves: a write marks the bar and everything it

@@ -150,6 +150,18 @@ float NewHPController::ByDistance(float r, float minValue, float maxValue) const
     return ByCurve(v, minValue, maxValue);
 }
 
+NewHPController::Pair NewHPController::ByDistance(float r, float minFirst, float maxFirst, float minSecond,
+                                                  float maxSecond) const {
+    if (r > maxDistance) return {maxFirst, maxSecond};
+    if (r < minDistance) {
+        const float k = minDistance == 0.f ? 0.f : dg::Mathf::Clamp01(r / minDistance);
+        return {minFirst * k, minSecond * k};
+    }
+    const float v = maxDistance == minDistance ? 0.f : dg::Mathf::Clamp01((r - minDistance) / (maxDistance - minDistance));
+    const float c = dg::Mathf::Clamp01(curve.Evaluate(v));
+    return {minFirst + (maxFirst - minFirst) * c, minSecond + (maxSecond - minSecond) * c};
+}
+
 // ---- chunks ------------------------------------------------------------------------------------------------
 
 NewHPAnimation* NewHPBarController::SpawnNewHPLost() {

@@ -123,6 +123,12 @@ public:
     // The distance rule: a value between its limits at distance r from the camera (the band, the curve, and
     // the linear shrink to nothing closer than minDistance).
     float ByDistance(float r, float minValue, float maxValue) const;
+    // The same rule for two pairs of limits at one distance, the curve read once: each value is the bits
+    // ByDistance gives for its pair (a bar's size and lift, a number's size and force).
+    struct Pair {
+        float first, second;
+    };
+    Pair ByDistance(float r, float minFirst, float maxFirst, float minSecond, float maxSecond) const;
 
     static inline bool IsCheatShowRemainHP = false;
     static inline dg::Ref<NewHPController> Instance;

@@ -3,7 +3,12 @@
 // arc, the simple HP bars and the head-shot hints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "battle/Gameplay.h"
 #include "battle/PlayerController.h"
@@ -22,6 +27,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/KelDefine.h"
+#include "foundation/KelUtil.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -569,6 +575,56 @@ TEST_F(BattleScreensTest, OnlyToughZombiesGetASimpleHpBar) {
     EXPECT_FLOAT_EQ(view->barValue->transform()->localScale().z, 0.25f);
     tough->Kill(ZombiePart::Head);
     EXPECT_TRUE(bars->zombies.empty());
+}
+
+// The simple bar sits over the zombie's top and faces the camera exactly as a set_position and a turn to the
+// camera put a twin under the same parent, frame after frame: the zombie moving and standing, its hit points
+// falling, coming back and staying, the camera moving, the bars' holder moved and turned, the bar nudged aside.
+TEST_F(BattleScreensTest, TheSimpleHpBarSitsWhereItsPlaceAndTurnPutIt) {
+    UseTemplate(ZombieModel::Homeless);
+    auto* bars = Make<HpBarController>("Prefab/UI/HpBars");
+    ZombieBase* zombie = Spawn(ZombieModel::Homeless, 5000);
+    ZombieEvent appear(ZombieEvent::Reason::Appear);
+    appear.zombie = zombie;
+    system->eventBus->Post(appear);
+    ASSERT_EQ(bars->zombies.size(), 1u);
+    HpBarView* view = bars->zombies.begin()->second.get();
+    dg::Transform* bar = view->transform();
+    ASSERT_TRUE(bar->parent()) << "the pool holds its bars";
+    dg::Transform* twin = dg::GameObject::Create("twin")->transform();
+    twin->SetParent(bar->parent(), false);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"standing", [] {}},
+        {"moved", [&] { zombie->transform()->set_position(zombie->transform()->position() + dg::Vector3(0.5f, 0, 1)); }},
+        {"turned", [&] { zombie->transform()->set_rotation(dg::Quaternion::Euler(0, 70, 0)); }},
+        {"hurt", [&] { zombie->curTotalHP = 1250; }},
+        {"hurt, standing", [] {}},
+        {"healed", [&] { zombie->curTotalHP = 5000; }},
+        {"camera moved", [&] { camera->transform()->set_position(dg::Vector3(3.f, 2.f, -4.f)); }},
+        {"holder moved", [&] { bar->parent()->set_position(bar->parent()->position() + dg::Vector3(1, 2, 3)); }},
+        {"holder turned", [&] { bar->parent()->set_rotation(dg::Quaternion::Euler(10, 20, 30)); }},
+        {"standing again", [] {}},
+        {"bar nudged", [&] { bar->set_localPosition(bar->localPosition() + dg::Vector3(0.25f, 0, 0)); }},
+    };
+    auto bits = [](dg::Vector3 v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (const Step& s : steps) {
+        s.change();
+        dg::Engine::Step();
+        twin->set_position(zombie->getTopPosition());
+        KelUtil::FaceObjectTo(*twin, *camera->transform());
+        EXPECT_EQ(bits(bar->localPosition()), bits(twin->localPosition())) << s.what;
+        EXPECT_EQ(bits(bar->forward()), bits(twin->forward())) << s.what;
+        EXPECT_EQ(view->barValue->transform()->localScale().z, std::clamp(zombie->getHpPercent(), 0.f, 1.f))
+            << s.what;
+    }
 }
 
 TEST_F(BattleScreensTest, TheFirstThreeHomelessZombiesOfNearSpawnPointsCarryAHeadShotHint) {

@@ -296,6 +296,39 @@ TEST_F(HPBarTest, ABossBarsChunkAndNumberFollowWhoseLossItIs) {
     }
 }
 
+// A bar's size and lift, and a number's size and force, come from one reading of the curve for both limits: each
+// must be the bits the single rule gives, on every side of the band, on a curve that is not a straight line, and
+// with a band of no width or starting at the camera.
+TEST_F(HPBarTest, TwoLimitsAtOneDistanceGiveTheSingleRulesBits) {
+    struct Band { float minDistance, maxDistance; };
+    const Band bands[] = {{bars->minDistance, bars->maxDistance}, {0.f, 12.f}, {5.f, 5.f}};
+    const float distances[] = {0.f, 0.3f, 1.f, 2.f, 2.0001f, 7.7f, 11.f, 19.99f, 20.f, 20.5f, 400.f, -1.f,
+                               std::nanf("")};
+    const std::array<float, 4> limits[] = {{bars->minScale, bars->maxScale, bars->minOffsetY, bars->maxOffsetY},
+                                           {bars->minNumberScale, bars->maxNumberScale, bars->minNumberForce,
+                                            bars->maxNumberForce},
+                                           {3.f, -1.f, 0.f, 0.f}};
+    for (const auto& curve : {dg::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f),
+                              dg::AnimationCurve::EaseInOut(0.f, 0.2f, 1.f, 1.3f)}) {
+        bars->curve = curve;
+        for (const Band& band : bands) {
+            bars->minDistance = band.minDistance;
+            bars->maxDistance = band.maxDistance;
+            for (float r : distances) {
+                for (const auto& l : limits) {
+                    const auto [first, second] = bars->ByDistance(r, l[0], l[1], l[2], l[3]);
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(first),
+                              std::bit_cast<std::uint32_t>(bars->ByDistance(r, l[0], l[1])))
+                        << r << " in " << band.minDistance << ".." << band.maxDistance;
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(second),
+                              std::bit_cast<std::uint32_t>(bars->ByDistance(r, l[2], l[3])))
+                        << r << " in " << band.minDistance << ".." << band.maxDistance;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(HPBarTest, AMaximumOfZeroShowsAnEmptyBar) {
     NewHP* bar = bars->Spawn();
     ASSERT_TRUE(bar);
