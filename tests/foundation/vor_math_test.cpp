@@ -247,6 +247,34 @@ TEST(MathfExTest, SegmentToSegmentIsTheMethodPerCoordinateToTheBit) {
     }
 }
 
+// A parameter whose numerator is below SMALL_NUM is taken as 0, one at SMALL_NUM or above is divided out: the
+// boundary a random mix never lands on. Each case puts x0 into one numerator exactly: t's, as the second
+// segment's parameter along a collinear first one (its numerator is v.w = x0, over c = 1), and s's, as the
+// first segment's parameter against a point x0 along it and 1 to the side (its numerator is -u.w = x0, over
+// a = 1). The nearest point then sits at x0, or at 0 where x0 counts as none.
+TEST(MathfExTest, SegmentToSegmentZeroesOnlyAParameterBelowTheSmallNumber) {
+    const float small = MathfEx::SMALL_NUM;
+    const float offsets[] = {small, std::nextafter(small, 0.f), std::nextafter(small, 1.f), 0.f, -0.f, 2 * small,
+                             small / 2, std::numeric_limits<float>::denorm_min()};
+    for (const float x0 : offsets) {
+        const float want = x0 < small ? 0.f : x0;
+        struct Setup { const char* name; Vector3 s1, e1, s2, e2; bool onFirst; };
+        const Setup setups[] = {
+            {"t along a collinear segment", {x0, 0, 0}, {x0 + 1, 0, 0}, {0, 0, 0}, {1, 0, 0}, false},
+            {"s against a point", {0, 0, 0}, {1, 0, 0}, {x0, 1, 0}, {x0, 1, 0}, true},
+        };
+        for (const Setup& c : setups) {
+            Vector3 p1, p2, q1, q2;
+            const float got = MathfEx::SqrDistanceSegmentToSegment(c.s1, c.e1, c.s2, c.e2, p1, p2);
+            const float ref = SqrDistancePerCoordinate(c.s1, c.e1, c.s2, c.e2, q1, q2);
+            const float at = c.onFirst ? p1.x : p2.x;
+            EXPECT_EQ(FloatBits(at), FloatBits(want)) << c.name << ", x0 " << x0 << ": the nearest point at " << at;
+            EXPECT_EQ(FloatBits(got), FloatBits(ref)) << c.name << ", x0 " << x0;
+            EXPECT_TRUE(p1 == q1 && p2 == q2) << c.name << ", x0 " << x0;
+        }
+    }
+}
+
 // A product and a sum round on their own in every build, even where the processor has fused multiply-add: 1 + 2^-23
 // times 1 - 2^-23 rounds to 1, so the product less 1 is 0 (fused, it would be -2^-46).
 TEST(MathfExTest, ProductsAndSumsAreNotFused) {

@@ -89,6 +89,12 @@ public:
     // the answers are the same to the bit as the method written out per coordinate. The clamps stay branches: a
     // branch the shot pattern predicts lets the processor run on before the comparison is known, while masked
     // selects lengthen the one chain a call is and measured slower.
+    //
+    // The scalars of the method (the dot products, the numerators and denominators) are kept in every lane of a
+    // register, and the branches compare their first lane. The quotients then come out of the division already
+    // spread over the lanes the nearest points are built from, with no shuffle between the division and the
+    // points, and a quotient near zero is told by two comparisons instead of an absolute value: the call is a
+    // chain the processor holds about two of at once, so a step or a register write fewer in it is time.
     static float SqrDistanceSegmentToSegment(dg::Vector3 start1, dg::Vector3 end1, dg::Vector3 start2, dg::Vector3 end2,
                                              dg::Vector3& closestPt1, dg::Vector3& closestPt2) {
         using namespace lanes;
@@ -102,46 +108,49 @@ public:
         const __m128 hi1 = _mm_unpackhi_ps(uu, uv), hi2 = _mm_unpackhi_ps(vv, uw);
         const __m128 dots = _mm_add_ps(_mm_add_ps(_mm_movelh_ps(lo1, lo2), _mm_movehl_ps(lo2, lo1)),
                                        _mm_movelh_ps(hi1, hi2));
-        const float a = _mm_cvtss_f32(dots);
-        const float b = _mm_cvtss_f32(Lane<1>(dots));
-        const float c = _mm_cvtss_f32(_mm_movehl_ps(dots, dots));
-        const float d = _mm_cvtss_f32(Lane<3>(dots));
-        const float e = Sum3(_mm_mul_ps(v, w));
-        const float ac = a * c;
-        const float den = ac - b * b;
+        const __m128 vw = _mm_mul_ps(v, w);
+        // Each scalar in all four lanes; First reads the one the branches compare.
+        const __m128 a = Lane<0>(dots), b = Lane<1>(dots), c = Lane<2>(dots), d = Lane<3>(dots);
+        const __m128 e = _mm_add_ps(_mm_add_ps(Lane<0>(vw), Lane<1>(vw)), Lane<2>(vw));
+        const auto First = [](__m128 x) { return _mm_cvtss_f32(x); };
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 ac = _mm_mul_ps(a, c);
+        const __m128 den = _mm_sub_ps(ac, _mm_mul_ps(b, b));
         // Parallel also when den is lost in the rounding of a * c: a long shot along a bone (an arm reaching for
         // the camera) leaves den as noise a few units in the last place of a * c, and the inner solution it gave
         // paired points of the two segments that are not nearest, so the shot missed a capsule it ran through.
-        const bool parallel = den < SMALL_NUM || den < kParallel * ac;
-        float sN = parallel ? 0.f : b * e - c * d;
-        float sD = parallel ? 1.f : den;
-        float tN = parallel ? e : a * e - b * d;
-        float tD = parallel ? c : den;
-        const bool sLow = !parallel && sN < 0.f;
-        const bool sHigh = !parallel && !sLow && sN > sD;
-        sN = sLow ? 0.f : sN;
+        const bool parallel = First(den) < SMALL_NUM || First(den) < kParallel * First(ac);
+        __m128 sN = parallel ? zero : _mm_sub_ps(_mm_mul_ps(b, e), _mm_mul_ps(c, d));
+        __m128 sD = parallel ? _mm_set1_ps(1.f) : den;
+        __m128 tN = parallel ? e : _mm_sub_ps(_mm_mul_ps(a, e), _mm_mul_ps(b, d));
+        __m128 tD = parallel ? c : den;
+        const bool sLow = !parallel && First(sN) < 0.f;
+        const bool sHigh = !parallel && !sLow && First(sN) > First(sD);
+        sN = sLow ? zero : sN;
         sN = sHigh ? sD : sN;
         tN = sLow ? e : tN;
-        tN = sHigh ? e + b : tN;
+        tN = sHigh ? _mm_add_ps(e, b) : tN;
         tD = (sLow | sHigh) ? c : tD;
         // A second segment of no length is a point: its t is 0 and the first segment's s the one nearest to it
         // (read as parallel, it would otherwise be measured from start1 only).
-        const bool tLow = tN < 0.f || c <= 0.f;
-        const bool tHigh = !tLow && tN > tD;
-        const float q = tLow ? -d : b - d;
-        const bool qLow = q < 0.f;
-        const bool qHigh = !qLow && q > a;
-        float sNt = qLow ? 0.f : q;
+        const bool tLow = First(tN) < 0.f || First(c) <= 0.f;
+        const bool tHigh = !tLow && First(tN) > First(tD);
+        const __m128 q = tLow ? _mm_xor_ps(d, _mm_set1_ps(-0.f)) : _mm_sub_ps(b, d);
+        const bool qLow = First(q) < 0.f;
+        const bool qHigh = !qLow && First(q) > First(a);
+        __m128 sNt = qLow ? zero : q;
         sNt = qHigh ? sD : sNt;
-        const float sDt = (qLow | qHigh) ? sD : a;
+        const __m128 sDt = (qLow | qHigh) ? sD : a;
         sN = (tLow | tHigh) ? sNt : sN;
         sD = (tLow | tHigh) ? sDt : sD;
-        tN = tLow ? 0.f : tN;
+        tN = tLow ? zero : tN;
         tN = tHigh ? tD : tN;
-        const float sc = std::fabs(sN) < SMALL_NUM ? 0.f : sN / sD;
-        const float tc = std::fabs(tN) < SMALL_NUM ? 0.f : tN / tD;
-        const __m128 p1 = _mm_add_ps(s1, _mm_mul_ps(u, _mm_set1_ps(sc)));
-        const __m128 p2 = _mm_add_ps(s2, _mm_mul_ps(v, _mm_set1_ps(tc)));
+        // |n| < SMALL_NUM as -SMALL_NUM < n < SMALL_NUM: the same answer for every value, NaN included.
+        const auto Tiny = [&](__m128 n) { return First(n) < SMALL_NUM && First(n) > -SMALL_NUM; };
+        const __m128 sc = Tiny(sN) ? zero : _mm_div_ps(sN, sD);
+        const __m128 tc = Tiny(tN) ? zero : _mm_div_ps(tN, tD);
+        const __m128 p1 = _mm_add_ps(s1, _mm_mul_ps(u, sc));
+        const __m128 p2 = _mm_add_ps(s2, _mm_mul_ps(v, tc));
         Store(p1, closestPt1);
         Store(p2, closestPt2);
         // From the points themselves: six products fewer than w + u sc - v tc, and the rounding stays within a
