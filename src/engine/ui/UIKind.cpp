@@ -10,6 +10,8 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIStretch.h"
+#include "engine/ui/UIWidget.h"
+#include "engine/ui/UIWorldRenderer.h"
 #include "engine/ui/UISystem.h"
 
 namespace dg::ui {
@@ -40,6 +42,8 @@ std::uint16_t KindOf(const Component* c) {
     if (dynamic_cast<const UIPanel*>(c)) k |= kPanel;
     if (dynamic_cast<const RectMask2D*>(c)) k |= kMask;
     if (dynamic_cast<const CanvasScaler*>(c)) k |= kScaler;
+    if (dynamic_cast<const UIWorldRenderer*>(c)) k |= kWorldRenderer;
+    if (dynamic_cast<const UIWidget*>(c)) k |= kWidget;
     (*cache)[t] = k;
     return k;
 }

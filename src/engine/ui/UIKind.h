@@ -11,7 +11,7 @@ namespace dg::ui {
 
 enum Kind : std::uint16_t {
     kRect = 1, kStretch = 2, kAnchor = 4, kLayout = 8, kGroup = 16, kDrawable = 32, kRoot = 64, kUIRoot = 128,
-    kCanvas = 256, kPanel = 512, kMask = 1024, kScaler = 2048,
+    kCanvas = 256, kPanel = 512, kMask = 1024, kScaler = 2048, kWorldRenderer = 4096, kWidget = 8192,
 };
 
 // The kinds c is (subclasses count as their bases, as dynamic_cast would have it); 0 for a Transform.

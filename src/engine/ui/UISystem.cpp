@@ -143,7 +143,7 @@ void CollectObject(Walk& w, GameObject* g, float alpha, bool blocks, bool intera
         }
     }
     if (EnabledOn<RectMask2D>(g, kMask))
-        if (auto* rt = g->GetComponent<RectTransform>()) clip = AddClip(*g->transform(), rt->rect(), clip, w.toSpace);
+        if (auto* rt = FirstOfKind<RectTransform>(g, kRect)) clip = AddClip(*g->transform(), rt->rect(), clip, w.toSpace);
     std::size_t first = w.out.size();
     for (const auto& c : g->components()) {
         std::uint16_t k = KindOf(c.get());
@@ -291,7 +291,7 @@ void BuildGeometry(UIDrawRoot* r) {
 }
 
 void EnsureWorldRenderer(UIDrawRoot* r) {
-    auto* wr = r->gameObject()->GetComponent<UIWorldRenderer>();
+    auto* wr = FirstOfKind<UIWorldRenderer>(r->gameObject(), kWorldRenderer);
     if (!wr) wr = r->gameObject()->AddComponent<UIWorldRenderer>();
     if (!wr->enabled()) wr->set_enabled(true);
     wr->root = Ref<UIDrawRoot>(r);
@@ -386,7 +386,7 @@ void UISystem::Collect(bool geometry) {
         if (r->screenSpace() && ScreenSpaceOf(r->transform(), r->space_, r->pixelScale_, r->screenRect_)) {
             toSpace = r->space_->worldToLocalMatrix();
             s.screen.push_back(r);
-            if (auto* wr = r->gameObject()->GetComponent<UIWorldRenderer>(); wr && wr->enabled()) wr->set_enabled(false);
+            if (auto* wr = FirstOfKind<UIWorldRenderer>(r->gameObject(), kWorldRenderer); wr && wr->enabled()) wr->set_enabled(false);
         } else {
             r->space_ = nullptr;
             EnsureWorldRenderer(r);
