@@ -123,13 +123,32 @@ int AudioMixer::ActiveVoices() const {
     return n;
 }
 
-void AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
-    int i = 0;
-    if (v.delay > 0) {
-        std::int64_t wait = std::min<std::int64_t>(v.delay, frames);
-        v.delay -= wait;
-        i = static_cast<int>(wait);
+namespace {
+// The frames of a block a voice still waits through before it sounds (taken off its delay).
+template <class V>
+int WaitIn(V& v, int frames) {
+    if (v.delay <= 0) return 0;
+    std::int64_t wait = std::min<std::int64_t>(v.delay, frames);
+    v.delay -= wait;
+    return static_cast<int>(wait);
+}
+// One output frame on: false when a one-shot has just ended.
+template <class V>
+bool StepOn(V& v, double step, double end) {
+    v.pos += step;
+    if (!(v.pos >= end)) return true;
+    if (v.params.loop) {
+        v.pos = std::fmod(v.pos, end);
+        return true;
     }
+    v.active = false;
+    v.release = true;
+    return false;
+}
+} // namespace
+
+void AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
+    int i = WaitIn(v, frames);
     const float gl = v.params.gainLeft * master, gr = v.params.gainRight * master;
     const double step = v.step * v.params.pitch;
     const double end = static_cast<double>(v.frames);
@@ -148,16 +167,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
         }
         out[2 * i] += l * gl;
         out[2 * i + 1] += r * gr;
-        v.pos += step;
-        if (v.pos >= end) {
-            if (v.params.loop) {
-                v.pos = std::fmod(v.pos, end);
-            } else {
-                v.active = false;
-                v.release = true;
-                return;
-            }
-        }
+        if (!StepOn(v, step, end)) return;
     }
 }
 
@@ -198,26 +208,10 @@ void AudioMixer::Collect() {
 
 void AudioMixer::AdvanceVoice(Voice& v, int frames) {
     // MixVoice's walk with the samples left out: the same additions, so the same positions and the same end.
-    int i = 0;
-    if (v.delay > 0) {
-        std::int64_t wait = std::min<std::int64_t>(v.delay, frames);
-        v.delay -= wait;
-        i = static_cast<int>(wait);
-    }
     const double step = v.step * v.params.pitch;
     const double end = static_cast<double>(v.frames);
-    for (; i < frames; ++i) {
-        v.pos += step;
-        if (v.pos >= end) {
-            if (v.params.loop) {
-                v.pos = std::fmod(v.pos, end);
-            } else {
-                v.active = false;
-                v.release = true;
-                return;
-            }
-        }
-    }
+    for (int i = WaitIn(v, frames); i < frames; ++i)
+        if (!StepOn(v, step, end)) return;
 }
 
 bool AudioMixer::AdvanceUnheard(int frames) {
