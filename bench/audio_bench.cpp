@@ -40,4 +40,27 @@ void BM_Mix64Sources10ms(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix64Sources10ms)->Unit(benchmark::kMicrosecond);
 
+// The null device of a headless frame (20 ms) with the same 64 sources and nobody capturing: the voices and the
+// limiter move on as a mix would move them, without the sum nobody hears. Quiet sources (the sum stays under the
+// limiter's ceiling) and loud ones (it could reach it, so the blocks are mixed).
+void BM_NullDevice64Sources20ms(benchmark::State& state) {
+    dg::Debug::SetEchoToStderr(false);
+    dg::Engine::Reset();
+    dg::AudioMixer& m = dg::AudioMixer::Get();
+    auto mono = Tone(1, 22050, 220), stereo = Tone(2, 48000, 330);
+    const float gain = state.range(0) ? 0.3f : 0.1f;
+    for (int i = 0; i < 64; ++i) {
+        dg::VoiceParams p;
+        p.loop = true;
+        p.gainLeft = gain;
+        p.gainRight = gain * 0.6f;
+        p.pitch = i % 2 ? 1.0f + 0.01f * i : 1.f;
+        m.Start(i % 2 ? mono : stereo, p);
+    }
+    for (auto _ : state) m.AdvanceNull(0.02);
+    state.SetLabel(state.range(0) ? "loud" : "quiet");
+    dg::Engine::Reset();
+}
+BENCHMARK(BM_NullDevice64Sources20ms)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -104,6 +107,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     clip->data_ = std::move(interleaved);
     clip->data_.resize(clip->data_.size() - clip->data_.size() % static_cast<std::size_t>(clip->channels_));
     clip->frames_ = static_cast<std::int64_t>(clip->data_.size()) / clip->channels_;
+    for (float v : clip->data_) clip->peak_ = std::isfinite(v) ? std::max(clip->peak_, std::fabs(v)) : std::numeric_limits<float>::infinity();
     return clip;
 }
 

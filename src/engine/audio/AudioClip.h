@@ -27,6 +27,8 @@ public:
     std::int64_t samples() const { return frames_; } // frames per channel
     float length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0.f; }
     const float* data() const { return data_.data(); }
+    // The largest magnitude of any sample (infinite when one is not finite).
+    float peak() const { return peak_; }
 
 private:
     std::string name_;
@@ -34,6 +36,7 @@ private:
     int frequency_ = 48000;
     std::int64_t frames_ = 0;
     std::vector<float> data_;
+    float peak_ = 0.f;
 };
 
 } // namespace dg

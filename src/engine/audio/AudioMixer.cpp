@@ -51,6 +51,7 @@ VoiceId AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const VoicePara
         v.frames = clip->samples();
         v.channels = clip->channels();
         v.step = static_cast<double>(clip->frequency()) / kRate;
+        v.peak = clip->peak();
         v.clip = std::move(clip);
         v.pos = 0.0;
         v.delay = std::max<std::int64_t>(0, delayFrames);
@@ -122,13 +123,32 @@ int AudioMixer::ActiveVoices() const {
     return n;
 }
 
-void AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
-    int i = 0;
-    if (v.delay > 0) {
-        std::int64_t wait = std::min<std::int64_t>(v.delay, frames);
-        v.delay -= wait;
-        i = static_cast<int>(wait);
+namespace {
+// The frames of a block a voice still waits through before it sounds (taken off its delay).
+template <class V>
+int WaitIn(V& v, int frames) {
+    if (v.delay <= 0) return 0;
+    std::int64_t wait = std::min<std::int64_t>(v.delay, frames);
+    v.delay -= wait;
+    return static_cast<int>(wait);
+}
+// One output frame on: false when a one-shot has just ended.
+template <class V>
+bool StepOn(V& v, double step, double end) {
+    v.pos += step;
+    if (!(v.pos >= end)) return true;
+    if (v.params.loop) {
+        v.pos = std::fmod(v.pos, end);
+        return true;
     }
+    v.active = false;
+    v.release = true;
+    return false;
+}
+} // namespace
+
+void AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
+    int i = WaitIn(v, frames);
     const float gl = v.params.gainLeft * master, gr = v.params.gainRight * master;
     const double step = v.step * v.params.pitch;
     const double end = static_cast<double>(v.frames);
@@ -147,16 +167,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
         }
         out[2 * i] += l * gl;
         out[2 * i + 1] += r * gr;
-        v.pos += step;
-        if (v.pos >= end) {
-            if (v.params.loop) {
-                v.pos = std::fmod(v.pos, end);
-            } else {
-                v.active = false;
-                v.release = true;
-                return;
-            }
-        }
+        if (!StepOn(v, step, end)) return;
     }
 }
 
@@ -195,6 +206,42 @@ void AudioMixer::Collect() {
     }
 }
 
+void AudioMixer::AdvanceVoice(Voice& v, int frames) {
+    // MixVoice's walk with the samples left out: the same additions, so the same positions and the same end.
+    const double step = v.step * v.params.pitch;
+    const double end = static_cast<double>(v.frames);
+    for (int i = WaitIn(v, frames); i < frames; ++i)
+        if (!StepOn(v, step, end)) return;
+}
+
+bool AudioMixer::AdvanceUnheard(int frames) {
+    if (paused_.load()) {
+        mixed_.fetch_add(frames); // as Mix: silence, and nothing moves on
+        return true;
+    }
+    const float master = master_.load();
+    std::lock_guard lock(mutex_);
+    // The loudest the sum could be: every voice at its clip's peak (an interpolated sample lies between two
+    // samples). Under the ceiling with room for rounding, the limiter only releases; else the block is mixed.
+    float loudest = 0.f;
+    for (const Voice& v : voices_)
+        if (v.active && !v.params.paused)
+            loudest += std::max(std::fabs(v.params.gainLeft * master), std::fabs(v.params.gainRight * master)) * v.peak;
+    if (!(loudest <= kCeiling * 0.99f)) return false;
+    mixed_.fetch_add(frames);
+    for (Voice& v : voices_)
+        if (v.active && !v.params.paused) AdvanceVoice(v, frames);
+    // Mix's release, frame by frame, up to where it no longer moves the gain (a hair under unity).
+    float g = limiterGain_.load(std::memory_order_relaxed);
+    for (int i = 0; i < frames; ++i) {
+        float before = g;
+        g += (1.f - g) * kRelease;
+        if (g == before) break;
+    }
+    limiterGain_.store(g, std::memory_order_relaxed);
+    return true;
+}
+
 void AudioMixer::AdvanceNull(double seconds) {
     if (device_.load() || !(seconds > 0.0) || !std::isfinite(seconds)) return;
     // At most a second a frame: a stalled frame must not make the mixer run for minutes.
@@ -209,7 +256,7 @@ void AudioMixer::AdvanceNull(double seconds) {
     }
     while (frames > 0) {
         int n = static_cast<int>(std::min<std::int64_t>(frames, kBlockFrames));
-        Mix(scratch_.data(), n);
+        if (capture_ || !AdvanceUnheard(n)) Mix(scratch_.data(), n);
         if (capture_) capture_->insert(capture_->end(), scratch_.begin(), scratch_.begin() + n * kChannels);
         frames -= n;
     }

@@ -8,7 +8,8 @@
 //
 // Without a device (headless runs and tests) the null device is the frame itself: AdvanceNull mixes the
 // frame's unscaled time into a scratch block, so positions advance exactly as they would on a sound card
-// and a test can read what was mixed.
+// and a test can read what was mixed. While nobody captures, a block whose voices together stay under the
+// limiter's ceiling is not summed at all: the voices and the limiter move on exactly as the mix would move them.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,7 @@ private:
         const float* data = nullptr;           // what the audio thread reads
         std::int64_t frames = 0;
         int channels = 1;
+        float peak = 0.f;   // the clip's
         double step = 1.0;  // clip frames per output frame
         double pos = 0.0;
         std::int64_t delay = 0;
@@ -102,6 +104,8 @@ private:
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     void MixVoice(Voice& v, float* out, int frames, float master);
+    bool AdvanceUnheard(int frames);
+    static void AdvanceVoice(Voice& v, int frames);
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;

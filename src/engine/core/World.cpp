@@ -474,7 +474,7 @@ void ForEachLive(std::vector<Component*>& list, const char* hook, F&& call) {
     // Indexes, not iterators: Start never runs here, so the list only ever loses entries (marked dead).
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        if (!World::RunsHooks(c)) continue;
         // The hook is called straight, not through a std::function made per component and frame; an exception
         // is rethrown inside GuardedCall, which reports it as ever.
         try {

@@ -66,6 +66,11 @@ public:
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);
     void EnqueueStart(Component* c);
+    // Alive, enabled, not destroyed and on an active object: the frame's hooks run on it (inline, as the
+    // frame asks it of every listed component).
+    static bool RunsHooks(const Component* c) {
+        return c->IsAlive() && c->enabled_ && !c->destroyed_ && c->gameObject_ && c->gameObject_->activeInHierarchy();
+    }
 
     // ---- hook lists, sorted by creation order
     std::vector<Component*> pendingStart;

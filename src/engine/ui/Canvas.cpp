@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UIKind.h"
 
 namespace dg {
 
@@ -38,14 +39,14 @@ DG_REGISTER_COMPONENT(CanvasGroup);
 Canvas* Canvas::rootCanvas() const {
     Canvas* top = const_cast<Canvas*>(this);
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) top = c;
+        if (auto* c = ui::FirstOfKind<Canvas>(t->gameObject(), ui::kCanvas); c && c->enabled()) top = c;
     return top;
 }
 
 bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 float Canvas::screenScale() const {
-    if (auto* s = gameObject()->GetComponent<CanvasScaler>(); s && s->enabled()) return s->ComputeScaleFactor();
+    if (auto* s = ui::FirstOfKind<const CanvasScaler>(gameObject(), ui::kScaler); s && s->enabled()) return s->ComputeScaleFactor();
     return std::isfinite(scaleFactor) && scaleFactor > 1e-4f ? scaleFactor : 1.f;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKind.h"
 
 namespace dg {
 
@@ -46,7 +47,7 @@ void RawImage::Describe(Fields& f) {
 }
 DG_REGISTER_COMPONENT(RawImage);
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return ui::FirstOfKind<RectTransform>(gameObject(), ui::kRect); }
 
 Rect Graphic::localRect() const {
     if (RectTransform* rt = rectTransform()) return rt->rect();

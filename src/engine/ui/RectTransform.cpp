@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIKind.h"
 
 namespace dg {
 
@@ -19,7 +20,7 @@ DG_REGISTER_COMPONENT(RectTransform);
 namespace {
 // The screen canvas this rect transform belongs to as the canvas's own rectangle, if it is one.
 const Canvas* ScreenCanvasOf(const RectTransform& rt) {
-    auto* c = rt.gameObject()->GetComponent<Canvas>();
+    auto* c = ui::FirstOfKind<const Canvas>(rt.gameObject(), ui::kCanvas);
     return c && c->enabled() && c->screenSpace() ? c : nullptr;
 }
 } // namespace
@@ -27,7 +28,7 @@ const Canvas* ScreenCanvasOf(const RectTransform& rt) {
 bool RectTransform::parentRect(Rect& out) const {
     Transform* p = transform()->parent();
     if (!p) return false;
-    auto* prt = p->gameObject()->GetComponent<RectTransform>();
+    auto* prt = ui::FirstOfKind<const RectTransform>(p->gameObject(), ui::kRect);
     if (!prt) return false;
     out = prt->rect();
     return true;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIKind.h"
 
 namespace dg {
 
@@ -11,7 +12,7 @@ void Selectable::Describe(Fields& f) { f.Field("interactable", &Selectable::inte
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (Transform* t = transform(); t; t = t->parent()) {
-        auto* g = t->gameObject()->GetComponent<CanvasGroup>();
+        auto* g = ui::FirstOfKind<CanvasGroup>(t->gameObject(), ui::kGroup);
         if (!g || !g->enabled()) continue;
         if (!g->interactable) return false;
         if (g->ignoreParentGroups) break;

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKind.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIWidget.h"
 
@@ -23,8 +24,8 @@ void UIAnchor::Apply() {
     Rect rect;
     const Transform* plane = nullptr;
     if (GameObject* c = container.get()) {
-        if (auto* rt = c->GetComponent<RectTransform>()) rect = rt->rect();
-        else if (auto* w = c->GetComponent<UIWidget>()) rect = w->localRect();
+        if (auto* rt = ui::FirstOfKind<RectTransform>(c, ui::kRect)) rect = rt->rect();
+        else if (auto* w = ui::FirstOfKind<UIWidget>(c, ui::kWidget)) rect = w->localRect();
         else return;
         plane = c->transform();
     } else {

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UIKind.h"
 
 namespace dg {
 
@@ -45,7 +46,7 @@ float UIRoot::pixelSizeAdjustment() const {
 
 UIRoot* UIRoot::FindFor(const Transform* t) {
     for (; t; t = t->parent())
-        if (auto* r = t->gameObject()->GetComponent<UIRoot>(); r && r->enabled()) return r;
+        if (auto* r = ui::FirstOfKind<UIRoot>(t->gameObject(), ui::kUIRoot); r && r->enabled()) return r;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKind.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UISystem.h"
 
@@ -29,12 +30,12 @@ DG_REGISTER_COMPONENT(UISlider);
 
 void UIStretch::Apply() {
     if (style == Style::None) return;
-    auto* w = GetComponent<UIWidget>();
+    auto* w = ui::FirstOfKind<UIWidget>(gameObject(), ui::kWidget);
     if (!w) return;
     Rect rect;
     if (GameObject* c = container.get()) {
-        if (auto* rt = c->GetComponent<RectTransform>()) rect = rt->rect();
-        else if (auto* cw = c->GetComponent<UIWidget>()) rect = cw->localRect();
+        if (auto* rt = ui::FirstOfKind<RectTransform>(c, ui::kRect)) rect = rt->rect();
+        else if (auto* cw = ui::FirstOfKind<UIWidget>(c, ui::kWidget)) rect = cw->localRect();
         else return;
     } else {
         Transform* space = nullptr;

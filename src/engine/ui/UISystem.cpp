@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIKind.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIStretch.h"
@@ -59,42 +60,7 @@ const bool g_hooked [[maybe_unused]] = [] {
 
 bool Usable(const Component* c) { return c->IsAlive() && c->enabled(); }
 
-// What a component is to the widget layer, found once per component type: the walks below visit every
-// component of every widget object each frame, and a failed dynamic_cast across shared libraries compares
-// type names, which cost more than the rest of the walk.
-enum Kind : std::uint16_t {
-    kRect = 1, kStretch = 2, kAnchor = 4, kLayout = 8, kGroup = 16, kDrawable = 32, kRoot = 64, kUIRoot = 128,
-    kCanvas = 256, kPanel = 512, kMask = 1024,
-};
-
-std::uint16_t KindOf(const Component* c) {
-    static auto* cache = new std::unordered_map<const ComponentType*, std::uint16_t>(); // types live for the run
-    static const ComponentType* transformType = &TypeOf<Transform>(); // on every object, never a widget
-    static const ComponentType* lastType = nullptr;
-    static std::uint16_t lastKind = 0;
-    const ComponentType* t = &c->type();
-    if (t == transformType) return 0;
-    if (t == lastType) return lastKind;
-    if (auto it = cache->find(t); it != cache->end()) {
-        lastType = t;
-        lastKind = it->second;
-        return lastKind;
-    }
-    std::uint16_t k = 0;
-    if (dynamic_cast<const RectTransform*>(c)) k |= kRect;
-    if (dynamic_cast<const UIStretch*>(c)) k |= kStretch;
-    if (dynamic_cast<const UIAnchor*>(c)) k |= kAnchor;
-    if (dynamic_cast<const UILayoutController*>(c)) k |= kLayout;
-    if (dynamic_cast<const CanvasGroup*>(c)) k |= kGroup;
-    if (dynamic_cast<const UIDrawable*>(c)) k |= kDrawable;
-    if (dynamic_cast<const UIDrawRoot*>(c)) k |= kRoot;
-    if (dynamic_cast<const UIRoot*>(c)) k |= kUIRoot;
-    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
-    if (dynamic_cast<const UIPanel*>(c)) k |= kPanel;
-    if (dynamic_cast<const RectMask2D*>(c)) k |= kMask;
-    (*cache)[t] = k;
-    return k;
-}
+using namespace ui;
 
 template <class T>
 T* EnabledOn(const GameObject* g, std::uint16_t kind) {
@@ -177,7 +143,7 @@ void CollectObject(Walk& w, GameObject* g, float alpha, bool blocks, bool intera
         }
     }
     if (EnabledOn<RectMask2D>(g, kMask))
-        if (auto* rt = g->GetComponent<RectTransform>()) clip = AddClip(*g->transform(), rt->rect(), clip, w.toSpace);
+        if (auto* rt = FirstOfKind<RectTransform>(g, kRect)) clip = AddClip(*g->transform(), rt->rect(), clip, w.toSpace);
     std::size_t first = w.out.size();
     for (const auto& c : g->components()) {
         std::uint16_t k = KindOf(c.get());
@@ -325,7 +291,7 @@ void BuildGeometry(UIDrawRoot* r) {
 }
 
 void EnsureWorldRenderer(UIDrawRoot* r) {
-    auto* wr = r->gameObject()->GetComponent<UIWorldRenderer>();
+    auto* wr = FirstOfKind<UIWorldRenderer>(r->gameObject(), kWorldRenderer);
     if (!wr) wr = r->gameObject()->AddComponent<UIWorldRenderer>();
     if (!wr->enabled()) wr->set_enabled(true);
     wr->root = Ref<UIDrawRoot>(r);
@@ -420,7 +386,7 @@ void UISystem::Collect(bool geometry) {
         if (r->screenSpace() && ScreenSpaceOf(r->transform(), r->space_, r->pixelScale_, r->screenRect_)) {
             toSpace = r->space_->worldToLocalMatrix();
             s.screen.push_back(r);
-            if (auto* wr = r->gameObject()->GetComponent<UIWorldRenderer>(); wr && wr->enabled()) wr->set_enabled(false);
+            if (auto* wr = FirstOfKind<UIWorldRenderer>(r->gameObject(), kWorldRenderer); wr && wr->enabled()) wr->set_enabled(false);
         } else {
             r->space_ = nullptr;
             EnsureWorldRenderer(r);

@@ -305,4 +305,81 @@ TEST_F(AudioTest, DisablingOrDestroyingASourceStopsIt) {
     EXPECT_EQ(AudioMixer::Get().ActiveVoices(), 0);
 }
 
+
+// What the null device leaves behind when nobody listens must be what a full mix leaves: the same positions,
+// the same ends, and a limiter at the same gain, which the first block heard afterwards shows to the last bit.
+struct UnheardVoice {
+    float seconds, level;
+    int channels, rate;
+    float gain, pitch;
+    bool loop;
+    std::int64_t delay;
+};
+struct UnheardCase {
+    const char* name;
+    std::vector<UnheardVoice> voices;
+};
+
+struct MixerState {
+    std::vector<double> positions;
+    std::vector<bool> active;
+    std::vector<float> after; // one block heard at the end
+    std::int64_t mixed = 0; // output frames
+};
+
+MixerState RunVoices(const UnheardCase& c, bool heard) {
+    dg::Engine::Reset();
+    AudioMixer& m = AudioMixer::Get();
+    const std::int64_t start = m.FramesMixed(); // a count since the program began
+    std::vector<dg::VoiceId> ids;
+    for (const UnheardVoice& v : c.voices) {
+        std::vector<float> data(static_cast<std::size_t>(v.seconds * v.rate) * v.channels);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = v.level * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
+        dg::VoiceParams p;
+        p.gainLeft = v.gain;
+        p.gainRight = v.gain * 0.5f;
+        p.pitch = v.pitch;
+        p.loop = v.loop;
+        ids.push_back(m.Start(AudioClip::Create("v", std::move(data), v.channels, v.rate), p, v.delay));
+    }
+    std::vector<float> sink;
+    if (heard) m.SetCapture(&sink);
+    for (int frame = 0; frame < 60; ++frame) m.AdvanceNull(0.0173); // not a whole block a frame
+    m.SetCapture(nullptr);
+    MixerState s;
+    for (dg::VoiceId id : ids) {
+        s.positions.push_back(m.Position(id));
+        s.active.push_back(m.IsActive(id));
+    }
+    std::vector<float> after;
+    m.SetCapture(&after);
+    m.AdvanceNull(0.01);
+    m.SetCapture(nullptr);
+    s.after = after;
+    s.mixed = m.FramesMixed() - start;
+    return s;
+}
+
+TEST_F(AudioTest, UnheardBlocksLeaveTheMixerAsAMixWould) {
+    const std::vector<UnheardCase> cases = {
+        {"quiet loops, one pitched", {{0.3f, 0.2f, 1, 22050, 0.5f, 1.37f, true, 0}, {0.25f, 0.2f, 2, 48000, 0.4f, 1.f, true, 0}}},
+        {"a one-shot ends between blocks", {{0.27f, 0.3f, 1, 48000, 0.5f, 1.f, false, 0}, {1.f, 0.1f, 1, 48000, 0.5f, 1.f, true, 0}}},
+        {"a delayed start", {{0.5f, 0.3f, 2, 44100, 0.6f, 0.9f, false, 12345}}},
+        // Loud enough to hold the limiter down, then it ends and the gain releases while a quiet loop plays on.
+        {"a loud burst, then a release", {{0.2f, 0.95f, 1, 48000, 1.f, 1.f, false, 0}, {0.2f, 0.95f, 1, 48000, 1.f, 1.f, false, 0},
+                                          {0.5f, 0.2f, 1, 48000, 0.5f, 1.f, true, 0}}},
+        {"loud throughout", {{2.f, 0.9f, 1, 48000, 1.f, 1.f, true, 0}, {2.f, 0.9f, 2, 48000, 1.f, 1.1f, true, 0}}},
+    };
+    for (const UnheardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MixerState heard = RunVoices(c, true), unheard = RunVoices(c, false);
+        EXPECT_EQ(unheard.positions, heard.positions);
+        EXPECT_EQ(unheard.active, heard.active);
+        EXPECT_EQ(unheard.mixed, heard.mixed);
+        ASSERT_EQ(unheard.after.size(), heard.after.size());
+        for (std::size_t i = 0; i < heard.after.size(); ++i) ASSERT_EQ(unheard.after[i], heard.after[i]) << "sample " << i;
+    }
+}
+
 } // namespace

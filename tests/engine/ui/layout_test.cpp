@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIStretch.h"
 #include "UIFixture.h"
@@ -92,6 +93,57 @@ TEST_F(LayoutTest, AScreenCanvasIsTheScreenInCanvasUnits) {
     dg::Screen::SetResolution(320, 180);
     scaler->matchWidthOrHeight = 0.7f;
     EXPECT_NEAR(scaler->ComputeScaleFactor(), 0.5f, 1e-5f);
+}
+
+// The canvas parts are found on their objects by kind: the first live one of its kind counts (a subclass as its
+// base), and a disabled one is passed over as if absent, whichever order the parts were added in.
+TEST_F(LayoutTest, CanvasPartsAreFoundByKindInComponentOrder) {
+    struct Case {
+        const char* name;
+        bool scalerFirst, scalerEnabled, outerCanvas, outerEnabled, groupBlocks, groupIgnoresParents;
+        float wantScale;
+        bool wantRoot, wantInteractable;
+    };
+    // The inner canvas's factor is 4; its scaler's constant factor 2.
+    const Case cases[] = {
+        {"a scaler after the canvas", false, true, false, false, true, false, 2.f, true, true},
+        {"a scaler before the canvas", true, true, false, false, true, false, 2.f, true, true},
+        {"a disabled scaler", false, false, false, false, true, false, 4.f, true, true},
+        {"under an enabled canvas", false, true, true, true, true, false, 2.f, false, true},
+        {"under a disabled canvas", false, true, true, false, true, false, 2.f, true, true},
+        {"under a group that is not interactable", false, true, false, false, false, false, 2.f, true, false},
+        {"an ignoring group in between", false, true, false, false, false, true, 2.f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* top = dg::GameObject::Create("Top");
+        top->AddComponent<dg::RectTransform>();
+        if (c.outerCanvas) top->AddComponent<dg::Canvas>()->set_enabled(c.outerEnabled);
+        auto* outerGroup = top->AddComponent<dg::CanvasGroup>();
+        outerGroup->interactable = c.groupBlocks;
+        auto* go = dg::GameObject::Create("Canvas");
+        go->transform()->SetParent(top->transform(), false);
+        auto addScaler = [&] {
+            auto* s = go->AddComponent<dg::CanvasScaler>();
+            s->scaleFactor = 2.f;
+            s->set_enabled(c.scalerEnabled);
+        };
+        if (c.scalerFirst) addScaler();
+        auto* rt = go->AddComponent<dg::RectTransform>();
+        auto* canvas = go->AddComponent<dg::Canvas>();
+        canvas->scaleFactor = 4.f;
+        if (!c.scalerFirst) addScaler();
+        auto* middle = Child(rt, "Middle");
+        middle->AddComponent<dg::RectTransform>();
+        middle->AddComponent<dg::CanvasGroup>()->ignoreParentGroups = c.groupIgnoresParents;
+        auto* button = Child(middle->transform(), "Button")->AddComponent<dg::Button>();
+        dg::UISystem::Refresh();
+        EXPECT_FLOAT_EQ(canvas->screenScale(), c.wantScale);
+        EXPECT_EQ(canvas->isRootCanvas(), c.wantRoot);
+        EXPECT_EQ(button->IsInteractable(), c.wantInteractable);
+        if (c.wantRoot) ExpectRect(rt->rect(), {-640.f / c.wantScale, -360.f / c.wantScale, 1280.f / c.wantScale, 720.f / c.wantScale}, c.name);
+        dg::DestroyImmediate(top);
+    }
 }
 
 TEST_F(LayoutTest, KitAnchorsHoldToTheRootsVirtualScreen) {
