@@ -382,12 +382,9 @@ void Gameplay::StartZombieType(ZombieBase& zombie, ZombieModel model, std::int32
     }
     if (zombiesState == eZombiesState::SlowMotion) zombie.SetSlowMotion(0.02f);
     zombie.startZombieOnMap();
-    // The views that track every zombie (direction markers, compass skulls, head-shot hints) take it from here.
-    if (KelSystem* system = KelSystem::instance.get(); system && system->eventBus) {
-        ZombieEvent spawn(ZombieEvent::Reason::Spawn);
-        spawn.zombie = &zombie;
-        system->eventBus->Post(spawn);
-    }
+    // The views that track every zombie (direction markers, compass skulls, head-shot hints) are told by the
+    // zombie itself when its action starts (at once, or once its set-up steps are done), and never for one that
+    // left the battle at once: a second word from here gave each zombie two marks.
 }
 
 Gameplay::Coming Gameplay::getPositionComing(std::int32_t index) {

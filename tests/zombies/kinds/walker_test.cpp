@@ -384,7 +384,21 @@ TEST_F(WalkerTest, ARouteZombieWithNoRouteLeavesTheBattleAndCountsAsGone) {
         EXPECT_EQ(record->zombieBase->isDespawned, c.leaves) << c.name;
         EXPECT_EQ(battle->currZombieAlive - alive, c.leaves ? 0 : 1) << c.name << ": it counts as dead";
         EXPECT_EQ(battle->currZombieActive - active, c.leaves ? 0 : 1) << c.name << ": and as gone";
-        if (!c.leaves) record->zombieBase->Despawn();
+        // The views that track zombies (compass skulls, direction markers, head-shot hints) make one mark for each
+        // spawn they are told of: a zombie that starts is announced once, one that left at once never.
+        ZombieBase* z = record->zombieBase.get();
+        const auto announced = [&] {
+            return std::count_if(zombieLog.entries.begin(), zombieLog.entries.end(), [z](const ZombieLog::Entry& e) {
+                return e.reason == ZombieEvent::Reason::Spawn && e.zombie == z;
+            });
+        };
+        if (!c.leaves) {
+            ASSERT_TRUE(StepUntil([&] { return z->isStartedAction; }, 600)) << c.name;
+            Run(0.5f);
+        }
+        EXPECT_EQ(announced(), c.leaves ? 0 : 1) << c.name;
+        zombieLog.entries.clear();
+        if (!c.leaves) z->Despawn();
     }
 }
 
