@@ -141,13 +141,7 @@ float NewHPController::GetNumberScale(float v) const { return ByCurve(v, minNumb
 float NewHPController::GetNumberForce(float v) const { return ByCurve(v, minNumberForce, maxNumberForce); }
 
 float NewHPController::ByDistance(float r, float minValue, float maxValue) const {
-    if (r > maxDistance) return maxValue;
-    if (r < minDistance) {
-        const float k = minDistance == 0.f ? 0.f : dg::Mathf::Clamp01(r / minDistance);
-        return minValue * k;
-    }
-    const float v = maxDistance == minDistance ? 0.f : dg::Mathf::Clamp01((r - minDistance) / (maxDistance - minDistance));
-    return ByCurve(v, minValue, maxValue);
+    return ByDistance(r, minValue, maxValue, minValue, maxValue).first;
 }
 
 NewHPController::Pair NewHPController::ByDistance(float r, float minFirst, float maxFirst, float minSecond,

@@ -44,6 +44,18 @@ int FloatChannel(Sampler& sm, Component* owner, AnimatedProperties* target, cons
     return static_cast<int>(sm.floats.size()) - 1;
 }
 
+// [lo, hi) grown to take in [b, e); an empty span takes it as it is.
+void Widen(int& lo, int& hi, int b, int e) {
+    if (b == e) return;
+    if (lo == hi) {
+        lo = b;
+        hi = e;
+        return;
+    }
+    lo = std::min(lo, b);
+    hi = std::max(hi, e);
+}
+
 void BuildBinding(Sampler& sm, Sampler::ClipBinding& b, const AnimationClip& clip, Transform* root) {
     b.clip = &clip;
     b.version = clip.version();
@@ -66,11 +78,7 @@ void BuildBinding(Sampler& sm, Sampler::ClipBinding& b, const AnimationClip& cli
         b.ops.push_back({b.bones[i], static_cast<int>(i), packed, hint, bone.mask, euler});
     }
     b.lo = b.hi = 0;
-    for (const Sampler::ClipBinding::Op& op : b.ops) {
-        if (b.lo == b.hi) { b.lo = op.channel; b.hi = op.channel + 1; }
-        b.lo = std::min(b.lo, op.channel);
-        b.hi = std::max(b.hi, op.channel + 1);
-    }
+    for (const Sampler::ClipBinding::Op& op : b.ops) Widen(b.lo, b.hi, op.channel, op.channel + 1);
     b.floats.assign(clip.floatTracks().size(), -1);
     for (std::size_t i = 0; i < clip.floatTracks().size(); ++i) {
         const AnimationTrack& track = clip.tracks()[static_cast<std::size_t>(clip.floatTracks()[i])];
@@ -621,10 +629,7 @@ void Animation::SampleStates() {
     int lo = 0, hi = 0;
     for (AnimationState* s : list) {
         const Sampler::ClipBinding& b = sm.bindings[static_cast<std::size_t>(s->binding_)];
-        if (b.lo == b.hi) continue;
-        if (lo == hi) { lo = b.lo; hi = b.hi; }
-        lo = std::min(lo, b.lo);
-        hi = std::max(hi, b.hi);
+        Widen(lo, hi, b.lo, b.hi);
     }
     ResetChannels(sm, !oneLayer, lo, hi);
 

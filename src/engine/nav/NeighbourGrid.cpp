@@ -10,6 +10,9 @@ namespace dg::nav {
 namespace {
 // Cell numbers Detour's grid keeps apart (it stores them in 16 bits).
 constexpr int kCellRange = 30000;
+// Where a cell number is held when the coordinate's cell lies farther out (or is not a number): well past what
+// the grid keeps apart, so such a box goes to Detour's grid as before, and two of them never overflow a span.
+constexpr float kCellLimit = 1 << 29;
 
 std::uint32_t Hash(int x, int y) {
     return (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u);
@@ -28,8 +31,12 @@ NeighbourGrid::NeighbourGrid(int pool, float cellSize) : invCellSize_(1.0f / cel
 
 NeighbourGrid::~NeighbourGrid() { dtFreeProximityGrid(fallback_); }
 
-// As Detour's grid numbers cells: the same product, the same floor.
-int NeighbourGrid::CellOf(float v) const { return static_cast<int>(std::floor(v * invCellSize_)); }
+// As Detour's grid numbers cells: the same product, the same floor (held to the limit past it, NaN at its low end).
+int NeighbourGrid::CellOf(float v) const {
+    const float f = std::floor(v * invCellSize_);
+    if (!(f > -kCellLimit)) return static_cast<int>(-kCellLimit);
+    return static_cast<int>(std::min(f, kCellLimit));
+}
 
 void NeighbourGrid::clear() {
     boxes_.clear();
@@ -39,7 +46,7 @@ void NeighbourGrid::clear() {
 
 void NeighbourGrid::add(std::uint16_t id, float minx, float miny, float maxx, float maxy) {
     Box b{minx, miny, maxx, maxy, CellOf(minx), CellOf(miny), CellOf(maxx), CellOf(maxy), 0, id};
-    const long cells = b.x1 < b.x0 || b.y1 < b.y0 ? 0L : static_cast<long>(b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1);
+    const long cells = b.x1 < b.x0 || b.y1 < b.y0 ? 0L : (long{b.x1} - b.x0 + 1) * (long{b.y1} - b.y0 + 1);
     b.kept = static_cast<int>(std::min<long>(cells, pool_ - used_));
     used_ += b.kept;
     boxes_.push_back(b);
@@ -72,6 +79,16 @@ void NeighbourGrid::build() {
         gen_ = 1;
     }
     taken_.clear();
+    // The span of the cells the boxes take: a query looks no further (no cell outside it holds an id).
+    minX_ = minY_ = kCellRange + 1;
+    maxX_ = maxY_ = -kCellRange - 1;
+    for (const Box& b : boxes_) {
+        if (!b.kept) continue;
+        minX_ = std::min(minX_, b.x0);
+        minY_ = std::min(minY_, b.y0);
+        maxX_ = std::max(maxX_, b.x1);
+        maxY_ = std::max(maxY_, b.y1);
+    }
     const std::size_t mask = cells_.size() - 1;
     // A box's cells in Detour's order (rows, then cells in a row), as many as found room in the pool.
     auto eachCell = [](const Box& b, auto&& fn) {
@@ -113,7 +130,8 @@ int NeighbourGrid::query(float minx, float miny, float maxx, float maxy, std::ui
                          Scratch& scratch) const {
     if (!own_) return fallback_->queryItems(minx, miny, maxx, maxy, ids, most);
     if (taken_.empty()) return 0;
-    const int qx0 = CellOf(minx), qy0 = CellOf(miny), qx1 = CellOf(maxx), qy1 = CellOf(maxy);
+    const int qx0 = std::max(CellOf(minx), minX_), qy0 = std::max(CellOf(miny), minY_);
+    const int qx1 = std::min(CellOf(maxx), maxX_), qy1 = std::min(CellOf(maxy), maxY_);
     // An id is given once: the stamp marks the ids this query has given.
     if (scratch.seen.size() < idEnd_) scratch.seen.assign(idEnd_ + 64, 0);
     if (++scratch.stamp == 0) {

@@ -61,6 +61,7 @@ private:
     std::vector<Cell> cells_;         // the open hash, a power of two at least twice the pool
     std::uint32_t gen_ = 0;
     std::vector<int> taken_;          // the places in cells_ this build used, in the order first met
+    int minX_ = 0, minY_ = 0, maxX_ = -1, maxY_ = -1; // the span of the cells this build filled
     std::vector<std::uint16_t> ids_;  // each cell's ids, the last added first
     dtProximityGrid* fallback_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -84,5 +85,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Past the cell numbers Detour's grid keeps apart: Detour's grid answers.
         Layout{"FarApart", 40, 60000.f, 0.5f, 160, 1.5f, false}),
     [](const ::testing::TestParamInfo<Layout>& info) { return info.param.name; });
+
+// A place that is not a number, or lies past any cell, neither overflows a box's span nor makes a query walk the
+// cells between it and the crowd: such a box goes to Detour's grid, and a query reads only the cells the boxes took.
+TEST(NeighbourGrid, PlacesPastEveryCellStayBounded) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    dg::nav::NeighbourGrid::Scratch scratch;
+    struct Box {
+        const char* name;
+        float minx, miny, maxx, maxy;
+    };
+    for (const Box& b : {Box{"not a number", nan, 0.f, 1.f, 1.f}, Box{"minus infinity", -inf, 0.f, 1.f, 1.f},
+                         Box{"far out", -1e30f, -1e30f, 1e30f, 1e30f}}) {
+        dg::nav::NeighbourGrid grid(64, 1.5f);
+        grid.add(0, -0.5f, -0.5f, 0.5f, 0.5f);
+        grid.add(1, b.minx, b.miny, b.maxx, b.maxy);
+        grid.build();
+        EXPECT_FALSE(grid.ownCells()) << b.name << ": Detour's grid takes it";
+    }
+    dg::nav::NeighbourGrid grid(64, 1.5f);
+    for (int i = 0; i < 5; ++i) grid.add(static_cast<std::uint16_t>(i), i * 3.f, 0.f, i * 3.f + 1.f, 1.f);
+    grid.build();
+    ASSERT_TRUE(grid.ownCells());
+    std::uint16_t ids[8];
+    EXPECT_EQ(grid.query(-inf, -inf, inf, inf, ids, 8, scratch), 5) << "every box once";
+    EXPECT_EQ(grid.query(nan, nan, nan, nan, ids, 8, scratch), 0);
+    EXPECT_EQ(grid.query(-1e30f, -1e30f, 1e30f, 1e30f, ids, 8, scratch), 5);
+}
 
 } // namespace
