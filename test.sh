@@ -4,6 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 deps/install.sh
 source deps/build.sh
+# The sanitizer build, the fuzzers' build and the compiler cache take about 12 GB together; say what is free first.
+free_gb=$(free_disk_gb .)
+echo "test.sh: ${free_gb:-?} GB free on the build's disk; a whole run takes about 12 GB"
+if ((${free_gb:-0} < 12)); then
+  echo "test.sh: warning: less than 12 GB free; the build may run out of disk (clear build/ or free some)" >&2
+fi
 # A sanitizer compile job takes up to 2.4 GB (the battle tests that build whole battles); most take about
 # 1.3 GB. Planning for the largest keeps a build of them all at once from running out of memory.
 jobs=$(build_jobs 2400)

@@ -2,7 +2,9 @@
 #   build_jobs MB      jobs to run at once: one a core, but no more than the available memory holds at MB each
 #                      (DEADGAZE_JOBS overrides both)
 #   launcher_args      the cmake arguments that put ccache in front of the compilers when it is installed
-#   build TARGET...    cmake --build with those jobs; a compiler killed on the way is reported as such
+#   build TARGET...    cmake --build with those jobs; a compiler killed on the way, or a disk that filled up,
+#                      is reported as such
+#   free_disk_gb DIR   whole gigabytes free on DIR's disk
 
 build_jobs() {
   if [ -n "${DEADGAZE_JOBS:-}" ]; then
@@ -36,6 +38,13 @@ build() {
     echo "build: a compiler was killed, most likely because memory ran out with $jobs jobs at once." >&2
     echo "build: run again with fewer, e.g. DEADGAZE_JOBS=$(((jobs + 1) / 2)) $0" >&2
   fi
+  if ((status != 0)) && grep -q "No space left on device" "$out"; then
+    echo "build: the disk filled up ($(free_disk_gb "$dir") GB free now); free some and run again" >&2
+  fi
   rm -f "$out"
   return "$status"
+}
+
+free_disk_gb() {
+  df -Pk "$1" 2>/dev/null | awk 'NR == 2 { print int($4 / 1048576) }'
 }

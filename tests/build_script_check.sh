@@ -31,5 +31,10 @@ grep -q "a compiler was killed, most likely because memory ran out with 4 jobs" 
   fail "a killed compiler was not reported: $(cat "$tmp/err")"
 cmake() { echo "foo.cpp:1:1: error: expected unqualified-id"; return 1; }
 if build "$tmp" 4 >/dev/null 2>"$tmp/err"; then fail "a failed build passed"; fi
-if grep -q "killed" "$tmp/err"; then fail "a plain compile error was reported as a killed compiler"; fi
-echo "build script check: jobs follow cores and memory; a killed compiler is reported"
+if grep -q "killed\|disk filled" "$tmp/err"; then fail "a plain compile error was reported as a killed compiler or a full disk"; fi
+# A disk that filled up mid-build (the assembler's or the linker's own words).
+cmake() { echo "/usr/bin/ld: final link failed: No space left on device"; return 1; }
+if build "$tmp" 4 >/dev/null 2>"$tmp/err"; then fail "a build that ran out of disk passed"; fi
+grep -q "the disk filled up ([0-9]* GB free now)" "$tmp/err" || fail "a full disk was not reported: $(cat "$tmp/err")"
+[[ "$(free_disk_gb "$tmp")" =~ ^[0-9]+$ ]] || fail "free_disk_gb gave '$(free_disk_gb "$tmp")'"
+echo "build script check: jobs follow cores and memory; a killed compiler and a full disk are reported"
