@@ -1,5 +1,6 @@
 #include "engine/ui/UIKind.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/core/Registry.h"
@@ -16,18 +17,20 @@
 
 namespace dg::ui {
 
-std::uint16_t KindOf(const Component* c) {
+KindSlot kindSlots[kKindSlots];
+
+std::uint16_t KindOfSlow(const Component* c) {
     static auto* cache = new std::unordered_map<const ComponentType*, std::uint16_t>(); // types live for the run
     static const ComponentType* transformType = &TypeOf<Transform>(); // on every object, never a widget
-    static const ComponentType* lastType = nullptr;
-    static std::uint16_t lastKind = 0;
     const ComponentType* t = &c->type();
-    if (t == transformType) return 0;
-    if (t == lastType) return lastKind;
+    KindSlot& slot = kindSlots[KindSlotOf(t)];
+    if (t == transformType) {
+        slot = {t, 0};
+        return 0;
+    }
     if (auto it = cache->find(t); it != cache->end()) {
-        lastType = t;
-        lastKind = it->second;
-        return lastKind;
+        slot = {t, it->second};
+        return it->second;
     }
     std::uint16_t k = 0;
     if (dynamic_cast<const RectTransform*>(c)) k |= kRect;
@@ -45,6 +48,7 @@ std::uint16_t KindOf(const Component* c) {
     if (dynamic_cast<const UIWorldRenderer*>(c)) k |= kWorldRenderer;
     if (dynamic_cast<const UIWidget*>(c)) k |= kWidget;
     (*cache)[t] = k;
+    slot = {t, k};
     return k;
 }
 

@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/UIKind.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UIStretch.h"
 #include "UIFixture.h"
 
@@ -144,6 +154,83 @@ TEST_F(LayoutTest, CanvasPartsAreFoundByKindInComponentOrder) {
         if (c.wantRoot) ExpectRect(rt->rect(), {-640.f / c.wantScale, -360.f / c.wantScale, 1280.f / c.wantScale, 720.f / c.wantScale}, c.name);
         dg::DestroyImmediate(top);
     }
+}
+
+// The kinds are kept by type in a small table that a later type may take over: whatever order the types are
+// asked in, each answers the kinds its casts give, and a lookup by kind finds the component the cast would.
+TEST_F(LayoutTest, EveryComponentTypeKeepsItsKindsWhateverOrderItIsAskedIn) {
+    using namespace dg::ui;
+    auto castKinds = [](const dg::Component* c) {
+        std::uint16_t k = 0;
+        if (dynamic_cast<const dg::RectTransform*>(c)) k |= kRect;
+        if (dynamic_cast<const dg::UIStretch*>(c)) k |= kStretch;
+        if (dynamic_cast<const dg::UIAnchor*>(c)) k |= kAnchor;
+        if (dynamic_cast<const dg::UILayoutController*>(c)) k |= kLayout;
+        if (dynamic_cast<const dg::CanvasGroup*>(c)) k |= kGroup;
+        if (dynamic_cast<const dg::UIDrawable*>(c)) k |= kDrawable;
+        if (dynamic_cast<const dg::UIDrawRoot*>(c)) k |= kRoot;
+        if (dynamic_cast<const dg::UIRoot*>(c)) k |= kUIRoot;
+        if (dynamic_cast<const dg::Canvas*>(c)) k |= kCanvas;
+        if (dynamic_cast<const dg::UIPanel*>(c)) k |= kPanel;
+        if (dynamic_cast<const dg::RectMask2D*>(c)) k |= kMask;
+        if (dynamic_cast<const dg::CanvasScaler*>(c)) k |= kScaler;
+        if (dynamic_cast<const dg::UIWidget*>(c)) k |= kWidget;
+        return k;
+    };
+    // One object holding a component of each type, in this order, and one object per type.
+    auto* all = dg::GameObject::Create("All");
+    std::vector<dg::Component*> parts;
+    auto add = [&](auto* c) { parts.push_back(c); };
+    add(all->AddComponent<dg::RectTransform>());
+    add(all->AddComponent<dg::CanvasGroup>());
+    add(all->AddComponent<dg::CanvasScaler>());
+    add(all->AddComponent<dg::Canvas>());
+    add(all->AddComponent<dg::UIStretch>());
+    add(all->AddComponent<dg::UIAnchor>());
+    add(all->AddComponent<dg::RectMask2D>());
+    add(all->AddComponent<dg::HorizontalLayoutGroup>());
+    add(all->AddComponent<dg::GridLayoutGroup>());
+    add(all->AddComponent<dg::UIGrid>());
+    add(all->AddComponent<dg::Button>());
+    add(all->AddComponent<dg::ScrollRect>());
+    add(all->AddComponent<dg::Image>());
+    add(all->AddComponent<dg::Text>());
+    add(all->AddComponent<dg::UISprite>());
+    add(all->AddComponent<dg::UILabel>());
+    add(all->AddComponent<dg::UIPanel>());
+    add(all->AddComponent<dg::UIRoot>());
+    add(all->transform());
+    const std::size_t n = parts.size();
+    // In turn, backwards, in strides that interleave the types, and each twice running.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < n; ++i) order.push_back(i);
+    for (std::size_t i = n; i-- > 0;) order.push_back(i);
+    for (std::size_t stride : {3u, 5u, 7u})
+        for (std::size_t i = 0; i < n; ++i) order.push_back(i * stride % n);
+    for (std::size_t i = 0; i < n; ++i) order.insert(order.end(), {i, i});
+    for (std::size_t i : order) {
+        const dg::Component* c = parts[i];
+        EXPECT_EQ(KindOf(c), castKinds(c)) << c->type().name << " at " << i;
+    }
+    // The lookups by kind answer the first component the cast would have found, on the mixed object.
+    struct Lookup {
+        const char* name;
+        std::uint16_t kind;
+        const dg::Component* want;
+    };
+    const Lookup lookups[] = {
+        {"rect transform", kRect, parts[0]},   {"group", kGroup, parts[1]},  {"scaler", kScaler, parts[2]},
+        {"draw root", kRoot, parts[3]},        {"canvas", kCanvas, parts[3]}, {"stretch", kStretch, parts[4]},
+        {"anchor", kAnchor, parts[5]},         {"mask", kMask, parts[6]},     {"layout", kLayout, parts[7]},
+        {"drawable", kDrawable, parts[12]},    {"widget", kWidget, parts[14]}, {"panel", kPanel, parts[16]},
+        {"kit root", kUIRoot, parts[17]},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Lookup& l : lookups) {
+            EXPECT_EQ(FirstOfKind<dg::Component>(all, l.kind), l.want) << l.name << ", round " << round;
+        }
+    }
+    dg::DestroyImmediate(all);
 }
 
 TEST_F(LayoutTest, KitAnchorsHoldToTheRootsVirtualScreen) {
