@@ -247,6 +247,99 @@ TEST_F(CrowdTest, WalksAsDetoursCrowdDoesToTheBit) {
     }
 }
 
+// Agents that stand (stopped: they keep their place to the bit) have the same corridor step after step, and
+// their corners and shortcuts are not looked for again; whatever changes a corridor while its agent stands
+// must give it Detour's corners and shortcut again: a new end in the same place, a new path, a target dropped and
+// asked for again, a slot taken by a newcomer on the same spot, a longer shortcut range, a walker pushing by.
+TEST_F(CrowdTest, StandingAgentsKeepDetoursCornersWhileTheirCorridorsChange) {
+    enum Kind { Target, Reset, Replace, Range, Walk };
+    struct Event { int step; Kind kind; int who; float x, z; };
+    const Event events[] = {
+        {0, Target, 0, 8.f, -6.f},  {0, Target, 1, 8.f, 6.f},    {0, Target, 2, -9.f, 9.f}, {0, Target, 3, 9.f, -9.f},
+        {30, Target, 0, 8.5f, -6.5f},                         // another end near the last: the place stays
+        {45, Target, 1, -9.f, -9.f},                          // another way altogether
+        {60, Reset, 2, 0, 0},     {75, Target, 2, -9.f, 9.f}, // dropped, then the same end asked for again
+        {90, Replace, 3, 6.f, 9.f},                           // a newcomer on the same spot, going elsewhere
+        {105, Range, 0, 0, 0},                                // the shortcut reaches farther
+        {120, Walk, 4, 9.f, -1.5f},                           // a walker sent through them
+    };
+    const float spots[][2] = {{-6.f, -2.f}, {-6.f, 2.5f}, {5.f, -6.f}, {-2.f, -9.f}, {-9.f, -1.5f}};
+    auto standing = [](float range) {
+        dtCrowdAgentParams p = Walker(1);
+        p.maxSpeed = 1e-5f;
+        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        p.pathOptimizationRange = range;
+        return p;
+    };
+    auto script = [&](auto& c, int step, int* slot) {
+        for (const Event& e : events) {
+            if (e.step != step) continue;
+            const float want[3] = {e.x, 0, e.z};
+            float p[3];
+            const dtPolyRef ref = e.kind == Reset || e.kind == Range ? 0 : Nearest(want, p);
+            switch (e.kind) {
+            case Target: c.requestMoveTarget(slot[e.who], ref, p); break;
+            case Reset: c.resetMoveTarget(slot[e.who]); break;
+            case Replace: {
+                c.removeAgent(slot[e.who]);
+                const float at[3] = {spots[e.who][0], 0, spots[e.who][1]};
+                const dtCrowdAgentParams q = standing(2.f);
+                slot[e.who] = c.addAgent(at, &q);
+                c.requestMoveTarget(slot[e.who], ref, p);
+                break;
+            }
+            case Range: {
+                const dtCrowdAgentParams q = standing(12.f);
+                c.updateAgentParameters(slot[e.who], &q);
+                break;
+            }
+            case Walk: {
+                const float at[3] = {spots[e.who][0], 0, spots[e.who][1]};
+                const dtCrowdAgentParams q = Walker(1);
+                slot[e.who] = c.addAgent(at, &q);
+                c.requestMoveTarget(slot[e.who], ref, p);
+                break;
+            }
+            }
+        }
+    };
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> theirs(dtAllocCrowd(), dtFreeCrowd);
+    ASSERT_TRUE(theirs->init(kCapacity, 1.f, mesh_));
+    dg::nav::Crowd ours(kCapacity, 1.f, mesh_);
+    Tune(*theirs);
+    Tune(ours);
+    ours.setParallelFrom(1);
+    dg::Jobs jobs(2);
+    int slotsA[5], slotsB[5];
+    for (int k = 0; k < 4; ++k) {
+        const float at[3] = {spots[k][0], 0, spots[k][1]};
+        const dtCrowdAgentParams q = standing(2.f);
+        slotsA[k] = theirs->addAgent(at, &q);
+        slotsB[k] = ours.addAgent(at, &q);
+    }
+    float start[4][3];
+    for (int k = 0; k < 4; ++k) dtVcopy(start[k], ours.getAgent(slotsB[0 + k])->npos);
+    int corners = 0;
+    for (int step = 0; step < 200; ++step) {
+        script(*theirs, step, slotsA);
+        script(ours, step, slotsB);
+        theirs->update(kDt, nullptr);
+        ours.update(kDt, jobs);
+        for (int i = 0; i < kCapacity; ++i) {
+            std::string d = Differs(*theirs->getAgent(i), *ours.getAgent(i));
+            ASSERT_EQ(d, "") << "agent " << i << " at step " << step;
+        }
+        if (step == 110) {
+            // Up to here the standers stood: their corridors stayed put between the changes.
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(std::memcmp(start[k], ours.getAgent(slotsB[k])->npos, sizeof start[k]), 0) << "stander " << k;
+            }
+        }
+        corners += ours.getAgent(slotsB[0])->ncorners;
+    }
+    EXPECT_GT(corners, 0);
+}
+
 TEST_F(CrowdTest, OneTwoAndSevenThreadsGiveTheSameAgentsToTheBit) {
     const int threads[] = {1, 2, 7};
     std::vector<std::unique_ptr<dg::nav::Crowd>> crowds;
