@@ -113,7 +113,7 @@ void Jobs::Work(std::uint32_t gen, int worker) {
 
 // A worker out of work for a while sleeps until the bell rings. It counts itself asleep on the bell before its
 // last look at the job counter, and whoever rings looks at that count after posting: one of the two sees the
-// other. Rung, it wakes the next sleeper, so the caller makes one call into the system however many sleep.
+// other. Rung, it wakes the next sleepers, so the caller makes one call into the system however many sleep.
 void Jobs::Sleep(std::uint32_t seen) {
     std::uint64_t w = sleep_.fetch_add(1, std::memory_order_seq_cst);
     const std::uint32_t bell = static_cast<std::uint32_t>(w >> 32);
@@ -127,14 +127,15 @@ void Jobs::Sleep(std::uint32_t seen) {
         if (sleep_.compare_exchange_weak(w, w - 1, std::memory_order_seq_cst)) return;
     }
     wakeups_.fetch_add(1, std::memory_order_relaxed);
-    if (chain_.fetch_sub(1, std::memory_order_seq_cst) > 1) FutexWake(*Bell(), 1);
+    // Two more each, so that seven sleepers are up after three wakes one after another rather than seven.
+    if (chain_.fetch_sub(1, std::memory_order_seq_cst) > 1) FutexWake(*Bell(), 2);
 }
 
-// Rings for the sleepers on the bell, if any, taking their count: the first one up wakes the next. A ring
-// while the last ring's sleepers are still getting up finds none on the new bell and costs nothing. Only the
-// caller rings. A worker counted on the new bell may be the one a sleeper's wake reaches, and the older
-// sleeper it passed over then gets up at the next ring: the wake is a head start only, the caller and whoever
-// is awake run every range without it.
+// Rings for the sleepers on the bell, if any, taking their count: the first one up wakes two more, and so on.
+// A ring while the last ring's sleepers are still getting up finds none on the new bell and costs nothing. Only
+// the caller rings. A worker counted on the new bell may be one a sleeper's wake reaches, and the older sleeper
+// it passed over then gets up at the next ring: the wake is a head start only, the caller and whoever is awake
+// run every range without it.
 void Jobs::Ring() {
     std::uint64_t w = sleep_.load(std::memory_order_seq_cst);
     for (;;) {

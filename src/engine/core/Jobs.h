@@ -84,7 +84,7 @@ private:
     // stands (low half). Sleepers wait on the high half in the system (a futex), with no lock; a ring takes the
     // count, so a ring while the last one's sleepers are still getting up costs nothing.
     std::atomic<std::uint64_t> sleep_{0};
-    std::atomic<int> chain_{0}; // sleepers rung and not yet up: each one up wakes the next while some are left
+    std::atomic<int> chain_{0}; // sleepers rung and not yet up: each one up wakes two more while some are left
     // The job's number (high half) and the next index to hand out (low half): a worker takes a range only from
     // the job it looked at, so one that comes late never runs a range of the next.
     alignas(64) std::atomic<std::uint64_t> ticket_{0};

@@ -24,6 +24,7 @@ namespace {
 using dg::Vector3;
 
 constexpr float kDt = 1.f / 60.f;
+constexpr int kCapacity = 64;
 constexpr float kRadius = 0.35f;
 constexpr float kStandInRadius = 0.6f;
 const float kStandIn[3] = {1.5f, 0.f, 4.f};
@@ -195,11 +196,33 @@ protected:
         return "";
     }
 
+    // Our crowd on threads against Detour's, both asked the same before each step (ask(crowd, step, side), side 0
+    // Detour's, 1 ours) and compared to the bit after it; watch(ours, step) sees ours after each step.
+    template <class Ask, class Watch> static void AgainstDetour(int steps, int threads, Ask ask, Watch watch) {
+        std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> theirs(dtAllocCrowd(), dtFreeCrowd);
+        ASSERT_TRUE(theirs->init(kCapacity, 1.f, mesh_));
+        dg::nav::Crowd ours(kCapacity, 1.f, mesh_);
+        Tune(*theirs);
+        Tune(ours);
+        ours.setParallelFrom(1);
+        dg::Jobs jobs(threads);
+        for (int step = 0; step < steps; ++step) {
+            ask(*theirs, step, 0);
+            ask(ours, step, 1);
+            theirs->update(kDt, nullptr);
+            ours.update(kDt, jobs);
+            for (int i = 0; i < kCapacity; ++i) {
+                std::string d = Differs(*theirs->getAgent(i), *ours.getAgent(i));
+                ASSERT_EQ(d, "") << "agent " << i << " at step " << step;
+            }
+            watch(ours, step);
+        }
+    }
+
     static inline dtNavMesh* mesh_ = nullptr;
     static inline dtNavMeshQuery* query_ = nullptr;
 };
 
-constexpr int kCapacity = 64;
 constexpr int kSteps = 420;
 
 // What the run did, so that a comparison of two crowds is known to cover walking, pushing and avoiding.
@@ -223,28 +246,14 @@ void Watch(const dg::nav::Crowd& c, const std::vector<int>& slots, int standIn, 
 }
 
 TEST_F(CrowdTest, WalksAsDetoursCrowdDoesToTheBit) {
-    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> theirs(dtAllocCrowd(), dtFreeCrowd);
-    ASSERT_TRUE(theirs->init(kCapacity, 1.f, mesh_));
-    dg::nav::Crowd ours(kCapacity, 1.f, mesh_);
-    Tune(*theirs);
-    Tune(ours);
-    ours.setParallelFrom(1);
-    dg::Jobs jobs(3);
-    std::vector<int> slotsA, slotsB;
-    int standA = -1, standB = -1;
-    for (int step = 0; step < kSteps; ++step) {
+    std::vector<int> slots[2];
+    int standIn[2] = {-1, -1};
+    AgainstDetour(kSteps, 3, [&](auto& c, int step, int side) {
         // Detour's sampler leaves one candidate of each ring unset when a ring has an even number of
         // directions (the game's setting for walkers has six); compared here with five and seven.
-        Script(*theirs, step, slotsA, standA, 1);
-        Script(ours, step, slotsB, standB, 1);
-        ASSERT_EQ(slotsA, slotsB);
-        theirs->update(kDt, nullptr);
-        ours.update(kDt, jobs);
-        for (int i = 0; i < kCapacity; ++i) {
-            std::string d = Differs(*theirs->getAgent(i), *ours.getAgent(i));
-            ASSERT_EQ(d, "") << "agent " << i << " at step " << step;
-        }
-    }
+        Script(c, step, slots[side], standIn[side], 1);
+        if (side == 1) ASSERT_EQ(slots[0], slots[1]);
+    }, [](const dg::nav::Crowd&, int) {});
 }
 
 // Agents that stand (stopped: they keep their place to the bit) have the same corridor step after step, and
@@ -303,40 +312,28 @@ TEST_F(CrowdTest, StandingAgentsKeepDetoursCornersWhileTheirCorridorsChange) {
             }
         }
     };
-    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> theirs(dtAllocCrowd(), dtFreeCrowd);
-    ASSERT_TRUE(theirs->init(kCapacity, 1.f, mesh_));
-    dg::nav::Crowd ours(kCapacity, 1.f, mesh_);
-    Tune(*theirs);
-    Tune(ours);
-    ours.setParallelFrom(1);
-    dg::Jobs jobs(2);
-    int slotsA[5], slotsB[5];
-    for (int k = 0; k < 4; ++k) {
-        const float at[3] = {spots[k][0], 0, spots[k][1]};
-        const dtCrowdAgentParams q = standing(2.f);
-        slotsA[k] = theirs->addAgent(at, &q);
-        slotsB[k] = ours.addAgent(at, &q);
-    }
+    int slots[2][5];
     float start[4][3];
-    for (int k = 0; k < 4; ++k) dtVcopy(start[k], ours.getAgent(slotsB[0 + k])->npos);
     int corners = 0;
-    for (int step = 0; step < 200; ++step) {
-        script(*theirs, step, slotsA);
-        script(ours, step, slotsB);
-        theirs->update(kDt, nullptr);
-        ours.update(kDt, jobs);
-        for (int i = 0; i < kCapacity; ++i) {
-            std::string d = Differs(*theirs->getAgent(i), *ours.getAgent(i));
-            ASSERT_EQ(d, "") << "agent " << i << " at step " << step;
+    AgainstDetour(200, 2, [&](auto& c, int step, int side) {
+        if (step == 0) {
+            for (int k = 0; k < 4; ++k) {
+                const float at[3] = {spots[k][0], 0, spots[k][1]};
+                const dtCrowdAgentParams q = standing(2.f);
+                slots[side][k] = c.addAgent(at, &q);
+                if (side == 1) dtVcopy(start[k], c.getAgent(slots[side][k])->npos);
+            }
         }
+        script(c, step, slots[side]);
+    }, [&](const dg::nav::Crowd& ours, int step) {
         if (step == 110) {
             // Up to here the standers stood: their corridors stayed put between the changes.
             for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(std::memcmp(start[k], ours.getAgent(slotsB[k])->npos, sizeof start[k]), 0) << "stander " << k;
+                EXPECT_EQ(std::memcmp(start[k], ours.getAgent(slots[1][k])->npos, sizeof start[k]), 0) << "stander " << k;
             }
         }
-        corners += ours.getAgent(slotsB[0])->ncorners;
-    }
+        corners += ours.getAgent(slots[1][0])->ncorners;
+    });
     EXPECT_GT(corners, 0);
 }
 
