@@ -1,7 +1,10 @@
 #include "engine/core/Jobs.h"
 
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +25,15 @@ void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// Sleeping and waking in the system on one word, with no lock: the wait returns at once unless the word still
+// holds seen when the system looks.
+void FutexWait(std::uint32_t& word, std::uint32_t seen) {
+    syscall(SYS_futex, &word, FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+void FutexWake(std::uint32_t& word, int n) {
+    syscall(SYS_futex, &word, FUTEX_WAKE_PRIVATE, n, nullptr, nullptr, 0);
 }
 
 // The wall clock and the calling thread's CPU time, in nanoseconds: the difference over a job is the time the
@@ -71,13 +83,16 @@ Jobs::Jobs(int threads) : threads_(std::clamp(threads, 1, kMostThreads)) {
 }
 
 Jobs::~Jobs() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_.store(true);
-        gen_.fetch_add(1, std::memory_order_seq_cst);
-    }
-    wake_.notify_all();
+    stop_.store(true, std::memory_order_seq_cst);
+    gen_.fetch_add(1, std::memory_order_seq_cst);
+    sleep_.fetch_add(std::uint64_t{1} << 32, std::memory_order_seq_cst);
+    FutexWake(*Bell(), kMostThreads);
     for (auto& t : pool_) t.join();
+}
+
+std::uint32_t* Jobs::Bell() {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the bell is the word's high half");
+    return reinterpret_cast<std::uint32_t*>(&sleep_) + 1;
 }
 
 // Takes ranges of job gen until none is left; the caller is inside the job's slot.
@@ -96,6 +111,46 @@ void Jobs::Work(std::uint32_t gen, int worker) {
     }
 }
 
+// A worker out of work for a while sleeps until the bell rings. It counts itself asleep on the bell before its
+// last look at the job counter, and whoever rings looks at that count after posting: one of the two sees the
+// other. Rung, it wakes the next sleepers, so the caller makes one call into the system however many sleep.
+void Jobs::Sleep(std::uint32_t seen) {
+    std::uint64_t w = sleep_.fetch_add(1, std::memory_order_seq_cst);
+    const std::uint32_t bell = static_cast<std::uint32_t>(w >> 32);
+    if (gen_.load(std::memory_order_seq_cst) == seen && !stop_.load(std::memory_order_seq_cst)) {
+        static_assert(sizeof(std::atomic<std::uint64_t>) == sizeof(std::uint64_t));
+        FutexWait(*Bell(), bell);
+    }
+    // Not rung (the job was seen in time, or the system woke it for nothing): its count comes off again.
+    w = sleep_.load(std::memory_order_seq_cst);
+    while (static_cast<std::uint32_t>(w >> 32) == bell) {
+        if (sleep_.compare_exchange_weak(w, w - 1, std::memory_order_seq_cst)) return;
+    }
+    wakeups_.fetch_add(1, std::memory_order_relaxed);
+    // Two more each, so that seven sleepers are up after three wakes one after another rather than seven.
+    if (chain_.fetch_sub(1, std::memory_order_seq_cst) > 1) FutexWake(*Bell(), 2);
+}
+
+// Rings for the sleepers on the bell, if any, taking their count: the first one up wakes two more, and so on.
+// A ring while the last ring's sleepers are still getting up finds none on the new bell and costs nothing. Only
+// the caller rings. A worker counted on the new bell may be one a sleeper's wake reaches, and the older sleeper
+// it passed over then gets up at the next ring: the wake is a head start only, the caller and whoever is awake
+// run every range without it.
+void Jobs::Ring() {
+    std::uint64_t w = sleep_.load(std::memory_order_seq_cst);
+    for (;;) {
+        const int n = static_cast<int>(w & 0xffffffffu);
+        if (n == 0) return;
+        // Counted before the ring, so that no sleeper up early finds the chain short.
+        chain_.fetch_add(n, std::memory_order_seq_cst);
+        const std::uint64_t rung = ((w >> 32) + 1) << 32;
+        if (sleep_.compare_exchange_strong(w, rung, std::memory_order_seq_cst)) break;
+        chain_.fetch_sub(n, std::memory_order_seq_cst);
+    }
+    callerWakes_.fetch_add(1, std::memory_order_relaxed);
+    FutexWake(*Bell(), 1);
+}
+
 void Jobs::Loop(int worker) {
     std::uint32_t seen = 0;
     for (;;) {
@@ -105,15 +160,8 @@ void Jobs::Loop(int worker) {
             g = gen_.load(std::memory_order_acquire);
         }
         if (g == seen) {
-            std::unique_lock lock(mutex_);
-            const std::uint32_t alarm = alarm_.load(std::memory_order_relaxed);
-            asleep_.fetch_add(1, std::memory_order_seq_cst);
-            wake_.wait(lock, [&] {
-                return gen_.load(std::memory_order_seq_cst) != seen || alarm_.load(std::memory_order_relaxed) != alarm;
-            });
-            asleep_.fetch_sub(1, std::memory_order_relaxed);
-            g = gen_.load(std::memory_order_acquire);
-            if (g == seen) continue; // woken ahead of the work: spin for it
+            Sleep(seen);
+            continue; // spin for the work (or see that it came)
         }
         if (stop_.load()) return;
         seen = g;
@@ -126,12 +174,8 @@ void Jobs::Loop(int worker) {
 }
 
 void Jobs::Wake() {
-    if (threads_ == 1 || quiet_ > 0 || asleep_.load(std::memory_order_seq_cst) == 0) return;
-    {
-        std::lock_guard lock(mutex_);
-        alarm_.fetch_add(1, std::memory_order_relaxed);
-    }
-    wake_.notify_all();
+    if (threads_ == 1 || quiet_ > 0) return;
+    Ring();
 }
 
 void Jobs::Run(int count, int grain, Call call, void* ctx) {
@@ -157,14 +201,8 @@ void Jobs::Run(int count, int grain, Call call, void* ctx) {
     s.grain = grain;
     finished_.store(0, std::memory_order_relaxed);
     ticket_.store(static_cast<std::uint64_t>(g) << 32, std::memory_order_release);
-    // A worker counts itself asleep before its last look at gen_ (under the lock), and the caller looks at that
-    // count after setting gen_: one of the two sees the other. The lock is taken only to wake sleepers, so that
-    // one between its last look and its wait cannot miss the wake.
     gen_.store(g, std::memory_order_seq_cst);
-    if (asleep_.load(std::memory_order_seq_cst) > 0) {
-        { std::lock_guard lock(mutex_); }
-        wake_.notify_all();
-    }
+    Ring();
     Work(g, 0);
     // Only the ranges already taken are waited for: a worker that has not come yet is not needed.
     for (int i = 0; finished_.load(std::memory_order_acquire) != count; ++i) {

@@ -3,9 +3,7 @@
 // pool of one thread runs everything inline. Work handed to For must give the same answers whichever thread
 // runs which range: each range may write only its own indices' results and read what earlier passes wrote.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -46,6 +44,11 @@ public:
     // next For starts instead of tens of microseconds into it. Costs nothing when none sleeps.
     void Wake();
 
+    // Sleepers got up (each one woken once, by the caller or by the worker woken before it): for tests.
+    std::uint64_t wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
+    // Wake calls the caller made into the system: at most one for each job or Wake that found sleepers.
+    std::uint64_t callerWakeCalls() const { return callerWakes_.load(std::memory_order_relaxed); }
+
     // The process's pool: DEADGAZE_THREADS in the environment if set (1 to 64), else the CPUs this process
     // may run on (sched_getaffinity), at most 16.
     static Jobs& Shared();
@@ -59,6 +62,9 @@ private:
     void Run(int count, int grain, Call call, void* ctx);
     void Work(std::uint32_t gen, int worker);
     void Loop(int worker);
+    void Sleep(std::uint32_t seen);
+    void Ring();
+    std::uint32_t* Bell();
 
     int threads_ = 1;
     std::vector<std::thread> pool_;
@@ -74,17 +80,19 @@ private:
     // Each counter on a cache line of its own: every thread takes tickets and counts finished ranges, and the
     // workers poll gen_ while they spin.
     alignas(64) std::atomic<std::uint32_t> gen_{0};
-    std::atomic<std::uint32_t> alarm_{0}; // raised by Wake: sleepers get up and spin again
+    // The bell (high half), rung by a job or a Wake that finds sleepers, and the workers asleep on it as it
+    // stands (low half). Sleepers wait on the high half in the system (a futex), with no lock; a ring takes the
+    // count, so a ring while the last one's sleepers are still getting up costs nothing.
+    std::atomic<std::uint64_t> sleep_{0};
+    std::atomic<int> chain_{0}; // sleepers rung and not yet up: each one up wakes two more while some are left
     // The job's number (high half) and the next index to hand out (low half): a worker takes a range only from
     // the job it looked at, so one that comes late never runs a range of the next.
     alignas(64) std::atomic<std::uint64_t> ticket_{0};
     alignas(64) std::atomic<int> finished_{0}; // indices of the current job run
-    alignas(64) std::atomic<int> asleep_{0};   // workers waiting on wake_
     std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> wakeups_{0}, callerWakes_{0};
     int quiet_ = 0; // jobs left to run on the caller alone (only the caller reads and writes it)
     bool quietAfterStalls_ = true;
-    std::mutex mutex_;
-    std::condition_variable wake_;
 };
 
 } // namespace dg

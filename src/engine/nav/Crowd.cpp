@@ -113,6 +113,7 @@ Crowd::Crowd(int capacity, float maxRadius, dtNavMesh* mesh) : capacity_(capacit
     pathq_.init(kMaxPath, kQueueNodes, mesh);
     pathResult_.resize(kMaxPath);
     agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(capacity));
+    cornerKeys_ = std::make_unique<CornerKey[]>(static_cast<std::size_t>(capacity));
     for (int i = 0; i < capacity; ++i) {
         dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
         ag.active = false;
@@ -180,6 +181,7 @@ int Crowd::addAgent(const float* pos, const dtCrowdAgentParams* params) {
     ag.targetReplanTime = 0;
     ag.nneis = 0;
     ag.ncorners = 0;
+    cornerKeys_[static_cast<std::size_t>(idx)].found = false;
     dtVset(ag.dvel, 0, 0, 0);
     dtVset(ag.nvel, 0, 0, 0);
     dtVset(ag.vel, 0, 0, 0);
@@ -461,13 +463,7 @@ void Crowd::Sense(dtCrowdAgent& ag, Worker& w) {
     }
     // Without a target the agent keeps the velocity it last wanted (none after its target was reset).
     if (!Following(ag)) return;
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, q, &filter_);
-    // Where the corner after the next one is in sight, the corridor takes the shortcut (the corners follow it
-    // next step).
-    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
-        const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
-        ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, q, &filter_);
-    }
+    FindCorners(ag, q);
     float dvel[3];
     if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) SmoothSteer(ag, dvel);
     else StraightSteer(ag, dvel);
@@ -477,6 +473,41 @@ void Crowd::Sense(dtCrowdAgent& ag, Worker& w) {
     ag.desiredSpeed = ag.params.maxSpeed;
     dtVscale(dvel, dvel, ag.desiredSpeed * scale);
     dtVcopy(ag.dvel, dvel);
+}
+
+bool Crowd::SameCorridor(const CornerKey& k, const dtPathCorridor& c) {
+    const int n = c.getPathCount();
+    return k.found && static_cast<int>(k.path.size()) == n && std::memcmp(k.pos, c.getPos(), sizeof k.pos) == 0 &&
+           std::memcmp(k.target, c.getTarget(), sizeof k.target) == 0 &&
+           std::memcmp(k.path.data(), c.getPath(), sizeof(dtPolyRef) * static_cast<std::size_t>(n)) == 0;
+}
+
+void Crowd::KeepCorridor(CornerKey& k, const dtPathCorridor& c) {
+    k.found = true;
+    std::memcpy(k.pos, c.getPos(), sizeof k.pos);
+    std::memcpy(k.target, c.getTarget(), sizeof k.target);
+    k.path.assign(c.getPath(), c.getPath() + c.getPathCount());
+}
+
+// The corners ahead, and the shortcut where the corner after the next one is in sight (the corners follow it
+// next step). Both are Detour's answers for the corridor as it stands (and the mesh, which a crowd keeps for
+// life): a corridor the same to the bit as when they were last found has the same corners, and a shortcut
+// that then changed nothing changes nothing again. A standing agent's corridor stays so step after step.
+void Crowd::FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* q) {
+    CornerKey& k = cornerKeys_[static_cast<std::size_t>(&ag - agents_.get())];
+    const bool same = SameCorridor(k, ag.corridor);
+    if (!same) {
+        ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS, q, &filter_);
+        KeepCorridor(k, ag.corridor);
+        k.shortcutKept = false;
+    }
+    if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) || ag.ncorners <= 0) return;
+    const float range = ag.params.pathOptimizationRange;
+    if (same && k.shortcutKept && std::memcmp(&k.shortcutRange, &range, sizeof range) == 0) return;
+    const float* target = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+    ag.corridor.optimizePathVisibility(target, range, q, &filter_);
+    k.shortcutRange = range;
+    k.shortcutKept = SameCorridor(k, ag.corridor);
 }
 
 // A safe velocity near the wanted one, sampled against the neighbours (their places, velocities and wanted

@@ -68,6 +68,7 @@ private:
     void Avoid(dtCrowdAgent& ag, Avoidance& avoid);
     void Push(int i, const float* from, float* to) const;
     void Settle(dtCrowdAgent& ag, const float* at, dtNavMeshQuery* q);
+    void FindCorners(dtCrowdAgent& ag, dtNavMeshQuery* q);
 
     int capacity_ = 0;
     dtNavMesh* mesh_ = nullptr;
@@ -88,6 +89,21 @@ private:
     int parallelFrom_ = 64;
     std::vector<float> pos_; // the collision passes' positions, two per agent (read one, write the other)
     std::vector<float> vel_; // the velocities after this step's move, until the agents settle
+
+    // Per slot: the corridor (place, end, polygons) the agent's corners were last found from. The corners are
+    // Detour's answer for that corridor alone, so while it stays the same to the bit they are not looked for
+    // again; and where the shortcut that followed left the corridor as it was, with the same range, it would
+    // leave it so again and is not tried either.
+    struct CornerKey {
+        bool found = false;   // corners found from this corridor (none yet after the slot was taken)
+        bool shortcutKept = false;
+        float shortcutRange = 0.f;
+        float pos[3] = {}, target[3] = {};
+        std::vector<dtPolyRef> path;
+    };
+    std::unique_ptr<CornerKey[]> cornerKeys_;
+    static bool SameCorridor(const CornerKey& k, const dtPathCorridor& c);
+    static void KeepCorridor(CornerKey& k, const dtPathCorridor& c);
 };
 
 } // namespace dg::nav

@@ -4,8 +4,10 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -81,6 +83,54 @@ TEST(Jobs, WorkersWokenAheadRunEachIndexOnceAndSleepAgain) {
     for (auto& h : hits) EXPECT_EQ(h.load(), 5);
     // (Unless the machine was so loaded that the pool went quiet.)
     if (!jobs.quiet()) EXPECT_GT(workers.load(), 5) << "the woken workers take ranges too";
+}
+
+// Every sleeping worker gets up for a job, or for Wake, with the caller calling into the system once: the one
+// it wakes wakes the next. A chain that broke would leave workers asleep through the work; a caller that woke
+// each itself would pay for every sleeper.
+TEST(Jobs, SleepersWakeEachOtherWithOneCallFromTheCaller) {
+    struct Case { int threads; bool byWake; };
+    const Case cases[] = {{2, false}, {5, false}, {8, false}, {8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, " << (c.byWake ? "Wake" : "a job"));
+        dg::Jobs jobs(c.threads);
+        jobs.setQuietAfterStalls(false);
+        const int sleepers = c.threads - 1;
+        for (int round = 0; round < 3; ++round) {
+            // Long past the workers' spinning: all of them asleep.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            const std::uint64_t calls = jobs.callerWakeCalls(), woken = jobs.wakeups();
+            if (c.byWake) {
+                jobs.Wake();
+            } else {
+                std::vector<std::atomic<int>> hits(64);
+                jobs.For(64, 1, [&](int b, int e, int) {
+                    for (int i = b; i < e; ++i) hits[static_cast<std::size_t>(i)].fetch_add(1);
+                });
+                for (auto& h : hits) {
+                    ASSERT_EQ(h.load(), 1);
+                }
+            }
+            EXPECT_EQ(jobs.callerWakeCalls() - calls, 1u);
+            // The chain runs on after the caller is done; on a loaded machine it may take a while.
+            for (int wait = 0; wait < 2000 && jobs.wakeups() - woken < static_cast<std::uint64_t>(sleepers); ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_EQ(jobs.wakeups() - woken, static_cast<std::uint64_t>(sleepers)) << "round " << round;
+        }
+        // Woken ahead, as the crowd's step wakes them: the job that follows at once finds the sleepers already
+        // rung and calls nothing, though they are still getting up. (A caller taken off its CPU between the two
+        // may find them asleep again, so the fewest calls over a few tries.)
+        std::uint64_t fewest = ~std::uint64_t{0};
+        for (int tries = 0; tries < 10; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            const std::uint64_t calls = jobs.callerWakeCalls();
+            jobs.Wake();
+            jobs.For(16, 1, [](int, int, int) {});
+            fewest = std::min(fewest, jobs.callerWakeCalls() - calls);
+        }
+        EXPECT_LE(fewest, 1u) << "a job right after a Wake rings again";
+    }
 }
 
 // A worker that holds up a job (as one taken off its CPU does) makes the pool run the next jobs on the caller

@@ -24,6 +24,7 @@ namespace {
 using dg::Vector3;
 
 constexpr float kDt = 1.f / 60.f;
+constexpr int kCapacity = 64;
 constexpr float kRadius = 0.35f;
 constexpr float kStandInRadius = 0.6f;
 const float kStandIn[3] = {1.5f, 0.f, 4.f};
@@ -195,11 +196,33 @@ protected:
         return "";
     }
 
+    // Our crowd on threads against Detour's, both asked the same before each step (ask(crowd, step, side), side 0
+    // Detour's, 1 ours) and compared to the bit after it; watch(ours, step) sees ours after each step.
+    template <class Ask, class Watch> static void AgainstDetour(int steps, int threads, Ask ask, Watch watch) {
+        std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> theirs(dtAllocCrowd(), dtFreeCrowd);
+        ASSERT_TRUE(theirs->init(kCapacity, 1.f, mesh_));
+        dg::nav::Crowd ours(kCapacity, 1.f, mesh_);
+        Tune(*theirs);
+        Tune(ours);
+        ours.setParallelFrom(1);
+        dg::Jobs jobs(threads);
+        for (int step = 0; step < steps; ++step) {
+            ask(*theirs, step, 0);
+            ask(ours, step, 1);
+            theirs->update(kDt, nullptr);
+            ours.update(kDt, jobs);
+            for (int i = 0; i < kCapacity; ++i) {
+                std::string d = Differs(*theirs->getAgent(i), *ours.getAgent(i));
+                ASSERT_EQ(d, "") << "agent " << i << " at step " << step;
+            }
+            watch(ours, step);
+        }
+    }
+
     static inline dtNavMesh* mesh_ = nullptr;
     static inline dtNavMeshQuery* query_ = nullptr;
 };
 
-constexpr int kCapacity = 64;
 constexpr int kSteps = 420;
 
 // What the run did, so that a comparison of two crowds is known to cover walking, pushing and avoiding.
@@ -223,28 +246,95 @@ void Watch(const dg::nav::Crowd& c, const std::vector<int>& slots, int standIn, 
 }
 
 TEST_F(CrowdTest, WalksAsDetoursCrowdDoesToTheBit) {
-    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> theirs(dtAllocCrowd(), dtFreeCrowd);
-    ASSERT_TRUE(theirs->init(kCapacity, 1.f, mesh_));
-    dg::nav::Crowd ours(kCapacity, 1.f, mesh_);
-    Tune(*theirs);
-    Tune(ours);
-    ours.setParallelFrom(1);
-    dg::Jobs jobs(3);
-    std::vector<int> slotsA, slotsB;
-    int standA = -1, standB = -1;
-    for (int step = 0; step < kSteps; ++step) {
+    std::vector<int> slots[2];
+    int standIn[2] = {-1, -1};
+    AgainstDetour(kSteps, 3, [&](auto& c, int step, int side) {
         // Detour's sampler leaves one candidate of each ring unset when a ring has an even number of
         // directions (the game's setting for walkers has six); compared here with five and seven.
-        Script(*theirs, step, slotsA, standA, 1);
-        Script(ours, step, slotsB, standB, 1);
-        ASSERT_EQ(slotsA, slotsB);
-        theirs->update(kDt, nullptr);
-        ours.update(kDt, jobs);
-        for (int i = 0; i < kCapacity; ++i) {
-            std::string d = Differs(*theirs->getAgent(i), *ours.getAgent(i));
-            ASSERT_EQ(d, "") << "agent " << i << " at step " << step;
+        Script(c, step, slots[side], standIn[side], 1);
+        if (side == 1) ASSERT_EQ(slots[0], slots[1]);
+    }, [](const dg::nav::Crowd&, int) {});
+}
+
+// Agents that stand (stopped: they keep their place to the bit) have the same corridor step after step, and
+// their corners and shortcuts are not looked for again; whatever changes a corridor while its agent stands
+// must give it Detour's corners and shortcut again: a new end in the same place, a new path, a target dropped and
+// asked for again, a slot taken by a newcomer on the same spot, a longer shortcut range, a walker pushing by.
+TEST_F(CrowdTest, StandingAgentsKeepDetoursCornersWhileTheirCorridorsChange) {
+    enum Kind { Target, Reset, Replace, Range, Walk };
+    struct Event { int step; Kind kind; int who; float x, z; };
+    const Event events[] = {
+        {0, Target, 0, 8.f, -6.f},  {0, Target, 1, 8.f, 6.f},    {0, Target, 2, -9.f, 9.f}, {0, Target, 3, 9.f, -9.f},
+        {30, Target, 0, 8.5f, -6.5f},                         // another end near the last: the place stays
+        {45, Target, 1, -9.f, -9.f},                          // another way altogether
+        {60, Reset, 2, 0, 0},     {75, Target, 2, -9.f, 9.f}, // dropped, then the same end asked for again
+        {90, Replace, 3, 6.f, 9.f},                           // a newcomer on the same spot, going elsewhere
+        {105, Range, 0, 0, 0},                                // the shortcut reaches farther
+        {120, Walk, 4, 9.f, -1.5f},                           // a walker sent through them
+    };
+    const float spots[][2] = {{-6.f, -2.f}, {-6.f, 2.5f}, {5.f, -6.f}, {-2.f, -9.f}, {-9.f, -1.5f}};
+    auto standing = [](float range) {
+        dtCrowdAgentParams p = Walker(1);
+        p.maxSpeed = 1e-5f;
+        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        p.pathOptimizationRange = range;
+        return p;
+    };
+    auto script = [&](auto& c, int step, int* slot) {
+        for (const Event& e : events) {
+            if (e.step != step) continue;
+            const float want[3] = {e.x, 0, e.z};
+            float p[3];
+            const dtPolyRef ref = e.kind == Reset || e.kind == Range ? 0 : Nearest(want, p);
+            switch (e.kind) {
+            case Target: c.requestMoveTarget(slot[e.who], ref, p); break;
+            case Reset: c.resetMoveTarget(slot[e.who]); break;
+            case Replace: {
+                c.removeAgent(slot[e.who]);
+                const float at[3] = {spots[e.who][0], 0, spots[e.who][1]};
+                const dtCrowdAgentParams q = standing(2.f);
+                slot[e.who] = c.addAgent(at, &q);
+                c.requestMoveTarget(slot[e.who], ref, p);
+                break;
+            }
+            case Range: {
+                const dtCrowdAgentParams q = standing(12.f);
+                c.updateAgentParameters(slot[e.who], &q);
+                break;
+            }
+            case Walk: {
+                const float at[3] = {spots[e.who][0], 0, spots[e.who][1]};
+                const dtCrowdAgentParams q = Walker(1);
+                slot[e.who] = c.addAgent(at, &q);
+                c.requestMoveTarget(slot[e.who], ref, p);
+                break;
+            }
+            }
         }
-    }
+    };
+    int slots[2][5];
+    float start[4][3];
+    int corners = 0;
+    AgainstDetour(200, 2, [&](auto& c, int step, int side) {
+        if (step == 0) {
+            for (int k = 0; k < 4; ++k) {
+                const float at[3] = {spots[k][0], 0, spots[k][1]};
+                const dtCrowdAgentParams q = standing(2.f);
+                slots[side][k] = c.addAgent(at, &q);
+                if (side == 1) dtVcopy(start[k], c.getAgent(slots[side][k])->npos);
+            }
+        }
+        script(c, step, slots[side]);
+    }, [&](const dg::nav::Crowd& ours, int step) {
+        if (step == 110) {
+            // Up to here the standers stood: their corridors stayed put between the changes.
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(std::memcmp(start[k], ours.getAgent(slots[1][k])->npos, sizeof start[k]), 0) << "stander " << k;
+            }
+        }
+        corners += ours.getAgent(slots[1][0])->ncorners;
+    });
+    EXPECT_GT(corners, 0);
 }
 
 TEST_F(CrowdTest, OneTwoAndSevenThreadsGiveTheSameAgentsToTheBit) {
