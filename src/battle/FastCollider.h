@@ -3,6 +3,8 @@
 // body part a shot meets. The part detector on the same object names the part and the zombie. The builder below
 // lays the standard set of shapes on a zombie skeleton; templates carry them ready-made, the builder documents
 // how they are laid out.
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,11 +45,21 @@ public:
     // wall only where a thin one would. Inactive, without capsules or touching none: false and zero points.
     bool IsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius, dg::Vector3& intersectPt,
                                 dg::Vector3& ptCollider) {
-        return IsCylindricalIntersect(ShotSegment(lineStart, lineEnd), radius, intersectPt, ptCollider);
+        return IsCylindricalIntersect(SweptShot(lineStart, lineEnd), radius, intersectPt, ptCollider);
     }
     // The same, for one shot tested against many shapes.
     bool IsCylindricalIntersect(const ShotSegment& shot, float radius, dg::Vector3& intersectPt,
                                 dg::Vector3& ptCollider);
+    // The segment of the swept test above, kept while its ends stay the same to the bit: a zombie's hit test
+    // asks each of its shapes with the same ends in turn. The swept test reads the ends and what follows from
+    // them alone (never the segment's serial, which tells shots apart for the thin test's kept verdicts), so the
+    // kept segment answers as a new one would. Main thread only, as every shot.
+    static const ShotSegment& SweptShot(dg::Vector3 lineStart, dg::Vector3 lineEnd) {
+        // Compared to the bit: a zero's sign or a NaN's payload is kept as a new segment would take it.
+        if (!SameEnd(sweptShot_.start, lineStart) || !SameEnd(sweptShot_.end, lineEnd))
+            sweptShot_ = ShotSegment(lineStart, lineEnd);
+        return sweptShot_;
+    }
     // Refills every capsule's cache (active or not) and answers false with zero points.
     bool SimulateIsCylindricalIntersect(dg::Vector3 lineStart, dg::Vector3 lineEnd, float radius,
                                         dg::Vector3& intersectPt, dg::Vector3& ptCollider);
@@ -93,6 +105,13 @@ public:
 
 private:
     mutable dg::Ref<ZombiePartDetectOnHit> detector_; // detector()'s last answer
+    static inline ShotSegment sweptShot_{dg::Vector3(), dg::Vector3()}; // SweptShot()'s last segment
+    static bool SameEnd(dg::Vector3 a, dg::Vector3 b) {
+        using std::bit_cast;
+        return ((bit_cast<std::uint32_t>(a.x) ^ bit_cast<std::uint32_t>(b.x)) |
+                (bit_cast<std::uint32_t>(a.y) ^ bit_cast<std::uint32_t>(b.y)) |
+                (bit_cast<std::uint32_t>(a.z) ^ bit_cast<std::uint32_t>(b.z))) == 0;
+    }
 };
 
 } // namespace KelProject

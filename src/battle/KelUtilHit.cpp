@@ -2,6 +2,7 @@
 // capsule tests per body part.
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -75,8 +76,12 @@ bool CastCandidates(Vector3 lineStart, Vector3 lineEnd, float radius, std::int32
     const float length = Vector3::Distance(lineEnd, start0);
     // The zombies' coarse colliders are the game's to test (ShotCandidates); the engine casts the rest.
     const std::int32_t worldMask = mask & ~GlobalLayersMask::ZombieMask;
-    raycastHits = radius > 0.f ? dg::Physics::SphereCastAll(lastRay, radius, length, worldMask)
-                               : dg::Physics::RaycastAll(lastRay, length, worldMask);
+    // The engine's hits are moved into the caller's list, which keeps its room from shot to shot: taking the
+    // engine's list in its place freed the old one, and the zombies' hits then outgrew the new one at once.
+    std::vector<dg::RaycastHit> world = radius > 0.f ? dg::Physics::SphereCastAll(lastRay, radius, length, worldMask)
+                                                     : dg::Physics::RaycastAll(lastRay, length, worldMask);
+    raycastHits.clear();
+    raycastHits.insert(raycastHits.end(), std::make_move_iterator(world.begin()), std::make_move_iterator(world.end()));
     if (mask & GlobalLayersMask::ZombieMask) ShotCandidates::Zombies(lastRay, radius, length, raycastHits);
     SortByDistance(raycastHits);
     return !raycastHits.empty();

@@ -55,7 +55,10 @@ void SetUniformScale(dg::Transform* t, float s) {
 }
 } // namespace
 
-float NewHP::SmoothDamp(float c, float b, float& u, float T, float M, float h) {
+namespace {
+// The spring's step, inlined into the bars' placement, which takes three a bar every frame. The same operations in
+// the same order as a call, so the same bits.
+[[gnu::always_inline]] inline float DampStep(float c, float b, float& u, float T, float M, float h) {
     T = std::max(0.0001f, T);
     const float omega = 2.f / T;
     const float x = omega * h;
@@ -72,6 +75,9 @@ float NewHP::SmoothDamp(float c, float b, float& u, float T, float M, float h) {
     }
     return out;
 }
+} // namespace
+
+float NewHP::SmoothDamp(float c, float b, float& u, float T, float M, float h) { return DampStep(c, b, u, T, M, h); }
 
 float NewHP::Fraction() const {
     if (maxHP <= 0) return 0.f;
@@ -321,9 +327,9 @@ void NewHP::UpdateTransform() {
     const float h = dg::Time::deltaTime();
     float ux = 0.f, uy = 0.f, uz = 0.f;
     const float inf = std::numeric_limits<float>::infinity();
-    const dg::Vector3 next(SmoothDamp(now.x, target.x, ux, c->smoothTime, inf, h),
-                           SmoothDamp(now.y, target.y, uy, c->smoothTime, inf, h),
-                           SmoothDamp(now.z, target.z, uz, c->smoothTime, inf, h));
+    const dg::Vector3 next(DampStep(now.x, target.x, ux, c->smoothTime, inf, h),
+                           DampStep(now.y, target.y, uy, c->smoothTime, inf, h),
+                           DampStep(now.z, target.z, uz, c->smoothTime, inf, h));
     const bool ok = std::isfinite(next.x) && std::isfinite(next.y) && std::isfinite(next.z);
     barParent.MoveTo(*transform(), ok ? next : target);
     placedVersion_ = transform()->changeVersion();

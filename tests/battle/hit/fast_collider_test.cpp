@@ -8,6 +8,7 @@
 #include "HitFixture.h"
 #include "battle/ZombieBone.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -202,6 +203,49 @@ TEST_F(FastColliderTest, SweptTestReadsItsBoneOnceAFrame) {
     dg::Engine::Step();
     EXPECT_FALSE(shape->IsCylindricalIntersect(from, to, 0.f, p, q));
     EXPECT_TRUE(shape->IsCylindricalIntersect(aside, asideTo, 0.f, p, q));
+}
+
+TEST_F(FastColliderTest, SweptTestsByEndsAnswerAsTheirOwnSegment) {
+    // A zombie's hit test asks each shape with the same ends in turn, and the segment they make is kept while the
+    // ends stay: every answer by ends must be the one a segment made afresh from them gives, point for point,
+    // whichever ends came before (the same, others, ends that differ in one coordinate or only in a zero's sign,
+    // the same ends again after others).
+    FastCollider* near = Upright("near", {0, 0, 5}, 0.1f);
+    FastCollider* aside = Upright("aside", {0.3f, 0, 5}, 0.1f);
+    FastCollider* wide = Upright("wide", {0, 0, 5}, 0.6f);
+    struct Case { const char* name; Vector3 from, to; float radius; };
+    const Case cases[] = {
+        {"straight", {0, 0, 0}, {0, 0, 10}, 0.05f},
+        {"again", {0, 0, 0}, {0, 0, 10}, 0.05f},
+        {"another radius", {0, 0, 0}, {0, 0, 10}, 0.25f},
+        {"end moved on x", {0, 0, 0}, {0.6f, 0, 10}, 0.05f},
+        {"start moved on y", {0, 0.5f, 0}, {0.6f, 0, 10}, 0.05f},
+        {"aside", {0.3f, 0, 0}, {0.3f, 0, 10}, 0.f},
+        {"negative zero start", {-0.f, 0, 0}, {0, 0, 10}, 0.05f},
+        {"back to the first", {0, 0, 0}, {0, 0, 10}, 0.05f},
+        {"short of the capsules", {0, 0, 0}, {0, 0, 4}, 0.05f},
+        {"from behind", {0, 0, 10}, {0, 0, 0}, 0.05f},
+        {"short again", {0, 0, 0}, {0, 0, 4}, 0.05f},
+    };
+    for (const Case& c : cases) {
+        for (FastCollider* shape : {near, aside, wide}) {
+            Vector3 p, q, freshP, freshQ;
+            const bool hit = shape->IsCylindricalIntersect(c.from, c.to, c.radius, p, q);
+            const bool fresh =
+                shape->IsCylindricalIntersect(KelProject::ShotSegment(c.from, c.to), c.radius, freshP, freshQ);
+            EXPECT_EQ(hit, fresh) << c.name << ", " << shape->gameObject()->name();
+            EXPECT_TRUE(dg::SameBits(p, freshP) && dg::SameBits(q, freshQ)) << c.name << ", " << shape->gameObject()->name();
+        }
+    }
+    // The kept segment is the last ends' own.
+    const KelProject::ShotSegment& kept = FastCollider::SweptShot({1, 2, 3}, {4, 5, 6});
+    EXPECT_TRUE(dg::SameBits(kept.start, Vector3(1, 2, 3)) && dg::SameBits(kept.end, Vector3(4, 5, 6)));
+    EXPECT_TRUE(dg::SameBits(kept.dir, Vector3(3, 3, 3)));
+    EXPECT_EQ(kept.dirSqr, 27.f);
+    EXPECT_EQ(kept.margin, KelProject::ShotSegment({1, 2, 3}, {4, 5, 6}).margin);
+    EXPECT_EQ(&FastCollider::SweptShot({1, 2, 3}, {4, 5, 6}), &kept);
+    EXPECT_TRUE(dg::SameBits(FastCollider::SweptShot({1, 2, -0.f}, {4, 5, 6}).end, Vector3(4, 5, 6)));
+    EXPECT_TRUE(std::signbit(FastCollider::SweptShot({1, 2, -0.f}, {4, 5, 6}).start.z));
 }
 
 TEST_F(FastColliderTest, FirstSweptTestOfTheFirstFrameFillsTheCache) {

@@ -4,9 +4,11 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HitFixture.h"
+#include "battle/ShotCandidates.h"
 #include "battle/BulletHit.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -80,6 +82,60 @@ TEST_F(HitQueryTest, CandidatesAreTheShotLayersNearestFirst) {
     // Nothing along the segment: false and an empty list.
     EXPECT_FALSE(KelUtil::GetZombieColForGun({5, 0, 0}, {5, 0, 10}, 0.f, hits));
     EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(HitQueryTest, EquallyNearCandidatesKeepTheOrderOfTheSwapSort) {
+    // Boxes sharing their near face, so that the shot meets several of them at one distance, among nearer and
+    // farther ones, world and zombie alike. The candidates must come in the order the selection sort that swaps
+    // hits gives to the engine's world hits followed by the zombies' (the order that decides which of equally
+    // near hits resolves first), fat shot and thin, and again when the list is reused for other shots, so that
+    // no hit of an earlier shot is left in it.
+    struct Place { const char* name; float z; int layer; };
+    const Place places[] = {
+        {"far crate", 8, KelLayer::DynamicObject}, {"tie zombie a", 5, KelLayer::Zombie},
+        {"tie ground", 5, KelLayer::Ground},       {"near zombie", 3, KelLayer::Zombie},
+        {"tie crate", 5, KelLayer::DynamicObject}, {"tie zombie b", 5, KelLayer::Zombie},
+        {"tie roof", 5, KelLayer::Roof},           {"nearest crate", 2, KelLayer::DynamicObject},
+        {"far zombie", 8, KelLayer::Zombie},       {"tie equipment", 5, KelLayer::Equipment},
+    };
+    for (const Place& p : places) Box(p.name, {0, 0, p.z}, {2, 2, 0.2f}, p.layer);
+    // The order before: the engine's cast of the world layers, the zombies appended, then the swaps.
+    auto expected = [](Vector3 from, Vector3 to, float radius) {
+        const Vector3 start = from - Vector3::Normalize(to - from) * KelUtil::CollideMissingFixed;
+        const dg::Ray ray(start, to - start);
+        const float length = Vector3::Distance(to, start);
+        const int world = (KelProject::GlobalLayersMask::DynamicObjectMask | KelProject::GlobalLayersMask::GroundMask |
+                           KelProject::GlobalLayersMask::EquipmentMask | KelProject::GlobalLayersMask::RoofMask);
+        std::vector<dg::RaycastHit> hits =
+            radius > 0.f ? dg::Physics::SphereCastAll(ray, radius, length, world) : dg::Physics::RaycastAll(ray, length, world);
+        KelProject::ShotCandidates::Zombies(ray, radius, length, hits);
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            std::size_t best = i;
+            for (std::size_t j = i + 1; j < hits.size(); ++j)
+                if (hits[j].distance < hits[best].distance) best = j;
+            if (best != i) std::swap(hits[i], hits[best]);
+        }
+        return Names(hits);
+    };
+    struct Shot { const char* name; Vector3 from, to; float radius; };
+    const Shot shots[] = {
+        {"thin", {0, 0, 0}, {0, 0, 10}, 0.f},
+        {"fat", {0, 0, 0}, {0, 0, 10}, 0.3f},
+        {"thin, short of the far ones", {0.5f, 0.5f, 0}, {0.5f, 0.5f, 6}, 0.f},
+        {"fat, from behind", {0, 0, 10}, {0, 0, 0}, 0.3f},
+        {"past everything", {5, 0, 0}, {5, 0, 10}, 0.f},
+        {"thin again", {0, 0, 0}, {0, 0, 10}, 0.f},
+    };
+    std::vector<dg::RaycastHit> hits;
+    for (const Shot& s : shots) {
+        const std::string want = expected(s.from, s.to, s.radius);
+        EXPECT_EQ(KelUtil::GetZombieColForGun(s.from, s.to, s.radius, hits), !want.empty()) << s.name;
+        EXPECT_EQ(Names(hits), want) << s.name;
+    }
+    // The first shot's list for the record: the nearest crate, the near zombie, the six equally near, the two far.
+    ASSERT_TRUE(KelUtil::GetZombieColForGun({0, 0, 0}, {0, 0, 10}, 0.f, hits));
+    EXPECT_EQ(hits.size(), 10u);
+    EXPECT_EQ(Names(hits).substr(0, 25), "nearest crate,near zombie");
 }
 
 TEST_F(HitQueryTest, FatShotsCastASphere) {
