@@ -496,6 +496,12 @@ TEST(EulerTest, ZeroAxesGiveTheSineAndCosinesQuaternionToTheBit) {
                 const Quaternion got = Quaternion::Euler(x, y, z), want = EulerByFormula(x, y, z);
                 const float g[4] = {got.x, got.y, got.z, got.w}, w[4] = {want.x, want.y, want.z, want.w};
                 for (int k = 0; k < 4; ++k) {
+                    // A NaN's sign and payload are the compiler's to choose (they differ between the optimised
+                    // and the debug build); a NaN is only held to come out a NaN.
+                    if (std::isnan(w[k])) {
+                        ASSERT_TRUE(std::isnan(g[k])) << "Euler(" << x << ", " << y << ", " << z << ") component " << k;
+                        continue;
+                    }
                     ASSERT_EQ(std::bit_cast<std::uint32_t>(g[k]), std::bit_cast<std::uint32_t>(w[k]))
                         << "Euler(" << x << ", " << y << ", " << z << ") component " << k;
                 }
