@@ -220,7 +220,7 @@ float NewHP::CameraDistance() const {
     const NewHPController* c = newHPController.get();
     const dg::Camera* camera = c ? c->cam.get() : nullptr;
     if (!camera) return c ? c->maxDistance : 0.f;
-    return dg::Vector3::Distance(camera->transform()->position(), transform()->position());
+    return dg::Vector3::Distance(camera->transform()->position(), PlacedPosition(*transform()));
 }
 
 dg::Vector3 NewHP::NumberAt(const NewHPAnimation* chunk) const {
@@ -313,7 +313,9 @@ void NewHP::UpdateTransform() {
     }
     const float f = c->GetScaleByFOV();
     beta = f;
-    const float r = dg::Vector3::Distance(eye->position(), transform()->position());
+    // The bar's own place as its parent's matrix puts it: the turn above and the move below each mark it stale,
+    // so rebuilding its matrix for the read would be work for nothing.
+    const float r = dg::Vector3::Distance(eye->position(), PlacedPosition(*transform()));
     const auto [s, off] = c->ByDistance(r, c->minScale, c->maxScale, c->minOffsetY, c->maxOffsetY);
     const float size = r < 0.5f || !o->gameObject()->activeInHierarchy() ? 0.f : s * f;
     const dg::Vector3 k = newHPType.scale;
@@ -323,7 +325,7 @@ void NewHP::UpdateTransform() {
         transform()->set_localScale(scale);
     const dg::Vector3 op = o->position();
     const dg::Vector3 target(op.x, op.y + (off * f + alphaHeight) * static_cast<float>(reverse), op.z);
-    const dg::Vector3 now = transform()->position();
+    const dg::Vector3 now = PlacedPosition(*transform());
     const float h = dg::Time::deltaTime();
     float ux = 0.f, uy = 0.f, uz = 0.f;
     const float inf = std::numeric_limits<float>::infinity();

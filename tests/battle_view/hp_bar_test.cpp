@@ -15,6 +15,7 @@
 #include "battle_view/NewHP.h"
 #include "battle_view/NewHPController.h"
 #include "battle_view/NewHPNumberController.h"
+#include "battle_view/ParentInverse.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -476,6 +477,51 @@ TEST_F(HPBarTest, ANumberLaunchedDownStartsAtRest) {
     EXPECT_NEAR(n.velocity.x * d.y - n.velocity.y * d.x, 0.f, 1e-6f);
     EXPECT_NEAR(n.velocity.z, 0.f, 1e-6f);
     EXPECT_EQ(n.damageSpriteRenderer->renderers[0]->color, numbers.listNewHPNumberLostStruct[1].color) << "the kind's colour";
+}
+
+TEST_F(HPBarTest, APlacedPieceIsReadWhereItsRebuildPutsIt) {
+    // The bars read their own place from the parent's matrix instead of rebuilding themselves between a move and
+    // a turn: after any change above a piece, and with the piece itself moved or not, the place read so must be
+    // the bits the piece's own rebuild gives.
+    dg::Transform* top = dg::GameObject::Create("top")->transform();
+    dg::Transform* holder = dg::GameObject::Create("holder")->transform();
+    holder->SetParent(top, false);
+    dg::Transform* piece = dg::GameObject::Create("piece")->transform();
+    piece->SetParent(holder, false);
+    dg::Transform* loose = dg::GameObject::Create("loose")->transform(); // no parent at all
+    auto bits = [](dg::Vector3 v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing above moved", [] {}},
+        {"the holder moved", [&] { holder->set_localPosition({1.25f, -3.f, 7.5f}); }},
+        {"the holder turned", [&] { holder->set_localRotation(dg::Quaternion::Euler(13.f, 71.f, -29.f)); }},
+        {"the holder stretched unevenly", [&] { holder->set_localScale({0.3f, 2.5f, -1.7f}); }},
+        {"the top turned and moved far off", [&] {
+             top->set_localRotation(dg::Quaternion::Euler(-40.f, 5.f, 88.f));
+             top->set_localPosition({12345.6f, -789.25f, 40000.f});
+         }},
+        {"the top stretched", [&] { top->set_localScale({3.f, 3.f, 0.01f}); }},
+        {"the piece moved to a tiny place", [&] { piece->set_localPosition({1e-7f, -2e-8f, 3e-6f}); }},
+        {"the piece moved to minus zero", [&] { piece->set_localPosition({-0.f, -0.f, -0.f}); }},
+        {"the piece moved to an odd place", [&] { piece->set_localPosition({0.1f, 1.f / 3.f, -9.87654f}); }},
+        {"the piece under the top alone", [&] { piece->SetParent(top, false); }},
+        {"the loose piece moved", [&] { loose->set_localPosition({4.5f, -0.1f, 2.f / 7.f}); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (dg::Transform* t : {piece, loose}) {
+            // Read before anything rebuilt the piece, then the rebuild's own answer.
+            const dg::Vector3 placed = KelProject::PlacedPosition(*t);
+            EXPECT_EQ(bits(placed), bits(t->position())) << c.name << ", " << t->gameObject()->name();
+            EXPECT_EQ(bits(KelProject::PlacedPosition(*t)), bits(t->position())) << c.name << ", read again";
+        }
+    }
 }
 
 } // namespace
