@@ -179,13 +179,19 @@ NewHPAnimation* NewHP::TakeChunk() {
         if (chunk && (chunk->inFlight() || chunk->transform()->parent() != self)) chunk = nullptr;
     }
     if (!chunk) {
-        std::erase_if(ownChunks_, [self](const dg::Ref<NewHPAnimation>& r) {
-            return !r || r->transform()->parent() != self;
-        });
-        if (ownChunks_.size() >= kMaxChunks) {
-            for (const auto& r : ownChunks_)
-                if (!chunk || r->launch < chunk->launch) chunk = r.get();
+        // One walk: the chunks still this bar's are kept in their order, and the one launched longest ago among
+        // them is noted for a bar at its budget.
+        NewHPAnimation* oldest = nullptr;
+        auto kept = ownChunks_.begin();
+        for (auto it = ownChunks_.begin(); it != ownChunks_.end(); ++it) {
+            NewHPAnimation* c = it->get();
+            if (!c || c->transform()->parent() != self) continue;
+            if (!oldest || c->launch < oldest->launch) oldest = c;
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
         }
+        ownChunks_.erase(kept, ownChunks_.end());
+        if (ownChunks_.size() >= kMaxChunks) chunk = oldest;
     }
     if (!chunk) {
         NewHPBarController* b = newHPBarController.get();

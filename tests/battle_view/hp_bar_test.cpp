@@ -221,6 +221,56 @@ TEST_F(HPBarTest, AStreamOfHitsKeepsToTheBudgetOfPiecesAndShowsTheNewest) {
         EXPECT_TRUE(digits.renderers[static_cast<std::size_t>(p)]->enabled()) << "place " << p << " shows again";
 }
 
+// A bar at its budget of chunks that loses one (taken to another parent, or destroyed) makes up the loss with a new
+// chunk on its next hit and restarts none of its own; only once it is at the budget again does a hit restart the
+// chunk it launched longest ago, and never one it no longer has.
+TEST_F(HPBarTest, ABarThatLosesAChunkReplacesItAndThenRestartsOnlyItsOldest) {
+    struct Case {
+        const char* name;
+        std::size_t lost; // which chunk goes, by launch order
+        bool destroyed;
+    };
+    const Case cases[] = {{"the oldest taken away", 0, false}, {"a middle one taken away", 3, false},
+                          {"the newest taken away", NewHP::kMaxChunks - 1, false}, {"the oldest destroyed", 0, true},
+                          {"a middle one destroyed", 5, true}};
+    dg::Transform* elsewhere = dg::GameObject::Create("elsewhere")->transform();
+    for (const Case& c : cases) {
+        ZombieBase* zombie = Spawn(ZombieModel::Homeless, 1000000);
+        ASSERT_TRUE(zombie && zombie->newHP) << c.name;
+        NewHP& bar = *zombie->newHP;
+        for (std::size_t i = 0; i < NewHP::kMaxChunks; ++i) zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+        std::vector<NewHPAnimation*> chunks = Chunks(bar);
+        ASSERT_EQ(chunks.size(), NewHP::kMaxChunks) << c.name;
+        std::sort(chunks.begin(), chunks.end(), [](auto* a, auto* b) { return a->launch < b->launch; });
+        NewHPAnimation* gone = chunks[c.lost];
+        chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(c.lost));
+        if (c.destroyed) {
+            dg::DestroyImmediate(gone->gameObject());
+        } else {
+            gone->transform()->SetParent(elsewhere, false);
+        }
+        std::vector<std::uint64_t> launches;
+        for (NewHPAnimation* k : chunks) launches.push_back(k->launch);
+        const std::uint64_t goneLaunch = c.destroyed ? 0 : gone->launch;
+
+        zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+        EXPECT_EQ(Chunks(bar).size(), NewHP::kMaxChunks) << c.name << ": a new chunk in the lost one's place";
+        for (std::size_t i = 0; i < chunks.size(); ++i)
+            EXPECT_EQ(chunks[i]->launch, launches[i]) << c.name << ": chunk " << i << " is not restarted";
+        if (!c.destroyed) {
+            EXPECT_EQ(gone->launch, goneLaunch) << c.name << ": the chunk taken away is left alone";
+            EXPECT_EQ(gone->transform()->parent(), elsewhere) << c.name;
+        }
+
+        zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+        EXPECT_EQ(Chunks(bar).size(), NewHP::kMaxChunks) << c.name << ": at the budget, nothing new";
+        EXPECT_GT(chunks[0]->launch, launches[0]) << c.name << ": the oldest still its own starts over";
+        for (std::size_t i = 1; i < chunks.size(); ++i)
+            EXPECT_EQ(chunks[i]->launch, launches[i]) << c.name << ": chunk " << i << " is not restarted";
+        if (!c.destroyed) EXPECT_EQ(gone->launch, goneLaunch) << c.name << ": never the one it no longer has";
+    }
+}
+
 TEST_F(HPBarTest, TheKillTakesTheRestAndTheBarFadesBackToThePool) {
     ZombieBase* zombie = Spawn(ZombieModel::Homeless, 60);
     NewHP& bar = *zombie->newHP;
