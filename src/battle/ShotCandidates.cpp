@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -54,7 +53,6 @@ struct ZombieEntry {
 // Main thread only, like the queries that use it.
 std::vector<ZombieEntry> entries;
 std::uint64_t entriesVersion = std::numeric_limits<std::uint64_t>::max();
-std::vector<dg::RaycastHit> found; // one shot's zombie hits, kept for its capacity
 // The zombies' spheres, entry by entry in flat arrays (read for a standing entry only): the centre and the reach
 // of the sphere with the share of the slack that hangs on the zombie alone; and whether the shot comes near.
 std::vector<float> sphereX, sphereY, sphereZ, sphereReach;
@@ -227,7 +225,6 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
     length = std::fmin(length, kMaxQueryDistance);
     const bool triggers = dg::Physics::queriesHitTriggers();
     const std::int64_t frame = dg::Time::frameCount();
-    found.clear();
     TakeEntries();
     NearZombies(origin, dir, length, radius);
     for (std::size_t index = 0; index < entries.size(); ++index) {
@@ -264,7 +261,9 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
             } else if (!dg::phys::RayShape(s.world, origin, dir, length, h)) {
                 continue;
             }
-            dg::RaycastHit& hit = found.emplace_back();
+            // Straight into the caller's list: the cast's caller keeps its list's room from shot to shot, so a
+            // hit appended here no longer grows a list made for the world's hits alone.
+            dg::RaycastHit& hit = out.emplace_back();
             hit.collider = s.collider;
             hit.point = h.point;
             hit.normal = h.normal;
@@ -272,9 +271,6 @@ void ShotCandidates::Zombies(const dg::Ray& ray, float radius, float length, std
         }
         if (!standing) Enclose(e, index, frame, version);
     }
-    // Appended at once: the list comes fresh from the engine's cast, just long enough for the world's hits, and
-    // growing it a hit at a time would copy every hit (and its collider's handle) again at each growth.
-    out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
 } // namespace KelProject

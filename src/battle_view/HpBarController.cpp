@@ -110,9 +110,10 @@ void HpBarController::LateUpdate() {
         if (!zombie) continue;
         dg::Transform* t = view->transform();
         // Placed with the kept inverse of the bars' parent (set_position's bits), and left where it is when the
-        // place does not move.
+        // place does not move; then turned to the camera as KelUtil::FaceObjectTo turns it, from the place the
+        // move left without rebuilding the bar in between (the turn marks it stale again).
         barParent.MoveTo(*t, zombie->getTopPosition());
-        if (camera) KelUtil::FaceObjectTo(*t, *camera->transform());
+        if (camera) t->set_forward(KelUtil::FaceDirection(PlacedPosition(*t), camera->transform()->position()));
         const float hp = std::clamp(zombie->getHpPercent(), 0.f, 1.f);
         if (dg::MeshRenderer* bar = view->barValue.get()) {
             // The fill is written only when the share changed: a write marks it and its mesh changed again.

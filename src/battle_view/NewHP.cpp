@@ -179,13 +179,19 @@ NewHPAnimation* NewHP::TakeChunk() {
         if (chunk && (chunk->inFlight() || chunk->transform()->parent() != self)) chunk = nullptr;
     }
     if (!chunk) {
-        std::erase_if(ownChunks_, [self](const dg::Ref<NewHPAnimation>& r) {
-            return !r || r->transform()->parent() != self;
-        });
-        if (ownChunks_.size() >= kMaxChunks) {
-            for (const auto& r : ownChunks_)
-                if (!chunk || r->launch < chunk->launch) chunk = r.get();
+        // One walk: the chunks still this bar's are kept in their order, and the one launched longest ago among
+        // them is noted for a bar at its budget.
+        NewHPAnimation* oldest = nullptr;
+        auto kept = ownChunks_.begin();
+        for (auto it = ownChunks_.begin(); it != ownChunks_.end(); ++it) {
+            NewHPAnimation* c = it->get();
+            if (!c || c->transform()->parent() != self) continue;
+            if (!oldest || c->launch < oldest->launch) oldest = c;
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
         }
+        ownChunks_.erase(kept, ownChunks_.end());
+        if (ownChunks_.size() >= kMaxChunks) chunk = oldest;
     }
     if (!chunk) {
         NewHPBarController* b = newHPBarController.get();
@@ -220,7 +226,7 @@ float NewHP::CameraDistance() const {
     const NewHPController* c = newHPController.get();
     const dg::Camera* camera = c ? c->cam.get() : nullptr;
     if (!camera) return c ? c->maxDistance : 0.f;
-    return dg::Vector3::Distance(camera->transform()->position(), transform()->position());
+    return dg::Vector3::Distance(camera->transform()->position(), PlacedPosition(*transform()));
 }
 
 dg::Vector3 NewHP::NumberAt(const NewHPAnimation* chunk) const {
@@ -313,7 +319,9 @@ void NewHP::UpdateTransform() {
     }
     const float f = c->GetScaleByFOV();
     beta = f;
-    const float r = dg::Vector3::Distance(eye->position(), transform()->position());
+    // The bar's own place as its parent's matrix puts it: the turn above and the move below each mark it stale,
+    // so rebuilding its matrix for the read would be work for nothing.
+    const float r = dg::Vector3::Distance(eye->position(), PlacedPosition(*transform()));
     const auto [s, off] = c->ByDistance(r, c->minScale, c->maxScale, c->minOffsetY, c->maxOffsetY);
     const float size = r < 0.5f || !o->gameObject()->activeInHierarchy() ? 0.f : s * f;
     const dg::Vector3 k = newHPType.scale;
@@ -323,7 +331,7 @@ void NewHP::UpdateTransform() {
         transform()->set_localScale(scale);
     const dg::Vector3 op = o->position();
     const dg::Vector3 target(op.x, op.y + (off * f + alphaHeight) * static_cast<float>(reverse), op.z);
-    const dg::Vector3 now = transform()->position();
+    const dg::Vector3 now = PlacedPosition(*transform());
     const float h = dg::Time::deltaTime();
     float ux = 0.f, uy = 0.f, uz = 0.f;
     const float inf = std::numeric_limits<float>::infinity();

@@ -219,7 +219,9 @@ void NewHPNumberLost::Init(NewHPNumberController* controller, std::int32_t damag
         digits->ShowCompact(damage, kDotGlyph, kKGlyph);
         digits->SetColor(c);
     }
-    position = transform()->position();
+    // Where the launch just put it, read from its parent's matrix: the first step below moves it again, so a
+    // rebuild of its own matrix here would serve nothing.
+    position = PlacedPosition(*transform());
     velocity = v;
     acceleration = a;
     scale = s;

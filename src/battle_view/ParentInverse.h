@@ -14,6 +14,15 @@
 
 namespace KelProject {
 
+// Where t stands in the world, as its next rebuild puts it: its parent's world matrix times its local position
+// (the same products and sums in the same order as the rebuild's, so the same bits as t.position()), without
+// rebuilding t. For a piece just moved and then turned or moved again before anything else reads it: reading
+// position() there rebuilt its matrix only for the next write to mark it stale again.
+inline dg::Vector3 PlacedPosition(const dg::Transform& t) {
+    const dg::Transform* parent = t.parent();
+    return parent ? parent->localToWorldMatrix().MultiplyPoint3x4(t.localPosition()) : t.localPosition();
+}
+
 class ParentInverse {
 public:
     // t.set_position(at), with the kept inverse of t's parent.

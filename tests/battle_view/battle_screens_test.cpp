@@ -622,6 +622,9 @@ TEST_F(BattleScreensTest, TheSimpleHpBarSitsWhereItsPlaceAndTurnPutIt) {
         KelUtil::FaceObjectTo(*twin, *camera->transform());
         EXPECT_EQ(bits(bar->localPosition()), bits(twin->localPosition())) << s.what;
         EXPECT_EQ(bits(bar->forward()), bits(twin->forward())) << s.what;
+        using Turn = std::array<std::uint32_t, 4>;
+        EXPECT_EQ(std::bit_cast<Turn>(bar->localRotation()), std::bit_cast<Turn>(twin->localRotation()))
+            << s.what << ": the same turn";
         EXPECT_EQ(view->barValue->transform()->localScale().z, std::clamp(zombie->getHpPercent(), 0.f, 1.f))
             << s.what;
     }

@@ -15,6 +15,7 @@
 #include "battle_view/NewHP.h"
 #include "battle_view/NewHPController.h"
 #include "battle_view/NewHPNumberController.h"
+#include "battle_view/ParentInverse.h"
 #include "engine/anim/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -218,6 +219,56 @@ TEST_F(HPBarTest, AStreamOfHitsKeepsToTheBudgetOfPiecesAndShowsTheNewest) {
     ASSERT_EQ(Glyphs(digits), (std::vector<int>{1, 0}));
     for (int p = 0; p < digits.shownPlaces(); ++p)
         EXPECT_TRUE(digits.renderers[static_cast<std::size_t>(p)]->enabled()) << "place " << p << " shows again";
+}
+
+// A bar at its budget of chunks that loses one (taken to another parent, or destroyed) makes up the loss with a new
+// chunk on its next hit and restarts none of its own; only once it is at the budget again does a hit restart the
+// chunk it launched longest ago, and never one it no longer has.
+TEST_F(HPBarTest, ABarThatLosesAChunkReplacesItAndThenRestartsOnlyItsOldest) {
+    struct Case {
+        const char* name;
+        std::size_t lost; // which chunk goes, by launch order
+        bool destroyed;
+    };
+    const Case cases[] = {{"the oldest taken away", 0, false}, {"a middle one taken away", 3, false},
+                          {"the newest taken away", NewHP::kMaxChunks - 1, false}, {"the oldest destroyed", 0, true},
+                          {"a middle one destroyed", 5, true}};
+    dg::Transform* elsewhere = dg::GameObject::Create("elsewhere")->transform();
+    for (const Case& c : cases) {
+        ZombieBase* zombie = Spawn(ZombieModel::Homeless, 1000000);
+        ASSERT_TRUE(zombie && zombie->newHP) << c.name;
+        NewHP& bar = *zombie->newHP;
+        for (std::size_t i = 0; i < NewHP::kMaxChunks; ++i) zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+        std::vector<NewHPAnimation*> chunks = Chunks(bar);
+        ASSERT_EQ(chunks.size(), NewHP::kMaxChunks) << c.name;
+        std::sort(chunks.begin(), chunks.end(), [](auto* a, auto* b) { return a->launch < b->launch; });
+        NewHPAnimation* gone = chunks[c.lost];
+        chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(c.lost));
+        if (c.destroyed) {
+            dg::DestroyImmediate(gone->gameObject());
+        } else {
+            gone->transform()->SetParent(elsewhere, false);
+        }
+        std::vector<std::uint64_t> launches;
+        for (NewHPAnimation* k : chunks) launches.push_back(k->launch);
+        const std::uint64_t goneLaunch = c.destroyed ? 0 : gone->launch;
+
+        zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+        EXPECT_EQ(Chunks(bar).size(), NewHP::kMaxChunks) << c.name << ": a new chunk in the lost one's place";
+        for (std::size_t i = 0; i < chunks.size(); ++i)
+            EXPECT_EQ(chunks[i]->launch, launches[i]) << c.name << ": chunk " << i << " is not restarted";
+        if (!c.destroyed) {
+            EXPECT_EQ(gone->launch, goneLaunch) << c.name << ": the chunk taken away is left alone";
+            EXPECT_EQ(gone->transform()->parent(), elsewhere) << c.name;
+        }
+
+        zombie->BeHit(10, ZombiePart::BodyUpper, {}, {}, false, false);
+        EXPECT_EQ(Chunks(bar).size(), NewHP::kMaxChunks) << c.name << ": at the budget, nothing new";
+        EXPECT_GT(chunks[0]->launch, launches[0]) << c.name << ": the oldest still its own starts over";
+        for (std::size_t i = 1; i < chunks.size(); ++i)
+            EXPECT_EQ(chunks[i]->launch, launches[i]) << c.name << ": chunk " << i << " is not restarted";
+        if (!c.destroyed) EXPECT_EQ(gone->launch, goneLaunch) << c.name << ": never the one it no longer has";
+    }
 }
 
 TEST_F(HPBarTest, TheKillTakesTheRestAndTheBarFadesBackToThePool) {
@@ -476,6 +527,51 @@ TEST_F(HPBarTest, ANumberLaunchedDownStartsAtRest) {
     EXPECT_NEAR(n.velocity.x * d.y - n.velocity.y * d.x, 0.f, 1e-6f);
     EXPECT_NEAR(n.velocity.z, 0.f, 1e-6f);
     EXPECT_EQ(n.damageSpriteRenderer->renderers[0]->color, numbers.listNewHPNumberLostStruct[1].color) << "the kind's colour";
+}
+
+TEST_F(HPBarTest, APlacedPieceIsReadWhereItsRebuildPutsIt) {
+    // The bars read their own place from the parent's matrix instead of rebuilding themselves between a move and
+    // a turn: after any change above a piece, and with the piece itself moved or not, the place read so must be
+    // the bits the piece's own rebuild gives.
+    dg::Transform* top = dg::GameObject::Create("top")->transform();
+    dg::Transform* holder = dg::GameObject::Create("holder")->transform();
+    holder->SetParent(top, false);
+    dg::Transform* piece = dg::GameObject::Create("piece")->transform();
+    piece->SetParent(holder, false);
+    dg::Transform* loose = dg::GameObject::Create("loose")->transform(); // no parent at all
+    auto bits = [](dg::Vector3 v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing above moved", [] {}},
+        {"the holder moved", [&] { holder->set_localPosition({1.25f, -3.f, 7.5f}); }},
+        {"the holder turned", [&] { holder->set_localRotation(dg::Quaternion::Euler(13.f, 71.f, -29.f)); }},
+        {"the holder stretched unevenly", [&] { holder->set_localScale({0.3f, 2.5f, -1.7f}); }},
+        {"the top turned and moved far off", [&] {
+             top->set_localRotation(dg::Quaternion::Euler(-40.f, 5.f, 88.f));
+             top->set_localPosition({12345.6f, -789.25f, 40000.f});
+         }},
+        {"the top stretched", [&] { top->set_localScale({3.f, 3.f, 0.01f}); }},
+        {"the piece moved to a tiny place", [&] { piece->set_localPosition({1e-7f, -2e-8f, 3e-6f}); }},
+        {"the piece moved to minus zero", [&] { piece->set_localPosition({-0.f, -0.f, -0.f}); }},
+        {"the piece moved to an odd place", [&] { piece->set_localPosition({0.1f, 1.f / 3.f, -9.87654f}); }},
+        {"the piece under the top alone", [&] { piece->SetParent(top, false); }},
+        {"the loose piece moved", [&] { loose->set_localPosition({4.5f, -0.1f, 2.f / 7.f}); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (dg::Transform* t : {piece, loose}) {
+            // Read before anything rebuilt the piece, then the rebuild's own answer.
+            const dg::Vector3 placed = KelProject::PlacedPosition(*t);
+            EXPECT_EQ(bits(placed), bits(t->position())) << c.name << ", " << t->gameObject()->name();
+            EXPECT_EQ(bits(KelProject::PlacedPosition(*t)), bits(t->position())) << c.name << ", read again";
+        }
+    }
 }
 
 } // namespace
