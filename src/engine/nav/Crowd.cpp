@@ -114,6 +114,7 @@ Crowd::Crowd(int capacity, float maxRadius, dtNavMesh* mesh) : capacity_(capacit
     pathResult_.resize(kMaxPath);
     agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(capacity));
     cornerKeys_ = std::make_unique<CornerKey[]>(static_cast<std::size_t>(capacity));
+    known_ = std::make_unique<Known[]>(static_cast<std::size_t>(capacity));
     for (int i = 0; i < capacity; ++i) {
         dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
         ag.active = false;
@@ -243,16 +244,48 @@ bool Crowd::resetMoveTarget(int idx) {
 
 // ---- the passes ---------------------------------------------------------------------------------------------
 
+bool Crowd::ValidRef(Known& k, dtPolyRef ref, dtNavMeshQuery* q) const {
+    for (int i = 0; i < k.nrefs; ++i) {
+        if (k.refs[i] == ref) return true;
+    }
+    if (!q->isValidPolyRef(ref, &filter_)) return false;
+    if (k.nrefs < Known::kRefs) {
+        k.refs[k.nrefs++] = ref;
+    } else {
+        k.refs[k.nextRef] = ref;
+        k.nextRef = (k.nextRef + 1) % Known::kRefs;
+    }
+    return true;
+}
+
+// Whether the corridor's first most polygons are all valid: the corridor's own check, polygon by polygon.
+bool Crowd::ValidAhead(Known& k, const dtPathCorridor& c, int most, dtNavMeshQuery* q) const {
+    const int n = std::min(c.getPathCount(), most);
+    const dtPolyRef* path = c.getPath();
+    for (int i = 0; i < n; ++i) {
+        if (!ValidRef(k, path[i], q)) return false;
+    }
+    return true;
+}
+
+bool Crowd::ValidBoundary(Known& k, dtLocalBoundary& b, dtNavMeshQuery* q) const {
+    if (k.boundaryValid && std::memcmp(k.boundary, &b, sizeof k.boundary) == 0) return true;
+    k.boundaryValid = b.isValid(q, &filter_);
+    if (k.boundaryValid) std::memcpy(k.boundary, &b, sizeof k.boundary);
+    return k.boundaryValid;
+}
+
 // The agent's polygon and target are still on the mesh, and its corridor ahead is still walkable; else it is
 // put back on the mesh and its path planned again.
 void Crowd::CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q) {
     if (!Moving(ag)) return;
     ag.targetReplanTime += dt;
+    Known& known = known_[static_cast<std::size_t>(&ag - agents_.get())];
     bool replan = false;
     float at[3];
     dtPolyRef ref = ag.corridor.getFirstPoly();
     dtVcopy(at, ag.npos);
-    if (!q->isValidPolyRef(ref, &filter_)) {
+    if (!ValidRef(known, ref, q)) {
         float nearest[3];
         dtVcopy(nearest, at);
         ref = 0;
@@ -272,7 +305,7 @@ void Crowd::CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q) {
     }
     if (!Following(ag)) return;
     if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
-        if (!q->isValidPolyRef(ag.targetRef, &filter_)) {
+        if (!ValidRef(known, ag.targetRef, q)) {
             float nearest[3];
             dtVcopy(nearest, ag.targetPos);
             ag.targetRef = 0;
@@ -286,7 +319,7 @@ void Crowd::CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q) {
             ag.targetState = DT_CROWDAGENT_TARGET_NONE;
         }
     }
-    if (!ag.corridor.isValid(kLookAhead, q, &filter_)) replan = true;
+    if (!ValidAhead(known, ag.corridor, kLookAhead, q)) replan = true;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
         ag.corridor.getPathCount() < kLookAhead && ag.corridor.getLastPoly() != ag.targetRef) {
         replan = true;
@@ -434,7 +467,8 @@ void Crowd::Sense(dtCrowdAgent& ag, Worker& w) {
     if (!Moving(ag)) return;
     const float range = ag.params.collisionQueryRange;
     // The walls are gathered again after the agent has moved a quarter of the range, or when they changed.
-    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) || !ag.boundary.isValid(q, &filter_)) {
+    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) ||
+        !ValidBoundary(known_[static_cast<std::size_t>(&ag - agents_.get())], ag.boundary, q)) {
         ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, q, &filter_);
     }
     unsigned short ids[kGridIds];
