@@ -4,15 +4,22 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__AVX__)
-#include <immintrin.h>
-#endif
-
 #include <DetourCommon.h>
+
+#include "engine/nav/Lanes.h"
 
 namespace dg::nav {
 
 namespace {
+
+using lanes::F8;
+using lanes::Load;
+using lanes::M8;
+using lanes::Splat;
+using lanes::Sqrt;
+using lanes::Store;
+
+static_assert(Avoidance::kLanes == lanes::kWidth, "the scored arrays' padding is one lane group");
 
 constexpr float kPi = 3.14159265f;
 
@@ -56,32 +63,6 @@ void Normalize2D(float* v) {
     v[0] *= d;
     v[2] *= d;
 }
-
-// Eight floats, one candidate to a lane. Each operation on them rounds as the same operation on one float does
-// (the build fuses no products into sums), so a lane gives the one-at-a-time form's bits.
-using F8 = float __attribute__((vector_size(32)));
-using M8 = int __attribute__((vector_size(32)));
-
-F8 Splat(float x) { return F8{x, x, x, x, x, x, x, x}; }
-
-F8 Load(const float* p) {
-    F8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void Store(float* p, F8 v) { std::memcpy(p, &v, sizeof v); }
-
-F8 Sqrt(F8 v) {
-#if defined(__AVX__)
-    return reinterpret_cast<F8>(_mm256_sqrt_ps(reinterpret_cast<__m256>(v)));
-#else
-    for (int i = 0; i < 8; ++i) v[i] = std::sqrt(v[i]);
-    return v;
-#endif
-}
-
-F8 Abs(F8 v) { return reinterpret_cast<F8>(reinterpret_cast<M8>(v) & 0x7fffffff); }
 
 // Turned by the angle whose cosine and sine are c and s.
 void Rotate2D(float* dest, const float* v, float c, float s) {
@@ -261,7 +242,7 @@ void Avoidance::ScoreLanes(const float* vx, const float* vz, int n, const float*
                 const F8 id = one / d;
                 const F8 t = Splat(s.t) * id;
                 const F8 u = (cz * Splat(s.w[0]) - cx * Splat(s.w[2])) * id;
-                hit = ~(Abs(d) < Splat(1e-6f)) & ~(t < zero) & ~(t > one) & (u >= zero) & (u <= one);
+                hit = ~(lanes::Abs(d) < Splat(1e-6f)) & ~(t < zero) & ~(t > one) & (u >= zero) & (u <= one);
                 htmin = t;
             }
             htmin = htmin * two;

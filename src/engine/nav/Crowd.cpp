@@ -7,6 +7,7 @@
 #include <DetourCommon.h>
 
 #include "engine/core/Jobs.h"
+#include "engine/nav/Lanes.h"
 
 namespace dg::nav {
 
@@ -476,17 +477,33 @@ void Crowd::Sense(dtCrowdAgent& ag, Worker& w) {
     int nids = grid_->query(p[0] - range, p[2] - range, p[0] + range, p[2] + range, ids, kGridIds, *w.grid);
     int n = 0;
     const int self = static_cast<int>(&ag - agents_.get());
-    for (int k = 0; k < nids; ++k) {
-        const int slot = active_[ids[k]];
-        if (slot == self) continue;
-        const Spot& other = spots_[ids[k]];
-        float diff[3];
-        dtVsub(diff, p, other.pos);
-        if (std::fabs(diff[1]) >= (ag.params.height + other.height) / 2.0f) continue;
-        diff[1] = 0;
-        const float d2 = dtVlenSqr(diff);
-        if (d2 > dtSqr(range)) continue;
-        n = AddNeighbour(slot, d2, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    // Eight of the grid's agents at a time: the height and range tests in lanes (each the one-agent test's
+    // operations), then the nearest kept in the grid's order.
+    using lanes::F8;
+    using lanes::Splat;
+    const F8 px = Splat(p[0]), py = Splat(p[1]), pz = Splat(p[2]), height = Splat(ag.params.height);
+    const F8 range2 = Splat(dtSqr(range));
+    for (int k0 = 0; k0 < nids; k0 += lanes::kWidth) {
+        const int m = std::min(lanes::kWidth, nids - k0);
+        float ox[lanes::kWidth], oy[lanes::kWidth], oz[lanes::kWidth], oh[lanes::kWidth], d2[lanes::kWidth];
+        for (int j = 0; j < lanes::kWidth; ++j) {
+            const Spot& other = spots_[ids[k0 + std::min(j, m - 1)]];
+            ox[j] = other.pos[0];
+            oy[j] = other.pos[1];
+            oz[j] = other.pos[2];
+            oh[j] = other.height;
+        }
+        const F8 dx = px - lanes::Load(ox), dy = py - lanes::Load(oy), dz = pz - lanes::Load(oz);
+        const F8 dd = (dx * dx + Splat(0.0f)) + dz * dz; // the squared length with the height difference put to 0
+        lanes::Store(d2, dd);
+        unsigned near = lanes::Bits(~(lanes::Abs(dy) >= (height + lanes::Load(oh)) / Splat(2.0f)) & ~(dd > range2));
+        near &= (1u << m) - 1;
+        for (; near; near &= near - 1) {
+            const int j = __builtin_ctz(near);
+            const int slot = spots_[ids[k0 + j]].slot;
+            if (slot == self) continue;
+            n = AddNeighbour(slot, d2[j], ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        }
     }
     ag.nneis = n;
 
@@ -642,6 +659,7 @@ void Crowd::update(float dt, Jobs& pool) {
         Spot& s = spots_[static_cast<std::size_t>(i)];
         dtVcopy(s.pos, p);
         s.height = ag.params.height;
+        s.slot = active_[static_cast<std::size_t>(i)];
     }
     grid_->build();
     each([&](dtCrowdAgent& ag, Worker& w) { Sense(ag, w); });

@@ -78,6 +78,7 @@ private:
     // Per active agent, its place and height as the grid was filled: what sensing reads of a neighbour.
     struct Spot {
         float pos[3], height;
+        int slot;
     };
     std::vector<Spot> spots_;
     dtPathQueue pathq_;
