@@ -188,6 +188,21 @@ float Avoidance::Score(const float* vcand, const float* pos, float rad, const fl
     return vpen + vcpen + spen + tpen;
 }
 
+dtObstacleAvoidanceParams Avoidance::defaults() {
+    dtObstacleAvoidanceParams p{};
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 5;
+    return p;
+}
+
 float Avoidance::Decide(int i, float minPenalty) const {
     // Score's early outs, in its order: the impact time below which the candidate cannot beat the best so far,
     // and whether its impact time came below it. The impact time only falls over the obstacles and Score looks
@@ -309,6 +324,16 @@ int Avoidance::Pattern(const float* dvel, float* pat) {
 
 int Avoidance::sampleAdaptive(const float* pos, float rad, float vmax, const float* vel, const float* dvel,
                               float* nvel, const dtObstacleAvoidanceParams& params) {
+    return Sample(pos, rad, vmax, vel, dvel, nvel, params, true);
+}
+
+int Avoidance::sampleAdaptiveSerial(const float* pos, float rad, float vmax, const float* vel, const float* dvel,
+                                    float* nvel, const dtObstacleAvoidanceParams& params) {
+    return Sample(pos, rad, vmax, vel, dvel, nvel, params, false);
+}
+
+int Avoidance::Sample(const float* pos, float rad, float vmax, const float* vel, const float* dvel, float* nvel,
+                      const dtObstacleAvoidanceParams& params, bool inLanes) {
     Begin(pos, rad, vmax, dvel, params);
     float pat[kMaxCandidates * 2];
     const int npat = Pattern(dvel, pat);
@@ -317,7 +342,7 @@ int Avoidance::sampleAdaptive(const float* pos, float rad, float vmax, const flo
     float res[3];
     dtVset(res, dvel[0] * params_.velBias, 0, dvel[2] * params_.velBias);
     int ns = 0;
-    // The pass's candidates within reach, in the pattern's order, the last lanes' room filled with zeros.
+    // A pass's candidates within reach, in the pattern's order, the last lanes' room filled with zeros.
     float vx[kMaxCandidates + kLanes], vz[kMaxCandidates + kLanes];
     for (int k = 0; k < depth; ++k) {
         int n = 0;
@@ -330,11 +355,12 @@ int Avoidance::sampleAdaptive(const float* pos, float rad, float vmax, const flo
             ++n;
         }
         for (int i = n; i % kLanes; ++i) vx[i] = vz[i] = 0;
-        ScoreLanes(vx, vz, n, vel, dvel);
+        if (inLanes) ScoreLanes(vx, vz, n, vel, dvel);
         float minPenalty = FLT_MAX;
         float bx = 0, bz = 0;
         for (int i = 0; i < n; ++i) {
-            const float penalty = Decide(i, minPenalty);
+            const float vcand[3] = {vx[i], 0, vz[i]};
+            const float penalty = inLanes ? Decide(i, minPenalty) : Score(vcand, pos, rad, vel, dvel, minPenalty);
             if (penalty < minPenalty) {
                 minPenalty = penalty;
                 bx = vx[i];
@@ -343,40 +369,6 @@ int Avoidance::sampleAdaptive(const float* pos, float rad, float vmax, const flo
         }
         ns += n;
         dtVset(res, bx, 0, bz);
-        cr *= 0.5f;
-    }
-    dtVcopy(nvel, res);
-    return ns;
-}
-
-int Avoidance::sampleAdaptiveSerial(const float* pos, float rad, float vmax, const float* vel, const float* dvel,
-                                    float* nvel, const dtObstacleAvoidanceParams& params) {
-    Begin(pos, rad, vmax, dvel, params);
-    float pat[kMaxCandidates * 2];
-    const int npat = Pattern(dvel, pat);
-    const int depth = static_cast<int>(params_.adaptiveDepth);
-    float cr = vmax * (1.0f - params_.velBias);
-    float res[3];
-    dtVset(res, dvel[0] * params_.velBias, 0, dvel[2] * params_.velBias);
-    int ns = 0;
-    for (int k = 0; k < depth; ++k) {
-        float minPenalty = FLT_MAX;
-        float bvel[3];
-        dtVset(bvel, 0, 0, 0);
-        for (int i = 0; i < npat; ++i) {
-            float vcand[3];
-            vcand[0] = res[0] + pat[i * 2 + 0] * cr;
-            vcand[1] = 0;
-            vcand[2] = res[2] + pat[i * 2 + 1] * cr;
-            if (dtSqr(vcand[0]) + dtSqr(vcand[2]) > dtSqr(vmax + 0.001f)) continue;
-            const float penalty = Score(vcand, pos, rad, vel, dvel, minPenalty);
-            ns++;
-            if (penalty < minPenalty) {
-                minPenalty = penalty;
-                dtVcopy(bvel, vcand);
-            }
-        }
-        dtVcopy(res, bvel);
         cr *= 0.5f;
     }
     dtVcopy(nvel, res);

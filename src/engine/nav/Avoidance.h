@@ -23,6 +23,9 @@ public:
     static constexpr int kLanes = 8;
     static constexpr int kMaxCandidates = DT_MAX_PATTERN_DIVS * DT_MAX_PATTERN_RINGS + 1;
 
+    // Detour's settings for the sampler, which a crowd starts its types with.
+    static dtObstacleAvoidanceParams defaults();
+
     void reset() { ncircles_ = nsegments_ = 0; }
     // A neighbour: its place, radius, velocity and wanted velocity.
     void addCircle(const float* pos, float rad, const float* vel, const float* dvel);
@@ -63,6 +66,8 @@ private:
         float vpen[kMaxCandidates + kLanes], vcpen[kMaxCandidates + kLanes];
         float full[kMaxCandidates + kLanes], tmin[kMaxCandidates + kLanes];
     };
+    int Sample(const float* pos, float rad, float vmax, const float* vel, const float* dvel, float* nvel,
+               const dtObstacleAvoidanceParams& params, bool inLanes);
     void Begin(const float* pos, float rad, float vmax, const float* dvel, const dtObstacleAvoidanceParams& params);
     int Pattern(const float* dvel, float* pat);
     float Score(const float* vcand, const float* pos, float rad, const float* vel, const float* dvel, float minPenalty) const;

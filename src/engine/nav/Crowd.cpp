@@ -122,18 +122,7 @@ Crowd::Crowd(int capacity, float maxRadius, dtNavMesh* mesh) : capacity_(capacit
         ag.corridor.init(kMaxPath);
     }
     active_.reserve(static_cast<std::size_t>(capacity));
-    for (dtObstacleAvoidanceParams& p : avoidance_) {
-        p.velBias = 0.4f;
-        p.weightDesVel = 2.0f;
-        p.weightCurVel = 0.75f;
-        p.weightSide = 0.75f;
-        p.weightToi = 2.5f;
-        p.horizTime = 2.5f;
-        p.gridSize = 33;
-        p.adaptiveDivs = 7;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 5;
-    }
+    for (dtObstacleAvoidanceParams& p : avoidance_) p = Avoidance::defaults();
     EnsureWorkers(1);
 }
 

@@ -38,14 +38,8 @@ void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
 // The crowd's settings, with the number of directions, rings and passes of one of the types.
 dtObstacleAvoidanceParams Settings(int divs, int rings, int depth, float bias) {
-    dtObstacleAvoidanceParams p{};
+    dtObstacleAvoidanceParams p = Avoidance::defaults();
     p.velBias = bias;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
     p.adaptiveDivs = static_cast<unsigned char>(divs);
     p.adaptiveRings = static_cast<unsigned char>(rings);
     p.adaptiveDepth = static_cast<unsigned char>(depth);
