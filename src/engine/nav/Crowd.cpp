@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <DetourCommon.h>
 
@@ -44,9 +45,12 @@ template <class T, class Ahead> int InsertRanked(const T& item, T* list, int n, 
     } else if (n > 0) {
         int i = 0;
         while (i < n && ahead(list[i], item)) ++i;
-        // The lists are a few entries long: shifted one by one rather than by a call.
-        for (int k = std::min(n, most - 1); k > i; --k) list[k] = list[k - 1];
-        slot = i;
+        // The lists are a few entries long: the item goes in at the end (over the last, when full) and is
+        // swapped forward to its place. A loop of moves would be compiled into a call to memmove.
+        slot = std::min(n, most - 1);
+        list[slot] = item;
+        for (int k = slot; k > i; --k) std::swap(list[k], list[k - 1]);
+        return std::min(n + 1, most);
     }
     list[slot] = item;
     return std::min(n + 1, most);
