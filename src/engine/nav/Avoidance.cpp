@@ -322,18 +322,9 @@ int Avoidance::Pattern(const float* dvel, float* pat) {
     return npat;
 }
 
-int Avoidance::sampleAdaptive(const float* pos, float rad, float vmax, const float* vel, const float* dvel,
-                              float* nvel, const dtObstacleAvoidanceParams& params) {
-    return Sample(pos, rad, vmax, vel, dvel, nvel, params, true);
-}
-
-int Avoidance::sampleAdaptiveSerial(const float* pos, float rad, float vmax, const float* vel, const float* dvel,
-                                    float* nvel, const dtObstacleAvoidanceParams& params) {
-    return Sample(pos, rad, vmax, vel, dvel, nvel, params, false);
-}
-
+template <bool InLanes>
 int Avoidance::Sample(const float* pos, float rad, float vmax, const float* vel, const float* dvel, float* nvel,
-                      const dtObstacleAvoidanceParams& params, bool inLanes) {
+                      const dtObstacleAvoidanceParams& params) {
     Begin(pos, rad, vmax, dvel, params);
     float pat[kMaxCandidates * 2];
     const int npat = Pattern(dvel, pat);
@@ -355,12 +346,17 @@ int Avoidance::Sample(const float* pos, float rad, float vmax, const float* vel,
             ++n;
         }
         for (int i = n; i % kLanes; ++i) vx[i] = vz[i] = 0;
-        if (inLanes) ScoreLanes(vx, vz, n, vel, dvel);
+        if constexpr (InLanes) ScoreLanes(vx, vz, n, vel, dvel);
         float minPenalty = FLT_MAX;
         float bx = 0, bz = 0;
         for (int i = 0; i < n; ++i) {
-            const float vcand[3] = {vx[i], 0, vz[i]};
-            const float penalty = inLanes ? Decide(i, minPenalty) : Score(vcand, pos, rad, vel, dvel, minPenalty);
+            float penalty;
+            if constexpr (InLanes) {
+                penalty = Decide(i, minPenalty);
+            } else {
+                const float vcand[3] = {vx[i], 0, vz[i]};
+                penalty = Score(vcand, pos, rad, vel, dvel, minPenalty);
+            }
             if (penalty < minPenalty) {
                 minPenalty = penalty;
                 bx = vx[i];
@@ -373,6 +369,16 @@ int Avoidance::Sample(const float* pos, float rad, float vmax, const float* vel,
     }
     dtVcopy(nvel, res);
     return ns;
+}
+
+int Avoidance::sampleAdaptive(const float* pos, float rad, float vmax, const float* vel, const float* dvel,
+                              float* nvel, const dtObstacleAvoidanceParams& params) {
+    return Sample<true>(pos, rad, vmax, vel, dvel, nvel, params);
+}
+
+int Avoidance::sampleAdaptiveSerial(const float* pos, float rad, float vmax, const float* vel, const float* dvel,
+                                    float* nvel, const dtObstacleAvoidanceParams& params) {
+    return Sample<false>(pos, rad, vmax, vel, dvel, nvel, params);
 }
 
 void Avoidance::penaltiesInLanes(const float* vx, const float* vz, int n, const float* minPenalty,

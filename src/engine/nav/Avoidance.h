@@ -66,8 +66,9 @@ private:
         float vpen[kMaxCandidates + kLanes], vcpen[kMaxCandidates + kLanes];
         float full[kMaxCandidates + kLanes], tmin[kMaxCandidates + kLanes];
     };
+    template <bool InLanes>
     int Sample(const float* pos, float rad, float vmax, const float* vel, const float* dvel, float* nvel,
-               const dtObstacleAvoidanceParams& params, bool inLanes);
+               const dtObstacleAvoidanceParams& params);
     void Begin(const float* pos, float rad, float vmax, const float* dvel, const dtObstacleAvoidanceParams& params);
     int Pattern(const float* dvel, float* pat);
     float Score(const float* vcand, const float* pos, float rad, const float* vel, const float* dvel, float minPenalty) const;
