@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <DetourCommon.h>
 
 #include "engine/core/Jobs.h"
+#include "engine/nav/Lanes.h"
 
 namespace dg::nav {
 
@@ -43,9 +45,12 @@ template <class T, class Ahead> int InsertRanked(const T& item, T* list, int n, 
     } else if (n > 0) {
         int i = 0;
         while (i < n && ahead(list[i], item)) ++i;
-        // The lists are a few entries long: shifted one by one rather than by a call.
-        for (int k = std::min(n, most - 1); k > i; --k) list[k] = list[k - 1];
-        slot = i;
+        // The lists are a few entries long: the item goes in at the end (over the last, when full) and is
+        // swapped forward to its place. A loop of moves would be compiled into a call to memmove.
+        slot = std::min(n, most - 1);
+        list[slot] = item;
+        for (int k = slot; k > i; --k) std::swap(list[k], list[k - 1]);
+        return std::min(n + 1, most);
     }
     list[slot] = item;
     return std::min(n + 1, most);
@@ -114,24 +119,14 @@ Crowd::Crowd(int capacity, float maxRadius, dtNavMesh* mesh) : capacity_(capacit
     pathResult_.resize(kMaxPath);
     agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(capacity));
     cornerKeys_ = std::make_unique<CornerKey[]>(static_cast<std::size_t>(capacity));
+    known_ = std::make_unique<Known[]>(static_cast<std::size_t>(capacity));
     for (int i = 0; i < capacity; ++i) {
         dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
         ag.active = false;
         ag.corridor.init(kMaxPath);
     }
     active_.reserve(static_cast<std::size_t>(capacity));
-    for (dtObstacleAvoidanceParams& p : avoidance_) {
-        p.velBias = 0.4f;
-        p.weightDesVel = 2.0f;
-        p.weightCurVel = 0.75f;
-        p.weightSide = 0.75f;
-        p.weightToi = 2.5f;
-        p.horizTime = 2.5f;
-        p.gridSize = 33;
-        p.adaptiveDivs = 7;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 5;
-    }
+    for (dtObstacleAvoidanceParams& p : avoidance_) p = Avoidance::defaults();
     EnsureWorkers(1);
 }
 
@@ -243,16 +238,48 @@ bool Crowd::resetMoveTarget(int idx) {
 
 // ---- the passes ---------------------------------------------------------------------------------------------
 
+bool Crowd::ValidRef(Known& k, dtPolyRef ref, dtNavMeshQuery* q) const {
+    for (int i = 0; i < k.nrefs; ++i) {
+        if (k.refs[i] == ref) return true;
+    }
+    if (!q->isValidPolyRef(ref, &filter_)) return false;
+    if (k.nrefs < Known::kRefs) {
+        k.refs[k.nrefs++] = ref;
+    } else {
+        k.refs[k.nextRef] = ref;
+        k.nextRef = (k.nextRef + 1) % Known::kRefs;
+    }
+    return true;
+}
+
+// Whether the corridor's first most polygons are all valid: the corridor's own check, polygon by polygon.
+bool Crowd::ValidAhead(Known& k, const dtPathCorridor& c, int most, dtNavMeshQuery* q) const {
+    const int n = std::min(c.getPathCount(), most);
+    const dtPolyRef* path = c.getPath();
+    for (int i = 0; i < n; ++i) {
+        if (!ValidRef(k, path[i], q)) return false;
+    }
+    return true;
+}
+
+bool Crowd::ValidBoundary(Known& k, dtLocalBoundary& b, dtNavMeshQuery* q) const {
+    if (k.boundaryValid && std::memcmp(k.boundary, &b, sizeof k.boundary) == 0) return true;
+    k.boundaryValid = b.isValid(q, &filter_);
+    if (k.boundaryValid) std::memcpy(k.boundary, &b, sizeof k.boundary);
+    return k.boundaryValid;
+}
+
 // The agent's polygon and target are still on the mesh, and its corridor ahead is still walkable; else it is
 // put back on the mesh and its path planned again.
 void Crowd::CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q) {
     if (!Moving(ag)) return;
     ag.targetReplanTime += dt;
+    Known& known = known_[static_cast<std::size_t>(&ag - agents_.get())];
     bool replan = false;
     float at[3];
     dtPolyRef ref = ag.corridor.getFirstPoly();
     dtVcopy(at, ag.npos);
-    if (!q->isValidPolyRef(ref, &filter_)) {
+    if (!ValidRef(known, ref, q)) {
         float nearest[3];
         dtVcopy(nearest, at);
         ref = 0;
@@ -272,7 +299,7 @@ void Crowd::CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q) {
     }
     if (!Following(ag)) return;
     if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED) {
-        if (!q->isValidPolyRef(ag.targetRef, &filter_)) {
+        if (!ValidRef(known, ag.targetRef, q)) {
             float nearest[3];
             dtVcopy(nearest, ag.targetPos);
             ag.targetRef = 0;
@@ -286,7 +313,7 @@ void Crowd::CheckPath(dtCrowdAgent& ag, float dt, dtNavMeshQuery* q) {
             ag.targetState = DT_CROWDAGENT_TARGET_NONE;
         }
     }
-    if (!ag.corridor.isValid(kLookAhead, q, &filter_)) replan = true;
+    if (!ValidAhead(known, ag.corridor, kLookAhead, q)) replan = true;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
         ag.corridor.getPathCount() < kLookAhead && ag.corridor.getLastPoly() != ag.targetRef) {
         replan = true;
@@ -434,7 +461,8 @@ void Crowd::Sense(dtCrowdAgent& ag, Worker& w) {
     if (!Moving(ag)) return;
     const float range = ag.params.collisionQueryRange;
     // The walls are gathered again after the agent has moved a quarter of the range, or when they changed.
-    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) || !ag.boundary.isValid(q, &filter_)) {
+    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(range * 0.25f) ||
+        !ValidBoundary(known_[static_cast<std::size_t>(&ag - agents_.get())], ag.boundary, q)) {
         ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, range, q, &filter_);
     }
     unsigned short ids[kGridIds];
@@ -442,17 +470,33 @@ void Crowd::Sense(dtCrowdAgent& ag, Worker& w) {
     int nids = grid_->query(p[0] - range, p[2] - range, p[0] + range, p[2] + range, ids, kGridIds, *w.grid);
     int n = 0;
     const int self = static_cast<int>(&ag - agents_.get());
-    for (int k = 0; k < nids; ++k) {
-        const int slot = active_[ids[k]];
-        if (slot == self) continue;
-        const Spot& other = spots_[ids[k]];
-        float diff[3];
-        dtVsub(diff, p, other.pos);
-        if (std::fabs(diff[1]) >= (ag.params.height + other.height) / 2.0f) continue;
-        diff[1] = 0;
-        const float d2 = dtVlenSqr(diff);
-        if (d2 > dtSqr(range)) continue;
-        n = AddNeighbour(slot, d2, ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    // Eight of the grid's agents at a time: the height and range tests in lanes (each the one-agent test's
+    // operations), then the nearest kept in the grid's order.
+    using lanes::F8;
+    using lanes::Splat;
+    const F8 px = Splat(p[0]), py = Splat(p[1]), pz = Splat(p[2]), height = Splat(ag.params.height);
+    const F8 range2 = Splat(dtSqr(range));
+    for (int k0 = 0; k0 < nids; k0 += lanes::kWidth) {
+        const int m = std::min(lanes::kWidth, nids - k0);
+        float ox[lanes::kWidth], oy[lanes::kWidth], oz[lanes::kWidth], oh[lanes::kWidth], d2[lanes::kWidth];
+        for (int j = 0; j < lanes::kWidth; ++j) {
+            const Spot& other = spots_[ids[k0 + std::min(j, m - 1)]];
+            ox[j] = other.pos[0];
+            oy[j] = other.pos[1];
+            oz[j] = other.pos[2];
+            oh[j] = other.height;
+        }
+        const F8 dx = px - lanes::Load(ox), dy = py - lanes::Load(oy), dz = pz - lanes::Load(oz);
+        const F8 dd = (dx * dx + Splat(0.0f)) + dz * dz; // the squared length with the height difference put to 0
+        lanes::Store(d2, dd);
+        unsigned near = lanes::Bits(~(lanes::Abs(dy) >= (height + lanes::Load(oh)) / Splat(2.0f)) & ~(dd > range2));
+        near &= (1u << m) - 1;
+        for (; near; near &= near - 1) {
+            const int j = __builtin_ctz(near);
+            const int slot = spots_[ids[k0 + j]].slot;
+            if (slot == self) continue;
+            n = AddNeighbour(slot, d2[j], ag.neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        }
     }
     ag.nneis = n;
 
@@ -608,6 +652,7 @@ void Crowd::update(float dt, Jobs& pool) {
         Spot& s = spots_[static_cast<std::size_t>(i)];
         dtVcopy(s.pos, p);
         s.height = ag.params.height;
+        s.slot = active_[static_cast<std::size_t>(i)];
     }
     grid_->build();
     each([&](dtCrowdAgent& ag, Worker& w) { Sense(ag, w); });

@@ -78,6 +78,7 @@ private:
     // Per active agent, its place and height as the grid was filled: what sensing reads of a neighbour.
     struct Spot {
         float pos[3], height;
+        int slot;
     };
     std::vector<Spot> spots_;
     dtPathQueue pathq_;
@@ -102,6 +103,22 @@ private:
         std::vector<dtPolyRef> path;
     };
     std::unique_ptr<CornerKey[]> cornerKeys_;
+
+    // Per slot: what the slot's checks already found valid. A crowd's mesh and filter stay as they are for the
+    // crowd's life (a rebuilt mesh gets new crowds), so a polygon found valid stays valid, and a set of local
+    // walls the same to the byte as when it was found valid is valid still: those checks are answered from here
+    // instead of asking the mesh again, with the same answers.
+    struct Known {
+        static constexpr int kRefs = 16;
+        dtPolyRef refs[kRefs] = {}; // polygons found valid (0 is never one)
+        int nrefs = 0, nextRef = 0;
+        bool boundaryValid = false;
+        unsigned char boundary[sizeof(dtLocalBoundary)] = {}; // the walls as they were found valid
+    };
+    std::unique_ptr<Known[]> known_;
+    bool ValidRef(Known& k, dtPolyRef ref, dtNavMeshQuery* q) const;
+    bool ValidAhead(Known& k, const dtPathCorridor& c, int most, dtNavMeshQuery* q) const;
+    bool ValidBoundary(Known& k, dtLocalBoundary& b, dtNavMeshQuery* q) const;
     static bool SameCorridor(const CornerKey& k, const dtPathCorridor& c);
     static void KeepCorridor(CornerKey& k, const dtPathCorridor& c);
 };
