@@ -69,10 +69,6 @@ struct Animation::Sampler {
         int lo = 0, hi = 0;
         std::vector<int> bones;
         std::vector<int> floats;
-        // The ops' channels rise strictly (each channel driven once, in channel order), and whether a named
-        // float is bound: a state playing alone with rising channels and no float is written bone by bone.
-        bool ascending = false;
-        bool floatBound = false;
         bool complete = true; // every path and property was found
         bool stale = false;   // look the missing ones up again before the next use
         // Every bone found is a packed position-and-quaternion track and no named float is bound: the usual

@@ -79,9 +79,6 @@ void BuildBinding(Sampler& sm, Sampler::ClipBinding& b, const AnimationClip& cli
     }
     b.lo = b.hi = 0;
     for (const Sampler::ClipBinding::Op& op : b.ops) Widen(b.lo, b.hi, op.channel, op.channel + 1);
-    b.ascending = std::adjacent_find(b.ops.begin(), b.ops.end(), [](const auto& x, const auto& y) {
-                      return x.channel >= y.channel;
-                  }) == b.ops.end();
     b.floats.assign(clip.floatTracks().size(), -1);
     for (std::size_t i = 0; i < clip.floatTracks().size(); ++i) {
         const AnimationTrack& track = clip.tracks()[static_cast<std::size_t>(clip.floatTracks()[i])];
@@ -97,8 +94,7 @@ void BuildBinding(Sampler& sm, Sampler::ClipBinding& b, const AnimationClip& cli
         }
         if (b.floats[i] < 0) b.complete = false;
     }
-    b.floatBound = std::any_of(b.floats.begin(), b.floats.end(), [](int f) { return f >= 0; });
-    b.skeletal = !b.floatBound &&
+    b.skeletal = std::none_of(b.floats.begin(), b.floats.end(), [](int f) { return f >= 0; }) &&
                  std::all_of(b.ops.begin(), b.ops.end(), [&](const Sampler::ClipBinding::Op& op) {
                      return op.packed && op.mask == (kPositionMask | kQuatMask) && op.channel <= 0xffff &&
                             clip.bones()[static_cast<std::size_t>(op.bone)].packed <= 0xffff;
@@ -209,73 +205,6 @@ inline void PositionAndQuaternion(const AnimationClip::PackedTrack& p, float t, 
     }
 }
 
-// Adds one clip bone's values at t, weighted, into its channel's sums (the layer's, or the total's).
-template <bool Layered>
-inline void AccumulateOp(Sampler& sm, const Sampler::ClipBinding::Op& op, const AnimationClip& clip, int* hints, float t,
-                         float w) {
-    Sampler::Bone& ch = sm.bones[static_cast<std::size_t>(op.channel)];
-    const Transform* target = ch.live;
-    if (!target) return;
-    Sampler::Sums& sums = Layered ? ch.layer : ch.total;
-    const std::uint16_t mask = op.mask;
-    if (Layered) ch.layerMask |= mask;
-    if (op.packed && mask == (kPositionMask | kQuatMask)) {
-        // The usual skeletal bone: position and quaternion, packed in lane order (lane 7 is padding, 0).
-        static_assert(kPosition == Sampler::kPosition && kQuat == Sampler::kRotation);
-        Lanes lo, hi;
-        PositionAndQuaternion(*op.packed, t, hints[op.hint], lo, hi);
-        if (!ch.hasReference) {
-            ch.reference = Quaternion(lo[3], hi[0], hi[1], hi[2]);
-            ch.hasReference = true;
-        }
-        const float dot = ch.reference.x * lo[3] + ch.reference.y * hi[0] + ch.reference.z * hi[1] + ch.reference.w * hi[2];
-        const float sw = dot < 0.f ? -w : w;
-        const Lanes w0 = {w, w, w, sw}, w1 = {sw, sw, sw, 0.f}, weights0 = {w, w, w, w}, weights1 = {w, w, w, 0.f};
-        Store(sums.v, Load(sums.v) + w0 * lo);
-        Store(sums.v + 4, Load(sums.v + 4) + w1 * hi);
-        Store(sums.w, Load(sums.w) + weights0);
-        Store(sums.w + 4, Load(sums.w + 4) + weights1);
-        return;
-    }
-    if (op.euler) {
-        // A bone turned by Euler keys alone: the three angles in one register, then the turn's quaternion.
-        // The same values as Evaluate and RotationOf give (the same Horner steps; ends copied from the
-        // track's own), without the lane masks of the general case.
-        const AnimationClip::PackedTrack& p = *op.packed;
-        float u = 0.f;
-        const int seg = p.Segment(t, hints[op.hint], u);
-        Quaternion r;
-        if (seg >= 0) {
-            const float* a = p.coef.data() + static_cast<std::size_t>(seg) * 16;
-            const Lanes e = Load(a) + u * (Load(a + 4) + u * (Load(a + 8) + u * Load(a + 12)));
-            r = Quaternion::Euler(e[0], e[1], e[2]);
-        } else {
-            const auto& ends = seg == -1 ? p.first : p.last;
-            r = Quaternion::Euler(ends[kEuler], ends[kEuler + 1], ends[kEuler + 2]);
-        }
-        const float q[4] = {r.x, r.y, r.z, r.w};
-        AddRotation(ch, sums, q, w);
-        return;
-    }
-    float v[kPackedValues];
-    if (op.packed) op.packed->Evaluate(t, hints[op.hint], v);
-    else BoneValues(clip, clip.bones()[static_cast<std::size_t>(op.bone)], t, hints, v);
-    for (int k = 0; k < 3; ++k) {
-        if (mask & (1u << (kPosition + k))) {
-            sums.w[Sampler::kPosition + k] += w;
-            sums.v[Sampler::kPosition + k] += w * v[kPosition + k];
-        }
-        if (mask & (1u << (kScale + k))) {
-            sums.w[Sampler::kScale + k] += w;
-            sums.v[Sampler::kScale + k] += w * v[kScale + k];
-        }
-    }
-    if (mask & (kQuatMask | kEulerMask)) {
-        float q[4];
-        AddRotation(ch, sums, RotationOf(mask, v, *target, q), w);
-    }
-}
-
 // Adds one blending state's values, weighted, into each channel's sums (the layer's, or the total's).
 template <bool Layered>
 void Accumulate(Sampler& sm, const Sampler::ClipBinding& b, AnimationState& s, int* hints, float t, float w) {
@@ -296,7 +225,67 @@ void Accumulate(Sampler& sm, const Sampler::ClipBinding& b, AnimationState& s, i
             }
             __builtin_prefetch(&chans[next.channel].total);
         }
-        AccumulateOp<Layered>(sm, op, clip, hints, t, w);
+        Sampler::Bone& ch = chans[op.channel];
+        const Transform* target = ch.live;
+        if (!target) continue;
+        Sampler::Sums& sums = Layered ? ch.layer : ch.total;
+        const std::uint16_t mask = op.mask;
+        if (Layered) ch.layerMask |= mask;
+        if (op.packed && mask == (kPositionMask | kQuatMask)) {
+            // The usual skeletal bone: position and quaternion, packed in lane order (lane 7 is padding, 0).
+            static_assert(kPosition == Sampler::kPosition && kQuat == Sampler::kRotation);
+            Lanes lo, hi;
+            PositionAndQuaternion(*op.packed, t, hints[op.hint], lo, hi);
+            if (!ch.hasReference) {
+                ch.reference = Quaternion(lo[3], hi[0], hi[1], hi[2]);
+                ch.hasReference = true;
+            }
+            const float dot = ch.reference.x * lo[3] + ch.reference.y * hi[0] + ch.reference.z * hi[1] + ch.reference.w * hi[2];
+            const float sw = dot < 0.f ? -w : w;
+            const Lanes w0 = {w, w, w, sw}, w1 = {sw, sw, sw, 0.f}, weights0 = {w, w, w, w}, weights1 = {w, w, w, 0.f};
+            Store(sums.v, Load(sums.v) + w0 * lo);
+            Store(sums.v + 4, Load(sums.v + 4) + w1 * hi);
+            Store(sums.w, Load(sums.w) + weights0);
+            Store(sums.w + 4, Load(sums.w + 4) + weights1);
+            continue;
+        }
+        if (op.euler) {
+            // A bone turned by Euler keys alone: the three angles in one register, then the turn's quaternion.
+            // The same values as Evaluate and RotationOf give (the same Horner steps; ends copied from the
+            // track's own), without the lane masks of the general case.
+            const AnimationClip::PackedTrack& p = *op.packed;
+            float u = 0.f;
+            const int seg = p.Segment(t, hints[op.hint], u);
+            Quaternion r;
+            if (seg >= 0) {
+                const float* a = p.coef.data() + static_cast<std::size_t>(seg) * 16;
+                const Lanes e = Load(a) + u * (Load(a + 4) + u * (Load(a + 8) + u * Load(a + 12)));
+                r = Quaternion::Euler(e[0], e[1], e[2]);
+            } else {
+                const auto& ends = seg == -1 ? p.first : p.last;
+                r = Quaternion::Euler(ends[kEuler], ends[kEuler + 1], ends[kEuler + 2]);
+            }
+            const float q[4] = {r.x, r.y, r.z, r.w};
+            AddRotation(ch, sums, q, w);
+            continue;
+        }
+        float v[kPackedValues];
+        if (op.packed) op.packed->Evaluate(t, hints[op.hint], v);
+        else BoneValues(clip, clip.bones()[static_cast<std::size_t>(op.bone)], t, hints, v);
+        for (int k = 0; k < 3; ++k) {
+            if (mask & (1u << (kPosition + k))) {
+                sums.w[Sampler::kPosition + k] += w;
+                sums.v[Sampler::kPosition + k] += w * v[kPosition + k];
+            }
+            if (mask & (1u << (kScale + k))) {
+                sums.w[Sampler::kScale + k] += w;
+                sums.v[Sampler::kScale + k] += w * v[kScale + k];
+            }
+        }
+        if (mask & (kQuatMask | kEulerMask)) {
+            float q[4];
+            AddRotation(ch, sums, RotationOf(mask, v, *target, q), w);
+        }
     }
     for (std::size_t i = 0; i < b.floats.size(); ++i) {
         const int ci = b.floats[i];
@@ -377,97 +366,65 @@ void FoldLayer(Sampler& sm, int lo, int hi) {
     }
 }
 
-constexpr float kTiny = 1e-12f;
-
-// Writes one channel's blend to its transform.
-inline void WriteBone(Sampler::Bone& ch) {
-    constexpr int P = Sampler::kPosition, R = Sampler::kRotation, S = Sampler::kScale;
-    Transform* t = ch.live;
-    if (!t) return;
-    const Sampler::Sums& s = ch.total;
-    // Each value from the transform's own where the clip leaves it; a bone given both position and rotation
-    // is written once (one invalidation of its subtree instead of two).
-    const bool movePosition = s.w[P] > kTiny || s.w[P + 1] > kTiny || s.w[P + 2] > kTiny || ch.hasAdditive;
-    const bool moveRotation = s.w[R] > kTiny || ch.hasAdditive;
-    Vector3 p;
-    if (movePosition) {
-        p = t->localPosition();
-        for (int k = 0; k < 3; ++k) if (s.w[P + k] > kTiny) p[k] = s.v[P + k] / s.w[P + k];
-        if (ch.hasAdditive) p = p + ch.addPosition;
-    }
-    Quaternion q;
-    if (moveRotation) {
-        q = t->localRotation();
-        if (s.w[R] > kTiny) {
-            Quaternion sum(s.v[R], s.v[R + 1], s.v[R + 2], s.v[R + 3]);
-            if (Quaternion::Dot(sum, sum) > 1e-20f) q = sum; // set_localRotation normalises
-        }
-        if (ch.hasAdditive) q = q * ch.addRotation;
-    }
-    if (movePosition && moveRotation) t->SetLocalPositionAndRotation(p, q);
-    else if (movePosition) t->set_localPosition(p);
-    else if (moveRotation) t->set_localRotation(q);
-    if (s.w[S] > kTiny || s.w[S + 1] > kTiny || s.w[S + 2] > kTiny || ch.hasAdditive) {
-        Vector3 sc = t->localScale();
-        for (int k = 0; k < 3; ++k) if (s.w[S + k] > kTiny) sc[k] = s.v[S + k] / s.w[S + k];
-        if (ch.hasAdditive) sc = sc + ch.addScale;
-        t->set_localScale(sc);
-    }
-}
-
 void Write(Sampler& sm, int lo, int hi) {
-    for (Sampler::Bone& ch : std::span(sm.bones).subspan(lo, hi - lo)) WriteBone(ch);
+    constexpr float kTiny = 1e-12f;
+    constexpr int P = Sampler::kPosition, R = Sampler::kRotation, S = Sampler::kScale;
+    for (Sampler::Bone& ch : std::span(sm.bones).subspan(lo, hi - lo)) {
+        Transform* t = ch.live;
+        if (!t) continue;
+        const Sampler::Sums& s = ch.total;
+        // Each value from the transform's own where the clip leaves it; a bone given both position and rotation
+        // is written once (one invalidation of its subtree instead of two).
+        const bool movePosition = s.w[P] > kTiny || s.w[P + 1] > kTiny || s.w[P + 2] > kTiny || ch.hasAdditive;
+        const bool moveRotation = s.w[R] > kTiny || ch.hasAdditive;
+        Vector3 p;
+        if (movePosition) {
+            p = t->localPosition();
+            for (int k = 0; k < 3; ++k) if (s.w[P + k] > kTiny) p[k] = s.v[P + k] / s.w[P + k];
+            if (ch.hasAdditive) p = p + ch.addPosition;
+        }
+        Quaternion q;
+        if (moveRotation) {
+            q = t->localRotation();
+            if (s.w[R] > kTiny) {
+                Quaternion sum(s.v[R], s.v[R + 1], s.v[R + 2], s.v[R + 3]);
+                if (Quaternion::Dot(sum, sum) > 1e-20f) q = sum; // set_localRotation normalises
+            }
+            if (ch.hasAdditive) q = q * ch.addRotation;
+        }
+        if (movePosition && moveRotation) t->SetLocalPositionAndRotation(p, q);
+        else if (movePosition) t->set_localPosition(p);
+        else if (moveRotation) t->set_localRotation(q);
+        if (s.w[S] > kTiny || s.w[S + 1] > kTiny || s.w[S + 2] > kTiny || ch.hasAdditive) {
+            Vector3 sc = t->localScale();
+            for (int k = 0; k < 3; ++k) if (s.w[S + k] > kTiny) sc[k] = s.v[S + k] / s.w[S + k];
+            if (ch.hasAdditive) sc = sc + ch.addScale;
+            t->set_localScale(sc);
+        }
+    }
     for (Sampler::Float& ch : sm.floats) {
         if (!(ch.totalW > kTiny)) continue;
         if (AnimatedProperties* p = ch.target.get()) p->SetAnimatedFloat(ch.property, ch.totalV / ch.totalW);
     }
 }
 
-// Clears one channel's sums before a sample.
-inline void ResetBone(Sampler& sm, Sampler::Bone& ch, bool layered) {
-    ch.live = sm.targets[static_cast<std::size_t>(&ch - sm.bones.data())].get();
-    ch.total.Clear();
-    // (The layer sums are always left clean by the fold that ends each layer.)
-    if (layered) for (float& r : ch.remaining) r = 1.f;
-    ch.hasReference = false;
-    if (ch.hasAdditive) {
-        ch.addPosition = Vector3();
-        ch.addScale = Vector3();
-        ch.addRotation = Quaternion::identity();
-        ch.hasAdditive = false;
-    }
-}
-
 void ResetChannels(Sampler& sm, bool layered, int lo, int hi) {
-    for (Sampler::Bone& ch : std::span(sm.bones).subspan(lo, hi - lo)) ResetBone(sm, ch, layered);
+    for (Sampler::Bone& ch : std::span(sm.bones).subspan(lo, hi - lo)) {
+        ch.live = sm.targets[static_cast<std::size_t>(&ch - sm.bones.data())].get();
+        ch.total.Clear();
+        // (The layer sums are always left clean by the fold that ends each layer.)
+        if (layered) for (float& r : ch.remaining) r = 1.f;
+        ch.hasReference = false;
+        if (ch.hasAdditive) {
+            ch.addPosition = Vector3();
+            ch.addScale = Vector3();
+            ch.addRotation = Quaternion::identity();
+            ch.hasAdditive = false;
+        }
+    }
     for (Sampler::Float& ch : sm.floats) {
         ch.totalW = ch.totalV = ch.layerW = ch.layerV = 0.f;
         ch.remaining = 1.f;
-    }
-}
-
-// One blending state alone whose clip drives each channel once, in ascending channel order, and no named float:
-// each bone is cleared, summed and written in turn. The same arithmetic as ResetChannels, Accumulate and Write
-// (which writes in channel order as well), without their passes over every channel in the span, which on a
-// player of many clips holds the bones of the clips not playing.
-void SampleAlone(Sampler& sm, const Sampler::ClipBinding& b, AnimationState& s, int* hints, float t, float w) {
-    const AnimationClip& clip = *s.clip();
-    const Sampler::ClipBinding::Op* ops = b.ops.data();
-    const std::size_t count = b.ops.size();
-    for (std::size_t n = 0; n < count; ++n) {
-        const Sampler::ClipBinding::Op& op = ops[n];
-        if (n + 1 < count) {
-            const Sampler::ClipBinding::Op& next = ops[n + 1];
-            if (next.packed && hints[next.hint] >= 0) {
-                const float* c = next.packed->coef.data() +
-                                 static_cast<std::size_t>(hints[next.hint]) * static_cast<std::size_t>(next.packed->stride) * 4;
-                __builtin_prefetch(c);
-            }
-        }
-        Sampler::Bone& ch = sm.bones[static_cast<std::size_t>(op.channel)];
-        ResetBone(sm, ch, false);
-        AccumulateOp<false>(sm, op, clip, hints, t, w);
-        WriteBone(ch);
     }
 }
 
@@ -598,6 +555,7 @@ void SampleSkeleton(Sampler& sm, std::size_t states, bool layered, PartOf&& part
             a.layerW = 0.f;
         }
     }
+    constexpr float kTiny = 1e-12f;
     for (std::size_t i = 0; i < nb; ++i) {
         const SkeletonBlend& a = acc[i];
         if (!a.live || !(a.totalW > kTiny)) continue;
@@ -665,14 +623,6 @@ void Animation::SampleStates() {
                                 s.layer_};
         });
         return;
-    }
-    if (list.size() == 1 && !additive) {
-        AnimationState& s = *list[0];
-        const Sampler::ClipBinding& b = sm.bindings[static_cast<std::size_t>(s.binding_)];
-        if (b.ascending && !b.floatBound) {
-            SampleAlone(sm, b, s, s.hints_.data(), static_cast<float>(LocalTime(s)), s.weight_);
-            return;
-        }
     }
     // The span of channels this sample drives (channels beyond it keep whatever sums they were left with:
     // nothing reads them before a sample that drives them clears them).
