@@ -270,6 +270,53 @@ TEST_F(AnimationManagerTest, TheSpeedFactorReachesEveryClipTheMoveClipsAndAWornS
 // A started zombie keeps the conditions of its state from one evaluation to the next; the graph's transitions
 // read again (a new table in the slot, or one that fails and leaves it empty) are the ones its next evaluation
 // tests, never the conditions of the table it replaced.
+TEST_F(AnimationManagerTest, AnEvaluationThatFoundNothingIsMadeAgainWhenWhatItReadChanged) {
+    // Each zombie first evaluates and finds no transition; then something its conditions read changes without a
+    // write through the runtime, a write of the value already there asks for an evaluation, and it must be made.
+    struct Case {
+        const char* change;
+        int state;    // entered before the first evaluation
+        float clock;  // the state clock before it
+        int expected; // where the second evaluation leaves the zombie
+    };
+    const Case cases[] = {
+        {"a variable written in its table", kIdle, 0.f, kHit},
+        {"the variables assigned whole", kIdle, 0.f, kHit},
+        {"another zombie's variables copied in", kIdle, 0.f, kHit},
+        {"a variable no condition reads", kIdle, 0.f, kIdle},
+        {"the clock past an exit time", kAttack, 1.5f, kIdle},
+        {"the clock short of the exit time", kAttack, 1.5f, kAttack},
+    };
+    GraphDriver* other = Zombie("Other");
+    dg::Engine::Step();
+    other->graph->SetInteger("Go", 1);
+    for (const Case& c : cases) {
+        GraphDriver* z = Zombie();
+        AnimationManager& g = *z->graph;
+        dg::Engine::Step();
+        // Changes counted on this zombie's variables beyond the other's.
+        for (int i = 0; i < 4; ++i) g.SetInteger("Go", i % 2 ? 0 : 2);
+        g.set_curStateID(c.state);
+        g.set_curDeltaTime(c.clock);
+        g.SetInteger("CurrentStatus", 0);
+        dg::Engine::Step();
+        ASSERT_EQ(g.curStateID(), c.state) << c.change;
+        const std::string change = c.change;
+        if (change == "a variable written in its table") g.animVars.intVar["Go"] = 1;
+        if (change == "the variables assigned whole") g.animVars.intVar = AnimVarMap<int>{{"CurrentStatus", 0}, {"Go", 1}};
+        if (change == "another zombie's variables copied in") g.animVars.intVar = other->graph->animVars.intVar;
+        if (change == "a variable no condition reads") g.animVars.intVar["Unread"] = 1;
+        if (change == "the clock past an exit time") g.set_curDeltaTime(1.75f);
+        if (change == "the clock short of the exit time") g.set_curDeltaTime(1.6f);
+        g.SetInteger("CurrentStatus", 0);
+        dg::Engine::Step();
+        EXPECT_EQ(g.curStateID(), c.expected) << c.change;
+        EXPECT_EQ(g.GetInteger("Go"), change == "a variable no condition reads" || c.state == kAttack ? 0 : 1) << c.change;
+        dg::Destroy(z->gameObject());
+        dg::Engine::Step();
+    }
+}
+
 TEST_F(AnimationManagerTest, AZombieEvaluatesTheTransitionsReadAfterItStarted) {
     struct Case {
         const char* idleToHit; // the condition of Idle -> Hit in the table read again

@@ -325,6 +325,16 @@ bool Animation::Play(std::string_view name, PlayMode mode) {
     return true;
 }
 
+bool Animation::Play(AnimationState& state, PlayMode mode) {
+    if (state.dead_ || state.owner_ != this) {
+        Debug::LogWarning(gameObject()->path() + " (Animation): Play of state \"" + state.name() + "\", which " +
+                          (state.dead_ ? "was removed" : "is another player's"));
+        return false;
+    }
+    PlayState(&state, mode);
+    return true;
+}
+
 void Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode) {
     if (AnimationState* s = FindOrAddDefault(name)) CrossFadeState(s, fadeLength, mode);
 }

@@ -55,6 +55,9 @@ public:
     // playing goes on from where it is. False when there is no such state (a warning line).
     bool Play(PlayMode mode = PlayMode::StopSameLayer); // the default clip
     bool Play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
+    // The same for a state kept from GetState (or a queued play), without finding it by name: Play(name) on the
+    // state of that name does exactly this. False, with the warning line, for a state removed or of another player.
+    bool Play(AnimationState& state, PlayMode mode = PlayMode::StopSameLayer);
     // Fades the state in to weight 1 over fadeLength seconds while the others of its layer (or all) fade out
     // and stop when they reach 0. A state already playing keeps its time.
     void CrossFade(std::string_view name, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);

@@ -25,14 +25,15 @@ template <class T>
 AnimationConditionDataType<T> Typed(const std::vector<std::string_view>& p) {
     const std::optional<T> v = ReadValue<T>(p[3]);
     if (!v) throw ConditionFormatError("Input string was not in a correct format: \"" + std::string(p[3]) + "\"");
-    return AnimationConditionDataType<T>{AnimVarName(std::string(p[1])), *v, std::string(p[2])};
+    return AnimationConditionDataType<T>{AnimVarName(std::string(p[1])), *v, std::string(p[2]),
+                                         AnimVarSlots<T>::Of(p[1])};
 }
 
 template <class T>
-bool Test(const AnimationConditionDataType<T>& c, const AnimVarMap<T>& vars) {
-    auto it = vars.find(c.var);
-    if (it == vars.end()) return false; // undeclared: reported at load, never true
-    return AnimationConditions::Compare<T>(c.operation, it->second, c.value);
+bool Test(const AnimationConditionDataType<T>& c, const AnimVarTable<T>& vars) {
+    const T* v = vars.At(c.slot);
+    if (!v) return false; // undeclared: reported at load, never true
+    return AnimationConditions::Compare<T>(c.operation, *v, c.value);
 }
 
 } // namespace
@@ -83,10 +84,7 @@ bool AnimationConditions::isEligible(const AnimationVars* v) const {
         case 0: ok = Test(std::get<0>(c), v->boolVar); break;
         case 1: ok = Test(std::get<1>(c), v->intVar); break;
         case 2: ok = Test(std::get<2>(c), v->floatVar); break;
-        default: {
-            const auto& e = std::get<AnimationConditionDataExitTime>(c);
-            ok = v->curStateID == e.stateID && v->curDeltaTime >= e.exitTime;
-        }
+        default: ok = ExitTimePassed(std::get<AnimationConditionDataExitTime>(c), *v);
         }
         if (!ok) return false;
     }

@@ -29,15 +29,21 @@ public:
 
 template <class T>
 struct AnimationConditionDataType {
-    AnimVarName var; // hashed once at load: the condition is tested on every evaluation of every zombie
+    AnimVarName var;
     T value{};
     std::string operation;
+    int slot = -1; // the variable's slot (AnimVarSlots): the condition is tested on every evaluation of every zombie
 };
 
 struct AnimationConditionDataExitTime {
     int stateID = 0;
     float exitTime = 0.f; // seconds on the state clock
 };
+
+// The exit-time clause's outcome for the runtime whose variables and clock these are.
+inline bool ExitTimePassed(const AnimationConditionDataExitTime& e, const AnimationVars& v) {
+    return v.curStateID == e.stateID && v.curDeltaTime >= e.exitTime;
+}
 
 using AnimationConditionData =
     std::variant<AnimationConditionDataType<bool>, AnimationConditionDataType<int>, AnimationConditionDataType<float>,

@@ -1,6 +1,7 @@
 #include "zombie_body/animation_graph/AnimationManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -9,6 +10,7 @@
 #include "foundation/CDebug.h"
 #include "game/KelSystem.h"
 #include "zombie_body/AnimationLoader.h"
+#include "zombie_body/animation_graph/AnimationConditions.h"
 #include "zombies/ZombieBase.h"
 
 namespace KelProject {
@@ -147,10 +149,65 @@ int AnimationManager::TransEligibleOfCurState(int stateID) {
         conditionsOf_ = t;
         conditionsRound_ = t->conditionsRound();
         conditionsListRound_ = curListRound_;
+        FindReads();
     }
-    for (const auto& [id, condition] : curConditions_)
-        if (condition && condition->isEligible(&animVars)) return id;
+    if (NoneStands()) return -1;
+    for (const auto& [id, condition] : curConditions_) {
+        if (condition && condition->isEligible(&animVars)) {
+            noneFound_ = false;
+            return id;
+        }
+    }
+    RememberNone();
     return -1;
+}
+
+void AnimationManager::FindReads() {
+    noneFound_ = false;
+    for (std::vector<int>& slots : readSlots_) slots.clear();
+    exitClauses_.clear();
+    auto add = [](std::vector<int>& slots, int slot) {
+        if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+    };
+    for (const auto& [id, condition] : curConditions_) {
+        if (!condition) continue;
+        for (const AnimationConditionData& c : condition->animConditions) {
+            if (const auto* b = std::get_if<0>(&c)) add(readSlots_[0], b->slot);
+            else if (const auto* i = std::get_if<1>(&c)) add(readSlots_[1], i->slot);
+            else if (const auto* f = std::get_if<2>(&c)) add(readSlots_[2], f->slot);
+            else {
+                const auto* e = std::get_if<AnimationConditionDataExitTime>(&c);
+                const bool seen = std::any_of(exitClauses_.begin(), exitClauses_.end(), [e](const auto* o) {
+                    return o->stateID == e->stateID &&
+                           std::memcmp(&o->exitTime, &e->exitTime, sizeof e->exitTime) == 0;
+                });
+                if (!seen) exitClauses_.push_back(e);
+            }
+        }
+    }
+}
+
+bool AnimationManager::NoneStands() const {
+    if (!noneFound_) return false;
+    auto unchanged = [this](const auto& table, int type) {
+        for (int slot : readSlots_[type])
+            if (table.ChangedAt(slot) > noneChanges_[type]) return false;
+        return true;
+    };
+    if (!unchanged(animVars.boolVar, 0) || !unchanged(animVars.intVar, 1) || !unchanged(animVars.floatVar, 2))
+        return false;
+    for (std::size_t i = 0; i < exitClauses_.size(); ++i)
+        if (ExitTimePassed(*exitClauses_[i], animVars) != static_cast<bool>(noneExits_[i])) return false;
+    return true;
+}
+
+void AnimationManager::RememberNone() {
+    noneFound_ = true;
+    noneChanges_[0] = animVars.boolVar.changes();
+    noneChanges_[1] = animVars.intVar.changes();
+    noneChanges_[2] = animVars.floatVar.changes();
+    noneExits_.resize(exitClauses_.size());
+    for (std::size_t i = 0; i < exitClauses_.size(); ++i) noneExits_[i] = ExitTimePassed(*exitClauses_[i], animVars);
 }
 
 int AnimationManager::GetStateType(AnimationStateType kind) const {
@@ -306,8 +363,9 @@ void AnimationManager::Update() {
         if (t + W >= L) isNeedUpdateAnimation = true;
     }
     if (!isNeedUpdateAnimation) return;
-    static const AnimVarName kSpeed("Speed");
-    const float speed = animVars.GetFloat(kSpeed);
+    static const int kSpeed = AnimVarSlots<float>::Of("Speed");
+    const float* speedVar = animVars.floatVar.At(kSpeed);
+    const float speed = speedVar ? *speedVar : 0.f;
     if (speed != curMoveSpeed) {
         curMoveSpeed = speed;
         ApplyMoveSpeeds();

@@ -22,6 +22,7 @@ namespace KelProject {
 
 class AnimationLoader;
 class AnimationConditions;
+struct AnimationConditionDataExitTime;
 class AnimationTransitionsLoader;
 
 // The state-change notice of one state.
@@ -122,6 +123,19 @@ private:
     std::vector<std::pair<int, const AnimationConditions*>> curConditions_;
     const AnimationTransitionsLoader* conditionsOf_ = nullptr;
     std::uint64_t conditionsRound_ = 0, conditionsListRound_ = 0;
+    // What the conditions of curConditions_ read, found with them: the variable slots of each type (bool, int,
+    // float) and the exit-time clauses (each distinct one once).
+    std::vector<int> readSlots_[3];
+    std::vector<const AnimationConditionDataExitTime*> exitClauses_;
+    // The last evaluation of the list found no transition; it saw the variables' change counts and the exit
+    // clauses' outcomes kept here. While no variable the list reads has changed since and every exit clause
+    // comes out as it did, an evaluation would find none again, and is not made.
+    bool noneFound_ = false;
+    std::uint64_t noneChanges_[3] = {};
+    std::vector<char> noneExits_;
+    void FindReads();
+    bool NoneStands() const;
+    void RememberNone();
     float curTransFadeLength_ = 0.5f;
     std::vector<std::pair<int, StateChangeHandler>> subscribers_;
     int nextSubscriber_ = 1;

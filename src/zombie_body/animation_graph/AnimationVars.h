@@ -2,11 +2,13 @@
 // One zombie's graph variables and state clock: its own copies of the declared variables (a write of a new name
 // adds it) and where it is in the graph. Conditions are evaluated against this.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace KelProject {
 
@@ -36,11 +38,67 @@ struct AnimVarEq {
 template <class T>
 using AnimVarMap = std::unordered_map<std::string, T, AnimVarHash, AnimVarEq>;
 
+// Every variable name of one type the graphs have met gets a slot number, the same for every zombie and kept for
+// the whole run: a condition keeps its variable's slot and reads a zombie's value without a lookup by name.
+// (Graphs are loaded and stepped on the game's thread only.)
+template <class T>
+struct AnimVarSlots {
+    static int Of(std::string_view name); // numbered on first sight
+    static int Find(std::string_view name); // -1 for a name never seen
+    static int Find(const AnimVarName& name);
+};
+
+// One zombie's variables of one type, by slot. Reads by name behave as the map it replaces; every change of a
+// value (and every write access by name, which may change it) stamps its slot with a new count, so that a
+// runtime can tell whether the variables its conditions read changed since it last looked.
+template <class T>
+class AnimVarTable {
+public:
+    AnimVarTable() = default;
+    AnimVarTable(const AnimVarTable&) = default;
+    AnimVarTable(AnimVarTable&&) noexcept = default;
+    // Wholesale: exactly the given names and values. Every slot counts as changed, later than any change this
+    // table counted before (the other table's counts are its own).
+    AnimVarTable& operator=(const AnimVarMap<T>& values);
+    AnimVarTable& operator=(const AnimVarTable& other);
+    // The value under the name, added with the type's initial value when missing. Counts as a change.
+    T& operator[](std::string_view name);
+    // A write; true when the value was not there or differed (bit for bit).
+    bool Set(std::string_view name, T value);
+    std::size_t count(std::string_view name) const { return Find(name) ? 1 : 0; }
+    std::size_t size() const { return size_; }
+    const T* Find(std::string_view name) const { return At(AnimVarSlots<T>::Find(name)); }
+    const T* Find(const AnimVarName& name) const { return At(AnimVarSlots<T>::Find(name)); }
+    // Null when this zombie has no variable in the slot.
+    const T* At(int slot) const {
+        if (slot < 0 || static_cast<std::size_t>(slot) >= cells_.size()) return nullptr;
+        const Cell& c = cells_[static_cast<std::size_t>(slot)];
+        return c.present ? &c.value : nullptr;
+    }
+    // The count of the slot's last change (0: never); rises with every change of any slot of the table.
+    std::uint64_t ChangedAt(int slot) const {
+        return slot >= 0 && static_cast<std::size_t>(slot) < cells_.size() ? cells_[static_cast<std::size_t>(slot)].stamp : 0;
+    }
+    std::uint64_t changes() const { return changes_; }
+
+private:
+    struct Cell {
+        T value{};
+        bool present = false;
+        std::uint64_t stamp = 0;
+    };
+    Cell& Grow(int slot);
+
+    std::vector<Cell> cells_;
+    std::size_t size_ = 0;
+    std::uint64_t changes_ = 0;
+};
+
 class AnimationVars {
 public:
-    AnimVarMap<bool> boolVar;
-    AnimVarMap<int> intVar;
-    AnimVarMap<float> floatVar;
+    AnimVarTable<bool> boolVar;
+    AnimVarTable<int> intVar;
+    AnimVarTable<float> floatVar;
     AnimationManager* owner = nullptr; // the runtime, which owns this
     int prevStateID = -1;
     int curStateID = -1;
@@ -52,9 +110,9 @@ public:
     int GetInteger(const std::string& name) const;
     float GetFloat(const std::string& name) const;
     float GetFloat(const AnimVarName& name) const;
-    void SetBool(const std::string& name, bool value) { boolVar[name] = value; }
-    void SetInteger(const std::string& name, int value) { intVar[name] = value; }
-    void SetFloat(const std::string& name, float value) { floatVar[name] = value; }
+    void SetBool(const std::string& name, bool value) { boolVar.Set(name, value); }
+    void SetInteger(const std::string& name, int value) { intVar.Set(name, value); }
+    void SetFloat(const std::string& name, float value) { floatVar.Set(name, value); }
     bool ContainsVariable(const std::string& name) const;
     int count() const { return static_cast<int>(boolVar.size() + intVar.size() + floatVar.size()); }
     // Forgets where it was in the graph; the values stay.

@@ -76,6 +76,54 @@ TEST_F(PlayerTest, PlayStopsTheOthersOfItsLayerButDoesNotRewindItself) {
     EXPECT_FALSE(anim->IsPlaying("B"));
 }
 
+TEST_F(PlayerTest, PlayingAKeptStateIsPlayingItByName) {
+    // The same steps by name and by the state itself, from the same start, leave the same states and pose.
+    struct Step {
+        const char* name;
+        PlayMode mode;
+        int frames;
+    };
+    const Step steps[] = {{"A", PlayMode::StopSameLayer, 3}, {"A", PlayMode::StopSameLayer, 1},
+                          {"B", PlayMode::StopAll, 2}, {"A", PlayMode::StopAll, 2}};
+    struct Seen {
+        bool aOn, bOn;
+        float aTime, bTime, aWeight, bWeight, x;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> byName, byState;
+    for (bool kept : {false, true}) {
+        anim->Stop();
+        S("B").set_layer(1);
+        S("B").set_enabled(true);
+        S("B").set_weight(0.5f);
+        for (const Step& st : steps) {
+            EXPECT_TRUE(kept ? anim->Play(S(st.name), st.mode) : anim->Play(st.name, st.mode));
+            dg::Engine::Step(st.frames);
+            (kept ? byState : byName)
+                .push_back({S("A").enabled(), S("B").enabled(), S("A").time(), S("B").time(), S("A").weight(),
+                            S("B").weight(), x()});
+        }
+        S("B").set_layer(0);
+    }
+    ASSERT_EQ(byName.size(), byState.size());
+    for (std::size_t i = 0; i < byName.size(); ++i) EXPECT_TRUE(byName[i] == byState[i]) << "step " << i;
+
+    // A state removed, or another player's, is refused and plays nothing.
+    dg::Ref<dg::AnimationState> a = anim->GetState("A");
+    dg::AnimationState& gone = *a;
+    dg::GameObject* otherRig = dg::GameObject::Create("OtherRig");
+    auto* other = otherRig->AddComponent<dg::Animation>();
+    other->AddClip(TimeClip("C", 1.f));
+    anim->Stop();
+    EXPECT_FALSE(anim->Play(*other->GetState("C")));
+    EXPECT_TRUE(log.Contains("is another player's"));
+    EXPECT_FALSE(other->isPlaying());
+    anim->RemoveClip("A");
+    EXPECT_FALSE(anim->Play(gone));
+    EXPECT_TRUE(log.Contains("was removed"));
+    EXPECT_FALSE(anim->isPlaying());
+}
+
 TEST_F(PlayerTest, CrossFadeBlendsInWhileTheOthersFadeOutAndStop) {
     anim->Play("A");
     dg::Engine::Step(2); // A at 0.25

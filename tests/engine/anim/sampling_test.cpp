@@ -576,4 +576,72 @@ TEST_F(SamplingTest, EulerKeyedBonesTakeTheirCurvesTurnToTheBit) {
         }
     }
 }
+
+TEST_F(SamplingTest, AStatePlayingAloneWritesWhatTheBlendOfTwoHalvesWrites) {
+    // A state alone at weight w gives each value as w x / w; two states of the same clip at the same time at
+    // w / 2 each give w x / w through the general blend, to the bit (halving and doubling are exact). Bones
+    // turned by Euler keys alone, a bone with position, turn and scale, negative zeros and the clip's ends.
+    auto [spine, head] = SpineAndHead();
+    auto clip = std::make_shared<dg::AnimationClip>("Turn");
+    clip->set_wrapMode(dg::WrapMode::ClampForever);
+    const char* axes[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+    const std::vector<dg::Keyframe> turn[3] = {{{0.f, -0.f}, {1.f, 80.f}, {2.f, -30.f}},
+                                               {{0.f, -45.f}, {1.f, -0.f}, {2.f, 170.f}},
+                                               {{0.f, 3.f}, {1.f, -90.f}, {2.f, -0.f}}};
+    for (int a = 0; a < 3; ++a) {
+        clip->SetCurve("Bone/Spine", axes[a], AnimationCurve(turn[a]));
+        clip->SetCurve("Bone", axes[a], AnimationCurve::Linear(0, 10.f * static_cast<float>(a), 2, -0.f));
+        clip->SetCurve("Bone/Spine/Head", axes[a], AnimationCurve::Linear(0, 5.f, 2, 7.f * static_cast<float>(a)));
+    }
+    clip->SetCurve("Bone/Spine/Head", "localPosition.x", AnimationCurve::Linear(0, -0.f, 2, 0.3f));
+    clip->SetCurve("Bone/Spine/Head", "localScale.y", AnimationCurve::Linear(0, 1.f, 2, 1.7f));
+    // On a second rig another clip binds the head first, so that the clip's bones do not come in channel order.
+    dg::GameObject* other = dg::GameObject::Create("Other");
+    auto* otherAnim = other->AddComponent<dg::Animation>();
+    dg::Transform* otherBone = dg::GameObject::Create("Bone")->transform();
+    otherBone->SetParent(other->transform(), false);
+    dg::Transform* otherSpine = dg::GameObject::Create("Spine")->transform();
+    otherSpine->SetParent(otherBone, false);
+    dg::GameObject::Create("Head")->transform()->SetParent(otherSpine, false);
+    auto headFirst = std::make_shared<dg::AnimationClip>("HeadFirst");
+    headFirst->SetCurve("Bone/Spine/Head", "localPosition.z", AnimationCurve::Constant(0, 1, 2.f));
+    otherAnim->AddClip(headFirst);
+    otherAnim->Play("HeadFirst");
+    otherAnim->Sample();
+    using Pose = std::vector<std::uint32_t>;
+    auto pose = [](dg::Animation* player) {
+        Pose p;
+        for (const char* path : {"Bone", "Bone/Spine", "Bone/Spine/Head"}) {
+            const dg::Transform* t = player->transform()->Find(path);
+            const dg::Vector3 pos = t->localPosition(), sc = t->localScale();
+            const dg::Quaternion q = t->localRotation();
+            for (float v : {pos.x, pos.y, pos.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z}) p.push_back(std::bit_cast<std::uint32_t>(v));
+        }
+        return p;
+    };
+    for (dg::Animation* player : {anim, otherAnim}) {
+        player->AddClip(clip, "Turn");
+        player->AddClip(clip, "Half");
+        auto whole = player->GetState("Turn");
+        auto half = player->GetState("Half");
+        for (float w : {1.f, 0.6f}) {
+            for (float t : {-0.5f, 0.f, 0.3f, 1.f, 1.37f, 2.f, 4.f}) {
+                player->Stop();
+                whole->set_enabled(true);
+                whole->set_weight(w);
+                whole->set_time(t);
+                player->Sample();
+                const Pose alone = pose(player);
+                half->set_enabled(true);
+                whole->set_weight(w / 2.f);
+                half->set_weight(w / 2.f);
+                half->set_time(t);
+                player->Sample();
+                EXPECT_EQ(alone, pose(player)) << (player == anim ? "in channel order" : "out of order") << ", w " << w
+                                               << ", t " << t;
+            }
+        }
+        player->Stop();
+    }
+}
 } // namespace
