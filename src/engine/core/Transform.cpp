@@ -12,6 +12,28 @@ namespace dg {
 
 std::uint64_t TransformEdits::count = 0;
 
+// What an edit's walk reads of a node, on the one line the transform's alignment gives it.
+static_assert(sizeof(Component) % 64 == 0);
+static_assert(sizeof(Transform*) + sizeof(TransformChildren) + sizeof(std::uint32_t) + 2 * sizeof(bool) <= 64);
+
+void TransformChildren::Insert(std::size_t index, Transform* t) {
+    if (size_ == capacity_) {
+        Transform** grown = new Transform*[capacity_ * 2];
+        std::copy(data_, data_ + size_, grown);
+        if (data_ != held_) delete[] data_;
+        data_ = grown;
+        capacity_ *= 2;
+    }
+    std::copy_backward(data_ + index, data_ + size_, data_ + size_ + 1);
+    data_[index] = t;
+    ++size_;
+}
+
+void TransformChildren::Erase(const Transform* t) {
+    Transform** last = std::remove(data_, data_ + size_, t);
+    size_ = static_cast<std::uint32_t>(last - data_);
+}
+
 Transform* Transform::root() const {
     const Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -30,6 +52,9 @@ void Transform::Invalidate() {
 // raised since anyone last read its world pose (a read cleans the chain above it), so the walk stops there.
 void Transform::MarkSubtreeStale() {
     dirty_ = true;
+    // The children lie apart on the heap: all of their lines are asked for before the first is written, so the
+    // misses of a bone's children overlap instead of following one another down the walk.
+    for (const Transform* c : children_) __builtin_prefetch(&c->version_, 1);
     for (Transform* c : children_) {
         ++c->version_;
         c->hasChanged = true;
@@ -62,6 +87,10 @@ void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 void Transform::RebuildWorld() const { Rebuild(); }
 
 void Transform::Rebuild() const {
+    // A stale parent first, up the chain, before anything of this transform is held in registers: nothing of this
+    // level lives across the call (the local matrix's terms were saved and restored around it).
+    const Transform* const up = parent_;
+    if (up && up->dirty_) up->Rebuild();
     // The local matrix as Matrix4x4::TRS builds it and the world one as the parent's times it, column by column
     // in four-lane registers: the same products and sums in the same order as the 4x4 product, so every entry
     // equals that path's to the bit, but without building the local matrix as a Matrix4x4 and copying both
@@ -75,16 +104,15 @@ void Transform::Rebuild() const {
                             {2 * (xz + wy) * s.z, 2 * (yz - wx) * s.z, (1 - 2 * (xx + yy)) * s.z, 0.f},
                             {t.x, t.y, t.z, 1.f}};
     float* w = world_.m.data();
-    if (parent_) {
-        if (parent_->dirty_) parent_->Rebuild();
-        const float* p = parent_->world_.m.data();
+    if (up) {
+        const float* p = up->world_.m.data();
         const Lanes p0 = Load(p), p1 = Load(p + 4), p2 = Load(p + 8), p3 = Load(p + 12);
         for (int c = 0; c < 4; ++c) {
             const Lanes& l = local[c];
             Store(w + 4 * c, p0 * l[0] + p1 * l[1] + p2 * l[2] + p3 * l[3]);
         }
-        worldRotation_ = NormalizeUnit(parent_->worldRotation_ * localRotation_);
-        worldScale_ = Vector3::Scale(localScale_, parent_->worldScale_);
+        worldRotation_ = NormalizeUnit(up->worldRotation_ * localRotation_);
+        worldScale_ = Vector3::Scale(localScale_, up->worldScale_);
     } else {
         for (int c = 0; c < 4; ++c) Store(w + 4 * c, local[c]);
         worldRotation_ = localRotation_;
@@ -196,7 +224,7 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-void Transform::RemoveChild(Transform* child) { std::erase(children_, child); }
+void Transform::RemoveChild(Transform* child) { children_.Erase(child); }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
@@ -208,7 +236,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     parent_ = parent;
     GameObject* go = gameObject();
     if (parent) {
-        parent->children_.push_back(this);
+        parent->children_.PushBack(this);
         // A child lives in its parent's scene.
         int scene = parent->gameObject()->sceneHandle();
         std::vector<Transform*> stack{this};
@@ -244,16 +272,16 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
-    auto& v = parent_->children_;
-    std::erase(v, this);
+    TransformChildren& v = parent_->children_;
+    v.Erase(this);
     index = std::clamp(index, 0, static_cast<int>(v.size()));
-    v.insert(v.begin() + index, this);
+    v.Insert(static_cast<std::size_t>(index), this);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }
 
 void Transform::DetachChildren() {
-    auto copy = children_;
+    const std::vector<Transform*> copy = children_.ToVector();
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }
 

@@ -10,11 +10,42 @@
 
 namespace dg {
 
-class Transform final : public Component {
+// The children of a transform in order. The first few are held in the transform itself: an edit's walk down a
+// skeleton reads every bone's children, and a bone has one to three, so the walk finds them on the line it read
+// the bone's flags from rather than on a block of the heap of its own. More spill to the heap, all of them.
+class TransformChildren {
+public:
+    static constexpr std::uint32_t kHeld = 3;
+    TransformChildren() = default;
+    TransformChildren(const TransformChildren&) = delete;
+    TransformChildren& operator=(const TransformChildren&) = delete;
+    ~TransformChildren() { if (data_ != held_) delete[] data_; }
+
+    Transform* const* begin() const { return data_; }
+    Transform* const* end() const { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Transform* operator[](std::size_t i) const { return data_[i]; }
+    std::vector<Transform*> ToVector() const { return {begin(), end()}; }
+    // Puts t at index (at most size()), the ones from there on one later.
+    void Insert(std::size_t index, Transform* t);
+    void PushBack(Transform* t) { Insert(size_, t); }
+    // Takes t out (every entry of it), the ones after it one earlier.
+    void Erase(const Transform* t);
+
+private:
+    Transform** data_ = held_;
+    std::uint32_t size_ = 0, capacity_ = kHeld;
+    Transform* held_[kHeld];
+};
+
+// Aligned to a cache line: the component's fields before it fill whole lines, so the fields an edit's walk reads of
+// each node it reaches (the first ones below) lie on one line.
+class alignas(64) Transform final : public Component {
     // First, side by side: what an edit's walk down the hierarchy reads and writes on every node it reaches, so
-    // a walker's move touches one or two cache lines of each bone rather than four.
+    // a walker's move touches one cache line of each bone.
     Transform* parent_ = nullptr; // the hierarchy is kept consistent by the engine: no dangling parents
-    std::vector<Transform*> children_;
+    TransformChildren children_;
     std::uint32_t version_ = 0;
     mutable bool dirty_ = true;
 

@@ -106,7 +106,7 @@ void World::RefreshActive(GameObject* go, bool parentActive) {
         else DeactivateComponent(c);
         if (go->activeInHierarchy_ != now) return; // a hook toggled the object again
     }
-    std::vector<Transform*> kids = go->transform_->children_;
+    const std::vector<Transform*> kids = go->transform_->children_.ToVector();
     for (Transform* k : kids) {
         if (k->IsAlive()) RefreshActive(k->gameObject(), go->activeInHierarchy_);
     }
@@ -204,9 +204,8 @@ void World::DestroyObjectTree(GameObject* root) {
         stack.pop_back();
         if (g->destroyed_) continue;
         all.push_back(g);
-        for (auto it = g->transform_->children_.rbegin(); it != g->transform_->children_.rend(); ++it) {
-            stack.push_back((*it)->gameObject());
-        }
+        const TransformChildren& kids = g->transform_->children_;
+        for (std::size_t i = kids.size(); i-- > 0;) stack.push_back(kids[i]->gameObject());
     }
     for (GameObject* g : all) g->destroyed_ = true;
     for (GameObject* g : all) {
@@ -469,11 +468,24 @@ void World::RunSystems(Phase p) {
 }
 
 namespace {
+// The lines of a listed component that World::RunsHooks and the hook's call read: the virtual table pointer
+// and the liveness handle in the first, the object, enabled and destroyed flags in the next.
+[[gnu::always_inline]] inline void FetchComponent(const Component* c) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
+
 template <class F>
 void ForEachLive(std::vector<Component*>& list, const char* hook, F&& call) {
-    // Indexes, not iterators: Start never runs here, so the list only ever loses entries (marked dead).
+    // Indexes, not iterators: Start never runs here, so the list only ever loses entries (marked dead), and the
+    // memory of a dead one stays until the frame's end (FlushDead), so a listed entry can be read at any point.
+    // The components lie far apart on the heap: the one kFar ahead is fetched, and the one kNear ahead, whose
+    // lines came in meanwhile, has the liveness block and the object it points at fetched in turn.
+    constexpr std::size_t kFar = 8, kNear = 4;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
+        if (i + kFar < list.size()) FetchComponent(list[i + kFar]);
+        if (i + kNear < list.size()) World::FetchHookState(list[i + kNear]);
         if (!World::RunsHooks(c)) continue;
         // The hook is called straight, not through a std::function made per component and frame; an exception
         // is rethrown inside GuardedCall, which reports it as ever.

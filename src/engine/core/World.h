@@ -72,6 +72,13 @@ public:
         return c->IsAlive() && c->enabled_ && !c->destroyed_ && c->gameObject_ && c->gameObject_->activeInHierarchy();
     }
 
+    // Fetches what RunsHooks reads past the component itself (its liveness block and its object) ahead of the
+    // frame's loop reaching it.
+    static void FetchHookState(const Component* c) {
+        __builtin_prefetch(c->refBlock().get());
+        if (const GameObject* g = c->gameObject_) __builtin_prefetch(&g->activeInHierarchy_);
+    }
+
     // ---- hook lists, sorted by creation order
     std::vector<Component*> pendingStart;
     std::vector<Component*> update, lateUpdate, fixedUpdate, onGUI;

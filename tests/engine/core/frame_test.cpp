@@ -1,7 +1,9 @@
 // The frame order and the object lifecycle that game code relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -281,6 +283,91 @@ TEST_F(FrameTest, EveryPerFrameHookLogsItsExceptionAndTheOthersStillRun) {
         EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
         dg::DestroyImmediate(root);
         dg::DestroyImmediate(later);
+    }
+}
+
+// Edits one Update makes to the components after it in the same frame: those destroyed at once, disabled or on
+// a deactivated object are skipped, those re-enabled run, and the frame reads every listed one while it walks
+// the list (some far ahead of the one it calls), so an entry it can no longer read shows under the sanitiser.
+// Sixteen actors, each on an object of its own, in creation order.
+struct Actor : dg::Component {
+    int index = 0;
+    static inline std::function<void(int)> onUpdate;
+    void Update() override {
+        g_events.push_back("U" + std::to_string(index));
+        if (onUpdate) onUpdate(index);
+    }
+    void LateUpdate() override { g_events.push_back("L" + std::to_string(index)); }
+};
+
+TEST_F(FrameTest, AnUpdateEditingTheComponentsAfterItDecidesWhichOfThemRun) {
+    constexpr int kActors = 16;
+    struct Case {
+        const char* name;
+        int by; // the actor whose first Update makes the edit
+        std::function<void(std::vector<Actor*>&)> edit;
+        std::vector<int> updated, late; // the actors whose hooks run in that frame
+    };
+    auto range = [](int from, int to, std::vector<int> skip = {}) {
+        std::vector<int> v;
+        for (int i = from; i <= to; ++i) if (std::find(skip.begin(), skip.end(), i) == skip.end()) v.push_back(i);
+        return v;
+    };
+    const std::vector<Case> cases = {
+        {"no edit", 0, [](std::vector<Actor*>&) {}, range(0, 15), range(0, 15)},
+        {"the next seven objects destroyed at once", 2,
+         [](std::vector<Actor*>& a) { for (int i = 3; i <= 9; ++i) dg::DestroyImmediate(a[i]->gameObject()); },
+         range(0, 15, {3, 4, 5, 6, 7, 8, 9}), range(0, 15, {3, 4, 5, 6, 7, 8, 9})},
+        {"every other component after it destroyed at once", 1,
+         [](std::vector<Actor*>& a) { for (int i = 3; i < kActors; i += 2) dg::DestroyImmediate(a[i]); },
+         range(0, 15, {3, 5, 7, 9, 11, 13, 15}), range(0, 15, {3, 5, 7, 9, 11, 13, 15})},
+        {"its own object destroyed at once", 5, [](std::vector<Actor*>& a) { dg::DestroyImmediate(a[5]->gameObject()); },
+         range(0, 15), range(0, 15, {5})},
+        {"the last one destroyed at once by the first", 0,
+         [](std::vector<Actor*>& a) { dg::DestroyImmediate(a[15]->gameObject()); }, range(0, 14), range(0, 14)},
+        {"later ones disabled and deactivated, one destroyed at the frame's end", 3,
+         [](std::vector<Actor*>& a) {
+             a[4]->set_enabled(false);
+             a[8]->gameObject()->SetActive(false);
+             dg::Destroy(a[12]->gameObject());
+         },
+         range(0, 15, {4, 8}), range(0, 15, {4, 8})},
+        {"an earlier one disabled, a later one disabled and enabled again", 6,
+         [](std::vector<Actor*>& a) {
+             a[1]->set_enabled(false);
+             a[7]->set_enabled(false);
+             a[7]->set_enabled(true);
+         },
+         range(0, 15), range(0, 15, {1})},
+    };
+    for (const Case& c : cases) {
+        std::vector<Actor*> actors;
+        std::vector<dg::Ref<dg::GameObject>> objects;
+        for (int i = 0; i < kActors; ++i) {
+            auto* actor = dg::GameObject::Create("actor" + std::to_string(i))->AddComponent<Actor>();
+            actor->index = i;
+            actors.push_back(actor);
+            objects.emplace_back(actor->gameObject());
+        }
+        dg::Engine::Step(); // their Starts
+        Take();
+        bool done = false;
+        Actor::onUpdate = [&](int index) {
+            if (index != c.by || done) return;
+            done = true;
+            c.edit(actors);
+        };
+        dg::Engine::Step();
+        Actor::onUpdate = nullptr;
+        std::vector<std::string> expected;
+        for (int i : c.updated) expected.push_back("U" + std::to_string(i));
+        for (int i : c.late) expected.push_back("L" + std::to_string(i));
+        std::vector<std::string> got = Take();
+        std::erase_if(got, [](const std::string& e) { return e[0] != 'U' && e[0] != 'L'; });
+        EXPECT_EQ(got, expected) << c.name;
+        for (const dg::Ref<dg::GameObject>& go : objects) if (go) dg::DestroyImmediate(go.get());
+        dg::Engine::Step();
+        EXPECT_EQ(dg::Engine::ObjectCount(), 0u) << c.name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/math/Mathf.h"
@@ -437,6 +438,89 @@ TEST_F(TransformTest, ReadsBetweenEditsSeeEachEdit) {
     top->set_localRotation(Quaternion::identity());
     top->set_localPosition({0, 1, 0});
     EXPECT_EQ(end->position(), Vector3(0, 6, 3));
+}
+
+// A parent's children in order as the edits that reorder them leave it, against a plain list, for counts of
+// children on either side of the few a transform holds in itself (up to nine, so the list moves to the heap and
+// is reordered there): new children, a child leaving for another parent, every sibling-index form, a child
+// destroyed at once, and all detached. After each edit every child is at its index, GetChild answers null past
+// the ends, paths find each child, and moving the parent reaches every child's version and world position.
+TEST_F(TransformTest, ChildrenKeepTheirOrderThroughEveryReorderingEdit) {
+    Transform* parent = dg::GameObject::Create("parent")->transform();
+    Transform* elsewhere = dg::GameObject::Create("elsewhere")->transform();
+    std::vector<Transform*> model;
+    int made = 0;
+    auto add = [&] {
+        Transform* t = dg::GameObject::Create("k" + std::to_string(made++))->transform();
+        t->set_localPosition({static_cast<float>(made), 0.f, 0.f});
+        t->SetParent(parent, false);
+        model.push_back(t);
+    };
+    auto check = [&](const std::string& step) {
+        ASSERT_EQ(parent->childCount(), static_cast<int>(model.size())) << step;
+        EXPECT_EQ(parent->GetChild(-1), nullptr) << step;
+        EXPECT_EQ(parent->GetChild(static_cast<int>(model.size())), nullptr) << step;
+        std::vector<std::uint32_t> before;
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(parent->GetChild(static_cast<int>(i)), model[i]) << step << ": child " << i;
+            EXPECT_EQ(model[i]->GetSiblingIndex(), static_cast<int>(i)) << step;
+            EXPECT_EQ(parent->Find(model[i]->gameObject()->name()), model[i]) << step;
+            EXPECT_EQ(model[i]->parent(), parent) << step;
+            (void)model[i]->position(); // cleaned, so the parent's move below walks down to it
+            before.push_back(model[i]->changeVersion());
+        }
+        parent->set_localPosition(parent->localPosition() + Vector3(0.f, 1.f, 0.f));
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            EXPECT_NE(model[i]->changeVersion(), before[i]) << step << ": child " << i << " missed by the walk";
+            EXPECT_EQ(model[i]->position(), parent->position() + model[i]->localPosition()) << step;
+        }
+    };
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    auto at = [&](std::size_t i) { return model[std::min(i, model.size() - 1)]; };
+    auto move = [&](Transform* t, std::size_t to) {
+        std::erase(model, t);
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(std::min(to, model.size())), t);
+    };
+    const std::vector<Edit> edits = {
+        {"one added", [&] { add(); }},
+        {"the middle one to the front", [&] { Transform* t = at(model.size() / 2); t->SetAsFirstSibling(); move(t, 0); }},
+        {"the first one to the back", [&] { Transform* t = model.front(); t->SetAsLastSibling(); move(t, model.size()); }},
+        {"the last one to index 1", [&] { Transform* t = model.back(); t->SetSiblingIndex(1); move(t, 1); }},
+        {"the second one past the end", [&] { Transform* t = at(1); t->SetSiblingIndex(99); move(t, model.size()); }},
+        {"the third one to a negative index", [&] { Transform* t = at(2); t->SetSiblingIndex(-4); move(t, 0); }},
+        {"the second one leaves", [&] { Transform* t = at(1); t->SetParent(elsewhere, true); std::erase(model, t); }},
+        {"the first one destroyed at once", [&] {
+             Transform* t = model.front();
+             std::erase(model, t);
+             dg::DestroyImmediate(t->gameObject());
+         }},
+    };
+    check("none");
+    for (int round = 0; round < 4; ++round) {
+        // Each round starts with more children than the last: 1, 4, 7 and 9 before the edits.
+        while (static_cast<int>(model.size()) < 1 + 3 * round - (round == 3 ? 1 : 0)) add();
+        for (const Edit& e : edits) {
+            if (model.empty() && std::string(e.name) != "one added") add();
+            e.apply();
+            check("round " + std::to_string(round) + " with " + std::to_string(model.size()) + ": " + e.name);
+            add();
+        }
+    }
+    const std::vector<Transform*> last = model;
+    parent->DetachChildren();
+    model.clear();
+    check("detached");
+    for (Transform* t : last) EXPECT_EQ(t->parent(), nullptr);
+    // A parent with children on the heap destroyed with them: nothing left (the sanitiser holds the rest).
+    for (Transform* t : last) t->SetParent(parent, true);
+    EXPECT_EQ(parent->childCount(), static_cast<int>(last.size()));
+    dg::DestroyImmediate(parent->gameObject());
+    dg::DestroyImmediate(elsewhere->gameObject());
+    dg::Engine::Step();
+    EXPECT_EQ(dg::Engine::ObjectCount(), 0u);
 }
 
 // Points and vectors taken into a transform's space equal the full inverse's to the bit, whichever transform was
